@@ -26,6 +26,7 @@ int main(int argc, char *argv[])
     std::setlocale(LC_NUMERIC, "C");
 
     QQmlApplicationEngine engine;
+    quintaroAddImportPaths(engine);
     bool loadFailed = false;
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [&] { loadFailed = true; },
                      Qt::DirectConnection);

@@ -18,6 +18,7 @@ private slots:
     void rootWindowRendersDark()
     {
         QQmlApplicationEngine engine;
+        quintaroAddImportPaths(engine);
         engine.load(QUrl(QStringLiteral("qrc:/Quintaro/App/Main.qml")));
         QCOMPARE(engine.rootObjects().size(), 1);
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());

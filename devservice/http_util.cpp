@@ -1,0 +1,34 @@
+#include "http_util.h"
+
+namespace devsvc {
+
+void sendJson(httplib::Response &response, const Json &body, int status)
+{
+    response.status = status;
+    // Request bodies are echoed back through the log, and they need not be valid UTF-8.
+    response.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace),
+                         "application/json");
+}
+
+void sendError(httplib::Response &response, int status, const std::string &message)
+{
+    sendJson(response, Json{{"error", message}}, status);
+}
+
+std::optional<Json> readJsonBody(const httplib::Request &request, httplib::Response &response)
+{
+    Json body = Json::parse(request.body, nullptr, false);
+    if (body.is_discarded()) {
+        sendError(response, 400, "the body is not JSON");
+        return std::nullopt;
+    }
+    return body;
+}
+
+bool isPeerAddressHeader(const std::string &name)
+{
+    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR"
+        || name == "LOCAL_PORT";
+}
+
+} // namespace devsvc

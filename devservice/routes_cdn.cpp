@@ -1,0 +1,128 @@
+// The image CDN: baked WebP derivatives "/d/<width>/<family>/<path>.webp", on-the-fly
+// renditions "/cdn-cgi/image/<options>/<path>" and originals "/<family>/<name>.jpg".
+
+#include "cdn_images.h"
+#include "http_util.h"
+#include "registry.h"
+
+#include <charconv>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+using devsvc::CdnImages;
+using devsvc::ImageFormat;
+
+constexpr char kCacheControl[] = "public, max-age=31536000, immutable";
+constexpr char kFamilies[] = "(poster|backdrop|person|still|studio)";
+
+// The image's path without its extension: "poster/abc.jpg" and "/d/320/poster/abc.webp" are
+// the same picture.
+std::string withoutExtension(const std::string &path)
+{
+    const auto dot = path.rfind('.');
+    const auto slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path;
+    return path.substr(0, dot);
+}
+
+std::optional<int> parseWidth(std::string_view text)
+{
+    int width = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), width);
+    if (error != std::errc() || end != text.data() + text.size() || width < 1
+        || width > CdnImages::kMaxWidth)
+        return std::nullopt;
+    return width;
+}
+
+void sendImage(httplib::Response &response, const std::shared_ptr<const std::string> &bytes,
+               ImageFormat format)
+{
+    if (!bytes)
+        return devsvc::sendError(response, 500, "the image could not be encoded");
+    response.set_header("Cache-Control", kCacheControl);
+    response.set_content(*bytes, format == ImageFormat::WebP ? "image/webp" : "image/jpeg");
+}
+
+// The options of a resize path: "width=320,quality=78,format=auto". format=auto picks WebP for
+// clients that accept it, as the real CDN does.
+struct ResizeOptions {
+    std::optional<int> width;
+    ImageFormat format = ImageFormat::Jpeg;
+};
+
+std::optional<ResizeOptions> parseOptions(std::string_view options, const httplib::Request &request)
+{
+    ResizeOptions parsed;
+    parsed.format = request.get_header_value("Accept").find("image/webp") != std::string::npos
+        ? ImageFormat::WebP
+        : ImageFormat::Jpeg;
+    while (!options.empty()) {
+        const auto comma = options.find(',');
+        const std::string_view option = options.substr(0, comma);
+        options = comma == std::string_view::npos ? std::string_view() : options.substr(comma + 1);
+        const auto equals = option.find('=');
+        if (equals == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view name = option.substr(0, equals);
+        const std::string_view value = option.substr(equals + 1);
+        if (name == "width") {
+            parsed.width = parseWidth(value);
+            if (!parsed.width)
+                return std::nullopt;
+        } else if (name == "format") {
+            if (value == "webp")
+                parsed.format = ImageFormat::WebP;
+            else if (value == "jpeg" || value == "jpg")
+                parsed.format = ImageFormat::Jpeg;
+            else if (value != "auto")
+                return std::nullopt;
+        }
+        // Other options (quality, fit...) change nothing here.
+    }
+    return parsed;
+}
+
+void addRoutes(devsvc::Routes &routes, devsvc::State &)
+{
+    auto images = std::make_shared<CdnImages>();
+
+    routes.Get(std::string("/d/(\\d+)/") + kFamilies + "/(.+)\\.webp",
+               [images](const httplib::Request &request, httplib::Response &response) {
+                   const auto width = parseWidth(request.matches.str(1));
+                   if (!width)
+                       return devsvc::sendError(response, 404, "no such width");
+                   const std::string imagePath = request.matches.str(2) + '/' + request.matches.str(3);
+                   sendImage(response, images->image(imagePath, *width, ImageFormat::WebP),
+                             ImageFormat::WebP);
+               });
+
+    routes.Get("/cdn-cgi/image/([^/]+)/(.+)",
+               [images](const httplib::Request &request, httplib::Response &response) {
+                   const auto options = parseOptions(request.matches.str(1), request);
+                   if (!options)
+                       return devsvc::sendError(response, 400, "bad resize options");
+                   const std::string imagePath = withoutExtension(request.matches.str(2));
+                   const std::string family = imagePath.substr(0, imagePath.find('/'));
+                   const int width = options->width.value_or(CdnImages::originalWidth(family));
+                   response.set_header("Vary", "Accept");
+                   sendImage(response, images->image(imagePath, width, options->format),
+                             options->format);
+               });
+
+    routes.Get(std::string("/") + kFamilies + "/(.+)\\.jpg",
+               [images](const httplib::Request &request, httplib::Response &response) {
+                   const std::string family = request.matches.str(1);
+                   const std::string imagePath = family + '/' + request.matches.str(2);
+                   sendImage(response,
+                             images->image(imagePath, CdnImages::originalWidth(family), ImageFormat::Jpeg),
+                             ImageFormat::Jpeg);
+               });
+}
+
+const devsvc::AreaRegistrar registrar("cdn", addRoutes);
+
+} // namespace

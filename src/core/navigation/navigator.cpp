@@ -1,0 +1,209 @@
+#include "core/navigation/navigator.h"
+
+#include <QCoroSignal>
+#include <QJSValue>
+
+namespace {
+
+// Popup is private API in Qt 6.4; its "closed" signal is reached by name through this relay.
+class PopupWatch : public QObject
+{
+    Q_OBJECT
+public:
+    PopupWatch(QObject *popup, std::function<void()> onClosed) : QObject(popup), m_onClosed(std::move(onClosed))
+    {
+        connect(popup, SIGNAL(closed()), this, SLOT(closed()));
+    }
+public slots:
+    void closed()
+    {
+        if (m_onClosed)
+            m_onClosed();
+    }
+
+private:
+    std::function<void()> m_onClosed;
+};
+
+} // namespace
+
+Navigator::Navigator(QObject *parent) : QObject(parent)
+{
+}
+
+void Navigator::setStack(QQuickItem *stack)
+{
+    if (m_stack == stack)
+        return;
+    m_stack = stack;
+    m_routes.clear();
+    adoptInitialPages();
+    emit stackChanged();
+    emit depthChanged();
+}
+
+void Navigator::adoptInitialPages()
+{
+    if (!m_stack)
+        return;
+    const int pages = m_stack->property("depth").toInt();
+    for (int i = 0; i < pages; ++i)
+        m_routes.push_back({m_nextId++, Kind::Page, nullptr});
+    if (!m_routes.empty()) {
+        QVariant top;
+        QMetaObject::invokeMethod(m_stack, "topPage", Q_RETURN_ARG(QVariant, top));
+        m_routes.back().object = top.value<QObject *>();
+    }
+}
+
+int Navigator::pageDepth() const
+{
+    int pages = 0;
+    for (const auto &r : m_routes)
+        pages += r.kind == Kind::Page;
+    return pages;
+}
+
+QObject *Navigator::topObject() const
+{
+    return m_routes.empty() ? nullptr : m_routes.back().object.data();
+}
+
+int Navigator::push(const QVariant &page, const QVariantMap &properties, bool animated)
+{
+    if (!m_stack)
+        return -1;
+    QVariant item;
+    QMetaObject::invokeMethod(m_stack, "pushPage", Q_RETURN_ARG(QVariant, item), Q_ARG(QVariant, page),
+                              Q_ARG(QVariant, QVariant(properties)), Q_ARG(QVariant, QVariant(animated)));
+    QObject *object = item.value<QObject *>();
+    if (!object)
+        return -1;
+    const int id = m_nextId++;
+    m_routes.push_back({id, Kind::Page, object});
+    emit routePushed(id, Kind::Page);
+    emit depthChanged();
+    return id;
+}
+
+int Navigator::showPopup(QObject *popup)
+{
+    if (!popup)
+        return -1;
+    const int id = m_nextId++;
+    m_routes.push_back({id, Kind::Popup, popup});
+    // However it closes (Esc, an outside tap, its own buttons), its route goes with it.
+    auto *watch = new PopupWatch(popup, [this, id, popup = QPointer<QObject>(popup)] {
+        removeRoute(id, popup ? popup->property("result") : QVariant());
+    });
+    connect(this, &QObject::destroyed, watch, &QObject::deleteLater);
+    connect(popup, &QObject::destroyed, this, [this, id] { removeRoute(id, {}); });
+    if (!popup->property("visible").toBool())
+        QMetaObject::invokeMethod(popup, "open");
+    emit routePushed(id, Kind::Popup);
+    emit depthChanged();
+    return id;
+}
+
+bool Navigator::guardAllows(QObject *page) const
+{
+    if (!page)
+        return true;
+    const QVariant guard = page->property("popGuard");
+    if (!guard.isValid())
+        return true;
+    QJSValue fn = guard.value<QJSValue>();
+    if (fn.isCallable())
+        return fn.call().toBool();
+    return guard.toBool();
+}
+
+bool Navigator::maybePop(const QVariant &result)
+{
+    if (!canPop())
+        return false;
+    const Route &top = m_routes.back();
+    if (top.kind == Kind::Page && !guardAllows(top.object)) {
+        emit popRefused(top.id);
+        return false;
+    }
+    popTop(result);
+    return true;
+}
+
+void Navigator::pop(const QVariant &result)
+{
+    if (canPop())
+        popTop(result);
+}
+
+void Navigator::popTop(const QVariant &result)
+{
+    const Route top = m_routes.back();
+    if (top.kind == Kind::Popup) {
+        // The popup's closed() relay removes the route; make sure it is gone even if the popup
+        // was already closing.
+        if (top.object)
+            QMetaObject::invokeMethod(top.object, "close");
+        removeRoute(top.id, result);
+        return;
+    }
+    if (m_stack)
+        QMetaObject::invokeMethod(m_stack, "popPage");
+    removeRoute(top.id, result);
+}
+
+void Navigator::popUntilPage()
+{
+    while (!m_routes.empty() && m_routes.back().kind == Kind::Popup)
+        popTop({});
+}
+
+void Navigator::popUntilFirst()
+{
+    while (m_routes.size() > 1)
+        popTop({});
+}
+
+void Navigator::removeRoute(int id, const QVariant &result)
+{
+    for (auto it = m_routes.begin(); it != m_routes.end(); ++it) {
+        if (it->id == id) {
+            m_routes.erase(it);
+            emit routePopped(id, result);
+            emit depthChanged();
+            return;
+        }
+    }
+}
+
+QCoro::Task<QVariant> Navigator::result(int routeId)
+{
+    QPointer<Navigator> self(this);
+    const auto alive = [&] {
+        for (const auto &r : m_routes)
+            if (r.id == routeId)
+                return true;
+        return false;
+    };
+    if (!alive())
+        co_return QVariant();
+    while (self) {
+        const auto [id, value] = co_await qCoro(this, &Navigator::routePopped);
+        if (id == routeId)
+            co_return value;
+    }
+    co_return QVariant();
+}
+
+Navigator *Navigator::of(QQuickItem *item)
+{
+    for (QQuickItem *p = item; p; p = p->parentItem()) {
+        const QVariant nav = p->property("navigator");
+        if (auto *n = qobject_cast<Navigator *>(nav.value<QObject *>()))
+            return n;
+    }
+    return nullptr;
+}
+
+#include "navigator.moc"

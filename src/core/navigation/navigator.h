@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QVariant>
+
+#include <vector>
+
+// The routes of one navigation stack: the pages of a NavigatorStack (a StackView) and the
+// sheets, dialogs and menus opened over them. Knowing both is what lets callers "pop until the
+// top route is a page", let a page refuse to pop, and await the result a route was popped with.
+class Navigator : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem *stack READ stack WRITE setStack NOTIFY stackChanged)
+    Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
+    Q_PROPERTY(int pageDepth READ pageDepth NOTIFY depthChanged)
+    Q_PROPERTY(bool canPop READ canPop NOTIFY depthChanged)
+    Q_PROPERTY(bool topIsPage READ topIsPage NOTIFY depthChanged)
+
+public:
+    enum class Kind { Page, Popup };
+    Q_ENUM(Kind)
+
+    explicit Navigator(QObject *parent = nullptr);
+
+    QQuickItem *stack() const { return m_stack; }
+    void setStack(QQuickItem *stack);
+
+    int depth() const { return int(m_routes.size()); }
+    int pageDepth() const;
+    bool canPop() const { return m_routes.size() > 1; }
+    bool topIsPage() const { return !m_routes.empty() && m_routes.back().kind == Kind::Page; }
+
+    // Pushes a page (a Component, a URL or an item) with initial properties; the id names the
+    // route in routePopped.
+    Q_INVOKABLE int push(const QVariant &page, const QVariantMap &properties = {}, bool animated = true);
+    // Tracks an opened Popup (sheet, dialog, menu) as a route; closing it pops the route.
+    Q_INVOKABLE int showPopup(QObject *popup);
+
+    // Asks the top route to pop: a page may refuse through its popGuard function.
+    // Returns whether it popped.
+    Q_INVOKABLE bool maybePop(const QVariant &result = {});
+    // Pops without asking (the toolkit's popUntil does not consult guards either).
+    Q_INVOKABLE void pop(const QVariant &result = {});
+    // Closes every popup above the top page.
+    Q_INVOKABLE void popUntilPage();
+    // Pops until only the first route remains.
+    Q_INVOKABLE void popUntilFirst();
+    // The result of the route id once it is popped; null when it was popped without one.
+    QCoro::Task<QVariant> result(int routeId);
+
+    Q_INVOKABLE int topRouteId() const { return m_routes.empty() ? -1 : m_routes.back().id; }
+    Q_INVOKABLE QObject *topObject() const;
+
+    // The navigator an item lives under: the nearest NavigatorStack ancestor's.
+    Q_INVOKABLE static Navigator *of(QQuickItem *item);
+
+signals:
+    void stackChanged();
+    void depthChanged();
+    void routePushed(int routeId, Navigator::Kind kind);
+    void routePopped(int routeId, const QVariant &result);
+    // A page refused to pop; guards may react (the shell's back bridge pops the inner stack).
+    void popRefused(int routeId);
+
+private:
+    struct Route {
+        int id;
+        Kind kind;
+        QPointer<QObject> object;
+    };
+
+    void adoptInitialPages();
+    void removeRoute(int id, const QVariant &result);
+    void popTop(const QVariant &result);
+    bool guardAllows(QObject *page) const;
+
+    QPointer<QQuickItem> m_stack;
+    std::vector<Route> m_routes;
+    int m_nextId = 1;
+    bool m_popping = false;
+};

@@ -1,0 +1,16 @@
+#include <QGuiApplication>
+
+int runControlTests(int argc, char *argv[]);
+int runCdnTests(int argc, char *argv[]);
+int runMediaTests(int argc, char *argv[]);
+int runTlsTests(int argc, char *argv[]);
+int runLogCaptureTests(int argc, char *argv[]);
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    int failures = 0;
+    for (auto run : {runControlTests, runCdnTests, runMediaTests, runTlsTests, runLogCaptureTests})
+        failures += run(argc, argv);
+    return failures;
+}
