@@ -46,26 +46,23 @@ public:
     bool isFinished() const { return m_state && m_state->done; }
     bool failed() const { return m_state && m_state->done && m_state->error; }
 
-    struct Awaiter {
-        std::shared_ptr<State> state;
-        bool await_ready() const noexcept { return state->done; }
-        void await_suspend(std::coroutine_handle<> h) { state->waiters.push_back(h); }
-        T await_resume() const
-        {
-            if (state->error)
-                std::rethrow_exception(state->error);
-            if constexpr (!std::is_void_v<T>)
-                return *state->value;
-        }
-    };
-
-    Awaiter operator co_await() const { return Awaiter{m_state}; }
+    // The task is its own awaiter: GCC 12 can release a temporary awaiter twice when the result
+    // is already there, freeing the shared state under the other holders.
+    bool await_ready() const noexcept { return m_state->done; }
+    void await_suspend(std::coroutine_handle<> h) const { m_state->waiters.push_back(h); }
+    T await_resume() const
+    {
+        if (m_state->error)
+            std::rethrow_exception(m_state->error);
+        if constexpr (!std::is_void_v<T>)
+            return *m_state->value;
+    }
 
     // A fresh task that awaits this one; for APIs that hand out QCoro::Task.
     QCoro::Task<T> task() const
     {
-        auto state = m_state;
-        co_return co_await Awaiter{state};
+        const SharedTask self = *this;
+        co_return co_await self;
     }
 
 private:

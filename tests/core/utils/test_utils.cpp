@@ -165,6 +165,18 @@ private slots:
         QCOMPARE(runs, 1);
     }
 
+    void sharedTaskOfVoidAwaitedAgainAfterItFinished()
+    {
+        // A finished void task handed out through task() again and again: every later load of a
+        // cache awaits an already-finished shared load this way.
+        auto immediate = []() -> QCoro::Task<void> { co_return; };
+        SharedTask<void> shared(immediate());
+        QVERIFY(shared.isFinished());
+        for (int i = 0; i < 3; ++i)
+            QCoro::waitFor(shared.task());
+        QVERIFY(!shared.failed());
+    }
+
     void sharedTaskRethrowsToEveryAwaiter()
     {
         auto failing = []() -> QCoro::Task<void> {

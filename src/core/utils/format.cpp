@@ -1,0 +1,102 @@
+#include "core/utils/format.h"
+
+#include <QUrl>
+
+namespace {
+
+// count / divisor rounded to the nearest, halves away from zero, for count >= 0; integer
+// arithmetic so that 1,250,000 is exactly a half and nothing overflows near the 64-bit limit.
+quint64 roundedQuotient(quint64 count, quint64 divisor)
+{
+    const quint64 whole = count / divisor;
+    const quint64 rest = count % divisor;
+    return rest >= divisor - rest ? whole + 1 : whole;
+}
+
+// scaled holds the value times 10^places; the result has that many decimals.
+QString fixed(quint64 scaled, int places)
+{
+    quint64 unit = 1;
+    for (int i = 0; i < places; ++i)
+        unit *= 10;
+    QString fraction = QString::number(scaled % unit).rightJustified(places, QLatin1Char('0'));
+    return QString::number(scaled / unit) + QLatin1Char('.') + fraction;
+}
+
+QString withoutPointZero(const QString &text)
+{
+    return text.endsWith(QLatin1String(".0")) ? text.chopped(2) : text;
+}
+
+QString withoutTrailingZeros(QString text)
+{
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+QString formatRuntime(std::optional<qint64> minutes)
+{
+    if (!minutes || *minutes < 1)
+        return {};
+    const qint64 h = *minutes / 60;
+    const qint64 m = *minutes % 60;
+    if (h == 0)
+        return QString::number(m) + QLatin1Char('m');
+    if (m == 0)
+        return QString::number(h) + QLatin1Char('h');
+    return QString::number(h) + QStringLiteral("h ") + QString::number(m) + QLatin1Char('m');
+}
+
+QString formatVotes(std::optional<qint64> count)
+{
+    const qint64 n = count.value_or(0);
+    if (n < 1'000)
+        return QString::number(n);
+    if (n < 1'000'000)
+        return QString::number(roundedQuotient(quint64(n), 1'000)) + QLatin1Char('k');
+    return withoutPointZero(fixed(roundedQuotient(quint64(n), 100'000), 1)) + QLatin1Char('M');
+}
+
+QString formatCompact(qint64 count)
+{
+    if (count < 1'000)
+        return QString::number(count);
+    if (count >= 1'000'000)
+        return withoutTrailingZeros(fixed(roundedQuotient(quint64(count), 10'000), 2)) + QLatin1Char('M');
+    return withoutPointZero(fixed(roundedQuotient(quint64(count), 100), 1)) + QLatin1Char('k');
+}
+
+QString formatThousands(qint64 count)
+{
+    // The magnitude in unsigned arithmetic: -(INT64_MIN) does not fit a qint64.
+    const quint64 magnitude = count < 0 ? quint64(0) - quint64(count) : quint64(count);
+    const QString digits = QString::number(magnitude);
+    QString out;
+    out.reserve(digits.size() + digits.size() / 3 + 1);
+    if (count < 0)
+        out += QLatin1Char('-');
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += QLatin1Char(',');
+        out += digits.at(i);
+    }
+    return out;
+}
+
+bool isLaunchableUrl(const std::optional<QString> &text)
+{
+    if (!text || text->isEmpty())
+        return false;
+    const QUrl url(*text, QUrl::StrictMode);
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return !url.host().isEmpty();
+    return scheme == QLatin1String("tg");
+}
