@@ -1,0 +1,453 @@
+#include "core/api/api_client.h"
+
+#include "core/api/api_client_wire.h"
+#include "core/api/catalogue_cache.h"
+#include "core/api/catalogue_updates.h"
+#include "core/api/cookie_jar.h"
+#include "core/site/site.h"
+#include "core/utils/clock.h"
+
+#include <QCoroNetworkReply>
+#include <QCoroTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kMemoryEntries = 64;
+constexpr qint64 kMemoryFreshMs = 120'000;
+constexpr int kMaxRedirects = 5;
+constexpr char kJsonType[] = "application/json; charset=utf-8";
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
+};
+using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+
+// A client that stops existing mid-request ends the request instead of touching freed state.
+void ensureAlive(const QPointer<ApiClient> &self)
+{
+    if (!self)
+        throw ApiException(QStringLiteral("Network error: the client was closed"), std::nullopt,
+                           std::nullopt, ApiFailure::unknown);
+}
+
+// The pauses between attempts are part of the contract; a coarse timer may fire 5 % early.
+QCoro::Task<void> pause(std::chrono::milliseconds duration)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.start(duration);
+    co_await timer;
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme() == b.scheme() && a.host() == b.host()
+           && a.port(a.scheme() == QLatin1String("https") ? 443 : 80)
+                  == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+} // namespace
+
+QString ApiClient::appVersion()
+{
+    return QStringLiteral(QUINTARO_APP_VERSION);
+}
+
+QString ApiClient::appValue()
+{
+    return QLatin1String(kSurface) + QLatin1Char('/') + appVersion();
+}
+
+ApiClient::ApiClient(Config config, CookieJar &jar, Clock &clock, CatalogueCache *cache,
+                     CatalogueUpdates *updates, QObject *parent)
+    : QObject(parent), m_origin(config.origin), m_baseUrl(config.origin + QStringLiteral("/svc")),
+      m_limits(config.limits), m_ssl(QSslConfiguration::defaultConfiguration()), m_jar(jar),
+      m_clock(clock), m_cache(cache), m_updates(updates)
+{
+    while (m_origin.endsWith(QLatin1Char('/')))
+        m_origin.chop(1);
+    m_baseUrl = m_origin + QStringLiteral("/svc");
+    if (!config.extraCaCertificates.isEmpty())
+        m_ssl.addCaCertificates(config.extraCaCertificates);
+    m_client = newClient();
+}
+
+ApiClient::~ApiClient() = default;
+
+ApiClient &ApiClient::instance()
+{
+    // Never destroyed: the network stack must not be torn down after the application object.
+    static ApiClient *client = new ApiClient(Config{serviceOrigin(), {}, {}}, CookieJar::instance(),
+                                             Clock::system(), &CatalogueCache::instance(),
+                                             &CatalogueUpdates::instance());
+    return *client;
+}
+
+QNetworkAccessManager *ApiClient::newClient()
+{
+    auto *client = new QNetworkAccessManager(this);
+    // Redirects are judged per request (same origin GETs only); the default follows any method
+    // to any origin with the cookie header on board.
+    client->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    client->setTransferTimeout(0);
+    return client;
+}
+
+QUrl ApiClient::uri(const QString &path, const QueryItems &query) const
+{
+    QUrl url(m_baseUrl + path);
+    if (!query.isEmpty())
+        url.setQuery(formQuery(query), QUrl::StrictMode);
+    return url;
+}
+
+QNetworkRequest ApiClient::requestFor(const QUrl &url, const HeaderList &callerHeaders)
+{
+    QNetworkRequest request(url);
+    for (const auto &[name, value] : callerHeaders)
+        request.setRawHeader(name, value);
+    request.setRawHeader("accept", "application/json");
+    request.setRawHeader("X-Quintaro-App", appValue().toUtf8());
+    request.setRawHeader("Origin", m_origin.toUtf8());
+    request.setRawHeader("referer", m_origin.toUtf8() + '/');
+    if (const auto cookie = m_jar.header())
+        request.setRawHeader("cookie", *cookie);
+    request.setRawHeader("User-Agent", userAgent);
+    // Our jar alone decides the cookie header; Qt's would overwrite it.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    // HTTP/1.1 keeps the open/head/body limits exact (a multiplexed stream has no "request
+    // sent" moment of its own).
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute,
+                         m_limits.idleSeconds);
+    request.setSslConfiguration(m_ssl);
+    request.setTransferTimeout(0);
+    return request;
+}
+
+QCoro::Task<ApiClient::Answer> ApiClient::exchange(QNetworkAccessManager *client, QByteArray method,
+                                                   QUrl url, QByteArray body,
+                                                   QByteArray contentType, HeaderList headers,
+                                                   bool upload)
+{
+    const QPointer<ApiClient> self(this);
+    for (int hop = 0;; ++hop) {
+        QNetworkRequest request = requestFor(url, headers);
+        if (!contentType.isEmpty())
+            request.setRawHeader("content-type", contentType);
+        ReplyPtr reply(body.isEmpty() && method == "GET"
+                           ? client->get(request)
+                           : client->sendCustomRequest(request, method, body));
+        const auto handCookies = [this, r = reply.get()] {
+            const QByteArray setCookie = r->rawHeader("set-cookie");
+            if (!setCookie.isEmpty())
+                m_jar.storeSetCookie(setCookie);
+        };
+        apiwire::ReplyWatch watch(reply.get(), upload ? m_limits.upload : m_limits.connect,
+                                  upload ? m_limits.upload : m_limits.head, m_limits.body,
+                                  !upload, handCookies);
+        co_await reply.get();
+        ensureAlive(self);
+        if (watch.timedOut())
+            throw TransportError(TransportError::Kind::timeout, watch.timeoutText());
+        if (!apiwire::isHttpAnswer(*reply))
+            throw apiwire::transportErrorOf(reply->error());
+        if (!watch.headSeen())
+            handCookies(); // the head and the end arrived together
+
+        Answer answer;
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        // Only GETs follow, only within the origin (so never from https to http): the cookie
+        // header never leaves the service.
+        if (method == "GET" && answer.status >= 300 && answer.status < 400 && hop < kMaxRedirects) {
+            const QByteArray location = reply->rawHeader("location");
+            const QUrl target = url.resolved(QUrl::fromEncoded(location, QUrl::StrictMode));
+            if (!location.isEmpty() && target.isValid() && sameOrigin(target, url)) {
+                url = target;
+                continue;
+            }
+        }
+        answer.body = reply->readAll();
+        if (answer.status < 200 || answer.status >= 300)
+            answer.retryAfter = apiwire::retryAfterOf(reply->rawHeader("retry-after"));
+        co_return answer;
+    }
+}
+
+QCoro::Task<ApiClient::Outcome> ApiClient::send(QByteArray method, QUrl url,
+                                                std::optional<Json> body, HeaderList headers,
+                                                bool retry, bool textMode)
+{
+    const QPointer<ApiClient> self(this);
+    const int attempts = retry ? 3 : 1;
+    const QByteArray payload = body ? dumpJson(*body) : QByteArray();
+    const QByteArray contentType = body ? QByteArray(kJsonType) : QByteArray();
+    std::exception_ptr last;
+    bool freshNext = false;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        // After a socket, protocol or TLS failure the shared client's connection may be the
+        // broken part: the next attempt opens its own.
+        std::unique_ptr<QNetworkAccessManager, void (*)(QNetworkAccessManager *)> fresh(
+            freshNext ? newClient() : nullptr, [](QNetworkAccessManager *c) {
+                if (c)
+                    c->deleteLater();
+            });
+        freshNext = false;
+        std::optional<ApiException> refusal;
+        try {
+            const Answer answer = co_await exchange(fresh ? fresh.get() : m_client, method, url,
+                                                    payload, contentType, headers, false);
+            ensureAlive(self);
+            if (answer.status >= 200 && answer.status < 300) {
+                Outcome outcome;
+                if (textMode)
+                    outcome.text = QString::fromUtf8(answer.body);
+                else
+                    outcome.json = co_await apiwire::decode(answer.body);
+                co_return outcome;
+            }
+            if (answer.status < 500) {
+                refusal.emplace(apiwire::errorMessageOf(answer.body)
+                                  .value_or(QStringLiteral("HTTP %1").arg(answer.status)),
+                              answer.status, answer.retryAfter, ApiFailure::none);
+            } else {
+                last = std::make_exception_ptr(ApiException(
+                    QStringLiteral("HTTP %1").arg(answer.status), answer.status));
+            }
+        } catch (const TransportError &e) {
+            last = std::current_exception();
+            freshNext = e.kind() != TransportError::Kind::timeout;
+        } catch (const FormatError &) {
+            last = std::current_exception();
+        }
+        if (refusal)
+            throw *refusal; // an answer below 500 is final: no further attempts
+        fresh.reset();
+        if (attempt < attempts) {
+            co_await pause(m_limits.retryStep * attempt);
+            ensureAlive(self);
+        }
+    }
+    if (!retry) {
+        try {
+            std::rethrow_exception(last);
+        } catch (const ApiException &) {
+            throw;
+        } catch (...) {
+        }
+    }
+    throw ApiException(QStringLiteral("Network error: ") + apiwire::errorText(last), std::nullopt,
+                       std::nullopt, ApiException::failureOf(last));
+}
+
+QCoro::Task<Json> ApiClient::sendJson(QByteArray method, QUrl url, std::optional<Json> body,
+                                      HeaderList headers, bool retry)
+{
+    const Outcome outcome = co_await send(std::move(method), std::move(url), std::move(body),
+                                          std::move(headers), retry, false);
+    co_return *outcome.json;
+}
+
+ApiClient::JsonPtr ApiClient::memoryHit(const QString &key) const
+{
+    for (const auto &[url, entry] : m_memory) {
+        if (url == key)
+            return m_clock.monotonicMs() - entry.storedAtMs < kMemoryFreshMs ? entry.value : nullptr;
+    }
+    return nullptr;
+}
+
+void ApiClient::remember(const QString &key, JsonPtr value)
+{
+    if (m_memory.size() >= kMemoryEntries)
+        m_memory.removeFirst(); // first in, first out: reading does not move an entry
+    const CacheEntry entry{std::move(value), m_clock.monotonicMs()};
+    for (auto &[url, held] : m_memory) {
+        if (url == key) {
+            held = entry;
+            return;
+        }
+    }
+    m_memory.append({key, entry});
+}
+
+void ApiClient::emptyMemoryCache()
+{
+    m_memory.clear();
+    ++m_cacheGeneration;
+}
+
+void ApiClient::clearCache()
+{
+    emptyMemoryCache();
+    if (m_cache)
+        m_cache->suppressHeld();
+}
+
+QCoro::Task<Json> ApiClient::getJson(QString path, QueryItems query, bool retry)
+{
+    const QUrl url = uri(path, query);
+    if (!retry || path.startsWith(QLatin1String("/api/auth")))
+        co_return co_await sendJson("GET", url, std::nullopt, {}, retry);
+
+    const QString key = url.toString(QUrl::FullyEncoded);
+    if (const JsonPtr hit = memoryHit(key))
+        co_return *hit;
+
+    if (m_cache && CatalogueCache::isCataloguePath(path)) {
+        if (!m_cache->isLoaded()) {
+            (void)m_cache->load(); // started or joined; this GET does not wait for it
+        } else if (const auto stored = m_cache->peek(key)) {
+            const QPointer<ApiClient> self(this);
+            const JsonPtr parsed = co_await apiwire::decodeStored(stored->text);
+            ensureAlive(self);
+            if (parsed) {
+                revalidate(path, url, key);
+                co_return *parsed;
+            }
+        }
+    }
+    const JsonPtr value = co_await sharedGet(path, url, key, false);
+    co_return *value;
+}
+
+SharedTask<ApiClient::JsonPtr> ApiClient::sharedGet(const QString &path, const QUrl &url,
+                                                     const QString &key, bool revalidation)
+{
+    if (const auto it = m_inFlight.constFind(key); it != m_inFlight.constEnd())
+        return *it;
+    SharedTask<JsonPtr> task(fetch(path, url, key, m_cacheGeneration, revalidation));
+    if (!task.isFinished())
+        m_inFlight.insert(key, task);
+    return task;
+}
+
+QCoro::Task<ApiClient::JsonPtr> ApiClient::fetch(QString path, QUrl url, QString key,
+                                                 int generation, bool revalidation)
+{
+    const QPointer<ApiClient> self(this);
+    Outcome outcome;
+    try {
+        outcome = co_await send("GET", url, std::nullopt, {}, true, false);
+    } catch (...) {
+        if (self)
+            m_inFlight.remove(key);
+        throw;
+    }
+    ensureAlive(self);
+    m_inFlight.remove(key);
+    // A write that emptied the cache meanwhile makes this value older than the write: the
+    // callers get it, the caches do not.
+    if (generation == m_cacheGeneration) {
+        remember(key, outcome.json);
+        if (m_cache && CatalogueCache::isCataloguePath(path))
+            (void)storeInCatalogue(path, key, outcome.json, revalidation);
+    }
+    co_return outcome.json;
+}
+
+QCoro::Task<void> ApiClient::storeInCatalogue(QString path, QString key, JsonPtr value,
+                                              bool announce)
+{
+    const QPointer<ApiClient> self(this);
+    bool changed = false;
+    try {
+        changed = co_await m_cache->put(key, *value);
+    } catch (...) {
+        co_return; // a failed background store is not the caller's concern
+    }
+    if (announce && changed && self && m_updates)
+        m_updates->announce(path);
+}
+
+void ApiClient::revalidate(const QString &path, const QUrl &url, const QString &key)
+{
+    if (m_inFlight.contains(key))
+        return;
+    // The caller already holds the stored value: a failure here changes nothing.
+    SharedTask<JsonPtr> task = sharedGet(path, url, key, true);
+    Q_UNUSED(task);
+}
+
+QCoro::Task<QString> ApiClient::getText(QString path, QueryItems query)
+{
+    const Outcome outcome = co_await send("GET", uri(path, query), std::nullopt, {}, true, true);
+    co_return outcome.text;
+}
+
+QCoro::Task<Json> ApiClient::postJson(QString path, std::optional<Json> body, bool retry)
+{
+    emptyMemoryCache();
+    co_return co_await sendJson("POST", uri(path), std::move(body), {}, retry);
+}
+
+QCoro::Task<Json> ApiClient::postJsonQuiet(QString path, Json body, HeaderList headers)
+{
+    co_return co_await sendJson("POST", uri(path), std::move(body), std::move(headers), false);
+}
+
+QCoro::Task<Json> ApiClient::putJson(QString path, Json body)
+{
+    emptyMemoryCache();
+    co_return co_await sendJson("PUT", uri(path), std::move(body), {}, true);
+}
+
+QCoro::Task<Json> ApiClient::patchJson(QString path, Json body)
+{
+    emptyMemoryCache();
+    co_return co_await sendJson("PATCH", uri(path), std::move(body), {}, true);
+}
+
+QCoro::Task<Json> ApiClient::deleteJson(QString path)
+{
+    emptyMemoryCache();
+    co_return co_await sendJson("DELETE", uri(path), std::nullopt, {}, true);
+}
+
+QByteArray ApiClient::multipartBody(const QByteArray &boundary, const QueryItems &fields,
+                                    const QList<UploadFile> &files)
+{
+    QByteArray out;
+    for (const auto &[name, value] : fields) {
+        out += "--" + boundary + "\r\n";
+        out += "Content-Disposition: form-data; name=\"" + apiwire::dispositionName(name) + "\"\r\n";
+        out += "\r\n";
+        out += value.toUtf8() + "\r\n";
+    }
+    for (const auto &file : files) {
+        out += "--" + boundary + "\r\n";
+        out += "Content-Disposition: form-data; name=\"" + apiwire::dispositionName(file.field)
+               + "\"; filename=\"" + apiwire::dispositionName(file.fileName) + "\"\r\n";
+        out += "Content-Type: " + file.contentType.toUtf8() + "\r\n";
+        out += "\r\n";
+        out += file.bytes + "\r\n";
+    }
+    out += "--" + boundary + "--\r\n";
+    return out;
+}
+
+QCoro::Task<Json> ApiClient::postMultipart(QString path, QueryItems fields, QList<UploadFile> files)
+{
+    emptyMemoryCache();
+    const QByteArray boundary =
+        "----quintaro" + QByteArray::number(m_clock.nowMs() * 1000, 16);
+    const QByteArray body = multipartBody(boundary, fields, files);
+    // One attempt on the shared client; a transport failure reaches the caller as it is.
+    const Answer answer = co_await exchange(m_client, "POST", uri(path), body,
+                                            "multipart/form-data; boundary=" + boundary, {}, true);
+    if (answer.status >= 200 && answer.status < 300)
+        co_return *(co_await apiwire::decode(answer.body));
+    throw ApiException(apiwire::errorMessageOf(answer.body)
+                           .value_or(QStringLiteral("HTTP %1").arg(answer.status)),
+                       answer.status, std::nullopt, ApiFailure::none);
+}

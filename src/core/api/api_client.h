@@ -1,0 +1,167 @@
+#pragma once
+
+#include "core/api/api_exception.h"
+#include "core/utils/json.h"
+#include "core/utils/shared_task.h"
+#include "core/utils/url.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class CatalogueCache;
+class CatalogueUpdates;
+class Clock;
+class CookieJar;
+class QNetworkAccessManager;
+class QNetworkRequest;
+
+// One file part of a multipart upload.
+struct UploadFile {
+    QString field;       // form field name: "file", "file2", ...
+    QString fileName;
+    QByteArray bytes;
+    QString contentType;
+};
+
+using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+
+// The program's only client of the service's REST interface. Every operation raises
+// ApiException on failure (postMultipart also lets a TransportError through unchanged).
+// Arguments are taken by value: the operations are coroutines that outlive the caller's
+// temporaries.
+class ApiClient : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr char kSurface[] = "windows";
+    // The fixed browser user agent; the update feed, the update download, the browser check of
+    // the Google sign-in and the download engine send it too.
+    static constexpr char userAgent[] =
+        "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+        "Chrome/131.0 Safari/537.36";
+    // "1.9.9+2555", compiled in.
+    static QString appVersion();
+    // The surface, "/" and the version: the value of "X-Quintaro-App".
+    static QString appValue();
+
+    struct Limits {
+        std::chrono::milliseconds connect{20'000};   // open the connection (and TLS)
+        std::chrono::milliseconds head{20'000};      // the answer's head after the request
+        std::chrono::milliseconds body{20'000};      // the whole body after the head
+        std::chrono::milliseconds upload{300'000};   // a multipart upload's head
+        std::chrono::milliseconds retryStep{400};    // attempt number times this between attempts
+        int idleSeconds = 5;                          // idle keep-alive connections close
+    };
+
+    struct Config {
+        QString origin;                          // scheme://host[:port], no trailing slash
+        QList<QSslCertificate> extraCaCertificates; // trusted besides the system's (tests)
+        Limits limits;
+    };
+
+    // cache and updates may be null: no persistent catalogue road then.
+    ApiClient(Config config, CookieJar &jar, Clock &clock, CatalogueCache *cache = nullptr,
+              CatalogueUpdates *updates = nullptr, QObject *parent = nullptr);
+    ~ApiClient() override;
+
+    // The process-wide client: the compiled-in origin (or its development override), the
+    // production cookie jar, catalogue cache and clock.
+    static ApiClient &instance();
+
+    QString origin() const { return m_origin; }
+    QString baseUrl() const { return m_baseUrl; }
+    // Base URL + path; a non-empty query replaces any query written into the path.
+    QUrl uri(const QString &path, const QueryItems &query = {}) const;
+
+    // Decoded JSON, or null for an empty body. Memory cache (120 s, 64 entries), shared
+    // in-flight requests and, for catalogue paths, the persistent catalogue cache. With retry
+    // off, or under "/api/auth", no cache and no sharing.
+    QCoro::Task<Json> getJson(QString path, QueryItems query = {}, bool retry = true);
+    // The body as text (UTF-8, malformed sequences replaced). No cache; retry on.
+    QCoro::Task<QString> getText(QString path, QueryItems query = {});
+    // Empties the memory cache first.
+    QCoro::Task<Json> postJson(QString path, std::optional<Json> body = std::nullopt,
+                               bool retry = true);
+    // One attempt; the memory cache is left alone.
+    QCoro::Task<Json> postJsonQuiet(QString path, Json body, HeaderList headers = {});
+    QCoro::Task<Json> putJson(QString path, Json body);
+    QCoro::Task<Json> patchJson(QString path, Json body);
+    QCoro::Task<Json> deleteJson(QString path);
+    // One attempt, 300 s for the answer's head. Transport errors reach the caller unchanged.
+    QCoro::Task<Json> postMultipart(QString path, QueryItems fields, QList<UploadFile> files);
+
+    // Empties the memory cache; persisted catalogue answers stored up to now are no longer
+    // served.
+    void clearCache();
+
+    // The multipart body for the given boundary (exposed for tests).
+    static QByteArray multipartBody(const QByteArray &boundary, const QueryItems &fields,
+                                    const QList<UploadFile> &files);
+
+private:
+    using JsonPtr = std::shared_ptr<const Json>;
+    struct Answer {
+        int status = 0;
+        QByteArray body;
+        std::optional<std::chrono::seconds> retryAfter;
+    };
+    struct Outcome {
+        JsonPtr json;  // JSON mode
+        QString text;  // text mode
+    };
+    struct CacheEntry {
+        JsonPtr value;
+        qint64 storedAtMs = 0; // monotonic
+    };
+
+    QNetworkAccessManager *newClient();
+    QNetworkRequest requestFor(const QUrl &url, const HeaderList &callerHeaders);
+    QCoro::Task<Answer> exchange(QNetworkAccessManager *client, QByteArray method, QUrl url,
+                                 QByteArray body, QByteArray contentType, HeaderList headers,
+                                 bool upload);
+    QCoro::Task<Outcome> send(QByteArray method, QUrl url, std::optional<Json> body,
+                              HeaderList headers, bool retry, bool textMode);
+    QCoro::Task<Json> sendJson(QByteArray method, QUrl url, std::optional<Json> body,
+                               HeaderList headers, bool retry);
+    SharedTask<JsonPtr> sharedGet(const QString &path, const QUrl &url, const QString &key,
+                                  bool revalidation);
+    QCoro::Task<JsonPtr> fetch(QString path, QUrl url, QString key, int generation,
+                               bool revalidation);
+    QCoro::Task<void> storeInCatalogue(QString path, QString key, JsonPtr value, bool announce);
+    void revalidate(const QString &path, const QUrl &url, const QString &key);
+    JsonPtr memoryHit(const QString &key) const;
+    void remember(const QString &key, JsonPtr value);
+    void emptyMemoryCache();
+
+    QString m_origin;
+    QString m_baseUrl;
+    Limits m_limits;
+    QSslConfiguration m_ssl;
+    CookieJar &m_jar;
+    Clock &m_clock;
+    CatalogueCache *m_cache;
+    CatalogueUpdates *m_updates;
+    QNetworkAccessManager *m_client; // shared, never replaced
+    QList<QPair<QString, CacheEntry>> m_memory; // insertion order; at most 64
+    QHash<QString, SharedTask<JsonPtr>> m_inFlight;
+    // Raised whenever the memory cache is emptied: a GET that started before does not store.
+    int m_cacheGeneration = 0;
+};
+
+// The one process-wide client.
+inline ApiClient &api()
+{
+    return ApiClient::instance();
+}

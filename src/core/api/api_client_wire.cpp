@@ -1,0 +1,233 @@
+#include "core/api/api_client_wire.h"
+
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
+
+namespace apiwire {
+
+ReplyWatch::ReplyWatch(QNetworkReply *reply, std::chrono::milliseconds firstLimit,
+                       std::chrono::milliseconds headLimit, std::chrono::milliseconds bodyLimit,
+                       bool headOnRequestSent, std::function<void()> onHead)
+    : m_reply(reply), m_headLimit(headLimit), m_bodyLimit(bodyLimit), m_onHead(std::move(onHead))
+{
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        switch (m_phase) {
+        case Phase::open: m_timeout = QStringLiteral("timed out opening the connection"); break;
+        case Phase::head: m_timeout = QStringLiteral("timed out waiting for the answer"); break;
+        case Phase::body: m_timeout = QStringLiteral("timed out reading the answer"); break;
+        case Phase::done: return;
+        }
+        m_reply->abort();
+    });
+    if (headOnRequestSent) {
+        connect(reply, &QNetworkReply::requestSent, this, [this] {
+            if (m_phase == Phase::open)
+                enter(Phase::head, m_headLimit);
+        });
+    }
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        if (m_phase == Phase::body || m_phase == Phase::done)
+            return;
+        if (!m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            return;
+        enter(Phase::body, m_bodyLimit);
+        if (m_onHead)
+            m_onHead();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this] {
+        m_phase = Phase::done;
+        m_timer.stop();
+    });
+    enter(Phase::open, firstLimit);
+}
+
+void ReplyWatch::enter(Phase phase, std::chrono::milliseconds limit)
+{
+    m_phase = phase;
+    m_timer.start(limit);
+}
+
+bool isHttpAnswer(const QNetworkReply &reply)
+{
+    if (!reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        return false;
+    // Qt reports non-2xx answers as errors of these kinds; anything else is the transport's.
+    const int code = reply.error();
+    return code == QNetworkReply::NoError || (code >= 201 && code <= 299)
+           || (code >= 401 && code <= 499) || code == QNetworkReply::ProtocolInvalidOperationError;
+}
+
+TransportError transportErrorOf(QNetworkReply::NetworkError code)
+{
+    using K = TransportError::Kind;
+    switch (code) {
+    case QNetworkReply::TimeoutError:
+        return {K::timeout, QStringLiteral("timed out")};
+    case QNetworkReply::SslHandshakeFailedError:
+        return {K::tls, QStringLiteral("TLS handshake failed")};
+    case QNetworkReply::ConnectionRefusedError:
+        return {K::socket, QStringLiteral("connection refused")};
+    case QNetworkReply::RemoteHostClosedError:
+        return {K::socket, QStringLiteral("connection closed by the server")};
+    case QNetworkReply::HostNotFoundError:
+        return {K::socket, QStringLiteral("host not found")};
+    case QNetworkReply::OperationCanceledError:
+        return {K::socket, QStringLiteral("request cancelled")};
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+        return {K::socket, QStringLiteral("network unavailable")};
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+        return {K::socket, QStringLiteral("proxy failure")};
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::ProtocolFailure:
+        return {K::protocol, QStringLiteral("HTTP protocol error")};
+    default:
+        return {K::socket, QStringLiteral("network failure")};
+    }
+}
+
+std::optional<QString> errorMessageOf(const QByteArray &body)
+{
+    if (body.isEmpty())
+        return std::nullopt;
+    Json doc;
+    try {
+        doc = parseJson(QString::fromUtf8(body).toUtf8()); // malformed sequences replaced first
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+    if (!doc.is_object())
+        return std::nullopt;
+    Json candidate = jsonAt(doc, "message");
+    if (candidate.is_null())
+        candidate = jsonAt(doc, "error");
+    if (candidate.is_null())
+        candidate = jsonAt(doc, "code");
+    if (!candidate.is_string())
+        return std::nullopt;
+    const QString text = toQString(candidate);
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+std::optional<std::chrono::seconds> retryAfterOf(const QByteArray &value)
+{
+    const QByteArray text = value.trimmed();
+    // A decimal integer; an HTTP date (or anything else) gives nothing.
+    QByteArrayView digits(text);
+    if (digits.startsWith('-') || digits.startsWith('+'))
+        digits = digits.sliced(1);
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (char c : digits)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    bool ok = false;
+    const qint64 seconds = text.toLongLong(&ok);
+    if (!ok || seconds < 0)
+        return std::nullopt;
+    return std::chrono::seconds(seconds);
+}
+
+Json decodeJson(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return Json();
+    try {
+        // The parser refuses ill-formed UTF-8 inside strings, and bytes outside strings
+        // are syntax: strict UTF-8 JSON in one pass.
+        return parseJson(bytes);
+    } catch (const Json::exception &) {
+        throw FormatError("malformed JSON answer");
+    }
+}
+
+namespace {
+
+std::atomic<int> g_backgroundDecodes{0};
+
+struct Decoded {
+    std::shared_ptr<const Json> value;
+    bool ok = false;
+};
+
+Decoded decodeCaught(const QByteArray &bytes)
+{
+    try {
+        return {std::make_shared<const Json>(decodeJson(bytes)), true};
+    } catch (const FormatError &) {
+        return {};
+    }
+}
+
+Decoded decodeStoredCaught(const QString &text)
+{
+    return decodeCaught(text.toUtf8());
+}
+
+} // namespace
+
+QCoro::Task<std::shared_ptr<const Json>> decode(QByteArray bytes)
+{
+    if (bytes.size() < kBackgroundDecodeBytes)
+        co_return std::make_shared<const Json>(decodeJson(bytes));
+    ++g_backgroundDecodes;
+    // The worker gets its own reference to the bytes; an init-capture that moves a coroutine
+    // parameter miscompiles with GCC 12 (the bytes were released twice).
+    const Decoded decoded = co_await QtConcurrent::run(&decodeCaught, bytes);
+    if (!decoded.ok)
+        throw FormatError("malformed JSON answer");
+    co_return decoded.value;
+}
+
+int backgroundDecodes()
+{
+    return g_backgroundDecodes.load();
+}
+
+QCoro::Task<std::shared_ptr<const Json>> decodeStored(QString text)
+{
+    if (text.size() < kBackgroundDecodeBytes)
+        co_return decodeCaught(text.toUtf8()).value;
+    ++g_backgroundDecodes;
+    const Decoded decoded = co_await QtConcurrent::run(&decodeStoredCaught, text);
+    co_return decoded.value;
+}
+
+QString errorText(std::exception_ptr error)
+{
+    if (!error)
+        return QStringLiteral("unknown error");
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException &e) {
+        return e.toString();
+    } catch (const TransportError &e) {
+        return e.toString();
+    } catch (const FormatError &e) {
+        return QStringLiteral("FormatError(") + QString::fromUtf8(e.what()) + QLatin1Char(')');
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+QByteArray dispositionName(const QString &name)
+{
+    QByteArray out = name.toUtf8();
+    out.replace('"', "%22");
+    out.replace('\r', "%0D");
+    out.replace('\n', "%0A");
+    return out;
+}
+
+} // namespace apiwire

@@ -1,0 +1,215 @@
+#include "core/api/catalogue_cache.h"
+
+#include "core/api/api_client.h"
+#include "core/storage/app_storage.h"
+#include "core/utils/clock.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+// "at" and "n" of an index row: a number made whole; absent is 0; anything else fails the load.
+qint64 wholeNumber(const Json &row, const char *key)
+{
+    const Json &v = jsonAt(row, key);
+    if (v.is_null())
+        return 0;
+    if (!v.is_number())
+        throw FormatError("index row holds a non-number");
+    const auto whole = apiInt(v);
+    if (!whole)
+        throw FormatError("index row number out of range");
+    return *whole;
+}
+
+QString entryKey(const QString &url)
+{
+    return QLatin1String(CatalogueCache::kEntryPrefix) + url;
+}
+
+} // namespace
+
+CatalogueCache::CatalogueCache(AppStorage &storage, Clock &clock, QString appVersion)
+    : m_storage(storage), m_clock(clock), m_appVersion(std::move(appVersion))
+{
+}
+
+CatalogueCache &CatalogueCache::instance()
+{
+    static CatalogueCache cache(AppStorage::instance(), Clock::system(), ApiClient::appVersion());
+    return cache;
+}
+
+bool CatalogueCache::isCataloguePath(const QString &path)
+{
+    static const QRegularExpression content(QStringLiteral("^/api/content/\\d+(/similar)?$"));
+    static const QRegularExpression list(QStringLiteral("^/api/lists/\\d+$"));
+    static const QRegularExpression reviews(QStringLiteral("^/api/reviews/content/\\d+$"));
+    // A query written into the path is not part of what is judged.
+    const QString p = path.section(QLatin1Char('?'), 0, 0);
+    return p == QLatin1String("/api/home") || p.startsWith(QLatin1String("/api/home/"))
+           || p.startsWith(QLatin1String("/api/watch-type/"))
+           || p.startsWith(QLatin1String("/api/franchise/"))
+           || p == QLatin1String("/api/content/browse") || content.match(p).hasMatch()
+           || p == QLatin1String("/api/lists/public") || list.match(p).hasMatch()
+           || reviews.match(p).hasMatch();
+}
+
+QCoro::Task<void> CatalogueCache::load()
+{
+    if (!m_loading.isValid())
+        m_loading = SharedTask<void>(doLoad());
+    return m_loading.task();
+}
+
+QCoro::Task<void> CatalogueCache::doLoad()
+{
+    PrefStore *prefs = co_await m_storage.prefs();
+    if (!prefs) {
+        m_loaded = true; // inert for this run: nothing stored, nothing served
+        co_return;
+    }
+    m_prefs = prefs;
+    try {
+        const auto indexText = prefs->getString(QLatin1String(kIndexKey));
+        bool unusable = false;
+        QList<QPair<QString, Row>> rows;
+        if (indexText) {
+            const Json doc = parseJson(indexText->toUtf8());
+            const Json &entries = jsonAt(doc, "entries");
+            if (doc.is_object() && jsonAt(doc, "app").is_string()
+                && toQString(jsonAt(doc, "app")) == m_appVersion && entries.is_object()) {
+                const qint64 now = m_clock.nowMs();
+                for (auto it = entries.begin(); it != entries.end(); ++it) {
+                    if (!it.value().is_object())
+                        continue;
+                    const Row row{wholeNumber(it.value(), "at"), wholeNumber(it.value(), "n")};
+                    if (now - row.at > kLifeMs)
+                        continue;
+                    rows.append({QString::fromStdString(it.key()), row});
+                }
+            } else {
+                unusable = true;
+            }
+        }
+        m_index = rows;
+        // Entries no row lists: expired ones and those of an index that cannot be used.
+        const QString prefix = QLatin1String(kEntryPrefix);
+        for (const QString &key : prefs->keys(prefix)) {
+            if (rowIndex(key.mid(prefix.size())) < 0)
+                prefs->remove(key);
+        }
+        if (unusable)
+            saveIndex();
+    } catch (const std::exception &) {
+        // Entries left in the store are removed by a later load: no index lists them.
+        m_index.clear();
+    }
+    m_loaded = true;
+}
+
+int CatalogueCache::rowIndex(const QString &url) const
+{
+    for (int i = 0; i < m_index.size(); ++i)
+        if (m_index[i].first == url)
+            return i;
+    return -1;
+}
+
+std::optional<CatalogueHit> CatalogueCache::peek(const QString &url) const
+{
+    if (!m_loaded || !m_prefs)
+        return std::nullopt;
+    const int i = rowIndex(url);
+    if (i < 0)
+        return std::nullopt;
+    const Row &row = m_index[i].second;
+    if (m_clock.nowMs() - row.at > kLifeMs || row.at <= m_suppressedAtMs)
+        return std::nullopt;
+    const auto text = m_prefs->getString(entryKey(url));
+    if (!text)
+        return std::nullopt;
+    return CatalogueHit{*text};
+}
+
+QCoro::Task<bool> CatalogueCache::put(const QString &url, const Json &value)
+{
+    if (!value.is_object() && !value.is_array())
+        co_return false;
+    const QString target = url; // the caller's reference may not outlive the wait below
+    const QByteArray encoded = dumpJson(value);
+    const int generation = m_generation;
+    co_await load();
+    // A clear that ran meanwhile (sign-out) wins: nothing of the old session is stored.
+    if (generation != m_generation || !m_prefs)
+        co_return false;
+    const QString text = QString::fromUtf8(encoded);
+    if (text.size() > kMaxEntryChars)
+        co_return false;
+    const auto before = m_prefs->getString(entryKey(target));
+    const bool changed = before && *before != text;
+    const Row row{m_clock.nowMs(), text.size()};
+    if (const int i = rowIndex(target); i >= 0)
+        m_index[i].second = row;
+    else
+        m_index.append({target, row});
+    m_prefs->setString(entryKey(target), text);
+    evict(target);
+    saveIndex();
+    co_return changed;
+}
+
+void CatalogueCache::evict(const QString &kept)
+{
+    qint64 total = 0;
+    for (const auto &entry : m_index)
+        total += entry.second.n;
+    if (m_index.size() <= kMaxEntries && total <= kMaxTotalChars)
+        return;
+    auto oldestFirst = m_index;
+    std::stable_sort(oldestFirst.begin(), oldestFirst.end(),
+                     [](const auto &a, const auto &b) { return a.second.at < b.second.at; });
+    for (const auto &[url, row] : oldestFirst) {
+        if (m_index.size() <= kMaxEntries && total <= kMaxTotalChars)
+            break;
+        if (url == kept)
+            continue;
+        m_index.removeAt(rowIndex(url));
+        m_prefs->remove(entryKey(url));
+        total -= row.n;
+    }
+}
+
+void CatalogueCache::saveIndex()
+{
+    if (!m_prefs)
+        return;
+    Json entries = Json::object();
+    for (const auto &[url, row] : m_index)
+        entries[url.toStdString()] = Json{{"at", row.at}, {"n", row.n}};
+    const Json index = {{"app", m_appVersion.toStdString()}, {"entries", std::move(entries)}};
+    m_prefs->setString(QLatin1String(kIndexKey), QString::fromUtf8(dumpJson(index)));
+}
+
+void CatalogueCache::suppressHeld()
+{
+    m_suppressedAtMs = m_clock.nowMs();
+}
+
+QCoro::Task<void> CatalogueCache::clear()
+{
+    ++m_generation;
+    QStringList urls;
+    for (const auto &entry : m_index)
+        urls << entry.first;
+    m_index.clear();
+    PrefStore *prefs = m_prefs ? m_prefs : co_await m_storage.prefs();
+    if (!prefs)
+        co_return;
+    for (const QString &url : urls)
+        prefs->remove(entryKey(url));
+    for (const QString &key : prefs->keys(QLatin1String(kPrefix)))
+        prefs->remove(key);
+}

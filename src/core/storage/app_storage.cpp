@@ -1,0 +1,173 @@
+#include "core/storage/app_storage.h"
+
+#include "core/utils/log.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+// Kinds already reported in this run: the error box hears of each kind once.
+QSet<QString> &reportedKinds()
+{
+    static QSet<QString> kinds;
+    return kinds;
+}
+
+AppStorage::RefusalReporter &reporter()
+{
+    static AppStorage::RefusalReporter r;
+    return r;
+}
+
+AppStorage::RootGetter standardRoot(QStandardPaths::StandardLocation location)
+{
+    return [location]() -> std::optional<QString> {
+        const QString path = QStandardPaths::writableLocation(location);
+        if (path.isEmpty())
+            throw std::runtime_error("the platform gave no location");
+        return path;
+    };
+}
+
+} // namespace
+
+AppStorage::AppStorage(Config config) : m_config(std::move(config)) {}
+
+AppStorage::~AppStorage() = default;
+
+AppStorage &AppStorage::instance()
+{
+    static AppStorage storage([] {
+        Config c;
+        const QString support = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        c.prefsFile = support.isEmpty() ? QString() : support + QStringLiteral("/preferences.sqlite");
+        c.support = standardRoot(QStandardPaths::AppDataLocation);
+        c.temporary = standardRoot(QStandardPaths::TempLocation);
+        c.documents = standardRoot(QStandardPaths::DocumentsLocation);
+        c.downloads = standardRoot(QStandardPaths::DownloadLocation);
+        return c;
+    }());
+    return storage;
+}
+
+void AppStorage::setRefusalReporter(RefusalReporter r)
+{
+    reporter() = std::move(r);
+}
+
+void AppStorage::resetReportedRefusals()
+{
+    reportedKinds().clear();
+}
+
+void AppStorage::noteRefusal(const QString &kind, const QString &error)
+{
+    qCWarning(lcStorage).noquote() << kind + QStringLiteral(": ") + error;
+    if (reportedKinds().contains(kind))
+        return;
+    reportedKinds().insert(kind);
+    if (reporter())
+        reporter()(QStringLiteral("storage_refused/") + kind + QStringLiteral(": ") + error,
+                   QStringLiteral("storage"));
+}
+
+QCoro::Task<PrefStore *> AppStorage::prefs()
+{
+    if (m_prefs)
+        co_return m_prefs.get();
+    QString error;
+    if (m_config.prefsFile.isEmpty()) {
+        error = QStringLiteral("no location for the preference store");
+    } else {
+        // The store's folder is application support, which may not exist on a first run.
+        const QString folder = QFileInfo(m_config.prefsFile).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            error = QStringLiteral("cannot create the preference folder");
+        } else {
+            auto store = std::make_unique<PrefStore>(m_config.prefsFile);
+            if (store->isOpen())
+                m_prefs = std::move(store);
+            else
+                error = store->openError();
+        }
+    }
+    if (!m_prefs) {
+        noteRefusal(QStringLiteral("prefs"), error);
+        co_return nullptr;
+    }
+    co_return m_prefs.get();
+}
+
+std::optional<QString> AppStorage::ensureSync(const QString &dir)
+{
+    try {
+        if (dir.isEmpty())
+            throw std::runtime_error("empty folder path");
+        const QFileInfo info(dir);
+        if (info.isDir())
+            return dir;
+        if (info.exists())
+            throw std::runtime_error("a file is in the way of the folder");
+        QDir().mkpath(dir);
+        if (QFileInfo(dir).isDir())
+            return dir;
+        return std::nullopt;
+    } catch (const std::exception &e) {
+        noteRefusal(QStringLiteral("directory"), QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<QString>> AppStorage::ensure(const QString &dir)
+{
+    co_return ensureSync(dir);
+}
+
+std::optional<QString> AppStorage::resolve(const QString &label, const RootGetter &getter)
+{
+    std::optional<QString> root;
+    try {
+        if (!getter)
+            return std::nullopt;
+        root = getter();
+    } catch (const std::exception &e) {
+        noteRefusal(QStringLiteral("root/") + label, QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+    if (!root)
+        return std::nullopt;
+    return ensureSync(*root);
+}
+
+QCoro::Task<std::optional<QString>> AppStorage::support()
+{
+    co_return resolve(QStringLiteral("support"), m_config.support);
+}
+
+QCoro::Task<std::optional<QString>> AppStorage::temporary()
+{
+    co_return resolve(QStringLiteral("temporary"), m_config.temporary);
+}
+
+QCoro::Task<std::optional<QString>> AppStorage::documents()
+{
+    co_return resolve(QStringLiteral("documents"), m_config.documents);
+}
+
+QCoro::Task<std::optional<QString>> AppStorage::downloads()
+{
+    co_return resolve(QStringLiteral("downloads"), m_config.downloads);
+}
+
+QCoro::Task<std::optional<QString>> AppStorage::supportDir()
+{
+    const auto root = co_await support();
+    if (!root)
+        co_return std::nullopt;
+    co_return co_await ensure(*root + QLatin1Char('/') + QStringLiteral("resume_cache"));
+}

@@ -1,0 +1,281 @@
+// The GET road's caches and sharing, retries and how failures reach the caller.
+
+#include "transport_rig.h"
+
+#include "support/stand_in.h"
+
+#include <QTcpServer>
+#include <QTest>
+
+using Answer = StandIn::Answer;
+
+class TestApiClient : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandIn> m_service;
+
+    static Answer json(Json body, int status = 200) { return Answer{.status = status, .json = std::move(body)}; }
+
+private slots:
+    void initTestCase() { m_service = std::make_unique<StandIn>(); }
+    void init() { m_service->reset(); }
+
+    void twoGetsOfOneUrlShareOneRequest()
+    {
+        TransportRig rig(m_service->origin());
+        m_service->script("/svc/api/things", {Answer{.json = Json{{"n", 1}}, .delayMs = 200}});
+        auto first = captured(rig.api().getJson("/api/things"));
+        auto second = captured(rig.api().getJson("/api/things"));
+        const auto a = QCoro::waitFor(std::move(first));
+        const auto b = QCoro::waitFor(std::move(second));
+        QVERIFY(a.ok() && b.ok());
+        QCOMPARE(dumpJson(*a.value), R"({"n":1})");
+        QCOMPARE(dumpJson(*b.value), dumpJson(*a.value));
+        QCOMPARE(m_service->count("/svc/api/things"), 1);
+    }
+
+    void memoryCacheKeepsAnswersFor120Seconds_data()
+    {
+        QTest::addColumn<qint64>("laterMs");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("119 s: from memory") << qint64(119'000) << 1;
+        QTest::newRow("120 s: to the network") << qint64(120'000) << 2;
+    }
+    void memoryCacheKeepsAnswersFor120Seconds()
+    {
+        QFETCH(qint64, laterMs);
+        QFETCH(int, requests);
+        TransportRig rig(m_service->origin());
+        m_service->script("/svc/api/things", {json({{"v", 1}}), json({{"v", 2}})});
+        QCOMPARE(dumpJson(*settle(rig.api().getJson("/api/things")).value), R"({"v":1})");
+        rig.clock.advance(laterMs);
+        const auto again = settle(rig.api().getJson("/api/things"));
+        QCOMPARE(m_service->count("/svc/api/things"), requests);
+        QCOMPARE(again.value->at("v").get<int>(), requests);
+    }
+
+    void the65thUrlEvictsTheFirstStored()
+    {
+        TransportRig rig(m_service->origin());
+        const auto get = [&](int i) {
+            return settle(rig.api().getJson("/api/things", {{"i", QString::number(i)}}));
+        };
+        m_service->script("/svc/api/things", {Answer{.json = Json::object(), .times = 100}});
+        for (int i = 0; i < 64; ++i)
+            QVERIFY(get(i).ok());
+        QVERIFY(get(0).ok()); // a read does not move the entry
+        QCOMPARE(m_service->count("/svc/api/things"), 64);
+        QVERIFY(get(64).ok());
+        QVERIFY(get(1).ok());
+        QCOMPARE(m_service->count("/svc/api/things"), 65); // 1 still held
+        QVERIFY(get(0).ok());
+        QCOMPARE(m_service->count("/svc/api/things"), 66); // 0 was evicted
+    }
+
+    void authPathsAndOneAttemptGetsAreNeverCached_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("/api/auth") << "/api/auth/me" << true;
+        QTest::newRow("retry off") << "/api/things" << false;
+    }
+    void authPathsAndOneAttemptGetsAreNeverCached()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, retry);
+        TransportRig rig(m_service->origin());
+        m_service->script("/svc" + path, {Answer{.json = Json::object(), .times = 3}});
+        QVERIFY(settle(rig.api().getJson(path, {}, retry)).ok());
+        QVERIFY(settle(rig.api().getJson(path, {}, retry)).ok());
+        QCOMPARE(m_service->count("/svc" + path), 2);
+    }
+
+    void writesEmptyTheMemoryCache_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("postJson") << "post" << 2;
+        QTest::newRow("putJson") << "put" << 2;
+        QTest::newRow("patchJson") << "patch" << 2;
+        QTest::newRow("deleteJson") << "delete" << 2;
+        QTest::newRow("postMultipart") << "multipart" << 2;
+        QTest::newRow("postJsonQuiet") << "quiet" << 1;
+    }
+    void writesEmptyTheMemoryCache()
+    {
+        QFETCH(QString, write);
+        QFETCH(int, requests);
+        TransportRig rig(m_service->origin());
+        m_service->script("/svc/api/things", {Answer{.json = Json::object(), .times = 2}});
+        m_service->script("/svc/api/write", {Answer{.json = Json::object()}});
+        QVERIFY(settle(rig.api().getJson("/api/things")).ok());
+        const Json body = {{"a", 1}};
+        QCoro::Task<Json> task = write == "post"    ? rig.api().postJson("/api/write", body)
+                                 : write == "put"   ? rig.api().putJson("/api/write", body)
+                                 : write == "patch" ? rig.api().patchJson("/api/write", body)
+                                 : write == "delete" ? rig.api().deleteJson("/api/write")
+                                 : write == "quiet"  ? rig.api().postJsonQuiet("/api/write", body)
+                                                     : rig.api().postMultipart("/api/write", {{"k", "v"}}, {});
+        QVERIFY(settle(std::move(task)).ok());
+        QVERIFY(settle(rig.api().getJson("/api/things")).ok());
+        QCOMPARE(m_service->count("/svc/api/things"), requests);
+    }
+
+    void aGetInFlightDuringAWriteIsReturnedButNotKept()
+    {
+        TransportRig rig(m_service->origin());
+        m_service->script("/svc/api/things", {json({{"v", 1}}), json({{"v", 2}})});
+        m_service->hold("/svc/api/things");
+        auto pending = captured(rig.api().getJson("/api/things"));
+        QTRY_COMPARE(m_service->count("/svc/api/things"), 1);
+        QVERIFY(settle(rig.api().postJson("/api/write")).error); // 404: the cache is emptied anyway
+        QCOMPARE(m_service->release("/svc/api/things"), 1);
+        QCOMPARE(dumpJson(*QCoro::waitFor(std::move(pending)).value), R"({"v":1})");
+        QCOMPARE(dumpJson(*settle(rig.api().getJson("/api/things")).value), R"({"v":2})");
+    }
+
+    void a500IsRetriedAfter400Ms()
+    {
+        TransportRig rig(m_service->origin());
+        m_service->script("/svc/api/things", {json({{"message", "down"}}, 500), json({{"ok", true}})});
+        QCOMPARE(dumpJson(*settle(rig.api().getJson("/api/things")).value), R"({"ok":true})");
+        const auto log = m_service->log("/svc/api/things");
+        QCOMPARE(log.size(), 2);
+        QVERIFY2(log[1].atMs - log[0].atMs >= 390, qPrintable(QString::number(log[1].atMs - log[0].atMs)));
+    }
+
+    void three503sEndAsAServerFailure()
+    {
+        TransportRig rig(m_service->origin());
+        m_service->script("/svc/api/things", {Answer{.status = 503, .times = 3}});
+        const auto e = settle(rig.api().getJson("/api/things")).apiError();
+        QVERIFY(e);
+        QCOMPARE(e->message(), "Network error: ApiException(HTTP 503, 503)");
+        QCOMPARE(e->status(), std::nullopt);
+        QCOMPARE(e->failure(), ApiFailure::server);
+        QCOMPARE(e->faultClass(), "reason=server");
+        const auto log = m_service->log("/svc/api/things");
+        QCOMPARE(log.size(), 3);
+        QVERIFY(log[1].atMs - log[0].atMs >= 390);
+        QVERIFY(log[2].atMs - log[1].atMs >= 790);
+    }
+
+    void one503WithRetryOffKeepsItsStatus()
+    {
+        TransportRig rig(m_service->origin());
+        m_service->script("/svc/api/things", {Answer{.status = 503, .times = 3}});
+        const auto e = settle(rig.api().postJson("/api/things", Json::object(), false)).apiError();
+        QVERIFY(e);
+        QCOMPARE(e->message(), "HTTP 503");
+        QCOMPARE(e->status(), 503);
+        QCOMPARE(e->toString(), "ApiException(HTTP 503, 503)");
+        QCOMPARE(m_service->count("/svc/api/things"), 1);
+    }
+
+    void refusedConnectionsEndOffline()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close(); // nobody listens there now
+        TransportRig rig(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const auto e = settle(rig.api().getJson("/api/things")).apiError();
+        QVERIFY(e);
+        QCOMPARE(e->failure(), ApiFailure::offline);
+        QCOMPARE(e->message(), "Network error: TransportError(connection refused)");
+        QCOMPARE(e->status(), std::nullopt);
+        QVERIFY(elapsed.elapsed() >= 1190); // 400 ms and 800 ms between the attempts
+    }
+
+    void twoXxBodies_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("empty: null") << QByteArray() << 1 << "none";
+        QTest::newRow("broken JSON") << QByteArray("{\"a\":") << 3 << "malformed";
+    }
+    void twoXxBodies()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, requests);
+        QFETCH(QString, failure);
+        TransportRig rig(m_service->origin());
+        m_service->script("/svc/api/things", {Answer{.body = body, .times = 3}});
+        const auto out = settle(rig.api().getJson("/api/things"));
+        QCOMPARE(m_service->count("/svc/api/things"), requests);
+        if (failure == "none") {
+            QVERIFY(out.ok());
+            QVERIFY(out.value->is_null());
+        } else {
+            QCOMPARE(apiFailureName(out.apiError()->failure()), failure);
+            QCOMPARE(out.apiError()->message(), "Network error: FormatError(malformed JSON answer)");
+        }
+    }
+
+    void illFormedUtf8IsMalformed()
+    {
+        TransportRig rig(m_service->origin());
+        const QString hex = QString::fromLatin1(QByteArray("{\"a\":\"\xC3\x28\"}").toHex());
+        const auto out = settle(rig.api().getJson("/api/__transport/raw", {{"hex", hex}}));
+        QCOMPARE(m_service->count("/svc/api/__transport/raw"), 3);
+        QCOMPARE(out.apiError()->failure(), ApiFailure::malformed);
+    }
+
+    void errorAnswers_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("retryAfter");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("retryAfterSeconds"); // -1: none
+        QTest::newRow("404 message") << 404 << QByteArray(R"({"message":"Title not found"})") << QByteArray() << "Title not found" << -1;
+        QTest::newRow("error, then code") << 409 << QByteArray(R"({"message":null,"error":"Taken"})") << QByteArray() << "Taken" << -1;
+        QTest::newRow("code") << 400 << QByteArray(R"({"code":"bad_input"})") << QByteArray() << "bad_input" << -1;
+        QTest::newRow("message not a text") << 400 << QByteArray(R"({"message":42,"code":"x"})") << QByteArray() << "HTTP 400" << -1;
+        QTest::newRow("empty message") << 403 << QByteArray(R"({"message":""})") << QByteArray() << "HTTP 403" << -1;
+        QTest::newRow("not JSON") << 401 << QByteArray("<html>") << QByteArray() << "HTTP 401" << -1;
+        QTest::newRow("429 Retry-After 7") << 429 << QByteArray() << QByteArray(" 7 ") << "HTTP 429" << 7;
+        QTest::newRow("429 Retry-After date") << 429 << QByteArray() << QByteArray("Wed, 21 Oct 2026 07:28:00 GMT") << "HTTP 429" << -1;
+        QTest::newRow("429 Retry-After negative") << 429 << QByteArray() << QByteArray("-3") << "HTTP 429" << -1;
+    }
+    void errorAnswers()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, retryAfter);
+        QFETCH(QString, message);
+        QFETCH(int, retryAfterSeconds);
+        TransportRig rig(m_service->origin());
+        Answer answer{.status = status, .body = body, .times = 3};
+        if (!retryAfter.isEmpty())
+            answer.headers = {{"Retry-After", retryAfter}};
+        m_service->script("/svc/api/things", {answer});
+        const auto e = settle(rig.api().getJson("/api/things")).apiError();
+        QVERIFY(e);
+        QCOMPARE(e->message(), message);
+        QCOMPARE(e->status(), status);
+        QCOMPARE(e->failure(), ApiFailure::none);
+        QCOMPARE(e->faultClass(), QStringLiteral("status=%1").arg(status));
+        if (retryAfterSeconds < 0)
+            QCOMPARE(e->retryAfter(), std::nullopt);
+        else
+            QCOMPARE(e->retryAfter(), std::chrono::seconds(retryAfterSeconds));
+        QCOMPARE(m_service->count("/svc/api/things"), 1); // below 500: no second attempt
+    }
+
+    void getTextReplacesMalformedSequences()
+    {
+        TransportRig rig(m_service->origin());
+        const QString hex = QString::fromLatin1(QByteArray("1\n\xFFok").toHex());
+        const auto out = settle(rig.api().getText("/api/__transport/raw", {{"hex", hex}}));
+        QCOMPARE(*out.value, QStringLiteral("1\n\uFFFDok"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApiClient)
+#include "test_api_client.moc"
