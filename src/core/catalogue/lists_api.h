@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/api/api_client.h"
+#include "core/catalogue/list_records.h"
+
+#include <QCoroTask>
+#include <QString>
+
+// "/api/lists/public" with "type", "sort", "limit" = 24 (the lists page chooses the values).
+// Every entry of "items" must be a list object, else the call fails.
+QCoro::Task<ApiListPage> fetchPublicLists(QString sort, QString type, ApiClient &client = api());
+
+// "/api/lists/<id>" with "limit" = 60; an answer that is not an object raises ApiException
+// "List not found" with status 404.
+QCoro::Task<ApiListDetail> fetchListDetail(qint64 listId, ApiClient &client = api());
