@@ -1,0 +1,25 @@
+import QtQuick
+import Quintaro.Images
+
+// A catalogue image (poster, backdrop, portrait, still) through the app's image cache: fetched
+// as the smallest CDN rendition that covers the painted width and decoded at that width. Give it
+// a width; it loads nothing while its painted width is 0. Status Image.Error (a failed download,
+// an address that is not http or https) leaves it empty for the placeholder beneath it.
+Image {
+    id: root
+
+    // The image's stored URL as the service sends it.
+    property string url
+    // The width it is painted at, in logical pixels.
+    property real paintedWidth: width
+
+    fillMode: Image.PreserveAspectCrop
+    source: ref.source
+    sourceSize.width: ref.decodeWidth
+
+    NetImageSource {
+        id: ref
+        url: root.url
+        paintedPixels: Math.round(root.paintedWidth * Screen.devicePixelRatio)
+    }
+}

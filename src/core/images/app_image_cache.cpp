@@ -1,0 +1,290 @@
+#include "core/images/app_image_cache.h"
+
+#include "core/images/image_memory_cache.h"
+#include "core/images/images_log.h"
+#include "core/images/net_image_provider.h"
+#include "core/utils/clock.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QCoroNetworkReply>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kTransferTimeoutMs = 30'000;
+constexpr int kMaxRedirects = 5;
+
+// Images are public: the session's cookies never go with them, and nothing the CDN sets is kept.
+class NoCookies final : public QNetworkCookieJar
+{
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
+};
+
+bool fetchable(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+// Decodes at decodeWidth (never larger than the picture), on a worker thread.
+QImage decodeImage(QByteArray bytes, int decodeWidth)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (decodeWidth > 0 && size.isValid() && size.width() > decodeWidth) {
+        const int height = std::max(1, int(std::lround(double(size.height()) * decodeWidth / size.width())));
+        reader.setScaledSize(QSize(decodeWidth, height));
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    // The scene graph uploads premultiplied pixels; converting here keeps that off the GUI thread.
+    if (image.hasAlphaChannel() && image.format() != QImage::Format_ARGB32_Premultiplied)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+QImage decodeFile(const QString &path, int decodeWidth)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return decodeImage(file.readAll(), decodeWidth);
+}
+
+// Only what reads as an image is kept: an error page served with 200 must not stick in the cache.
+bool writeFile(const QString &path, QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    if (!QImageReader(&buffer).canRead())
+        return false;
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    qCWarning(lcImages, "could not write an image to the disk cache");
+    return false;
+}
+
+} // namespace
+
+AppImageCache::AppImageCache(QString folder, Clock &clock, ImageMemoryCache &memory, int maxEntries, QObject *parent)
+    : QObject(parent), m_store(std::move(folder), clock, maxEntries), m_memory(memory)
+{
+    m_network.setCookieJar(new NoCookies(&m_network));
+    m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_network.setTransferTimeout(kTransferTimeoutMs);
+    m_workers.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 4));
+}
+
+AppImageCache::~AppImageCache()
+{
+    // Waiters for a download slot end with nothing rather than dangle.
+    for (auto &promise : m_waitingForSlot)
+        promise->finish();
+    m_workers.waitForDone();
+}
+
+AppImageCache &AppImageCache::instance()
+{
+    static AppImageCache *cache = [] {
+        QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        if (base.isEmpty())
+            base = QDir::homePath() + QStringLiteral("/.cache/Quintaro");
+        return new AppImageCache(base + QLatin1Char('/') + QLatin1String(kStoreKey), Clock::system(),
+                                 ImageMemoryCache::instance(), ImageDiskStore::kMaxEntries, qApp);
+    }();
+    return *cache;
+}
+
+void AppImageCache::installAsDefault(QQmlEngine &engine, AppImageCache *cache)
+{
+    if (engine.imageProvider(QString::fromLatin1(NetImageProvider::kId)))
+        return;
+    engine.addImageProvider(QString::fromLatin1(NetImageProvider::kId),
+                            new NetImageProvider(cache ? cache : &instance()));
+}
+
+QString AppImageCache::legacyFolder()
+{
+    return QDir::tempPath() + QLatin1Char('/') + QLatin1String(kStoreKey);
+}
+
+void AppImageCache::sweepLegacyCache()
+{
+    const QString legacy = legacyFolder();
+    const QString live = QDir(instance().store().folder()).canonicalPath();
+    (void)QtConcurrent::run([legacy, live] {
+        QDir dir(legacy);
+        if (dir.exists() && dir.canonicalPath() != live)
+            dir.removeRecursively();
+    });
+}
+
+QString AppImageCache::memoryKey(const QString &diskKey, int decodeWidth)
+{
+    return diskKey + QLatin1Char('|') + QString::number(decodeWidth);
+}
+
+QCoro::Task<QImage> AppImageCache::load(QString url, QString key, int decodeWidth, std::shared_ptr<Ticket> ticket)
+{
+    const QString diskKey = key.isEmpty() ? url : key;
+    const QString memoryKey = AppImageCache::memoryKey(diskKey, decodeWidth);
+    if (QImage hit = m_memory.find(memoryKey); !hit.isNull())
+        co_return hit;
+    if (!fetchable(QUrl(url, QUrl::StrictMode)))
+        co_return QImage();
+
+    if (!ticket)
+        ticket = std::make_shared<Ticket>();
+    m_interest[diskKey].append(ticket);
+
+    SharedTask<QImage> task = m_producing.value(memoryKey);
+    if (!task.isValid()) {
+        task = SharedTask<QImage>(produce(url, diskKey, decodeWidth, memoryKey));
+        if (!task.isFinished())
+            m_producing.insert(memoryKey, task);
+    }
+    QPointer<AppImageCache> self(this);
+    QImage image = co_await task;
+    if (self) {
+        auto it = m_interest.find(diskKey);
+        if (it != m_interest.end()) {
+            it->removeOne(ticket);
+            if (it->isEmpty())
+                m_interest.erase(it);
+        }
+    }
+    co_return image;
+}
+
+QCoro::Task<QImage> AppImageCache::produce(QString url, QString diskKey, int decodeWidth, QString memoryKey)
+{
+    QPointer<AppImageCache> self(this);
+    QImage image;
+    if (const auto path = m_store.lookup(diskKey)) {
+        image = co_await QtConcurrent::run(&m_workers, decodeFile, *path, decodeWidth);
+        if (!self)
+            co_return QImage();
+        if (image.isNull())
+            m_store.remove(diskKey); // unreadable: fetched again below
+    }
+    if (image.isNull()) {
+        SharedTask<QByteArray> fetch = m_downloading.value(diskKey);
+        if (!fetch.isValid()) {
+            fetch = SharedTask<QByteArray>(download(url, diskKey));
+            if (!fetch.isFinished())
+                m_downloading.insert(diskKey, fetch);
+        }
+        const QByteArray bytes = co_await fetch;
+        if (!self)
+            co_return QImage();
+        if (!bytes.isEmpty()) {
+            image = co_await QtConcurrent::run(&m_workers, decodeImage, bytes, decodeWidth);
+            if (!self)
+                co_return QImage();
+        }
+    }
+    m_memory.insert(memoryKey, image);
+    m_producing.remove(memoryKey);
+    co_return image;
+}
+
+QCoro::Task<QByteArray> AppImageCache::download(QString url, QString diskKey)
+{
+    QPointer<AppImageCache> self(this);
+    co_await acquireSlot();
+    if (!self)
+        co_return QByteArray();
+    if (!wanted(diskKey)) {
+        releaseSlot();
+        m_downloading.remove(diskKey);
+        co_return QByteArray();
+    }
+
+    QNetworkRequest request{QUrl(url, QUrl::StrictMode)};
+    request.setRawHeader("Accept", kAccept);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    QPointer<QNetworkReply> reply = m_network.get(request);
+    ++m_started;
+    co_await reply.get();
+    if (!self || !reply)
+        co_return QByteArray();
+
+    QByteArray bytes;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 200 && status < 300 && reply->error() == QNetworkReply::NoError)
+        bytes = reply->readAll();
+    else
+        qCDebug(lcImages, "an image download failed (status %d, error %d)", status, int(reply->error()));
+    reply->deleteLater();
+    releaseSlot();
+
+    if (!bytes.isEmpty()) {
+        const QString path = m_store.pathFor(diskKey);
+        const bool written = co_await QtConcurrent::run(&m_workers, writeFile, path, bytes);
+        if (!self)
+            co_return bytes;
+        if (written)
+            m_store.commit(diskKey, bytes.size());
+    }
+    m_downloading.remove(diskKey);
+    co_return bytes;
+}
+
+QCoro::Task<void> AppImageCache::acquireSlot()
+{
+    if (m_running < kMaxDownloads) {
+        ++m_running;
+        m_peakRunning = std::max(m_peakRunning, m_running);
+        co_return;
+    }
+    auto promise = std::make_unique<QPromise<void>>();
+    QFuture<void> turn = promise->future();
+    promise->start();
+    m_waitingForSlot.push_back(std::move(promise));
+    co_await turn; // the slot is handed over by releaseSlot
+}
+
+void AppImageCache::releaseSlot()
+{
+    if (m_waitingForSlot.empty()) {
+        --m_running;
+        return;
+    }
+    std::unique_ptr<QPromise<void>> next = std::move(m_waitingForSlot.front());
+    m_waitingForSlot.pop_front();
+    next->finish();
+}
+
+bool AppImageCache::wanted(const QString &diskKey) const
+{
+    const auto it = m_interest.constFind(diskKey);
+    if (it == m_interest.constEnd())
+        return false;
+    return std::any_of(it->cbegin(), it->cend(), [](const auto &t) { return !t->cancelled.load(); });
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/images/image_disk_store.h"
+#include "core/utils/shared_task.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <atomic>
+#include <deque>
+#include <memory>
+
+class Clock;
+class ImageMemoryCache;
+class QQmlEngine;
+
+// The program's image cache, which every network image view goes through: decoded images in the
+// process-wide memory cache, downloaded files in the disk store, downloads over a network manager
+// of its own that never sends or keeps cookies, at most 10 at a time, each asking for WebP first.
+// Only http and https addresses are fetched. Views reach it through the "net" image provider
+// (NetImage in QML).
+class AppImageCache : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxDownloads = 10;
+    static constexpr char kStoreKey[] = "qnImages";
+    static constexpr char kAccept[] = "image/webp,image/jpeg;q=0.9,*/*;q=0.5";
+
+    // A view's interest in a load; a load whose views all lost interest before its download got a
+    // slot is not downloaded.
+    struct Ticket {
+        std::atomic_bool cancelled{false};
+    };
+
+    AppImageCache(QString folder, Clock &clock, ImageMemoryCache &memory,
+                  int maxEntries = ImageDiskStore::kMaxEntries, QObject *parent = nullptr);
+    ~AppImageCache() override;
+
+    // In the application's cache folder, under the store key.
+    static AppImageCache &instance();
+    // Registers the "net" image provider (over instance() unless told otherwise) on the engine,
+    // when it has none yet.
+    static void installAsDefault(QQmlEngine &engine, AppImageCache *cache = nullptr);
+    // Removes the cache folder that earlier builds kept in the temporary directory, in the
+    // background; failures are ignored.
+    static void sweepLegacyCache();
+    static QString legacyFolder();
+
+    // The image decoded at decodeWidth (0: as it comes) for the cache key (the URL when empty);
+    // a null image when it cannot be had, and the view shows its placeholder.
+    QCoro::Task<QImage> load(QString url, QString key, int decodeWidth, std::shared_ptr<Ticket> ticket = {});
+
+    // Where a decoded image is kept in the memory cache.
+    static QString memoryKey(const QString &diskKey, int decodeWidth);
+
+    ImageDiskStore &store() { return m_store; }
+    ImageMemoryCache &memory() { return m_memory; }
+    QNetworkAccessManager &network() { return m_network; }
+    int downloadsStarted() const { return m_started; }
+    int peakConcurrentDownloads() const { return m_peakRunning; }
+
+private:
+    QCoro::Task<QImage> produce(QString url, QString diskKey, int decodeWidth, QString memoryKey);
+    QCoro::Task<QByteArray> download(QString url, QString diskKey);
+    QCoro::Task<void> acquireSlot();
+    void releaseSlot();
+    bool wanted(const QString &diskKey) const;
+
+    ImageDiskStore m_store;
+    ImageMemoryCache &m_memory;
+    QNetworkAccessManager m_network;
+    QThreadPool m_workers;
+
+    QHash<QString, SharedTask<QImage>> m_producing;     // by memory key
+    QHash<QString, SharedTask<QByteArray>> m_downloading; // by disk key
+    QHash<QString, QList<std::shared_ptr<Ticket>>> m_interest; // by disk key
+    std::deque<std::unique_ptr<QPromise<void>>> m_waitingForSlot;
+    int m_running = 0;
+    int m_peakRunning = 0;
+    int m_started = 0;
+};

@@ -1,0 +1,3 @@
+#include "core/images/images_log.h"
+
+Q_LOGGING_CATEGORY(lcImages, "images")

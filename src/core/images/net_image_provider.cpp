@@ -1,0 +1,102 @@
+#include "core/images/net_image_provider.h"
+
+#include "core/images/app_image_cache.h"
+#include "core/images/net_image_address.h"
+
+#include <QMutex>
+#include <QQuickTextureFactory>
+
+#include <memory>
+
+namespace {
+
+class NetImageResponse;
+
+// What the response (loader thread) and the load (GUI thread) share. The response may be gone
+// when the load ends, and the load may still run when the response is cancelled.
+struct Shared {
+    QMutex mutex;
+    NetImageResponse *response = nullptr;
+    bool finished = false;
+    QImage image;
+    std::shared_ptr<AppImageCache::Ticket> ticket = std::make_shared<AppImageCache::Ticket>();
+};
+
+class NetImageResponse final : public QQuickImageResponse
+{
+public:
+    explicit NetImageResponse(std::shared_ptr<Shared> shared) : m_shared(std::move(shared))
+    {
+        m_shared->response = this;
+    }
+
+    ~NetImageResponse() override
+    {
+        QMutexLocker lock(&m_shared->mutex);
+        m_shared->response = nullptr;
+    }
+
+    QQuickTextureFactory *textureFactory() const override
+    {
+        QMutexLocker lock(&m_shared->mutex);
+        return m_shared->image.isNull() ? nullptr : QQuickTextureFactory::textureFactoryForImage(m_shared->image);
+    }
+
+    QString errorString() const override
+    {
+        QMutexLocker lock(&m_shared->mutex);
+        return m_shared->image.isNull() ? QStringLiteral("the image is not available") : QString();
+    }
+
+    void cancel() override
+    {
+        m_shared->ticket->cancelled = true;
+        finish(m_shared, QImage());
+    }
+
+    // Finishes once, from whichever side gets there first. finished() is emitted from the
+    // response's own thread through its event queue: the engine connects to it only after
+    // requestImageResponse returns, and a queued call dies with the response.
+    static void finish(const std::shared_ptr<Shared> &shared, const QImage &image)
+    {
+        QMutexLocker lock(&shared->mutex);
+        if (shared->finished)
+            return;
+        shared->finished = true;
+        shared->image = image;
+        if (NetImageResponse *response = shared->response)
+            QMetaObject::invokeMethod(response, [response] { emit response->finished(); }, Qt::QueuedConnection);
+    }
+
+private:
+    std::shared_ptr<Shared> m_shared;
+};
+
+QCoro::Task<void> serve(QPointer<AppImageCache> cache, NetImageAddress address, std::shared_ptr<Shared> shared)
+{
+    QImage image;
+    if (cache)
+        image = co_await cache->load(address.url, address.key, address.decodeWidth, shared->ticket);
+    NetImageResponse::finish(shared, image);
+}
+
+} // namespace
+
+NetImageProvider::NetImageProvider(AppImageCache *cache) : m_cache(cache) {}
+
+QQuickImageResponse *NetImageProvider::requestImageResponse(const QString &id, const QSize &requestedSize)
+{
+    auto shared = std::make_shared<Shared>();
+    auto *response = new NetImageResponse(shared);
+    auto address = NetImageAddress::fromId(id);
+    if (!address || !m_cache) {
+        NetImageResponse::finish(shared, QImage());
+        return response;
+    }
+    if (requestedSize.width() > 0)
+        address->decodeWidth = requestedSize.width();
+    QMetaObject::invokeMethod(
+        m_cache.data(), [cache = m_cache, address = *address, shared] { serve(cache, address, shared); },
+        Qt::QueuedConnection);
+    return response;
+}

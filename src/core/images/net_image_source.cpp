@@ -1,0 +1,62 @@
+#include "core/images/net_image_source.h"
+
+#include "core/images/app_image_cache.h"
+#include "core/images/net_image_address.h"
+#include "core/utils/cdn.h"
+
+#include <QQmlEngine>
+
+#include <cmath>
+
+NetImageSource::NetImageSource(QObject *parent) : QObject(parent) {}
+
+void NetImageSource::setUrl(const QString &url)
+{
+    if (m_url == url)
+        return;
+    m_url = url;
+    emit urlChanged();
+    update();
+}
+
+void NetImageSource::setPaintedPixels(qreal pixels)
+{
+    if (qFuzzyCompare(m_paintedPixels + 1, pixels + 1))
+        return;
+    m_paintedPixels = pixels;
+    emit paintedPixelsChanged();
+    update();
+}
+
+void NetImageSource::classBegin()
+{
+    // Before any image of the component asks for its source.
+    installProvider();
+}
+
+void NetImageSource::componentComplete()
+{
+    installProvider();
+}
+
+void NetImageSource::installProvider()
+{
+    if (QQmlEngine *engine = qmlEngine(this))
+        AppImageCache::installAsDefault(*engine);
+}
+
+void NetImageSource::update()
+{
+    QUrl source;
+    int decodeWidth = 0;
+    if (!m_url.isEmpty() && std::isfinite(m_paintedPixels) && m_paintedPixels > 0) {
+        const CdnRef ref = cdnRef(m_url, CdnBucket::forPixels(std::llround(m_paintedPixels)), m_paintedPixels);
+        decodeWidth = ref.decodeWidth;
+        source = NetImageAddress{ref.url, ref.key.value_or(QString()), decodeWidth}.toSource();
+    }
+    if (source == m_source && decodeWidth == m_decodeWidth)
+        return;
+    m_source = source;
+    m_decodeWidth = decodeWidth;
+    emit sourceChanged();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+// Turns an image's stored URL and the physical width it is painted at into the address of its
+// smallest sufficient CDN rendition in the app's image cache, and the width to decode it at.
+// Installs the "net" provider on its engine when the engine has none.
+class NetImageSource : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
+    Q_PROPERTY(qreal paintedPixels READ paintedPixels WRITE setPaintedPixels NOTIFY paintedPixelsChanged)
+    Q_PROPERTY(QUrl source READ source NOTIFY sourceChanged)
+    Q_PROPERTY(int decodeWidth READ decodeWidth NOTIFY sourceChanged)
+
+public:
+    explicit NetImageSource(QObject *parent = nullptr);
+
+    QString url() const { return m_url; }
+    void setUrl(const QString &url);
+    qreal paintedPixels() const { return m_paintedPixels; }
+    void setPaintedPixels(qreal pixels);
+
+    // Empty while there is no URL or nothing is painted yet.
+    QUrl source() const { return m_source; }
+    int decodeWidth() const { return m_decodeWidth; }
+
+    void classBegin() override;
+    void componentComplete() override;
+
+signals:
+    void urlChanged();
+    void paintedPixelsChanged();
+    void sourceChanged();
+
+private:
+    void update();
+    void installProvider();
+
+    QString m_url;
+    qreal m_paintedPixels = 0;
+    QUrl m_source;
+    int m_decodeWidth = 0;
+};

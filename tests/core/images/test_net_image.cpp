@@ -1,0 +1,114 @@
+#include "core/images/app_image_cache.h"
+#include "core/images/image_memory_cache.h"
+#include "core/utils/cdn.h"
+#include "core/utils/clock.h"
+#include "support/stand_in.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Quintaro_ImagesPlugin)
+
+namespace {
+
+constexpr QColor kBackground{0x0E, 0x0E, 0x0D};
+
+
+QList<QQuickItem *> images(QQuickItem *root)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *item : root->childItems()) {
+        if (item->inherits("QQuickImage"))
+            found << item;
+        found << images(item);
+    }
+    return found;
+}
+
+QString artifactsDir()
+{
+    const QString dir = qEnvironmentVariable("QUINTARO_TEST_ARTIFACTS", QDir::currentPath());
+    QDir().mkpath(dir);
+    return dir;
+}
+
+} // namespace
+
+// NetImage as a view uses it: a grid of posters from the stand-in's CDN, seen in a real window.
+class TestNetImage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL); }
+
+    void aGridOfPostersShowsTheirRenditions()
+    {
+        StandIn cdn;
+        setCdnHost(QStringLiteral("127.0.0.1:%1").arg(cdn.port()));
+        QTemporaryDir dir;
+        TestClock clock;
+        ImageMemoryCache memory;
+        AppImageCache cache(dir.path(), clock, memory);
+
+        QVariantList urls;
+        for (int i = 0; i < 12; ++i)
+            urls << cdn.origin() + QStringLiteral("/poster/grid%1.jpg").arg(i);
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/")); // where the static modules keep their qmldir
+        AppImageCache::installAsDefault(engine, &cache);
+        engine.setInitialProperties({{"urls", urls}});
+        engine.load(QUrl::fromLocalFile(QFINDTESTDATA("net_image_grid.qml")));
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        const QList<QQuickItem *> all = images(window->contentItem());
+        QCOMPARE(all.size(), 14);
+        QList<QQuickItem *> posters;
+        for (QQuickItem *item : all)
+            if (item->objectName().isEmpty())
+                posters << item;
+        constexpr int kReady = 1, kError = 3;
+        for (QQuickItem *poster : posters) {
+            QTRY_COMPARE_WITH_TIMEOUT(poster->property("status").toInt(), kReady, 10000);
+            // 110 logical pixels: the 160 bucket, the poster's baked 160 rendition, decoded at 110.
+            QCOMPARE(poster->property("sourceSize").toSize().width(), qRound(110 * window->devicePixelRatio()));
+            QCOMPARE(poster->implicitWidth(), 110.0 * window->devicePixelRatio());
+        }
+        QCOMPARE(cdn.log("/d/160/poster/").size(), 12);
+        auto *notHttp = window->findChild<QQuickItem *>("notHttp", Qt::FindChildrenRecursively);
+        if (!notHttp)
+            for (QQuickItem *item : all)
+                if (item->objectName() == QLatin1String("notHttp"))
+                    notHttp = item;
+        QVERIFY(notHttp);
+        QTRY_COMPARE(notHttp->property("status").toInt(), kError);
+
+        const QImage frame = window->grabWindow();
+        frame.save(artifactsDir() + QStringLiteral("/net_image_grid.png"));
+        // Inside each poster the picture, not the window, shows; outside it the window does.
+        for (QQuickItem *poster : posters) {
+            const QPointF centre = poster->mapToScene(QPointF(55, 40));
+            QVERIFY(frame.pixelColor(centre.toPoint() * window->devicePixelRatio()) != kBackground);
+        }
+        QCOMPARE(frame.pixelColor(QPoint(5, 5)), kBackground);
+        QCOMPARE(frame.pixelColor((QPointF(75, 460) * window->devicePixelRatio()).toPoint()), kBackground);
+        setCdnHost({});
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    TestNetImage test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_net_image.moc"
