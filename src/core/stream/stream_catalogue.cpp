@@ -1,0 +1,196 @@
+#include "core/stream/stream_catalogue.h"
+
+#include "core/catalogue/record_readers.h"
+
+using records::listOrEmpty;
+using records::textOf;
+using records::wholeNumberAt;
+
+namespace {
+
+QString textAt(const Json &json, const char *key)
+{
+    return textOf(jsonAt(json, key), key).value_or(QString());
+}
+
+qint64 wholeOrZero(const Json &json, const char *key)
+{
+    return wholeNumberAt(json, key).value_or(0);
+}
+
+// The text form of any JSON value: a text as it is, anything else as JSON.
+QString textForm(const Json &value)
+{
+    if (value.is_string())
+        return toQString(value);
+    return QString::fromUtf8(dumpJson(value));
+}
+
+template<typename Record>
+QList<Record> objectRows(const Json &value, const char *what)
+{
+    QList<Record> out;
+    for (const Json &row : listOrEmpty(value, what)) {
+        if (row.is_object())
+            out.append(Record::fromJson(row));
+    }
+    return out;
+}
+
+} // namespace
+
+StreamCandidate StreamCandidate::fromJson(const Json &json)
+{
+    StreamCandidate c;
+    c.channelId = wholeOrZero(json, "channelId");
+    c.messageId = wholeOrZero(json, "messageId");
+    c.name = textAt(json, "name");
+    c.sizeBytes = wholeOrZero(json, "sizeBytes");
+    c.resolution = textOf(jsonAt(json, "resolution"), "resolution");
+    c.videoBitrateKbps = wholeNumberAt(json, "videoBitrateKbps");
+    c.durationSeconds = wholeNumberAt(json, "durationSeconds");
+    if (c.durationSeconds && *c.durationSeconds < 1)
+        c.durationSeconds.reset();
+    for (const Json &language : listOrEmpty(jsonAt(json, "languages"), "languages"))
+        c.languages.append(textForm(language));
+    c.hasSubtitles = jsonBool(json, "hasSubtitles");
+    c.isHdr = jsonBool(json, "isHdr");
+    // Read for their kinds only: a wrongly typed answer is not half-trusted.
+    textOf(jsonAt(json, "container"), "container");
+    textOf(jsonAt(json, "videoCodec"), "videoCodec");
+    jsonBool(json, "forTv");
+    return c;
+}
+
+MovieCatalogue MovieCatalogue::fromJson(const Json &json)
+{
+    MovieCatalogue m;
+    m.candidates = objectRows<StreamCandidate>(jsonAt(json, "candidates"), "candidates");
+    const Json &warmth = jsonAt(json, "warmth");
+    if (warmth.is_object()) {
+        for (auto it = warmth.begin(); it != warmth.end(); ++it) {
+            if (it.value().is_boolean())
+                m.warmth.insert(QString::fromStdString(it.key()), it.value().get<bool>());
+        }
+    }
+    const Json &checkedAt = jsonAt(json, "warmCheckedAt");
+    if (checkedAt.is_number())
+        m.warmCheckedAt = checkedAt.get<double>();
+    jsonBool(json, "streamable");
+    return m;
+}
+
+SeasonVariant SeasonVariant::fromJson(const Json &json)
+{
+    SeasonVariant v;
+    v.key = textAt(json, "key");
+    v.label = textAt(json, "label");
+    v.season = wholeNumberAt(json, "season");
+    v.episodeCount = wholeNumberAt(json, "episodeCount");
+    return v;
+}
+
+SeriesCatalogue SeriesCatalogue::fromJson(const Json &json)
+{
+    SeriesCatalogue s;
+    s.seasons = objectRows<SeasonVariant>(jsonAt(json, "seasons"), "seasons");
+    s.defaultSeasonKey = textOf(jsonAt(json, "defaultSeasonKey"), "defaultSeasonKey");
+    s.lastSeasonKey = textOf(jsonAt(json, "lastSeasonKey"), "lastSeasonKey");
+    return s;
+}
+
+std::optional<SeasonVariant> SeriesCatalogue::variant(const QString &key) const
+{
+    for (const SeasonVariant &v : seasons) {
+        if (v.key == key)
+            return v;
+    }
+    return std::nullopt;
+}
+
+QList<SeasonVariant> SeriesCatalogue::siblingsOf(const QString &key) const
+{
+    const auto self = variant(key);
+    if (!self)
+        return {};
+    QList<SeasonVariant> out;
+    if (self->season) {
+        for (const SeasonVariant &v : seasons) {
+            if (v.season == self->season)
+                out.append(v);
+        }
+        return out;
+    }
+    const auto arc = arcNameOf(self->label);
+    if (!arc)
+        return {*self};
+    for (const SeasonVariant &v : seasons) {
+        if (!v.season && arcNameOf(v.label) == arc)
+            out.append(v);
+    }
+    return out;
+}
+
+std::optional<QString> SeriesCatalogue::arcNameOf(const QString &label)
+{
+    const qsizetype at = label.lastIndexOf(QLatin1StringView(" / "));
+    if (at <= 0)
+        return std::nullopt;
+    const QString arc = label.left(at).trimmed();
+    if (arc.isEmpty())
+        return std::nullopt;
+    return arc;
+}
+
+QList<SeasonVariant> SeriesCatalogue::distinctSeasons() const
+{
+    QList<SeasonVariant> out;
+    QList<qint64> takenSeasons;
+    QStringList takenArcs;
+    for (const SeasonVariant &v : seasons) {
+        if (v.season) {
+            if (!takenSeasons.contains(*v.season)) {
+                takenSeasons.append(*v.season);
+                out.append(v);
+            }
+            continue;
+        }
+        const auto arc = arcNameOf(v.label);
+        if (!arc) {
+            out.append(v);
+        } else if (!takenArcs.contains(*arc)) {
+            takenArcs.append(*arc);
+            out.append(v);
+        }
+    }
+    return out;
+}
+
+StreamEpisode StreamEpisode::fromJson(const Json &json)
+{
+    StreamEpisode e;
+    e.channelId = wholeOrZero(json, "channelId");
+    e.messageId = wholeOrZero(json, "messageId");
+    e.name = textAt(json, "name");
+    e.label = textAt(json, "label");
+    e.sizeBytes = wholeOrZero(json, "sizeBytes");
+    e.isLastEpisode = jsonBool(json, "isLastEpisode");
+    return e;
+}
+
+StreamCatalogue streamCatalogueFromJson(const Json &json)
+{
+    if (!json.is_object())
+        return MovieCatalogue{};
+    const Json &kind = jsonAt(json, "kind");
+    if (kind.is_string() && kind.get_ref<const std::string &>() == "episodic")
+        return SeriesCatalogue::fromJson(json);
+    return MovieCatalogue::fromJson(json);
+}
+
+QList<StreamEpisode> streamEpisodesFromJson(const Json &json)
+{
+    if (!json.is_object())
+        return {};
+    return objectRows<StreamEpisode>(jsonAt(json, "episodes"), "episodes");
+}

@@ -1,0 +1,327 @@
+// Stream leases against the stand-in: claim, renewal on the test clock, close with its reason,
+// the claimed URL that plays until its lease ends, and the pre-warmed claim that the player
+// takes over or that is closed as abandoned.
+
+#include "stream_rig.h"
+
+#include "core/stream/premium_stream_api.h"
+#include "core/stream/stream_api.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkReply>
+#include <QTest>
+
+using Answer = StandIn::Answer;
+
+namespace {
+
+constexpr char kClaimPath[] = "/svc/api/premium/stream/claim";
+constexpr char kRenewPath[] = "/svc/api/premium/stream/renew";
+constexpr char kClosePath[] = "/svc/api/premium/stream/close";
+
+Answer json(Json body, int status = 200)
+{
+    return Answer{.status = status, .json = std::move(body)};
+}
+
+StreamClaim claimOf(const StreamCandidate &c, qint64 contentId)
+{
+    return StreamClaim{.channelId = c.channelId, .contentId = contentId, .messageId = c.messageId,
+                       .sizeBytes = c.sizeBytes, .title = QStringLiteral("A film")};
+}
+
+// The status and the first bytes of a claimed URL, as a player's range request sees them.
+struct Fetched {
+    int status = 0;
+    QByteArray bytes;
+};
+
+QCoro::Task<Fetched> fetchTask(QNetworkAccessManager &network, QUrl url)
+{
+    QNetworkRequest request(url);
+    request.setRawHeader("Range", "bytes=0-99");
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    co_await reply.get();
+    co_return Fetched{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+}
+
+Fetched fetch(const QString &url)
+{
+    QNetworkAccessManager network;
+    return *settle(fetchTask(network, QUrl(url))).value;
+}
+
+} // namespace
+
+class TestStreamApi : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandIn> m_service;
+    std::unique_ptr<StreamRig> m_rig;
+    std::unique_ptr<StreamApi> m_streams;
+    qint64 m_film = 0;
+    QList<StreamCandidate> m_candidates;
+
+    Json leases() { return m_service->control("GET", QStringLiteral("/__control/stream/leases")); }
+
+    // The closes the service received: message id of the lease's file and reason, in order.
+    QList<QPair<qint64, QString>> closes()
+    {
+        QList<QPair<qint64, QString>> out;
+        const Json state = leases();
+        for (const Json &c : state["closes"])
+            out.append({c["messageId"].get<qint64>(), QString::fromStdString(c["reason"].get<std::string>())});
+        return out;
+    }
+
+    // The state of the lease of a file: "open", "closed" or "expired".
+    QString leaseStatus(qint64 messageId)
+    {
+        const Json state = leases();
+        for (const Json &l : state["leases"])
+            if (l["messageId"].get<qint64>() == messageId)
+                return QString::fromStdString(l["status"].get<std::string>());
+        return QStringLiteral("(none)");
+    }
+
+    using Closes = QList<QPair<qint64, QString>>;
+
+    // The lease clock of the stand-in, pinned to the test clock.
+    void pinServiceClock(qint64 lifetimeMs = 300000)
+    {
+        m_service->control("POST", QStringLiteral("/__control/stream/settings"),
+                           Json{{"nowMs", m_rig->clock.nowMs()}, {"lifetimeMs", lifetimeMs}});
+    }
+
+    void advanceBoth(qint64 ms)
+    {
+        m_rig->clock.advance(ms);
+        m_service->control("POST", QStringLiteral("/__control/stream/advance"), Json{{"ms", ms}});
+    }
+
+    StreamSession claimed(const StreamCandidate &c)
+    {
+        const auto outcome = settle(m_streams->claim(claimOf(c, m_film)));
+        if (!outcome.ok())
+            qFatal("claim failed: %s", qPrintable(failureText(outcome)));
+        return *outcome.value;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_service = std::make_unique<StandIn>();
+        m_film = m_service->control("GET", QStringLiteral("/__control/stream/examples")).at("movie").get<qint64>();
+    }
+
+    void init()
+    {
+        m_service->reset();
+        m_rig = std::make_unique<StreamRig>(m_service->origin());
+        QVERIFY(m_rig->signIn(kAda));
+        m_streams = std::make_unique<StreamApi>(m_rig->client, m_rig->clock);
+        const auto read = settle(PremiumStreamApi::catalogue(m_film, m_rig->client));
+        QVERIFY(read.ok());
+        m_candidates = std::get<MovieCatalogue>(*read.value).candidates;
+        QVERIFY(m_candidates.size() >= 2);
+    }
+
+    void cleanup()
+    {
+        if (m_streams)
+            settle(m_streams->dropPrewarm());
+        m_streams.reset();
+        m_rig.reset();
+    }
+
+    void claimRenewAndClose()
+    {
+        pinServiceClock();
+        const StreamSession session = claimed(m_candidates[0]);
+        QCOMPARE(session.expiresAt.toMSecsSinceEpoch(), m_rig->clock.nowMs() + 300000);
+        QCOMPARE(session.renewIn(m_rig->clock), std::chrono::milliseconds(240000));
+        QVERIFY(!session.sessionToken.isEmpty());
+
+        const auto sent = m_service->log(kClaimPath);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(QByteArray::fromStdString(sent.first().json().dump()),
+                 QByteArray::fromStdString(Json{{"channelId", m_candidates[0].channelId},
+                                                {"messageId", m_candidates[0].messageId},
+                                                {"contentId", m_film},
+                                                {"title", "A film"},
+                                                {"sizeBytes", m_candidates[0].sizeBytes}}
+                                               .dump()));
+
+        const Fetched first = fetch(session.url);
+        QCOMPARE(first.status, 206);
+        QCOMPARE(first.bytes.size(), 100);
+
+        // Renewed at its time: 60 s before expiry on the test clock.
+        advanceBoth(session.renewIn(m_rig->clock).count());
+        const auto renewed = settle(m_streams->renew(session.sessionToken));
+        QVERIFY(renewed.value && *renewed.value);
+        const StreamSession next = **renewed.value;
+        QCOMPARE(next.sessionToken, session.sessionToken);
+        QVERIFY(next.url != session.url);
+        QCOMPARE(next.expiresAt.toMSecsSinceEpoch(), m_rig->clock.nowMs() + 300000);
+        QCOMPARE(leases()["leases"][0]["renewals"].get<int>(), 1);
+
+        // The old URL plays on until its own expiry; then only the renewed one does.
+        QCOMPARE(fetch(session.url).status, 206);
+        advanceBoth(61000);
+        QCOMPARE(fetch(session.url).status, 403);
+        QCOMPARE(fetch(next.url).status, 206);
+
+        settle(m_streams->close(session.sessionToken, QStringLiteral("quality-switch")));
+        QCOMPARE(leaseStatus(m_candidates[0].messageId), QStringLiteral("closed"));
+        QCOMPARE(closes(), (Closes{{m_candidates[0].messageId, "quality-switch"}}));
+        QCOMPARE(fetch(next.url).status, 410);
+    }
+
+    void anExpiredLeaseIsRefused()
+    {
+        pinServiceClock(500);
+        const StreamSession session = claimed(m_candidates[0]);
+        QCOMPARE(fetch(session.url).status, 206);
+        advanceBoth(500);
+        QCOMPARE(fetch(session.url).status, 403);
+        QCOMPARE(leaseStatus(m_candidates[0].messageId), QStringLiteral("expired"));
+        QVERIFY(!*settle(m_streams->renew(session.sessionToken)).value);
+    }
+
+    void sessionDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<qint64>("renewInMs");
+        QTest::newRow("no expiry: 300 s") << QByteArray(R"({"url": "stream-url", "sessionToken": "t"})")
+                                          << qint64(240000);
+        QTest::newRow("unreadable expiry: 300 s")
+            << QByteArray(R"({"url": "stream-url", "sessionToken": "t", "expiresAt": "soon"})") << qint64(240000);
+        QTest::newRow("30 s left: 20 s") << QByteArray(R"({"sessionToken": "t", "expiresAt": "2026-01-01T00:00:30Z"})")
+                                         << qint64(20000);
+        QTest::newRow("10 minutes left: 9 minutes")
+            << QByteArray(R"({"sessionToken": "t", "expiresAt": "2026-01-01T00:10:00.000Z"})") << qint64(540000);
+    }
+
+    void sessionDefaults()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(qint64, renewInMs);
+        m_rig->clock.setWall(QDateTime::fromString("2026-01-01T00:00:00Z", Qt::ISODate).toMSecsSinceEpoch());
+        m_service->script(kClaimPath, {json(parseJson(answer))});
+        const StreamSession session = claimed(m_candidates[0]);
+        QCOMPARE(session.renewIn(m_rig->clock), std::chrono::milliseconds(renewInMs));
+    }
+
+    void claimFailures()
+    {
+        // One attempt only: a 503 is not retried.
+        m_service->script(kClaimPath, {json({{"message", "busy"}}, 503)});
+        const auto refused = settle(m_streams->claim(claimOf(m_candidates[0], m_film)));
+        QCOMPARE(refused.apiError().value_or(ApiException(QString())).status(), std::optional(503));
+        QCOMPARE(m_service->count(kClaimPath), 1);
+
+        // Without Premium, the service refuses the claim.
+        m_rig->signOut();
+        QVERIFY(m_rig->signIn(kBen));
+        const auto forbidden = settle(m_streams->claim(claimOf(m_candidates[0], m_film)));
+        QCOMPARE(forbidden.apiError().value_or(ApiException(QString())).status(), std::optional(403));
+    }
+
+    // The token is a credential: a malformed answer fails without repeating it.
+    void aWronglyTypedClaimAnswerFailsWithoutItsToken()
+    {
+        m_service->script(kClaimPath, {json({{"url", 5}, {"sessionToken", "st_secret_token_42"}})});
+        const auto outcome = settle(m_streams->claim(claimOf(m_candidates[0], m_film)));
+        QVERIFY(failedReading(outcome));
+        QVERIFY(!failureText(outcome).contains(QStringLiteral("st_secret_token_42")));
+        m_service->script(kClaimPath, {json(Json::array())});
+        QVERIFY(failedReading(settle(m_streams->claim(claimOf(m_candidates[0], m_film)))));
+    }
+
+    void renewalAnswers()
+    {
+        const StreamSession session = claimed(m_candidates[0]);
+        m_service->script(kRenewPath, {json({{"expiresAt", "2030-01-01T00:00:00Z"}})});
+        const auto withoutUrl = settle(m_streams->renew(session.sessionToken));
+        QVERIFY(*withoutUrl.value);
+        QCOMPARE((*withoutUrl.value)->url, QString());
+        QCOMPARE((*withoutUrl.value)->sessionToken, session.sessionToken);
+
+        m_service->script(kRenewPath, {json({{"url", 7}})});
+        QVERIFY(!*settle(m_streams->renew(session.sessionToken)).value);
+        QVERIFY(!*settle(m_streams->renew(QStringLiteral("st_unknown"))).value); // 404 from the service
+    }
+
+    void closeNeverFails()
+    {
+        const StreamSession session = claimed(m_candidates[0]);
+        const Answer down = json({}, 500);
+        m_service->script(kClosePath, {down, down, down});
+        settle(m_streams->close(session.sessionToken, QStringLiteral("closed")));
+        QCOMPARE(m_service->count(kClosePath), 3);
+        QCOMPARE(leaseStatus(m_candidates[0].messageId), QStringLiteral("open"));
+    }
+
+    void aPrewarmedClaimIsTakenOver()
+    {
+        m_streams->prewarm(claimOf(m_candidates[0], m_film));
+        const StreamSession session = claimed(m_candidates[0]);
+        QCOMPARE(m_service->count(kClaimPath), 1);
+        QCOMPARE(leaseStatus(m_candidates[0].messageId), QStringLiteral("open"));
+        QVERIFY(!session.url.isEmpty());
+        // Settled and taken: the player closes it, dropping the pre-warm leaves it alone.
+        settle(m_streams->dropPrewarm());
+        QCOMPARE(m_service->count(kClosePath), 0);
+    }
+
+    void aPrewarmOfAnotherFileIsAbandoned()
+    {
+        m_streams->prewarm(claimOf(m_candidates[0], m_film));
+        const StreamSession session = claimed(m_candidates[1]);
+        QCOMPARE(m_service->count(kClaimPath), 2);
+        QTRY_COMPARE(closes(), (Closes{{m_candidates[0].messageId, "abandoned"}}));
+        QCOMPARE(leaseStatus(m_candidates[1].messageId), QStringLiteral("open"));
+        QVERIFY(!session.url.isEmpty());
+    }
+
+    void aNewPrewarmAbandonsTheLastOne()
+    {
+        m_streams->prewarm(claimOf(m_candidates[0], m_film));
+        m_streams->prewarm(claimOf(m_candidates[1], m_film));
+        QTRY_COMPARE(closes(), (Closes{{m_candidates[0].messageId, "abandoned"}}));
+        settle(m_streams->dropPrewarm());
+        QCOMPARE(closes(), (Closes{{m_candidates[0].messageId, "abandoned"}, {m_candidates[1].messageId, "abandoned"}}));
+    }
+
+    void droppingATakenClaimStillInFlightClosesIt()
+    {
+        m_service->hold(kClaimPath);
+        m_streams->prewarm(claimOf(m_candidates[0], m_film));
+        auto taking = m_streams->claim(claimOf(m_candidates[0], m_film));
+        QTRY_COMPARE(m_service->count(kClaimPath), 1);
+        auto dropping = m_streams->dropPrewarm();
+        m_service->release(kClaimPath);
+        const auto taken = settle(std::move(taking));
+        QVERIFY(taken.ok());
+        settle(std::move(dropping));
+        QCOMPARE(closes(), (Closes{{m_candidates[0].messageId, "abandoned"}}));
+        QCOMPARE(m_service->count(kClaimPath), 1);
+    }
+
+    void aFailedPrewarmReachesItsTaker()
+    {
+        m_service->script(kClaimPath, {json({{"message", "Premium is required"}}, 403)});
+        m_streams->prewarm(claimOf(m_candidates[0], m_film));
+        const auto outcome = settle(m_streams->claim(claimOf(m_candidates[0], m_film)));
+        QCOMPARE(outcome.apiError().value_or(ApiException(QString())).status(), std::optional(403));
+        QCOMPARE(m_service->count(kClaimPath), 1);
+        settle(m_streams->dropPrewarm());
+        QCOMPARE(m_service->count(kClosePath), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStreamApi)
+#include "test_stream_api.moc"
