@@ -1,0 +1,107 @@
+#include "core/session/auth_user.h"
+
+#include <QDateTime>
+
+namespace {
+
+// The first of the keys that holds a value; null counts as absent.
+const char *firstPresent(const Json &json, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys)
+        if (!jsonAt(json, key).is_null())
+            return key;
+    return nullptr;
+}
+
+QString anyAsText(const Json &value)
+{
+    if (value.is_null())
+        return {};
+    if (value.is_string())
+        return toQString(value);
+    return QString::fromUtf8(dumpJson(value));
+}
+
+} // namespace
+
+AuthUser AuthUser::fromJson(const Json &json)
+{
+    AuthUser user;
+    user.id = anyAsText(jsonAt(json, "id"));
+    if (const char *key = firstPresent(json, {"name", "displayUsername", "username"}))
+        user.name = jsonText(json, key);
+    if (const char *key = firstPresent(json, {"username", "displayUsername"}))
+        user.username = jsonText(json, key);
+    user.email = jsonOptionalText(json, "email");
+    user.image = jsonOptionalText(json, "image");
+    user.gender = jsonOptionalText(json, "gender");
+    if (const Json &role = jsonAt(json, "role"); role.is_string())
+        user.role = toQString(role);
+    user.isPremium = jsonBool(json, "isPremium", false);
+    user.emailVerified = jsonBool(json, "emailVerified", true);
+    user.createdAt = jsonOptionalText(json, "createdAt");
+    user.trailerAutoplay = jsonBool(json, "trailerAutoplay", true);
+    user.privacyWatched = jsonText(json, "privacyWatched", user.privacyWatched);
+    user.privacyReviews = jsonText(json, "privacyReviews", user.privacyReviews);
+    user.privacyWatchlist = jsonText(json, "privacyWatchlist", user.privacyWatchlist);
+    user.privacyLikes = jsonText(json, "privacyLikes", user.privacyLikes);
+    return user;
+}
+
+QString AuthUser::initial() const
+{
+    if (name.isEmpty())
+        return QStringLiteral("?");
+    // One user-perceived character: a surrogate pair stays whole.
+    const int length = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
+    return name.left(length).toUpper();
+}
+
+QString AuthUser::handle() const
+{
+    return username ? QStringLiteral("@") + *username : name;
+}
+
+std::optional<QString> AuthUser::memberSinceLabel() const
+{
+    if (!createdAt)
+        return std::nullopt;
+    QDateTime at = QDateTime::fromString(*createdAt, Qt::ISODateWithMs);
+    if (!at.isValid())
+        return std::nullopt;
+    // A zone designator means an instant, read in UTC; without one the text is taken as written.
+    if (at.timeSpec() != Qt::LocalTime)
+        at = at.toUTC();
+    static const char *const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+    const QDate date = at.date();
+    return QString::fromLatin1(months[date.month() - 1]) + QLatin1Char(' ')
+        + QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+}
+
+bool AuthUser::isAdmin() const
+{
+    if (!role)
+        return false;
+    const auto parts = role->split(QLatin1Char(','));
+    for (const QString &part : parts)
+        if (part.trimmed().toLower() == QLatin1String("admin"))
+            return true;
+    return false;
+}
+
+AuthUser AuthUser::copyWith(const Changes &changes) const
+{
+    AuthUser copy = *this;
+    if (changes.trailerAutoplay)
+        copy.trailerAutoplay = *changes.trailerAutoplay;
+    if (changes.privacyWatched)
+        copy.privacyWatched = *changes.privacyWatched;
+    if (changes.privacyReviews)
+        copy.privacyReviews = *changes.privacyReviews;
+    if (changes.privacyWatchlist)
+        copy.privacyWatchlist = *changes.privacyWatchlist;
+    if (changes.privacyLikes)
+        copy.privacyLikes = *changes.privacyLikes;
+    return copy;
+}
