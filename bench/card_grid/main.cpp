@@ -1,0 +1,161 @@
+// Flicks a grid of 300 ContentCards (real posters from the stand-in's CDN, poster actions on)
+// from top to bottom and a grid of plain rectangles the same way in the same run, and prints the
+// frame times of both: median, worst, and the ratio of the two.
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- build/bench/card_grid/bench_card_grid
+
+#include "session/session_rig.h"
+
+#include "core/images/app_image_cache.h"
+#include "core/images/image_memory_cache.h"
+#include "core/theme/app_fonts.h"
+#include "core/utils/cdn.h"
+#include "core/widgets/poster_actions_controller.h"
+#include "quintaro_qml_plugins.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+struct FrameTimes {
+    double median = 0;
+    double worst = 0;
+    int frames = 0;
+};
+
+const char *kGrid = R"(
+import QtQuick
+import QtQuick.Window
+import Quintaro.Theme
+import Quintaro.Widgets
+Window {
+    id: win
+    width: 1280; height: 800; visible: true; color: AppColors.bg
+    property bool cards: true
+    property string origin
+    property alias view: grid
+    GridView {
+        id: grid
+        anchors.fill: parent
+        anchors.margins: 16
+        cellWidth: 153.6 + 16
+        cellHeight: 225.28 + 90
+        model: 300
+        delegate: Loader {
+            sourceComponent: win.cards ? card : plain
+            property int n: index
+        }
+        Component {
+            id: card
+            ContentCard {
+                cardWidth: 153.6
+                contentId: 1000 + n
+                title: "Title number " + n + (n % 3 === 0 ? " with a longer name" : "")
+                posterUrl: win.origin + "/poster/bench" + n + ".jpg"
+                ratingLabel: (5 + (n % 50) / 10).toFixed(1)
+                year: 1980 + n % 45
+                typeLabel: n % 4 === 0 ? "TV" : ""
+                onTap: {}
+            }
+        }
+        Component {
+            id: plain
+            Rectangle { width: 153.6; height: 225.28 + 74; radius: 14; color: AppColors.placeholder }
+        }
+    }
+}
+)";
+
+FrameTimes flick(QQuickWindow *window, QObject *grid, int durationMs)
+{
+    QList<qint64> stamps;
+    QElapsedTimer clock;
+    clock.start();
+    auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                                       [&] { stamps << clock.nsecsElapsed(); }, Qt::DirectConnection);
+    const double top = 0;
+    const double bottom = grid->property("contentHeight").toDouble() - grid->property("height").toDouble();
+    QElapsedTimer run;
+    run.start();
+    while (run.elapsed() < durationMs) {
+        const double t = double(run.elapsed()) / durationMs;
+        grid->setProperty("contentY", top + (bottom - top) * t);
+        window->requestUpdate();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    QObject::disconnect(connection);
+    QList<double> gaps;
+    for (int i = 1; i < stamps.size(); ++i)
+        gaps << (stamps[i] - stamps[i - 1]) / 1e6;
+    std::sort(gaps.begin(), gaps.end());
+    FrameTimes out;
+    out.frames = int(gaps.size());
+    if (!gaps.isEmpty()) {
+        out.median = gaps[gaps.size() / 2];
+        out.worst = gaps.last();
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    if (qEnvironmentVariableIsEmpty("QUINTARO_DEVSERVICE"))
+        qputenv("QUINTARO_DEVSERVICE", QUINTARO_DEVSERVICE_PATH);
+    QGuiApplication app(argc, argv);
+    installAppTheme();
+
+    StandIn service;
+    setCdnHost(QStringLiteral("127.0.0.1:%1").arg(service.port()));
+    QTemporaryDir imageDir;
+    TestClock clock;
+    ImageMemoryCache memory;
+    AppImageCache images(imageDir.path(), clock, memory);
+    auto session = std::make_unique<SessionRig>(service.origin());
+    PosterActionsController::setDefaultServices(&session->interactions, &session->auth);
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    AppImageCache::installAsDefault(engine, &images);
+    QQmlComponent component(&engine);
+    component.setData(kGrid, QUrl(QStringLiteral("qrc:/bench/Grid.qml")));
+    std::unique_ptr<QObject> root(component.createWithInitialProperties({{"origin", service.origin()}}));
+    auto *window = qobject_cast<QQuickWindow *>(root.get());
+    if (!window) {
+        std::fprintf(stderr, "grid failed: %s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    QObject *grid = root->property("view").value<QObject *>();
+    const int flickMs = 6000;
+
+    // A first pass fetches and caches the posters, as a viewer's first scroll would.
+    flick(window, grid, flickMs);
+    grid->setProperty("contentY", 0);
+    const FrameTimes cards = flick(window, grid, flickMs);
+
+    root->setProperty("cards", false);
+    grid->setProperty("contentY", 0);
+    flick(window, grid, 1000);
+    grid->setProperty("contentY", 0);
+    const FrameTimes plain = flick(window, grid, flickMs);
+
+    std::printf("card grid (300 ContentCards, %d frames): median %.2f ms, worst %.2f ms\n", cards.frames, cards.median,
+                cards.worst);
+    std::printf("plain grid (300 rectangles, %d frames):  median %.2f ms, worst %.2f ms\n", plain.frames,
+                plain.median, plain.worst);
+    std::printf("ratio cards / plain: median %.2f, worst %.2f\n", plain.median > 0 ? cards.median / plain.median : 0.0,
+                plain.worst > 0 ? cards.worst / plain.worst : 0.0);
+    root.reset();
+    PosterActionsController::setDefaultServices(nullptr, nullptr);
+    session.reset();
+    return 0;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QQuickImageProvider>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class QJSEngine;
+class QQmlEngine;
+
+// Icon data (a list of [tag, attributes] elements in a 24-unit square) as an SVG document:
+// every "currentColor" becomes the colour (its alpha as opacity); a given stroke width replaces
+// each element's own.
+QString iconSvgDocument(const QVariantList &icon, const QColor &color, std::optional<double> strokeWidth);
+
+// Renders icon documents for Image items; the document travels inside the image id, so equal
+// icons share one cached texture and nothing is kept here.
+class IconImageProvider : public QQuickImageProvider
+{
+public:
+    static constexpr char kId[] = "appicon";
+    IconImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+};
+
+// What AppIcon binds its source to.
+class IconSource : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static IconSource *create(QQmlEngine *engine, QJSEngine *);
+    // strokeWidth: a number replaces every element's width; anything else keeps them.
+    Q_INVOKABLE QUrl url(const QVariant &icon, const QColor &color, const QVariant &strokeWidth = {}) const;
+
+    static void installProvider(QQmlEngine *engine);
+
+private:
+    IconSource() = default;
+};

@@ -1,0 +1,128 @@
+import QtQuick
+import Quintaro.Widgets
+import Quintaro.Theme
+import Quintaro.Images
+
+// The poster card of one title: the poster (15:22) with its actions, the title, an optional
+// amber note and rating / year chips.
+Tactile {
+    id: root
+    property string title
+    property string posterUrl
+    property real cardWidth: 153.6
+    // 0: no id, so no poster actions.
+    property int contentId: 0
+    property string contentType
+    property int runtime: 0
+    property string ratingLabel
+    property int year: 0
+    property string note
+    property string typeLabel
+
+    readonly property real posterHeight: cardWidth * 22 / 15
+    readonly property Item poster: poster
+
+    pressedScale: 0.955
+    width: cardWidth
+    implicitWidth: cardWidth
+    implicitHeight: column.implicitHeight
+
+    Column {
+        id: column
+        width: root.cardWidth
+
+        Rectangle {
+            id: poster
+            objectName: "poster"
+            width: root.cardWidth
+            height: root.posterHeight
+            radius: 14
+            color: AppColors.placeholder
+            RoundedImage {
+                id: image
+                anchors.fill: parent
+                radius: 14
+                url: root.posterUrl
+                paintedWidth: root.cardWidth
+            }
+            AppIcon {
+                objectName: "posterFailed"
+                anchors.centerIn: parent
+                visible: root.posterUrl.length === 0 || image.failed
+                icon: Icons.imageFrame
+                size: 22
+                color: AppColors.muted
+            }
+            Rectangle {
+                objectName: "typeBadge"
+                visible: root.typeLabel.length > 0
+                x: 6
+                y: parent.height - 6 - height
+                width: typeText.implicitWidth + 12
+                height: typeText.implicitHeight + 6
+                radius: 6
+                color: Qt.rgba(0, 0, 0, 0.55)
+                border.width: 1
+                border.color: Qt.rgba(1, 1, 1, 0.12)
+                AppText {
+                    id: typeText
+                    anchors.centerIn: parent
+                    text: root.typeLabel
+                    font: AppTypography.body(10, { weight: 500, letterSpacing: 0.4 })
+                    color: Qt.rgba(1, 1, 1, 0.85)
+                }
+            }
+            Loader {
+                anchors.fill: parent
+                active: root.contentId > 0
+                sourceComponent: PosterActions {
+                    contentId: root.contentId
+                    contentType: root.contentType
+                    title: root.title
+                    posterUrl: root.posterUrl
+                    runtime: root.runtime
+                }
+            }
+        }
+        Item { width: 1; height: 4 }
+        AppText {
+            objectName: "cardTitle"
+            width: root.cardWidth
+            text: root.title
+            font: AppTypography.head(14, { weight: 500, letterSpacing: 0 })
+            lineHeightFactor: 1.375
+            color: AppColors.fg
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+        Item { width: 1; height: 2; visible: root.note.length > 0 }
+        AppText {
+            objectName: "cardNote"
+            visible: root.note.length > 0
+            width: root.cardWidth
+            text: root.note
+            font: AppTypography.body(14, { weight: 600 })
+            color: "#FBBF24"
+            maximumLineCount: 1
+            elide: Text.ElideRight
+        }
+        Item { width: 1; height: 2; visible: chips.visible }
+        Row {
+            id: chips
+            visible: root.ratingLabel.length > 0 || root.year > 0
+            spacing: 6
+            MetaChip {
+                objectName: "ratingChip"
+                visible: root.ratingLabel.length > 0
+                glyph: Icons.solidStar
+                text: root.ratingLabel
+            }
+            MetaChip {
+                objectName: "yearChip"
+                visible: root.year > 0
+                text: String(root.year)
+            }
+        }
+    }
+}

@@ -1,0 +1,55 @@
+import QtQuick
+import Quintaro.Widgets
+import Quintaro.Theme
+
+// The dark translucent round button that sits on posters and backdrops. `busy` swaps the glyph
+// for a spinner but does not block taps: callers ignore taps while busy.
+Tactile {
+    id: root
+    property var icon: []
+    property real size: 34
+    property real iconSize: 16
+    // Unset (transparent) means the default: white at 0.85 for the glyph, white for the spinner.
+    property color iconColor: "transparent"
+    property bool busy: false
+
+    readonly property bool hasIconColor: iconColor.a > 0
+    width: size
+    height: size
+    pressedScale: 0.9
+
+    BoxShadow {
+        target: disc
+        cornerRadius: root.size / 2
+        shadowColor: "#57000000"
+        offsetY: 8
+        blurRadius: 20
+    }
+    Rectangle {
+        id: disc
+        width: root.size
+        height: root.size
+        radius: root.size / 2
+        color: Qt.rgba(0, 0, 0, 0.5)
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.15)
+
+        Spinner {
+            objectName: "overlaySpinner"
+            anchors.centerIn: parent
+            visible: root.busy
+            size: root.iconSize
+            strokeWidth: 1.8
+            color: root.hasIconColor ? root.iconColor : "white"
+        }
+        AppIcon {
+            objectName: "overlayGlyph"
+            anchors.centerIn: parent
+            visible: !root.busy
+            icon: root.icon
+            size: root.iconSize
+            strokeWidth: 1.8
+            color: root.hasIconColor ? root.iconColor : Qt.rgba(1, 1, 1, 0.85)
+        }
+    }
+}

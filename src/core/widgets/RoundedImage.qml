@@ -1,0 +1,38 @@
+import QtQuick
+import Quintaro.Widgets
+import Qt5Compat.GraphicalEffects
+import Quintaro.Theme
+import Quintaro.Images
+
+// A catalogue image that covers its box, clipped to rounded corners and faded in once loaded.
+// While loading or after a failure it draws nothing, so the placeholder beneath shows.
+Item {
+    id: root
+    property string url
+    property real radius: 14
+    property real paintedWidth: width
+    readonly property bool failed: image.status === Image.Error
+    readonly property bool ready: image.status === Image.Ready
+
+    NetImage {
+        id: image
+        anchors.fill: parent
+        url: root.url
+        paintedWidth: root.paintedWidth
+        visible: root.ready
+        opacity: root.ready ? 1 : 0
+        Behavior on opacity {
+            enabled: !Motion.animationsOff
+            NumberAnimation { duration: 200 }
+        }
+        layer.enabled: root.ready && root.radius > 0
+        layer.smooth: true
+        layer.effect: OpacityMask {
+            maskSource: Rectangle {
+                width: image.width
+                height: image.height
+                radius: root.radius
+            }
+        }
+    }
+}

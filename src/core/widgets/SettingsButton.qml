@@ -1,0 +1,82 @@
+import QtQuick
+import Quintaro.Widgets
+import Quintaro.Theme
+
+// The pill button of the settings cards. Without an onTap handler, or while busy, it is dimmed
+// and ignores taps.
+TapSource {
+    id: root
+    property string label
+    property var icon: null
+    property int kind: SettingsButtonKind.Plain
+    property bool busy: false
+    property color fill: "transparent"        // filled only; unset: accent
+    property color textColor: "transparent"   // filled only; unset: bg
+    property bool expand: false
+
+    readonly property bool active: hasTap && !busy
+    readonly property color fillColor: kind === SettingsButtonKind.Filled
+                                       ? (fill.a > 0 ? fill : AppColors.accent) : "transparent"
+    readonly property color outlineColor: kind === SettingsButtonKind.Filled ? fillColor
+                                        : kind === SettingsButtonKind.Danger ? AppColors.alpha(AppColors.danger, 0.45)
+                                        : AppColors.border
+    readonly property color contentColor: kind === SettingsButtonKind.Filled
+                                          ? (textColor.a > 0 ? textColor : AppColors.bg)
+                                          : kind === SettingsButtonKind.Danger ? AppColors.danger : AppColors.fg
+
+    implicitHeight: 40
+    implicitWidth: content.implicitWidth + 36
+    width: expand && parent ? parent.width : implicitWidth
+    height: 40
+    opacity: active ? 1 : 0.55
+
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+
+    Tactile {
+        anchors.fill: parent
+        pressedScale: 0.97
+        enabled: root.active
+        onTap: root.tap()
+
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            color: root.fillColor
+            border.width: 1
+            border.color: root.outlineColor
+        }
+        Row {
+            id: content
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, root.width - 36)
+            spacing: 8
+            Spinner {
+                visible: root.busy
+                anchors.verticalCenter: parent.verticalCenter
+                size: 16
+                strokeWidth: 2
+                color: root.contentColor
+            }
+            AppIcon {
+                visible: !root.busy && root.icon !== null
+                anchors.verticalCenter: parent.verticalCenter
+                icon: root.icon !== null ? root.icon : []
+                size: 15
+                strokeWidth: 1.8
+                color: root.contentColor
+            }
+            AppText {
+                id: labelText
+                visible: !root.busy
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, root.width - 36 - (root.icon !== null ? 23 : 0))
+                text: root.label
+                font: AppTypography.head(13.5, { weight: 600, letterSpacing: 0 })
+                color: root.contentColor
+                maximumLineCount: 1
+                elide: Text.ElideRight
+            }
+        }
+    }
+}

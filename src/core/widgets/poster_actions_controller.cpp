@@ -1,0 +1,146 @@
+#include "core/widgets/poster_actions_controller.h"
+
+#include "core/session/auth_service.h"
+#include "core/session/interaction.h"
+#include "core/session/interactions_store.h"
+#include "core/widgets/app_snack_bar.h"
+#include "core/widgets/poster_action_slots.h"
+
+PosterActionSlots &PosterActionSlots::instance()
+{
+    static PosterActionSlots entryPoints;
+    return entryPoints;
+}
+
+namespace {
+InteractionsStore *g_store = nullptr;
+AuthService *g_auth = nullptr;
+} // namespace
+
+void PosterActionsController::setDefaultServices(InteractionsStore *store, AuthService *auth)
+{
+    g_store = store;
+    g_auth = auth;
+}
+
+PosterActionsController::PosterActionsController(QObject *parent)
+    : PosterActionsController(g_store ? *g_store : InteractionsStore::instance(),
+                              g_auth ? *g_auth : AuthService::instance(), parent)
+{
+}
+
+PosterActionsController::PosterActionsController(InteractionsStore &store, AuthService &auth, QObject *parent)
+    : QObject(parent), m_store(store), m_auth(auth)
+{
+    connect(&m_store, &InteractionsStore::changed, this, &PosterActionsController::marksChanged);
+}
+
+void PosterActionsController::setContentId(qint64 id)
+{
+    if (m_contentId == id)
+        return;
+    m_contentId = id;
+    emit contentChanged();
+    emit marksChanged();
+}
+
+void PosterActionsController::setView(QQuickItem *view)
+{
+    if (m_view == view)
+        return;
+    m_view = view;
+    emit viewChanged();
+}
+
+bool PosterActionsController::inList() const
+{
+    return m_contentId > 0 && m_store.has(Interaction::watchlist, m_contentId);
+}
+
+bool PosterActionsController::watched() const
+{
+    return m_contentId > 0 && m_store.has(Interaction::watched, m_contentId);
+}
+
+bool PosterActionsController::isSeries() const
+{
+    const QString type = m_contentType.isEmpty() ? QStringLiteral("MOVIE") : m_contentType;
+    return type != u"MOVIE";
+}
+
+void PosterActionsController::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}
+
+void PosterActionsController::play()
+{
+    if (m_busy || m_contentId <= 0)
+        return;
+    setBusy(true);
+    runPlay();
+}
+
+QCoro::Task<void> PosterActionsController::runPlay()
+{
+    QPointer<PosterActionsController> self(this);
+    auto &start = PosterActionSlots::instance().startStream;
+    if (start) {
+        auto settled = [self] {
+            if (self)
+                self->setBusy(false);
+        };
+        try {
+            co_await start(m_view, m_contentId, m_posterUrl, m_title, settled);
+        } catch (...) {
+            // The launcher reports its own failures to the viewer.
+        }
+    }
+    if (self && self->m_busy)
+        self->setBusy(false);
+}
+
+void PosterActionsController::toggleWatchlist() { runToggle(Interaction::watchlist); }
+void PosterActionsController::toggleWatched() { runToggle(Interaction::watched); }
+
+QCoro::Task<void> PosterActionsController::runToggle(Interaction kind)
+{
+    if (m_contentId <= 0)
+        co_return;
+    if (!m_auth.isSignedIn()) {
+        // The watched button shows the same words as the watchlist.
+        showAppSnackBar(m_view, {QStringLiteral("Sign in first"), QStringLiteral("Your watchlist lives with your account."),
+                                 AppSnackKind::Info, {}});
+        co_return;
+    }
+    QPointer<PosterActionsController> self(this);
+    QPointer<QQuickItem> view = m_view;
+    bool failed = false;
+    try {
+        co_await m_store.toggle(kind, m_contentId);
+    } catch (...) {
+        failed = true;
+    }
+    if (failed && self && view) {
+        showAppSnackBar(view, {QStringLiteral("That didn't save"), QStringLiteral("Check your connection and try again."),
+                               AppSnackKind::Error, {}});
+    }
+}
+
+void PosterActionsController::openDownloadSheet()
+{
+    if (m_contentId <= 0)
+        return;
+    auto &open = PosterActionSlots::instance().showDownloadSheet;
+    if (!open)
+        return;
+    [](QCoro::Task<void> task) -> QCoro::Task<void> {
+        try {
+            co_await std::move(task);
+        } catch (...) {
+        }
+    }(open(m_view, m_contentId, isSeries(), m_posterUrl, m_runtime, m_title));
+}

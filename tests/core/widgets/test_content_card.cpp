@@ -1,0 +1,210 @@
+#include "view_rig.h"
+
+#include "../session/session_rig.h"
+
+#include "core/images/app_image_cache.h"
+#include "core/images/image_memory_cache.h"
+#include "core/utils/cdn.h"
+#include "core/widgets/app_snack_bar.h"
+#include "core/widgets/poster_action_slots.h"
+#include "core/widgets/poster_actions_controller.h"
+
+#include <QCoroSignal>
+#include <QTemporaryDir>
+
+// The content card with real posters from the stand-in's CDN and poster actions over the real
+// interactions store and sign-in.
+class TestContentCard : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<StandIn> service;
+    std::unique_ptr<SessionRig> session;
+    QTemporaryDir imageDir;
+    TestClock imageClock;
+    ImageMemoryCache memory;
+    std::unique_ptr<AppImageCache> images;
+    ViewRig rig;
+
+    QString poster(const QString &name) { return service->origin() + QStringLiteral("/poster/") + name + QStringLiteral(".jpg"); }
+
+    QQuickWindow *loadCards(const QByteArray &cards)
+    {
+        AppImageCache::installAsDefault(rig.engine, images.get());
+        return rig.load("property string origin: \"" + service->origin().toUtf8() + "\"\n" + cards, 560, 460);
+    }
+    SnackQueue *snacks() { return snackQueueFor(rig.window->contentItem()->childItems().first()); }
+
+private slots:
+    void initTestCase()
+    {
+        service = std::make_unique<StandIn>();
+        setCdnHost(QStringLiteral("127.0.0.1:%1").arg(service->port()));
+        images = std::make_unique<AppImageCache>(imageDir.path(), imageClock, memory);
+        session = std::make_unique<SessionRig>(service->origin());
+        PosterActionsController::setDefaultServices(&session->interactions, &session->auth);
+    }
+    void cleanupTestCase()
+    {
+        PosterActionsController::setDefaultServices(nullptr, nullptr);
+        PosterActionSlots::instance() = {};
+        setCdnHost({});
+        rig.window.reset();
+        session.reset();
+    }
+    void cleanup() { PosterActionSlots::instance() = {}; }
+
+    void cardsShowTheirPartsAsGiven()
+    {
+        QVERIFY(loadCards(R"(
+            Row { x: 16; y: 16; spacing: 16
+                ContentCard { objectName: "plain"; cardWidth: 153.6; title: "A card without an id"
+                              posterUrl: origin + "/poster/plain.jpg"; year: 2021 }
+                ContentCard { objectName: "rated"; cardWidth: 153.6; title: "Rated"; ratingLabel: "7.8"
+                              posterUrl: origin + "/poster/rated.jpg"; note: "New episode"; typeLabel: "TV" }
+                ContentCard { objectName: "both"; cardWidth: 153.6; contentId: 42; title: "A long title that runs over two lines for sure"
+                              posterUrl: origin + "/poster/both.jpg"; ratingLabel: "8.1"; year: 1999 }
+            }
+        )"));
+        auto *plain = rig.find("plain");
+        QVERIFY(!plain->findChild<QQuickItem *>(QStringLiteral("playButton")));
+        auto *year = plain->findChild<QQuickItem *>(QStringLiteral("yearChip"));
+        QVERIFY(year->isVisible());
+        QVERIFY(!plain->findChild<QQuickItem *>(QStringLiteral("ratingChip"))->isVisible());
+        QCOMPARE(year->parentItem()->width(), year->width()); // no 6 px gap
+        auto *posterItem = plain->findChild<QQuickItem *>(QStringLiteral("poster"));
+        QCOMPARE(posterItem->width(), 153.6);
+        QVERIFY(std::abs(posterItem->height() - 225.28) < 1e-6);
+
+        auto *rated = rig.find("rated");
+        QVERIFY(rated->findChild<QQuickItem *>(QStringLiteral("ratingChip"))->isVisible());
+        QVERIFY(!rated->findChild<QQuickItem *>(QStringLiteral("yearChip"))->isVisible());
+        QVERIFY(rated->findChild<QQuickItem *>(QStringLiteral("typeBadge"))->isVisible());
+        QVERIFY(rated->findChild<QQuickItem *>(QStringLiteral("cardNote"))->isVisible());
+
+        auto *both = rig.find("both");
+        QVERIFY(both->findChild<QQuickItem *>(QStringLiteral("playButton")));
+        QCOMPARE(both->findChild<QQuickItem *>(QStringLiteral("cardTitle"))->property("lineCount").toInt(), 2);
+        // Posters arrive from the CDN and fade in.
+        for (QQuickItem *card : {plain, rated, both})
+            QTRY_VERIFY(card->findChild<QQuickItem *>(QStringLiteral("poster"))
+                            ->findChild<QQuickItem *>()
+                            ->property("ready")
+                            .toBool());
+        QTest::qWait(300);
+        rig.grab(QStringLiteral("content_cards"));
+    }
+
+    void missingAndFailedPostersShowTheFrameGlyph()
+    {
+        // The slow poster's rendition waits at the CDN; the broken one points at a closed port.
+        const QString slowRendition = QUrl(cdnImage(poster(QStringLiteral("slow")), 120)).path();
+        service->hold(slowRendition);
+        QVERIFY(loadCards(R"(
+            Row { x: 16; y: 16; spacing: 16
+                ContentCard { objectName: "empty"; cardWidth: 120; title: "No poster" }
+                ContentCard { objectName: "broken"; cardWidth: 120; title: "Broken"; posterUrl: "http:" + "/" + "/127.0.0.1:1/poster/broken.jpg" }
+                ContentCard { objectName: "slow"; cardWidth: 120; title: "Loading"; posterUrl: origin + "/poster/slow.jpg" }
+            }
+        )"));
+        auto glyph = [&](const char *card) {
+            return rig.find(card)->findChild<QQuickItem *>(QStringLiteral("posterFailed"))->isVisible();
+        };
+        QVERIFY(glyph("empty"));
+        QTRY_VERIFY(glyph("broken"));
+        QVERIFY(!glyph("slow"));
+        rig.grab(QStringLiteral("content_card_placeholders"));
+        QCOMPARE(service->release(slowRendition), 1);
+    }
+
+    void signedOutMarksAskForSignIn()
+    {
+        QVERIFY(loadCards(R"(ContentCard { objectName: "card"; x: 16; y: 16; cardWidth: 153.6; contentId: 7; title: "Seven" })"));
+        auto *card = rig.find("card");
+        auto *eye = card->findChild<QQuickItem *>(QStringLiteral("watchedButton"));
+        QTest::mouseClick(rig.window.get(), Qt::LeftButton, {}, ViewRig::centre(eye));
+        QTRY_COMPARE(snacks()->title(), QStringLiteral("Sign in first"));
+        QCOMPARE(snacks()->detail(), QStringLiteral("Your watchlist lives with your account."));
+        QCOMPARE(snacks()->kind(), AppSnackKind::Info);
+        QCOMPARE(eye->property("value").toBool(), false);
+        QCOMPARE(service->count(QStringLiteral("/svc/api/interactions/watched")), 0);
+    }
+
+    void watchlistPopsBeforeTheAnswerAndRollsBackOnRefusal()
+    {
+        QVERIFY(session->signIn(kAda));
+        settle(session->interactions.load());
+        QVERIFY(loadCards(R"(ContentCard { objectName: "card"; x: 16; y: 16; cardWidth: 153.6; contentId: 9001; title: "Nine thousand one" })"));
+        auto *card = rig.find("card");
+        auto *list = card->findChild<QQuickItem *>(QStringLiteral("watchlistButton"));
+        QCOMPARE(list->property("value").toBool(), false);
+
+        const QString path = QStringLiteral("/svc/api/interactions/watchlist");
+        service->hold(path, "POST");
+        QTest::mouseClick(rig.window.get(), Qt::LeftButton, {}, ViewRig::centre(list));
+        QTRY_COMPARE(list->property("value").toBool(), true); // before the service answered
+        QTRY_COMPARE(list->property("t").toDouble(), 1.0);
+        rig.grab(QStringLiteral("content_card_in_watchlist"));
+        QCOMPARE(service->release(path, "POST"), 1);
+        QTRY_VERIFY(session->interactions.writesInFlight().isEmpty());
+        QCOMPARE(list->property("value").toBool(), true);
+
+        // Now the service refuses: the bookmark turns back and the viewer is told.
+        service->script(path, {StandIn::Answer{.status = 500, .times = 3}}, "DELETE");
+        service->script(path + QStringLiteral("/9001"), {StandIn::Answer{.status = 500, .times = 3}}, "DELETE");
+        QTest::mouseClick(rig.window.get(), Qt::LeftButton, {}, ViewRig::centre(list));
+        QTRY_COMPARE(snacks()->title(), QStringLiteral("That didn't save"));
+        QCOMPARE(snacks()->detail(), QStringLiteral("Check your connection and try again."));
+        QCOMPARE(snacks()->kind(), AppSnackKind::Error);
+        QTRY_COMPARE(list->property("value").toBool(), true);
+        settle(session->auth.signOut());
+    }
+
+    void playIsBusyUntilTheLaunchSettles()
+    {
+        int starts = 0;
+        std::function<void()> settleLaunch;
+        QObject gate;
+        PosterActionSlots::instance().startStream = [&](QQuickItem *, qint64 id, QString, QString title,
+                                                        std::function<void()> onSettled) -> QCoro::Task<void> {
+            ++starts;
+            [&] { QCOMPARE(id, 5); QCOMPARE(title, QStringLiteral("Five")); }();
+            settleLaunch = onSettled;
+            co_await qCoro(&gate, &QObject::objectNameChanged);
+        };
+        QVERIFY(loadCards(R"(ContentCard { objectName: "card"; x: 16; y: 16; cardWidth: 153.6; contentId: 5; title: "Five" })"));
+        auto *play = rig.find("card")->findChild<QQuickItem *>(QStringLiteral("playButton"));
+        QTest::mouseClick(rig.window.get(), Qt::LeftButton, {}, ViewRig::centre(play));
+        QCOMPARE(starts, 1);
+        QVERIFY(play->property("busy").toBool());
+        QTest::mouseClick(rig.window.get(), Qt::LeftButton, {}, ViewRig::centre(play));
+        QCOMPARE(starts, 1);
+        rig.grab(QStringLiteral("content_card_busy"));
+        settleLaunch();
+        QVERIFY(!play->property("busy").toBool());
+        gate.setObjectName(QStringLiteral("done"));
+    }
+
+    void aTitleWithoutTypeDownloadsAsAFilm()
+    {
+        QVariantList calls;
+        PosterActionSlots::instance().showDownloadSheet = [&](QQuickItem *, qint64 id, bool series, QString poster,
+                                                              int runtime, QString title) -> QCoro::Task<void> {
+            calls.append(QVariant(QVariantList{id, series, poster, runtime, title}));
+            co_return;
+        };
+        QVERIFY(loadCards(R"(Row { x: 16; y: 16; spacing: 16
+            ContentCard { objectName: "film"; cardWidth: 140; contentId: 11; title: "Film"; runtime: 96; posterUrl: "p/11" }
+            ContentCard { objectName: "show"; cardWidth: 140; contentId: 12; title: "Show"; contentType: "TV" } })"));
+        for (const char *name : {"film", "show"}) {
+            auto *button = rig.find(name)->findChild<QQuickItem *>(QStringLiteral("downloadButton"));
+            QTest::mouseClick(rig.window.get(), Qt::LeftButton, {}, ViewRig::centre(button));
+        }
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls[0].toList(), (QVariantList{11, false, "p/11", 96, "Film"}));
+        QCOMPARE(calls[1].toList().at(1).toBool(), true);
+    }
+};
+
+QUINTARO_VIEW_TEST_MAIN(TestContentCard)
+#include "test_content_card.moc"
