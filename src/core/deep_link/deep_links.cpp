@@ -1,0 +1,115 @@
+#include "core/deep_link/deep_links.h"
+
+#include "core/deep_link/link_channel.h"
+#include "core/site/site.h"
+
+#include <QUrl>
+
+namespace {
+
+struct Slot {
+    DeepLinks::TitleOpener opener;
+    const void *owner = nullptr;
+    LinkChannel *channel = nullptr;
+    std::function<bool(const QString &)> isSite;
+};
+
+Slot &slot()
+{
+    static Slot s;
+    return s;
+}
+
+bool isAllDigits(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar ch : text)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void DeepLinks::setOnTitle(TitleOpener opener, const void *owner)
+{
+    slot().opener = std::move(opener);
+    slot().owner = slot().opener ? owner : nullptr;
+}
+
+const void *DeepLinks::onTitleOwner()
+{
+    return slot().owner;
+}
+
+bool DeepLinks::hasOnTitle()
+{
+    return bool(slot().opener);
+}
+
+void DeepLinks::setSiteHostPredicate(std::function<bool(const QString &)> predicate)
+{
+    slot().isSite = std::move(predicate);
+}
+
+void DeepLinks::start()
+{
+    start(LinkChannel::instance());
+}
+
+void DeepLinks::start(LinkChannel &channel)
+{
+    slot().channel = &channel;
+    channel.setHandler([](const std::optional<QString> &link) { deliver(link); });
+    deliver(channel.initial());
+}
+
+void DeepLinks::stop()
+{
+    if (slot().channel)
+        slot().channel->setHandler({});
+    slot().channel = nullptr;
+    setOnTitle({}, nullptr);
+}
+
+void DeepLinks::deliver(const std::optional<QString> &link)
+{
+    const auto id = contentIdOf(link);
+    if (id && slot().opener) {
+        // The opener may replace the slot while it runs; call a copy.
+        auto opener = slot().opener;
+        opener(*id);
+    }
+}
+
+std::optional<qint64> DeepLinks::contentIdOf(const std::optional<QString> &link)
+{
+    if (!link || link->isEmpty())
+        return std::nullopt;
+    const QUrl url(*link, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
+        return std::nullopt;
+    QString host = url.host().toLower();
+    if (host.startsWith(QLatin1String("www.")))
+        host = host.mid(4);
+    const bool site = slot().isSite ? slot().isSite(host) : isSiteHost(host);
+    if (!site)
+        return std::nullopt;
+    // The encoded path, so "%2F" inside a segment stays inside it.
+    const QString path = url.path(QUrl::FullyEncoded);
+    QStringList segments = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (segments.size() != 2 || segments.at(0) != QLatin1String("content"))
+        return std::nullopt;
+    // Digits only: toLongLong would also take "+42" and " 42".
+    if (!isAllDigits(segments.at(1)))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 id = segments.at(1).toLongLong(&ok);
+    if (!ok || id <= 0)
+        return std::nullopt;
+    return id;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QLocalServer;
+
+// Our side of the "quintaro/links" channel. The operating system hands a link to the program as
+// a launch argument; a second launch forwards its link to the running instance over a local
+// socket and exits, so there is one window per user.
+class LinkChannel : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Handler = std::function<void(const std::optional<QString> &link)>;
+
+    // serverName: the local socket of this user's instance (tests pass their own).
+    explicit LinkChannel(QString serverName, QObject *parent = nullptr);
+    ~LinkChannel() override;
+
+    static LinkChannel &instance();
+
+    // The link the process was started with: the first argument that is an http(s) URL.
+    static std::optional<QString> linkFromArguments(const QStringList &arguments);
+
+    // True when this process is the running instance (it now listens for later launches);
+    // false when another instance took the link, and this process should exit.
+    bool claimInstance(const std::optional<QString> &launchLink);
+
+    // "initial": the link the program was started with.
+    std::optional<QString> initial() const { return m_initial; }
+
+    // "link": later links are delivered here; an empty handler drops them.
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+
+    QString serverName() const { return m_serverName; }
+
+signals:
+    // Another launch reached this instance; the window comes to the front.
+    void activated();
+
+private:
+    void onConnection();
+
+    QString m_serverName;
+    QLocalServer *m_server = nullptr;
+    std::optional<QString> m_initial;
+    Handler m_handler;
+};
