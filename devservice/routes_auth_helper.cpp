@@ -1,0 +1,124 @@
+// Google sign-in through the browser, as the service's site plays it.
+//   GET /svc/api/auth-helper/mobile-callback?probe=1   302 to "kvora://auth-callback?probe=1": the
+//                                                      browser road is offered
+//   GET /svc/api/auth-helper/mobile-callback           400 without a session to hand over
+//   GET /svc/api/auth-helper/desktop-google-start?return=<address>
+//       "Google" signs the next user in and the answer redirects (302) to the return address,
+//       kept whole (path included), with "name" and "value" (a new session of that user), or
+//       with "error". Only a loopback address at one of the desktop ports is a return address.
+// Control:
+//   POST /__control/auth-helper/google {"user", "error", "name", "value"}: how the next starts
+//        end: the user signed in (default "u-ada"), or an error text to return instead, or the
+//        cookie name or value to hand back in place of the real ones. Kept until reset.
+
+#include "accounts.h"
+#include "registry.h"
+
+#include <cctype>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+namespace devsvc {
+
+namespace {
+
+constexpr char kCallbackScheme[] = "kvora";
+
+struct GoogleRoad {
+    std::string user = "u-ada";
+    std::optional<std::string> error;
+    std::optional<std::string> name;
+    std::optional<std::string> value;
+    std::uint64_t nextSession = 1;
+};
+
+std::string percentEncoded(const std::string &text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// The desktop client's loopback listener: http, 127.0.0.1 or localhost, ports 43110 to 43112.
+bool isDesktopReturn(const std::string &address)
+{
+    static const std::regex pattern(R"(^http://(127\.0\.0\.1|localhost):(4311[012])(/[^?#]*)?$)");
+    return std::regex_match(address, pattern);
+}
+
+std::optional<std::string> textField(const Json &body, const char *key)
+{
+    if (body.contains(key) && body[key].is_string())
+        return body[key].get<std::string>();
+    return std::nullopt;
+}
+
+void addRoutes(Routes &routes, State &state)
+{
+    routes.Get("/svc/api/auth-helper/mobile-callback", [](const auto &request, auto &response) {
+        if (request.get_param_value("probe") == "1") {
+            response.status = 302;
+            response.set_header("Location", std::string(kCallbackScheme) + "://auth-callback?probe=1");
+            return;
+        }
+        sendError(response, 400, "no session to hand over");
+    });
+
+    routes.Get("/svc/api/auth-helper/desktop-google-start", [&state](const auto &request, auto &response) {
+        const std::string returnAddress = request.get_param_value("return");
+        if (!isDesktopReturn(returnAddress))
+            return sendError(response, 400, "return address not allowed");
+
+        auto guard = state.lock();
+        auto &road = state.data<GoogleRoad>();
+        std::string query;
+        if (road.error) {
+            query = "error=" + percentEncoded(*road.error);
+        } else {
+            auto &accounts = state.data<Accounts>();
+            if (!accounts.byId(road.user))
+                return sendError(response, 500, "no such user");
+            std::ostringstream token;
+            token << "g" << std::hex << road.nextSession++ << "x" << std::hash<std::string>{}(road.user) % 0xffffff;
+            accounts.sessions[token.str()] = road.user;
+            query = "name=" + percentEncoded(road.name.value_or(kSessionCookie))
+                + "&value=" + percentEncoded(road.value.value_or(token.str()));
+        }
+        response.status = 302;
+        response.set_header("Location", returnAddress + "?" + query);
+    });
+
+    routes.Post("/__control/auth-helper/google", [&state](const auto &request, auto &response) {
+        const auto body = readJsonBody(request, response);
+        if (!body)
+            return;
+        if (!body->is_object())
+            return sendError(response, 400, "an object is required");
+        auto guard = state.lock();
+        auto &road = state.data<GoogleRoad>();
+        if (const auto user = textField(*body, "user"))
+            road.user = *user;
+        road.error = textField(*body, "error");
+        road.name = textField(*body, "name");
+        road.value = textField(*body, "value");
+        sendJson(response, Json{{"ok", true}});
+    });
+}
+
+const AreaRegistrar registrar("auth-helper", addRoutes);
+
+} // namespace
+
+} // namespace devsvc
