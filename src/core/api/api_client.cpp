@@ -14,8 +14,6 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
-using namespace std::chrono_literals;
-
 namespace {
 
 constexpr int kMemoryEntries = 64;
@@ -67,8 +65,7 @@ QString ApiClient::appValue()
 
 ApiClient::ApiClient(Config config, CookieJar &jar, Clock &clock, CatalogueCache *cache,
                      CatalogueUpdates *updates, QObject *parent)
-    : QObject(parent), m_origin(config.origin), m_baseUrl(config.origin + QStringLiteral("/svc")),
-      m_limits(config.limits), m_ssl(QSslConfiguration::defaultConfiguration()), m_jar(jar),
+    : QObject(parent), m_origin(config.origin), m_limits(config.limits), m_ssl(QSslConfiguration::defaultConfiguration()), m_jar(jar),
       m_clock(clock), m_cache(cache), m_updates(updates)
 {
     while (m_origin.endsWith(QLatin1Char('/')))
@@ -253,9 +250,9 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(QByteArray method, QUrl url,
 QCoro::Task<Json> ApiClient::sendJson(QByteArray method, QUrl url, std::optional<Json> body,
                                       HeaderList headers, bool retry)
 {
-    const Outcome outcome = co_await send(std::move(method), std::move(url), std::move(body),
-                                          std::move(headers), retry, false);
-    co_return *outcome.json;
+    Outcome outcome = co_await send(std::move(method), std::move(url), std::move(body),
+                                    std::move(headers), retry, false);
+    co_return co_await apiwire::take(std::move(outcome.json));
 }
 
 ApiClient::JsonPtr ApiClient::memoryHit(const QString &key) const
@@ -301,24 +298,24 @@ QCoro::Task<Json> ApiClient::getJson(QString path, QueryItems query, bool retry)
         co_return co_await sendJson("GET", url, std::nullopt, {}, retry);
 
     const QString key = url.toString(QUrl::FullyEncoded);
-    if (const JsonPtr hit = memoryHit(key))
-        co_return *hit;
+    if (JsonPtr hit = memoryHit(key))
+        co_return co_await apiwire::take(std::move(hit));
 
     if (m_cache && CatalogueCache::isCataloguePath(path)) {
         if (!m_cache->isLoaded()) {
             (void)m_cache->load(); // started or joined; this GET does not wait for it
         } else if (const auto stored = m_cache->peek(key)) {
             const QPointer<ApiClient> self(this);
-            const JsonPtr parsed = co_await apiwire::decodeStored(stored->text);
+            JsonPtr parsed = co_await apiwire::decodeStored(stored->text);
             ensureAlive(self);
             if (parsed) {
                 revalidate(path, url, key);
-                co_return *parsed;
+                co_return co_await apiwire::take(std::move(parsed));
             }
         }
     }
-    const JsonPtr value = co_await sharedGet(path, url, key, false);
-    co_return *value;
+    JsonPtr value = co_await sharedGet(path, url, key, false);
+    co_return co_await apiwire::take(std::move(value));
 }
 
 SharedTask<ApiClient::JsonPtr> ApiClient::sharedGet(const QString &path, const QUrl &url,
@@ -326,14 +323,16 @@ SharedTask<ApiClient::JsonPtr> ApiClient::sharedGet(const QString &path, const Q
 {
     if (const auto it = m_inFlight.constFind(key); it != m_inFlight.constEnd())
         return *it;
-    SharedTask<JsonPtr> task(fetch(path, url, key, m_cacheGeneration, revalidation));
+    SharedTask<JsonPtr> task(fetch(path, url, key, m_cacheGeneration,
+                                   m_cache ? m_cache->generation() : 0, revalidation));
     if (!task.isFinished())
         m_inFlight.insert(key, task);
     return task;
 }
 
 QCoro::Task<ApiClient::JsonPtr> ApiClient::fetch(QString path, QUrl url, QString key,
-                                                 int generation, bool revalidation)
+                                                 int generation, int catalogueGeneration,
+                                                 bool revalidation)
 {
     const QPointer<ApiClient> self(this);
     Outcome outcome;
@@ -351,18 +350,19 @@ QCoro::Task<ApiClient::JsonPtr> ApiClient::fetch(QString path, QUrl url, QString
     if (generation == m_cacheGeneration) {
         remember(key, outcome.json);
         if (m_cache && CatalogueCache::isCataloguePath(path))
-            (void)storeInCatalogue(path, key, outcome.json, revalidation);
+            (void)storeInCatalogue(path, key, outcome.json, catalogueGeneration, revalidation);
     }
     co_return outcome.json;
 }
 
 QCoro::Task<void> ApiClient::storeInCatalogue(QString path, QString key, JsonPtr value,
-                                              bool announce)
+                                              int catalogueGeneration, bool announce)
 {
     const QPointer<ApiClient> self(this);
     bool changed = false;
     try {
-        changed = co_await m_cache->put(key, *value);
+        // An answer asked for before a sign-out cleared the cache belongs to the old session.
+        changed = co_await m_cache->put(key, std::move(value), catalogueGeneration);
     } catch (...) {
         co_return; // a failed background store is not the caller's concern
     }
@@ -446,7 +446,7 @@ QCoro::Task<Json> ApiClient::postMultipart(QString path, QueryItems fields, QLis
     const Answer answer = co_await exchange(m_client, "POST", uri(path), body,
                                             "multipart/form-data; boundary=" + boundary, {}, true);
     if (answer.status >= 200 && answer.status < 300)
-        co_return *(co_await apiwire::decode(answer.body));
+        co_return co_await apiwire::take(co_await apiwire::decode(answer.body));
     throw ApiException(apiwire::errorMessageOf(answer.body)
                            .value_or(QStringLiteral("HTTP %1").arg(answer.status)),
                        answer.status, std::nullopt, ApiFailure::none);

@@ -111,7 +111,7 @@ public:
                                     const QList<UploadFile> &files);
 
 private:
-    using JsonPtr = std::shared_ptr<const Json>;
+    using JsonPtr = std::shared_ptr<const Json>; // see apiwire::JsonPtr
     struct Answer {
         int status = 0;
         QByteArray body;
@@ -138,8 +138,9 @@ private:
     SharedTask<JsonPtr> sharedGet(const QString &path, const QUrl &url, const QString &key,
                                   bool revalidation);
     QCoro::Task<JsonPtr> fetch(QString path, QUrl url, QString key, int generation,
-                               bool revalidation);
-    QCoro::Task<void> storeInCatalogue(QString path, QString key, JsonPtr value, bool announce);
+                               int catalogueGeneration, bool revalidation);
+    QCoro::Task<void> storeInCatalogue(QString path, QString key, JsonPtr value,
+                                       int catalogueGeneration, bool announce);
     void revalidate(const QString &path, const QUrl &url, const QString &key);
     JsonPtr memoryHit(const QString &key) const;
     void remember(const QString &key, JsonPtr value);

@@ -1,6 +1,7 @@
 #include "core/api/api_client_wire.h"
 
 #include <QCoroFuture>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
@@ -156,15 +157,32 @@ namespace {
 
 std::atomic<int> g_backgroundDecodes{0};
 
+// Releases a large decoded answer on a worker: freeing a few hundred thousand nodes takes
+// milliseconds.
+struct ReleaseOffLoop {
+    void operator()(const Json *value) const
+    {
+        QThreadPool::globalInstance()->start([value] { delete value; });
+    }
+};
+
+JsonPtr share(Json &&value, bool large)
+{
+    // Made non-const, so a sole holder may move it out (see take()).
+    if (large)
+        return JsonPtr(new Json(std::move(value)), ReleaseOffLoop{});
+    return std::make_shared<Json>(std::move(value));
+}
+
 struct Decoded {
-    std::shared_ptr<const Json> value;
+    JsonPtr value;
     bool ok = false;
 };
 
 Decoded decodeCaught(const QByteArray &bytes)
 {
     try {
-        return {std::make_shared<const Json>(decodeJson(bytes)), true};
+        return {share(decodeJson(bytes), bytes.size() >= kBackgroundDecodeBytes), true};
     } catch (const FormatError &) {
         return {};
     }
@@ -172,15 +190,29 @@ Decoded decodeCaught(const QByteArray &bytes)
 
 Decoded decodeStoredCaught(const QString &text)
 {
-    return decodeCaught(text.toUtf8());
+    try {
+        return {share(decodeJson(text.toUtf8()), text.size() >= kBackgroundDecodeBytes), true};
+    } catch (const FormatError &) {
+        return {};
+    }
+}
+
+std::shared_ptr<Json> copyOf(const JsonPtr &value)
+{
+    return std::make_shared<Json>(*value);
 }
 
 } // namespace
 
-QCoro::Task<std::shared_ptr<const Json>> decode(QByteArray bytes)
+bool isLarge(const JsonPtr &value)
+{
+    return std::get_deleter<ReleaseOffLoop>(value) != nullptr;
+}
+
+QCoro::Task<JsonPtr> decode(QByteArray bytes)
 {
     if (bytes.size() < kBackgroundDecodeBytes)
-        co_return std::make_shared<const Json>(decodeJson(bytes));
+        co_return share(decodeJson(bytes), false);
     ++g_backgroundDecodes;
     // The worker gets its own reference to the bytes; an init-capture that moves a coroutine
     // parameter miscompiles with GCC 12 (the bytes were released twice).
@@ -195,13 +227,23 @@ int backgroundDecodes()
     return g_backgroundDecodes.load();
 }
 
-QCoro::Task<std::shared_ptr<const Json>> decodeStored(QString text)
+QCoro::Task<JsonPtr> decodeStored(QString text)
 {
     if (text.size() < kBackgroundDecodeBytes)
-        co_return decodeCaught(text.toUtf8()).value;
+        co_return decodeStoredCaught(text).value;
     ++g_backgroundDecodes;
     const Decoded decoded = co_await QtConcurrent::run(&decodeStoredCaught, text);
     co_return decoded.value;
+}
+
+QCoro::Task<Json> take(JsonPtr value)
+{
+    if (value.use_count() == 1) // ours alone: the object was made non-const by share()
+        co_return std::move(const_cast<Json &>(*value));
+    if (!isLarge(value))
+        co_return Json(*value);
+    std::shared_ptr<Json> copy = co_await QtConcurrent::run(&copyOf, value);
+    co_return std::move(*copy);
 }
 
 QString errorText(std::exception_ptr error)

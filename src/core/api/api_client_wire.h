@@ -67,12 +67,21 @@ std::optional<std::chrono::seconds> retryAfterOf(const QByteArray &value);
 // Strict UTF-8 JSON; an empty body is null. Throws FormatError with a short text (never the
 // parser's, which quotes the body).
 Json decodeJson(const QByteArray &bytes);
-// The same, on a worker from kBackgroundDecodeBytes on.
-QCoro::Task<std::shared_ptr<const Json>> decode(QByteArray bytes);
+// A decoded answer as the caches and in-flight requests share it. One decoded from
+// kBackgroundDecodeBytes on is "large": copies of it are made, and its memory released, on a
+// worker, so neither stalls the event loop.
+using JsonPtr = std::shared_ptr<const Json>;
+bool isLarge(const JsonPtr &value);
+
+// decodeJson, on a worker from kBackgroundDecodeBytes on.
+QCoro::Task<JsonPtr> decode(QByteArray bytes);
 // How many bodies or stored texts went to the worker so far in this process (for tests).
 int backgroundDecodes();
 // A stored answer's text; nullptr when it does not parse.
-QCoro::Task<std::shared_ptr<const Json>> decodeStored(QString text);
+QCoro::Task<JsonPtr> decodeStored(QString text);
+// The caller's own value: moved out when nobody else holds it, else copied (on a worker when
+// large). Pass the pointer with std::move so a sole holder is seen as one.
+QCoro::Task<Json> take(JsonPtr value);
 
 // The text form of any error a request attempt may end with.
 QString errorText(std::exception_ptr error);

@@ -4,7 +4,9 @@
 #include "core/storage/app_storage.h"
 #include "core/utils/clock.h"
 
+#include <QCoroFuture>
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -134,29 +136,53 @@ std::optional<CatalogueHit> CatalogueCache::peek(const QString &url) const
     return CatalogueHit{*text};
 }
 
-QCoro::Task<bool> CatalogueCache::put(const QString &url, const Json &value)
+QCoro::Task<bool> CatalogueCache::put(const QString &url, const Json &value, std::optional<int> since)
 {
     if (!value.is_object() && !value.is_array())
         co_return false;
-    const QString target = url; // the caller's reference may not outlive the wait below
-    const QByteArray encoded = dumpJson(value);
-    const int generation = m_generation;
+    // Everything the caller's references hold is taken before the first wait.
+    co_return co_await store(url, QString::fromUtf8(dumpJson(value)), since.value_or(m_generation),
+                             m_clock.nowMs());
+}
+
+QCoro::Task<bool> CatalogueCache::put(const QString &url, std::shared_ptr<const Json> value,
+                                      std::optional<int> since)
+{
+    if (!value || (!value->is_object() && !value->is_array()))
+        co_return false;
+    const QString target = url;
+    const int generation = since.value_or(m_generation);
+    // Stamped when the answer arrived, not when its encoding is done: an answer that predates
+    // a suppression stays suppressed.
+    const qint64 at = m_clock.nowMs();
+    const std::weak_ptr<int> life = m_life;
+    const QString text = co_await QtConcurrent::run(
+        [](std::shared_ptr<const Json> v) { return QString::fromUtf8(dumpJson(*v)); }, value);
+    if (life.expired())
+        co_return false;
+    co_return co_await store(target, text, generation, at);
+}
+
+QCoro::Task<bool> CatalogueCache::store(QString url, QString text, int generation, qint64 at)
+{
+    const std::weak_ptr<int> life = m_life;
     co_await load();
+    if (life.expired())
+        co_return false;
     // A clear that ran meanwhile (sign-out) wins: nothing of the old session is stored.
     if (generation != m_generation || !m_prefs)
         co_return false;
-    const QString text = QString::fromUtf8(encoded);
     if (text.size() > kMaxEntryChars)
         co_return false;
-    const auto before = m_prefs->getString(entryKey(target));
+    const auto before = m_prefs->getString(entryKey(url));
     const bool changed = before && *before != text;
-    const Row row{m_clock.nowMs(), text.size()};
-    if (const int i = rowIndex(target); i >= 0)
+    const Row row{at, text.size()};
+    if (const int i = rowIndex(url); i >= 0)
         m_index[i].second = row;
     else
-        m_index.append({target, row});
-    m_prefs->setString(entryKey(target), text);
-    evict(target);
+        m_index.append({url, row});
+    m_prefs->setString(entryKey(url), text);
+    evict(url);
     saveIndex();
     co_return changed;
 }

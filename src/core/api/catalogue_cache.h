@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class AppStorage;
@@ -44,8 +45,16 @@ public:
     QCoro::Task<void> load();
     bool isLoaded() const { return m_loaded; }
     std::optional<CatalogueHit> peek(const QString &url) const;
-    // True only when an earlier stored text existed and the new text differs.
-    QCoro::Task<bool> put(const QString &url, const Json &value);
+    // True only when an earlier stored text existed and the new text differs. since: the
+    // generation when the answer was asked for; a clear after it stores nothing.
+    QCoro::Task<bool> put(const QString &url, const Json &value,
+                          std::optional<int> since = std::nullopt);
+    // The same for a shared answer, encoded on a worker (the client's road: a large answer
+    // must not stall the event loop while it is measured).
+    QCoro::Task<bool> put(const QString &url, std::shared_ptr<const Json> value,
+                          std::optional<int> since = std::nullopt);
+    // Raised by every clear.
+    int generation() const { return m_generation; }
     // Entries stored up to now are no longer served.
     void suppressHeld();
     // Removes everything stored (sign-out).
@@ -57,6 +66,7 @@ private:
         qint64 n = 0;
     };
     QCoro::Task<void> doLoad();
+    QCoro::Task<bool> store(QString url, QString text, int generation, qint64 at);
     void evict(const QString &kept);
     void saveIndex();
     int rowIndex(const QString &url) const;
@@ -70,4 +80,6 @@ private:
     SharedTask<void> m_loading;
     bool m_loaded = false;
     qint64 m_suppressedAtMs = 0;
+    // Background stores check it after each wait: the cache may be gone by then (tests).
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };

@@ -7,6 +7,7 @@
 #include "core/utils/log.h"
 
 #include <QNetworkCookie>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <limits>
@@ -131,8 +132,9 @@ CookieJar::~CookieJar() = default;
 
 CookieJar &CookieJar::instance()
 {
-    static CookieJar jar(SecureStore::instance(), AppStorage::instance(), Clock::system());
-    return jar;
+    // Never destroyed: writes may still be on their way when the application object goes.
+    static CookieJar *jar = new CookieJar(SecureStore::instance(), AppStorage::instance(), Clock::system());
+    return *jar;
 }
 
 QCoro::Task<void> CookieJar::load()
@@ -363,8 +365,11 @@ SharedTask<bool> CookieJar::save()
 QCoro::Task<bool> CookieJar::writeAfter(SharedTask<bool> previous, QString text)
 {
     // One write at a time, in call order: the last one issued holds the newest jar.
+    const QPointer<CookieJar> self(this);
     if (previous.isValid())
         co_await previous;
+    if (!self)
+        co_return false;
     const SecureStore::Write written = co_await m_secure.write(QString::fromLatin1(kSecureKey), text);
     if (!written.ok) {
         qCWarning(lcCookies).noquote() << QStringLiteral("secure write failed: ") + written.error;
@@ -375,8 +380,11 @@ QCoro::Task<bool> CookieJar::writeAfter(SharedTask<bool> previous, QString text)
 
 QCoro::Task<bool> CookieJar::removeAfter(SharedTask<bool> previous)
 {
+    const QPointer<CookieJar> self(this);
     if (previous.isValid())
         co_await previous;
+    if (!self)
+        co_return false;
     try {
         co_await m_secure.remove(QString::fromLatin1(kSecureKey));
         if (PrefStore *prefs = co_await m_storage.prefs())

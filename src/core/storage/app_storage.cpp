@@ -42,7 +42,9 @@ AppStorage::~AppStorage() = default;
 
 AppStorage &AppStorage::instance()
 {
-    static AppStorage storage([] {
+    // Never destroyed: Qt's database registry is gone by the time function statics are torn
+    // down, and closing the store there crashed every exit. SQLite needs no close to stay whole.
+    static auto *storage = new AppStorage([] {
         Config c;
         const QString support = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         c.prefsFile = support.isEmpty() ? QString() : support + QStringLiteral("/preferences.sqlite");
@@ -52,7 +54,7 @@ AppStorage &AppStorage::instance()
         c.downloads = standardRoot(QStandardPaths::DownloadLocation);
         return c;
     }());
-    return storage;
+    return *storage;
 }
 
 void AppStorage::setRefusalReporter(RefusalReporter r)

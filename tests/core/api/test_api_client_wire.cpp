@@ -6,6 +6,7 @@
 #include "core/api/api_client_wire.h"
 #include "support/stand_in.h"
 
+#include <QTcpServer>
 #include <QTest>
 
 using Answer = StandIn::Answer;
@@ -59,11 +60,12 @@ private slots:
         m_service->script("/svc/api/logout",
                           {Answer{.headers = {{"Set-Cookie", "theme=; Max-Age=0"}}, .json = Json::object()}});
         QCOMPARE(settle(rig.api().postJson("/api/login")).apiError()->status(), 401);
-        QCOMPARE(settle(rig.api().getJson("/api/me", {}, false)).apiError()->status(), 404);
-        QCOMPARE(m_service->log("/svc/api/me").value(0).header("cookie"), "sid=abc; theme=dark");
+        // No route answers the probe: a 404, which is all it needs to be.
+        QCOMPARE(settle(rig.api().getJson("/api/__transport/probe", {}, false)).apiError()->status(), 404);
+        QCOMPARE(m_service->log("/svc/api/__transport/probe").value(0).header("cookie"), "sid=abc; theme=dark");
         QVERIFY(settle(rig.api().postJson("/api/logout")).ok());
-        QVERIFY(settle(rig.api().getJson("/api/me", {}, false)).error);
-        QCOMPARE(m_service->log("/svc/api/me").value(1).header("cookie"), "sid=abc");
+        QVERIFY(settle(rig.api().getJson("/api/__transport/probe", {}, false)).error);
+        QCOMPARE(m_service->log("/svc/api/__transport/probe").value(1).header("cookie"), "sid=abc");
     }
 
     void queriesAreFormEncoded()
@@ -168,6 +170,18 @@ private slots:
         QCOMPARE(e->message(), message);
         QCOMPARE(e->failure(), ApiFailure::timeout);
         QCOMPARE(e->faultClass(), "reason=timeout");
+    }
+
+    void aHandshakeThatNeverEndsTimesOutOpening()
+    {
+        QTcpServer silent; // accepts connections (the kernel does) and never says a word
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        ApiClient::Limits limits = testLimits();
+        limits.connect = std::chrono::milliseconds(500);
+        TransportRig rig(QStringLiteral("https://127.0.0.1:%1").arg(silent.serverPort()), {.limits = limits});
+        const auto e = settle(rig.api().getJson("/api/things", {}, false)).apiError();
+        QCOMPARE(e->message(), "Network error: TransportError(timed out opening the connection)");
+        QCOMPARE(e->failure(), ApiFailure::timeout);
     }
 
     void aDroppedConnectionIsOffline()
