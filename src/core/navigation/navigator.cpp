@@ -206,4 +206,15 @@ Navigator *Navigator::of(QQuickItem *item)
     return nullptr;
 }
 
+Navigator *Navigator::rootOf(QQuickItem *item)
+{
+    Navigator *outermost = nullptr;
+    for (QQuickItem *p = item; p; p = p->parentItem()) {
+        const QVariant nav = p->property("navigator");
+        if (auto *n = qobject_cast<Navigator *>(nav.value<QObject *>()))
+            outermost = n;
+    }
+    return outermost;
+}
+
 #include "navigator.moc"

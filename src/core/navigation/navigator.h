@@ -59,6 +59,8 @@ public:
 
     // The navigator an item lives under: the nearest NavigatorStack ancestor's.
     Q_INVOKABLE static Navigator *of(QQuickItem *item);
+    // The outermost navigator an item lives under: the root one, where dialogs and overlays go.
+    Q_INVOKABLE static Navigator *rootOf(QQuickItem *item);
 
 signals:
     void stackChanged();

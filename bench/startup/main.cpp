@@ -1,0 +1,281 @@
+// Start-up of the program against a bare Qt Quick window, in the same run:
+//  - time from process start to the first rasterised frame: the program signed in (a stored
+//    session) with a warm catalogue cache, against a window holding one rectangle;
+//  - resident memory after that frame, once the first-frame job has run (libmpv started),
+//    against the same bare window with libmpv started.
+// Each sample is a fresh process of this program; rounds alternate which one goes first.
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- bash -c
+//     'echo -n x | gnome-keyring-daemon --unlock --components=secrets >/dev/null;
+//      build/bench/startup/bench_startup [rounds]'
+
+#include "app/app_main.h"
+#include "app/startup.h"
+#include "core/api/api_client.h"
+#include "core/api/catalogue_cache.h"
+#include "core/api/cookie_jar.h"
+#include "core/session/auth_service.h"
+#include "features/placeholders/media_engine.h"
+#include "support/stand_in.h"
+
+#include <QCoroTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <clocale>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+// After the first-frame job, before memory is read: what it started settles.
+constexpr int kSettleMs = 500;
+constexpr int kDefaultRounds = 7;
+
+qint64 monotonicNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+qint64 residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+void report(qint64 firstFrameNs, bool signedIn = false)
+{
+    std::printf("first_frame_ns=%lld rss_kb=%lld signed_in=%d\n", static_cast<long long>(firstFrameNs),
+                static_cast<long long>(residentKb()), signedIn ? 1 : 0);
+    std::fflush(stdout);
+}
+
+// --- The program --------------------------------------------------------------------------
+
+int runProgram(int argc, char *argv[])
+{
+    static std::atomic<qint64> firstFrame{0};
+    AppMainHooks hooks;
+    hooks.rootViewRunning = [](Startup &startup) {
+        QObject::connect(
+            startup.window(), &QQuickWindow::frameSwapped, startup.window(),
+            [] {
+                qint64 none = 0;
+                firstFrame.compare_exchange_strong(none, monotonicNs());
+            },
+            Qt::DirectConnection);
+    };
+    hooks.afterFirstFrameJob = [](Startup &) {
+        QTimer::singleShot(kSettleMs, [] {
+            report(firstFrame.load(), AuthService::instance().isSignedIn());
+            QCoreApplication::quit();
+        });
+    };
+    return quintaroMain(argc, argv, hooks);
+}
+
+// --- The bare window ----------------------------------------------------------------------
+
+int runBare(int argc, char *argv[])
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    QQmlApplicationEngine engine;
+    engine.loadData(R"(
+import QtQuick
+import QtQuick.Window
+Window {
+    width: 1280; height: 800; visible: true; color: "#0E0E0D"
+    Rectangle { x: 240; y: 160; width: 480; height: 320; radius: 16; color: "#E8A13A" }
+}
+)");
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (!window)
+        return 1;
+    static std::atomic<qint64> firstFrame{0};
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [] {
+            qint64 none = 0;
+            firstFrame.compare_exchange_strong(none, monotonicNs());
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &app,
+        [] {
+            static bool once = false;
+            if (std::exchange(once, true))
+                return;
+            MediaEngine::initialise();
+            QTimer::singleShot(kSettleMs, [] {
+                report(firstFrame.load());
+                QCoreApplication::quit();
+            });
+        },
+        Qt::QueuedConnection);
+    return app.exec();
+}
+
+// --- Signing in and warming the catalogue cache --------------------------------------------
+
+QCoro::Task<int> prepare()
+{
+    co_await CatalogueCache::instance().load();
+    co_await CookieJar::instance().load();
+    co_await AuthService::instance().signIn(QStringLiteral("ada@quintaro.test"), QStringLiteral("ada-pass-1"));
+    int warmed = 0;
+    for (const char *path : {"/api/home", "/api/home/trending?window=week", "/api/home/latest",
+                             "/api/home/top-rated", "/api/home/genres", "/api/lists/public", "/api/franchise/cards",
+                             "/api/content/browse"}) {
+        try {
+            co_await ApiClient::instance().getJson(QString::fromLatin1(path));
+            ++warmed;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "[bench] %s not cached: %s\n", path, e.what());
+        }
+    }
+    std::fprintf(stderr, "[bench] signed in; %d catalogue answers cached\n", warmed);
+    // The cache writes its entries behind the answers.
+    QTimer settle;
+    settle.setSingleShot(true);
+    settle.start(1000);
+    co_await settle;
+    co_await CookieJar::instance().flush();
+    co_return AuthService::instance().isSignedIn() ? 0 : 1;
+}
+
+int runPrepare(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Quintaro"));
+    int code = 1;
+    [](int &out) -> QCoro::Task<void> {
+        try {
+            out = co_await prepare();
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "[bench] could not prepare: %s\n", e.what());
+        }
+        QCoreApplication::quit();
+    }(code);
+    app.exec();
+    return code;
+}
+
+// --- The driver ---------------------------------------------------------------------------
+
+struct Sample {
+    double firstFrameMs = 0;
+    double rssMiB = 0;
+    bool signedIn = false;
+};
+
+std::optional<Sample> sample(const QString &mode)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const qint64 started = monotonicNs();
+    child.start(QCoreApplication::applicationFilePath(), {mode});
+    if (!child.waitForFinished(60'000) || child.exitCode() != 0) {
+        std::fprintf(stderr, "[bench] %s run failed\n", qPrintable(mode));
+        child.kill();
+        return std::nullopt;
+    }
+    const QByteArray out = child.readAllStandardOutput();
+    long long frameNs = 0;
+    long long rssKb = 0;
+    int signedIn = 0;
+    for (const QByteArray &line : out.split('\n'))
+        if (line.startsWith("first_frame_ns="))
+            std::sscanf(line.constData(), "first_frame_ns=%lld rss_kb=%lld signed_in=%d", &frameNs, &rssKb, &signedIn);
+    if (frameNs <= started || rssKb <= 0)
+        return std::nullopt;
+    return Sample{double(frameNs - started) / 1e6, double(rssKb) / 1024.0, signedIn == 1};
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+int drive(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : kDefaultRounds;
+    if (!qEnvironmentVariableIsSet("QUINTARO_DEVSERVICE"))
+        qputenv("QUINTARO_DEVSERVICE", QUINTARO_DEVSERVICE_PATH);
+    // Every run shares one scratch home: the stored session and the catalogue cache carry over.
+    QTemporaryDir home;
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, (home.path() + QLatin1Char('/') + QString::fromLatin1(name)).toUtf8());
+    StandIn service;
+    qputenv("QUINTARO_SERVICE_ORIGIN", service.origin().toUtf8());
+
+    {
+        QProcess prep;
+        prep.setProcessChannelMode(QProcess::ForwardedChannels);
+        prep.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--prepare")});
+        if (!prep.waitForFinished(60'000) || prep.exitCode() != 0) {
+            std::fprintf(stderr, "[bench] signing in and warming the catalogue cache failed\n");
+            return 1;
+        }
+    }
+    // One discarded run of each: the first loads the libraries from disk.
+    sample(QStringLiteral("--app"));
+    sample(QStringLiteral("--bare"));
+
+    QList<double> appMs, bareMs, appMiB, bareMiB;
+    int signedInRuns = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const bool appFirst = round % 2 == 0;
+        for (const QString &mode : appFirst ? QStringList{QStringLiteral("--app"), QStringLiteral("--bare")}
+                                            : QStringList{QStringLiteral("--bare"), QStringLiteral("--app")}) {
+            const auto s = sample(mode);
+            if (!s)
+                return 1;
+            (mode == QStringLiteral("--app") ? appMs : bareMs) << s->firstFrameMs;
+            (mode == QStringLiteral("--app") ? appMiB : bareMiB) << s->rssMiB;
+            signedInRuns += mode == QStringLiteral("--app") && s->signedIn;
+        }
+    }
+    const double timeRatio = median(appMs) / median(bareMs);
+    const double memoryRatio = median(appMiB) / median(bareMiB);
+    std::printf("rounds: %d (medians); the program was signed in when measured in %d of them\n", rounds,
+                signedInRuns);
+    std::printf("process start to first frame: program %.0f ms, bare window %.0f ms, ratio %.2f (goal <= 2.00)\n",
+                median(appMs), median(bareMs), timeRatio);
+    std::printf("resident memory after the first frame: program %.1f MiB, bare window + libmpv %.1f MiB, "
+                "ratio %.2f (goal <= 1.50)\n",
+                median(appMiB), median(bareMiB), memoryRatio);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (mode == "--app")
+        return runProgram(argc, argv);
+    if (mode == "--bare")
+        return runBare(argc, argv);
+    if (mode == "--prepare")
+        return runPrepare(argc, argv);
+    return drive(argc, argv);
+}

@@ -1,0 +1,66 @@
+#include "app/app_main.h"
+
+#include "app/startup.h"
+#include "core/deep_link/link_channel.h"
+#include "core/platform/mac_window.h"
+#include "core/theme/app_fonts.h"
+#include "core/utils/log.h"
+#include "quintaro_qml_plugins.h"
+
+Q_IMPORT_QML_PLUGIN(Quintaro_AppPlugin)
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+#include <clocale>
+#include <cstdio>
+
+namespace {
+
+QCoro::Task<void> start(Startup &startup)
+{
+    if (co_await startup.run())
+        co_return;
+    std::fprintf(stderr, "Quintaro could not load its interface; see the messages above.\n");
+    // Also when this ran before the event loop did.
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks)
+{
+    qSetMessagePattern(QString::fromLatin1(kLogMessagePattern));
+    // Effects and the video item need a GL scene graph; it must be chosen before any window.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Quintaro"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(QUINTARO_APP_VERSION));
+    // libmpv refuses to start unless numbers are formatted the C way; QGuiApplication has just
+    // applied the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
+    // The one locale the program speaks.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    // One window per user: a second launch hands its link to the running one and leaves.
+    LinkChannel &links = LinkChannel::instance();
+    if (!links.claimInstance(LinkChannel::linkFromArguments(QCoreApplication::arguments())))
+        return 0;
+
+    installAppTheme();
+
+    Startup startup;
+    quintaroAddImportPaths(startup.engine());
+    QObject::connect(&links, &LinkChannel::activated, &app, [] { MacWindow::instance().activate(); });
+    if (hooks.rootViewRunning)
+        QObject::connect(&startup, &Startup::rootViewRunning, &app, [&startup, &hooks] { hooks.rootViewRunning(startup); });
+    if (hooks.afterFirstFrameJob)
+        QObject::connect(&startup, &Startup::firstFrameJobFinished, &app,
+                         [&startup, &hooks] { hooks.afterFirstFrameJob(startup); });
+    start(startup);
+    return app.exec();
+}

@@ -1,0 +1,15 @@
+#include "app/media_kit_init_error.h"
+
+MediaKitInitError &MediaKitInitError::instance()
+{
+    static auto *error = new MediaKitInitError();
+    return *error;
+}
+
+void MediaKitInitError::set(const QString &error)
+{
+    if (m_value)
+        return;
+    m_value = error;
+    emit changed();
+}

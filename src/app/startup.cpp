@@ -1,0 +1,153 @@
+#include "app/startup.h"
+
+#include "app/media_kit_init_error.h"
+#include "core/images/app_image_cache.h"
+#include "core/images/image_memory_cache.h"
+#include "core/platform/mac_window.h"
+#include "core/session/auth_service.h"
+#include "core/session/continue_watching.h"
+#include "core/session/interactions_store.h"
+#include "core/session/playback_progress_sync.h"
+#include "core/stream/premium_status.h"
+#include "core/telemetry/error_box.h"
+#include "core/telemetry/startup_watchdog.h"
+#include "core/update/update_check.h"
+#include "core/utils/log.h"
+#include "features/placeholders/circle_unread.h"
+#include "features/placeholders/download_manager.h"
+#include "features/placeholders/media_engine.h"
+#include "features/placeholders/player_render_prefs.h"
+#include "features/placeholders/resume_cache_store.h"
+
+#include <memory>
+
+namespace {
+
+// Start-up stages the watchdog reports with a missing first frame.
+constexpr char kStageRunApp[] = "runapp";
+
+// Nothing to ask on this platform; kept so the job's steps stay in their order.
+QCoro::Task<void> askForNotifications()
+{
+    co_return;
+}
+
+} // namespace
+
+Startup::Startup(QObject *parent) : Startup(Options{}, parent) {}
+
+Startup::Startup(Options options, QObject *parent) : QObject(parent), m_options(std::move(options))
+{
+    if (!m_options.prepareDownloads)
+        m_options.prepareDownloads = [] { return DownloadManager::ensureReady(); };
+    if (!m_options.initMediaEngine)
+        m_options.initMediaEngine = [] { MediaEngine::initialise(); };
+}
+
+Startup::~Startup() = default;
+
+StartupWatchdog &Startup::watchdog() const
+{
+    return m_options.watchdog ? *m_options.watchdog : StartupWatchdog::instance();
+}
+
+QCoro::Task<bool> Startup::run()
+{
+    if (m_started)
+        co_return false;
+    m_started = true;
+    QPointer<Startup> self(this);
+
+    // Before anything else can fail, so every later failure is reported.
+    ErrorBox::init();
+    // From here on a missing first frame is reported after 10 s.
+    StartupWatchdog::arm();
+    MacWindow::instance().addWillCloseListener([] { ErrorBox::flushToDiskNow(); });
+    ImageMemoryCache::instance().setBudget(kDecodedImageBudget);
+    AppImageCache::installAsDefault(m_engine);
+
+    // The sign-in service's restore starts the daily update check.
+    UpdateCheck::installLaunchCheck(UpdateCheck::instance());
+    std::vector<QCoro::Task<void>> launchWork;
+    launchWork.push_back(m_options.prepareDownloads());
+    launchWork.push_back(AuthService::instance().restore());
+    launchWork.push_back(ContinueWatching::instance().load());
+    // At most 5 s; what outruns the bound finishes behind the first frame.
+    auto bounded = watchdog().boundWork(std::move(launchWork));
+    co_await bounded;
+    if (!self)
+        co_return false;
+    watchdog().setCurrentStage(QString::fromLatin1(kStageRunApp));
+
+    PlaybackProgressSync::instance().start();
+    InteractionsStore::instance().load();
+    PlayerRenderPrefs::instance().load();
+
+    followSignedInUser();
+
+    // There are no system bars to style on the desktop; the window's own colour is the theme's.
+    m_engine.load(m_options.rootView);
+    const QList<QObject *> roots = m_engine.rootObjects();
+    m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    if (!m_window)
+        co_return false;
+    MacWindow::instance().attach(m_window);
+    watchFirstFrame();
+    emit rootViewRunning();
+    co_return true;
+}
+
+void Startup::followSignedInUser()
+{
+    // The check and the registration happen in one step, so no change of user falls between them.
+    AuthService &auth = AuthService::instance();
+    if (auth.isSignedIn()) {
+        PremiumStatus::instance().refresh();
+        CircleUnread::instance().refresh();
+    }
+    QObject::connect(&auth, &AuthService::changed, &auth, [&auth] {
+        if (auth.isSignedIn()) {
+            PremiumStatus::instance().refresh();
+            CircleUnread::instance().refresh();
+        } else {
+            PremiumStatus::instance().clear();
+            CircleUnread::instance().clear();
+        }
+    });
+}
+
+void Startup::watchFirstFrame()
+{
+    // Emitted on the render thread; queued here. Later frames find the job taken.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(
+        m_window, &QQuickWindow::frameSwapped, this,
+        [this, connection] {
+            disconnect(*connection);
+            if (m_firstFrameSeen)
+                return;
+            m_firstFrameSeen = true;
+            firstFrameJob();
+        },
+        Qt::QueuedConnection);
+}
+
+QCoro::Task<void> Startup::firstFrameJob()
+{
+    QPointer<Startup> self(this);
+    try {
+        m_options.initMediaEngine();
+    } catch (const std::exception &e) {
+        MediaKitInitError::instance().set(QString::fromUtf8(e.what()));
+    } catch (...) {
+        MediaKitInitError::instance().set(QStringLiteral("the media engine failed to start"));
+    }
+    co_await askForNotifications();
+    DownloadCount::instance().refresh();
+    AppImageCache::sweepLegacyCache();
+    ResumeCacheStore::sweep();
+    if (!self)
+        co_return;
+    m_firstFrameJobDone = true;
+    emit firstFrameJobFinished();
+}

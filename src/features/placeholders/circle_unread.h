@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// Stand-in for the circles unread counter until the circles part lands: there are no circles to
+// count yet, so the count stays 0 while start-up and the sign-in listener call it as they will
+// call the real one.
+class CircleUnread : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    static CircleUnread &instance();
+    static CircleUnread *create(QQmlEngine *, QJSEngine *);
+
+    int count() const { return m_count; }
+    QCoro::Task<void> refresh();
+    void clear();
+
+    int refreshes() const { return m_refreshes; }
+    int clears() const { return m_clears; }
+
+signals:
+    void countChanged();
+
+private:
+    CircleUnread() = default;
+    void setCount(int count);
+
+    int m_count = 0;
+    int m_refreshes = 0;
+    int m_clears = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+#include <QQuickItem>
+
+// Opens the search overlay over the whole window, as a route of the root navigator, and completes
+// when it has closed. Throws std::runtime_error when the overlay cannot be built. Until the
+// search part lands, the overlay is a placeholder with a field and a close button.
+QCoro::Task<void> showSearchOverlay(QQuickItem *context);
+
+class SearchOverlayOpener : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static SearchOverlayOpener *create(QQmlEngine *, QJSEngine *);
+
+    // Does not wait for the overlay to close.
+    Q_INVOKABLE void show(QQuickItem *context);
+
+private:
+    SearchOverlayOpener() = default;
+};

@@ -1,0 +1,70 @@
+import QtQuick
+import QtQuick.Window
+import Quintaro.Theme
+import Quintaro.Shell
+import Quintaro.Placeholders
+import Quintaro.Auth
+
+// The root navigator's home: the four tabs, laid out with the sidebar and an inner navigator from
+// 900 logical pixels up, and with a floating dock below that.
+Item {
+    id: shell
+    objectName: "appShell"
+    readonly property alias controller: shellController
+    readonly property bool wide: shellController.wide
+
+    // Over the shell, the back action pops the inner navigator's pages before the shell itself.
+    property var popGuard: function() { return !shellController.wide || shellController.depth < 2 }
+
+    ShellController {
+        id: shellController
+        view: shell
+        wide: DesktopShell.wideFor(shell.Window.width)
+        libraryScreens: ({ browse: browseScreen, circles: circlesScreen, downloads: downloadsScreen,
+                           signin: loginScreen })
+    }
+
+    Component { id: browseScreen; BrowseScreen {} }
+    Component { id: circlesScreen; CirclesScreen {} }
+    Component { id: downloadsScreen; DownloadsScreen {} }
+    Component { id: loginScreen; LoginScreen {} }
+
+    Loader {
+        id: wideLayout
+        anchors.fill: parent
+        active: shellController.wide
+        sourceComponent: WideLayout {
+            controller: shellController
+            shellView: shell
+        }
+    }
+
+    Item {
+        id: narrowLayout
+        anchors.fill: parent
+        visible: !shellController.wide
+
+        Item {
+            id: narrowBody
+            objectName: "narrowBody"
+            anchors.fill: parent
+        }
+        Dock {
+            id: dock
+            objectName: "dock"
+            visible: !shellController.wide
+            width: parent.width
+            anchors.bottom: parent.bottom
+            controller: shellController
+        }
+    }
+
+    // One tab stack for both layouts: it moves between them, so the tabs keep their state when
+    // the window crosses 900 pixels.
+    TabStack {
+        id: tabs
+        controller: shellController
+        parent: shellController.wide && wideLayout.item ? wideLayout.item.tabHost : narrowBody
+        anchors.fill: parent
+    }
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "core/navigation/navigator.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <set>
+
+#include <QQuickItem>
+
+// The shell's tabs, in the order of its tab stack.
+namespace DockTab {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Home, Downloads, Collection, Me };
+Q_ENUM_NS(Value)
+} // namespace DockTab
+
+// The state of the shell and what it does: which tabs exist and which is showing, the sidebar's
+// collapsed state and library pages in the wide layout, the handlers behind Esc and Ctrl+F, and
+// the hooks through which the download part and deep links reach the shell. AppShell lays it out.
+class ShellController : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    // The shell's own view: its context for the overlay and linked titles.
+    Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged)
+    Q_PROPERTY(bool wide READ wide WRITE setWide NOTIFY wideChanged)
+    // The inner navigator of the wide layout; null while narrow.
+    Q_PROPERTY(Navigator *innerNavigator READ innerNavigator WRITE setInnerNavigator NOTIFY innerNavigatorChanged)
+    // Library pages by key ("browse", "circles", "downloads", "signin"): the screens' components.
+    Q_PROPERTY(QVariantMap libraryScreens READ libraryScreens WRITE setLibraryScreens NOTIFY libraryScreensChanged)
+    Q_PROPERTY(int selectedTab READ selectedTab NOTIFY selectedTabChanged)
+    Q_PROPERTY(int visitedTabs READ visitedTabs NOTIFY visitedTabsChanged)
+    Q_PROPERTY(QString libraryKey READ libraryKey NOTIFY libraryKeyChanged)
+    Q_PROPERTY(bool railCollapsed READ railCollapsed NOTIFY railCollapsedChanged)
+    Q_PROPERTY(bool searchOpen READ searchOpen NOTIFY searchOpenChanged)
+    Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
+    Q_PROPERTY(QVariantList dockItems READ dockItems CONSTANT)
+    Q_PROPERTY(QVariantList primaryRows READ primaryRows CONSTANT)
+
+public:
+    static constexpr char kRailCollapsedKey[] = "qn:shell:railCollapsed:v1";
+    static constexpr int kLibraryMaxWidth = 1100;
+    static constexpr int kLinkWaitStepMs = 50;
+    static constexpr int kLinkWaitMs = 600;
+
+    explicit ShellController(QObject *parent = nullptr);
+    ~ShellController() override;
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+    QQuickItem *view() const { return m_view; }
+    void setView(QQuickItem *view);
+    bool wide() const { return m_wide; }
+    void setWide(bool wide);
+    Navigator *innerNavigator() const { return m_inner; }
+    void setInnerNavigator(Navigator *navigator);
+    QVariantMap libraryScreens() const { return m_libraryScreens; }
+    void setLibraryScreens(const QVariantMap &screens);
+
+    int selectedTab() const { return m_selectedTab; }
+    int visitedTabs() const { return m_visited; }
+    QString libraryKey() const { return m_libraryKey; }
+    bool railCollapsed() const { return m_railCollapsed; }
+    bool searchOpen() const { return m_searchOpen; }
+    int depth() const { return m_depth; }
+    QVariantList dockItems() const;
+    // The dock items the sidebar shows above its library group.
+    QVariantList primaryRows() const;
+
+    Q_INVOKABLE bool isVisited(int tab) const { return m_visited & (1 << tab); }
+    Q_INVOKABLE void go(int tab);
+    Q_INVOKABLE void openLibrary(const QString &key);
+    Q_INVOKABLE void toggleRail();
+    Q_INVOKABLE void openDownloadsTab();
+    Q_INVOKABLE void openLinkedTitle(qint64 id);
+    Q_INVOKABLE void desktopEscape();
+    QCoro::Task<void> desktopSearch();
+    // The platform's back action: pops the root navigator's top page, or, over the shell alone,
+    // the inner navigator's.
+    Q_INVOKABLE void platformBack();
+
+    Navigator *rootNavigator() const;
+
+signals:
+    void viewChanged();
+    void wideChanged();
+    void innerNavigatorChanged();
+    void libraryScreensChanged();
+    void selectedTabChanged();
+    void visitedTabsChanged();
+    void libraryKeyChanged();
+    void railCollapsedChanged();
+    void searchOpenChanged();
+    void depthChanged();
+
+private:
+    void applyLayout();
+    void attachInner(Navigator *navigator);
+    void setLibraryKey(const QString &key);
+    void setSearchOpen(bool open);
+    void bumpDepth(int delta);
+    QCoro::Task<void> restoreRail();
+    QCoro::Task<void> writeRail(bool collapsed);
+    QCoro::Task<void> openLinkedTitlePastPlayer(QPointer<Navigator> root, qint64 id);
+    void openTitle(qint64 id);
+
+    QPointer<QQuickItem> m_view;
+    bool m_complete = false;
+    bool m_wide = false;
+    QPointer<Navigator> m_inner;
+    QList<QMetaObject::Connection> m_innerConnections;
+    QVariantMap m_libraryScreens;
+
+    int m_selectedTab = DockTab::Home;
+    int m_visited = 1 << DockTab::Home;
+    QString m_libraryKey;
+    std::set<int> m_libraryRoutes;
+    bool m_railCollapsed = false;
+    bool m_searchOpen = false;
+
+    int m_depth = 0;
+    int m_pendingDepth = 0;
+    bool m_depthScheduled = false;
+};

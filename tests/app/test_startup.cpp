@@ -1,0 +1,189 @@
+// A cold launch without a stored session: the order of the start-up steps, the 5 s bound on the
+// launch work (held here by the stand-in), the first frame and its job, the launch link, a second
+// launch forwarding its link, and the Premium status and circles counter following later
+// sign-ins and sign-outs.
+
+#include "startup_rig.h"
+
+#include "app/media_kit_init_error.h"
+#include "app/startup.h"
+#include "core/api/api_client.h"
+#include "core/api/cookie_jar.h"
+#include "core/deep_link/link_channel.h"
+#include "core/images/image_memory_cache.h"
+#include "core/session/auth_service.h"
+#include "core/session/continue_watching.h"
+#include "core/stream/premium_status.h"
+#include "core/telemetry/error_box.h"
+#include "core/telemetry/scheduler.h"
+#include "core/telemetry/startup_watchdog.h"
+#include "features/placeholders/circle_unread.h"
+#include "features/placeholders/download_manager.h"
+#include "features/placeholders/media_engine.h"
+#include "features/placeholders/player_render_prefs.h"
+#include "features/placeholders/resume_cache_store.h"
+#include "features/shell/app_keys.h"
+
+#include "support/log_capture.h"
+#include "support/stand_in.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+constexpr char kHeldPath[] = "/svc/api/health";
+constexpr char kTimeoutLine[] =
+    "[startup] launch work outran 5s; painting now and letting it finish behind the first frame";
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<StandIn> m_service;
+    std::unique_ptr<LogCapture> m_log;
+    TestClock m_clock;
+    ManualScheduler m_scheduler{m_clock};
+    std::unique_ptr<StartupWatchdog> m_watchdog;
+    std::unique_ptr<Startup> m_startup;
+    bool m_downloadsReady = false;
+
+    QCoro::Task<void> heldDownloadPreparation()
+    {
+        // Stands in for a download engine whose preparation hangs on the disk or the network.
+        co_await ApiClient::instance().getJson(QStringLiteral("/api/health"));
+        m_downloadsReady = true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_service = std::make_unique<StandIn>();
+        qputenv("QUINTARO_SERVICE_ORIGIN", m_service->origin().toUtf8());
+        m_log = std::make_unique<LogCapture>();
+        // A launch with no stored session.
+        QCoro::waitFor(CookieJar::instance().clear());
+        QCoro::waitFor(CookieJar::instance().flush());
+    }
+
+    void cleanupTestCase()
+    {
+        QCoro::waitFor(AuthService::instance().signOut());
+    }
+
+    void stepsRunInOrderAndTheFirstFrameDoesNotWaitForTheLaunchWork()
+    {
+        m_service->hold(QString::fromLatin1(kHeldPath));
+        // The program was started with a link to a title.
+        QVERIFY(LinkChannel::instance().claimInstance(QStringLiteral("https://quintaro.app/content/42")));
+
+        Startup::Options options;
+        m_watchdog = std::make_unique<StartupWatchdog>(StartupWatchdog::Options{
+            .scheduler = &m_scheduler, .faults = nullptr, .flushToDisk = [] {}, .surface = QStringLiteral("linux")});
+        options.watchdog = m_watchdog.get();
+        options.prepareDownloads = [this] { return heldDownloadPreparation(); };
+        m_startup = std::make_unique<Startup>(options);
+        addImportPaths(*m_startup);
+        QSignalSpy frameJob(m_startup.get(), &Startup::firstFrameJobFinished);
+
+        auto running = m_startup->run();
+
+        // Steps 2 to 6 are done; the launch work is under way and bounded.
+        QVERIFY(ErrorBox::current());
+        QVERIFY(StartupWatchdog::instance().isArmed());
+        QCOMPARE(ImageMemoryCache::instance().budget(), qint64(67'108'864));
+        QVERIFY(m_startup->engine().imageProvider(QStringLiteral("net")));
+        QCOMPARE(m_watchdog->currentStage(), std::optional<QString>(QStringLiteral("prewarm")));
+        QTRY_COMPARE(m_service->count(QString::fromLatin1(kHeldPath)), 1);
+        QTRY_VERIFY(ContinueWatching::instance().isLoaded());
+        QTRY_VERIFY(!AuthService::instance().isRestoring()); // no stored cookies: no session check
+        // The restore started the daily update check.
+        QTRY_COMPARE(m_service->count(QStringLiteral("/app/version.json")), 1);
+        QCOMPARE(m_service->count(QStringLiteral("/svc/api/auth/get-session")), 0);
+
+        // Nothing of steps 9 to 11 before the bound is over.
+        QTest::qWait(200);
+        QCOMPARE(m_watchdog->currentStage(), std::optional<QString>(QStringLiteral("prewarm")));
+        QVERIFY(!PlayerRenderPrefs::instance().loadStarted());
+        QVERIFY(!ContinueWatching::instance().onReport);
+        QVERIFY(!m_startup->window());
+        QVERIFY(!m_log->contains(QString::fromLatin1(kTimeoutLine)));
+
+        m_scheduler.advance(StartupWatchdog::kLaunchBoundMs);
+        QVERIFY(m_log->contains(QString::fromLatin1(kTimeoutLine)));
+        QTRY_COMPARE(m_watchdog->currentStage(), std::optional<QString>(QStringLiteral("runapp")));
+        QVERIFY(PlayerRenderPrefs::instance().loadStarted());
+        QVERIFY(bool(ContinueWatching::instance().onReport)); // the progress sync started
+        QVERIFY(m_startup->window());
+        QVERIFY(QCoro::waitFor(std::move(running)));
+
+        // The first frame and its job, while the download preparation still hangs.
+        QTRY_COMPARE(frameJob.count(), 1);
+        QVERIFY(!m_downloadsReady);
+        QVERIFY(!MediaKitInitError::instance().value());
+        QVERIFY(MediaEngine::isInitialised());
+        QCOMPARE(DownloadCount::instance().refreshes(), 1);
+        QCOMPARE(ResumeCacheStore::sweeps(), 1);
+        // Nobody signed in at step 10: the Premium status and circles counter were left alone.
+        QVERIFY(!PremiumStatus::instance().known());
+        QCOMPARE(CircleUnread::instance().refreshes(), 0);
+        QCOMPARE(m_service->count(QStringLiteral("/svc/api/premium/download/status")), 0);
+
+        // The launch work finishes behind the first frame.
+        QCOMPARE(m_service->release(QString::fromLatin1(kHeldPath)), 1);
+        QTRY_VERIFY(m_downloadsReady);
+    }
+
+    void theLaunchLinkOpensItsTitleOverTheShell()
+    {
+        Navigator *root = AppKeys::appNavigator();
+        QVERIFY(root);
+        QVERIFY(AppKeys::appRootOverlay());
+        QTRY_COMPARE(root->depth(), 2);
+        QCOMPARE(topContentId(root), 42.0);
+        saveFrame(m_startup->window(), QStringLiteral("startup_launch_link"));
+    }
+
+    void aSecondLaunchHandsItsLinkOverAndLeaves()
+    {
+        Navigator *root = AppKeys::appNavigator();
+        QProcess second;
+        second.start(QStringLiteral(QUINTARO_APP_BINARY), {QStringLiteral("https://www.quintaro.app/content/7")});
+        QVERIFY(second.waitForFinished(15'000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        // The title of 42 lay over the shell: it closes, and 7 opens after the window settled.
+        QTRY_COMPARE(topContentId(root), 7.0);
+        QCOMPARE(root->depth(), 2);
+    }
+
+    void premiumAndCirclesFollowTheSignedInUser()
+    {
+        const int refreshes = CircleUnread::instance().refreshes();
+        QCoro::waitFor(AuthService::instance().signIn(QStringLiteral("ada@quintaro.test"), QStringLiteral("ada-pass-1")));
+        QTRY_VERIFY(PremiumStatus::instance().known());
+        QVERIFY(PremiumStatus::instance().premium());
+        QVERIFY(m_service->count(QStringLiteral("/svc/api/premium/download/status")) >= 1);
+        QVERIFY(CircleUnread::instance().refreshes() > refreshes);
+
+        const int clears = CircleUnread::instance().clears();
+        QCoro::waitFor(AuthService::instance().signOut());
+        QTRY_VERIFY(!PremiumStatus::instance().known());
+        QVERIFY(CircleUnread::instance().clears() > clears);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    useScratchHome();
+    QGuiApplication app(argc, argv);
+    setUpLikeTheProgram();
+    TestStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_startup.moc"

@@ -1,0 +1,45 @@
+#pragma once
+
+// The root view as the program shows it, for view tests: its window, its two navigators and the
+// shell's controller, and the ways a viewer uses them (keys, clicks, resizing).
+
+#include "core/navigation/navigator.h"
+#include "features/shell/shell_controller.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
+
+// Call once in main() before the application object: the preference store and caches go to a
+// folder of this test process.
+void useScratchHome();
+
+struct ShellScene {
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QPointer<QQuickWindow> window;
+
+    // Loads the root view at a size and waits for its first frame.
+    bool load(int width = 1280, int height = 800);
+    void unload();
+    bool resize(int width, int height = 800);
+
+    QQuickItem *shell() const;
+    ShellController *controller() const;
+    Navigator *root() const;
+    Navigator *inner() const;
+    QQuickItem *find(const QString &objectName) const;
+    // The screen shown by a page of a navigator (the screen inside its CappedColumn).
+    static QQuickItem *screenOf(QObject *page);
+
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void click(QQuickItem *item);
+    QImage frame(const QString &artifactName = {});
+    // Pushes a page holding one focused text field on the root navigator; returns the field.
+    QQuickItem *pushPageWithField();
+};
+
+QColor pixel(const QImage &image, QQuickWindow *window, QPointF logical);
