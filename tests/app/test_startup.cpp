@@ -123,6 +123,7 @@ private slots:
 
         // The first frame and its job, while the download preparation still hangs.
         QTRY_COMPARE(frameJob.count(), 1);
+        QCOMPARE(m_startup->window()->rendererInterface()->graphicsApi(), QSGRendererInterface::OpenGL);
         QVERIFY(!m_downloadsReady);
         QVERIFY(!MediaKitInitError::instance().value());
         QVERIFY(MediaEngine::isInitialised());
