@@ -24,12 +24,12 @@ std::variant<WholeFile, ByteSpan, Unsatisfiable> resolveRange(std::string_view h
     constexpr std::string_view unit = "bytes=";
     if (!header.starts_with(unit))
         return WholeFile{};
-    const std::string_view spec = header.substr(unit.size());
-    const auto dash = spec.find('-');
-    if (dash == std::string_view::npos || spec.find(',') != std::string_view::npos)
+    const std::string_view bounds = header.substr(unit.size());
+    const auto dash = bounds.find('-');
+    if (dash == std::string_view::npos || bounds.find(',') != std::string_view::npos)
         return WholeFile{};
-    const std::string_view from = spec.substr(0, dash);
-    const std::string_view to = spec.substr(dash + 1);
+    const std::string_view from = bounds.substr(0, dash);
+    const std::string_view to = bounds.substr(dash + 1);
 
     if (from.empty()) { // the last n bytes
         const auto count = digits(to);

@@ -625,7 +625,7 @@ Json releaseFiles(const Title &t)
             dotted += '.';
     }
     const std::string year = t.year ? std::to_string(t.year) : "2020";
-    struct Spec {
+    struct FileShape {
         const char *tier;
         const char *label;
         const char *source;
@@ -633,7 +633,7 @@ Json releaseFiles(const Title &t)
         const char *group;
         std::int64_t megabytes;
     };
-    std::vector<Spec> specs = {
+    std::vector<FileShape> shapes = {
         {"premium", "1080p", "BluRay", "x265", "GalaxyRG", 2400},
         {"premium", "1080p", "WEB-DL", "x264", "PSA", 1800},
         {"standard", "720p", "WEBRip", "x264", "YTS", 900},
@@ -641,9 +641,9 @@ Json releaseFiles(const Title &t)
         {"standard", "480p", "LOW", "x264", "", 400},
     };
     if (t.id % 3 == 0)
-        specs.insert(specs.begin(), {"premium", "2160p", "BluRay", "x265", "QxR", 9800});
-    for (std::size_t k = 0; k < specs.size(); ++k) {
-        const Spec &s = specs[k];
+        shapes.insert(shapes.begin(), {"premium", "2160p", "BluRay", "x265", "QxR", 9800});
+    for (std::size_t k = 0; k < shapes.size(); ++k) {
+        const FileShape &s = shapes[k];
         const std::int64_t fileId = t.id * 100 + std::int64_t(k);
         Json row = Json::object();
         row["id"] = fileId;

@@ -46,7 +46,7 @@ std::string mediaFor(const std::string &codec)
     return codec == "hevc" ? "sample_hevc.mkv" : "sample.mp4";
 }
 
-struct CandidateSpec {
+struct CandidateShape {
     const char *name;        // {T} dotted title, {N} spaced title, {Y} year
     const char *resolution;  // nullptr: the key is left out
     int bitrateKbps;
@@ -59,9 +59,9 @@ struct CandidateSpec {
     std::int64_t megabytes;
 };
 
-const std::vector<CandidateSpec> &candidateSpecs()
+const std::vector<CandidateShape> &candidateSpecs()
 {
-    static const std::vector<CandidateSpec> specs = {
+    static const std::vector<CandidateShape> shapes = {
         {"{T}.{Y}.1080p.BluRay.x264-GalaxyRG.mkv", "1080p", 6200, "h264", "mkv", false, true, {"en"}, 0, 2400},
         {"{T}.{Y}.2160p.UHD.BluRay.REMUX.HDR.HEVC.TrueHD.Atmos-FGT", "2160p", 58000, "hevc", "mkv", true, true,
          {"en", "fr"}, 0, 52000},
@@ -76,13 +76,13 @@ const std::vector<CandidateSpec> &candidateSpecs()
         {"{N} {Y} 1080p WEB-DL Hindi English ESub x264-HDHub", "1080p", 3000, "h264", "mkv", false, true,
          {"hi", "en"}, 0, 2200},
     };
-    return specs;
+    return shapes;
 }
 
 // A few titles miss a copy or two, as real catalogues do.
-bool titleHas(const catalogue::Title &title, std::size_t spec)
+bool titleHas(const catalogue::Title &title, std::size_t shape)
 {
-    return (title.id + std::int64_t(spec)) % 7 != 0;
+    return (title.id + std::int64_t(shape)) % 7 != 0;
 }
 
 std::string yearOf(const catalogue::Title &title)
@@ -92,13 +92,13 @@ std::string yearOf(const catalogue::Title &title)
 
 StreamFile movieFile(const catalogue::Title &title, std::size_t k)
 {
-    const CandidateSpec &spec = candidateSpecs()[k];
+    const CandidateShape &shape = candidateSpecs()[k];
     StreamFile file;
     file.channelId = kMovieChannelBase - title.id;
     file.messageId = 7000 + std::int64_t(k);
-    file.name = replaced(spec.name, title.title, yearOf(title));
-    file.sizeBytes = spec.megabytes * kMegabyte + (title.id * 7919 + std::int64_t(k) * 104729) % 999'983;
-    file.media = mediaFor(spec.codec);
+    file.name = replaced(shape.name, title.title, yearOf(title));
+    file.sizeBytes = shape.megabytes * kMegabyte + (title.id * 7919 + std::int64_t(k) * 104729) % 999'983;
+    file.media = mediaFor(shape.codec);
     return file;
 }
 
@@ -153,29 +153,29 @@ Json movieCatalogue(const catalogue::Title &title)
 {
     Json candidates = Json::array();
     Json warmth = Json::object();
-    const auto &specs = candidateSpecs();
-    for (std::size_t k = 0; k < specs.size(); ++k) {
+    const auto &shapes = candidateSpecs();
+    for (std::size_t k = 0; k < shapes.size(); ++k) {
         if (!titleHas(title, k))
             continue;
-        const CandidateSpec &spec = specs[k];
+        const CandidateShape &shape = shapes[k];
         const StreamFile file = movieFile(title, k);
         Json c = Json::object();
         c["channelId"] = file.channelId;
         c["messageId"] = file.messageId;
         c["name"] = file.name;
         c["sizeBytes"] = file.sizeBytes;
-        if (spec.resolution)
-            c["resolution"] = spec.resolution;
-        c["videoBitrateKbps"] = spec.bitrateKbps;
-        if (spec.durationDelta == -2)
+        if (shape.resolution)
+            c["resolution"] = shape.resolution;
+        c["videoBitrateKbps"] = shape.bitrateKbps;
+        if (shape.durationDelta == -2)
             c["durationSeconds"] = 0;
-        else if (spec.durationDelta != -1)
-            c["durationSeconds"] = title.runtime * 60 + spec.durationDelta;
-        c["languages"] = spec.languages;
-        c["hasSubtitles"] = spec.subtitles;
-        c["isHdr"] = spec.hdr;
-        c["container"] = spec.container;
-        c["videoCodec"] = spec.codec;
+        else if (shape.durationDelta != -1)
+            c["durationSeconds"] = title.runtime * 60 + shape.durationDelta;
+        c["languages"] = shape.languages;
+        c["hasSubtitles"] = shape.subtitles;
+        c["isHdr"] = shape.hdr;
+        c["container"] = shape.container;
+        c["videoCodec"] = shape.codec;
         c["forTv"] = k == 2;
         candidates.push_back(std::move(c));
         if (k < 3)
