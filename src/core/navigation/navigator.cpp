@@ -177,16 +177,18 @@ void Navigator::removeRoute(int id, const QVariant &result)
     }
 }
 
+bool Navigator::hasRoute(int routeId) const
+{
+    for (const auto &r : m_routes)
+        if (r.id == routeId)
+            return true;
+    return false;
+}
+
 QCoro::Task<QVariant> Navigator::result(int routeId)
 {
     QPointer<Navigator> self(this);
-    const auto alive = [&] {
-        for (const auto &r : m_routes)
-            if (r.id == routeId)
-                return true;
-        return false;
-    };
-    if (!alive())
+    if (!hasRoute(routeId))
         co_return QVariant();
     while (self) {
         const auto [id, value] = co_await qCoro(this, &Navigator::routePopped);

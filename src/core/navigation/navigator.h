@@ -54,6 +54,8 @@ public:
     // The result of the route id once it is popped; null when it was popped without one.
     QCoro::Task<QVariant> result(int routeId);
 
+    // Whether the route is still on this navigator.
+    Q_INVOKABLE bool hasRoute(int routeId) const;
     Q_INVOKABLE int topRouteId() const { return m_routes.empty() ? -1 : m_routes.back().id; }
     Q_INVOKABLE QObject *topObject() const;
 
