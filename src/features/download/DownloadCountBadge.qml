@@ -1,5 +1,6 @@
 import QtQuick
 import Quintaro.Theme
+import Quintaro.Download
 
 // The pill with the count of downloads in progress; nothing while the count is 0.
 Rectangle {

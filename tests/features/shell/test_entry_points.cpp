@@ -44,6 +44,8 @@ class TestEntryPoints : public QObject
     QQuickItem *top(Navigator *navigator) const { return qobject_cast<QQuickItem *>(navigator->topObject()); }
     void back(Navigator *navigator)
     {
+        // A page still moving in takes no taps.
+        QTRY_VERIFY(!navigator->stack()->property("busy").toBool());
         QQuickItem *page = top(navigator);
         auto *button = page ? page->findChild<QQuickItem *>(QStringLiteral("placeholderBack")) : nullptr;
         QVERIFY(button && button->isVisible());
