@@ -113,6 +113,9 @@ std::optional<Json> TvMazeApi::chooseShow(const Json &results, const QString &ti
         const Json &show = inner.is_object() ? inner : result;
         const Json &nameValue = jsonAt(show, "name");
         const QString name = normalisedName(nameValue.is_string() ? toQString(nameValue) : QString());
+        // A nameless show would otherwise be a prefix of every title.
+        if (name.isEmpty())
+            continue;
         double score = 0;
         if (name == wanted)
             score = kExactScore;
