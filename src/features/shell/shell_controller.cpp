@@ -5,7 +5,7 @@
 #include "core/theme/nav_icon.h"
 #include "features/download/downloads_tab_opener.h"
 #include "features/home/title_opener.h"
-#include "features/player/subtitle_language_prefs.h"
+#include "features/player/data/subtitle_language_prefs.h"
 #include "features/search/search_overlay.h"
 #include "features/shell/desktop_actions.h"
 
