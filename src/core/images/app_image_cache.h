@@ -57,6 +57,9 @@ public:
     // a null image when it cannot be had, and the view shows its placeholder.
     QCoro::Task<QImage> load(QString url, QString key, int decodeWidth, std::shared_ptr<Ticket> ticket = {});
 
+    // The disk store's key of an image: the view's cache key with the address's scheme, or the
+    // address itself without a key.
+    static QString diskKeyFor(const QString &url, const QString &key);
     // Where a decoded image is kept in the memory cache.
     static QString memoryKey(const QString &diskKey, int decodeWidth);
 

@@ -4,6 +4,7 @@
 #include "core/utils/json.h"
 #include "core/utils/shared_task.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -75,6 +76,7 @@ private:
     QCoro::Task<void> setUser(std::optional<AuthUser> user);
     QCoro::Task<void> dropLate();
     QCoro::Task<void> doSignOut();
+    QCoro::Task<void> tellServiceSignedOut(QByteArray cookie);
 
     ApiClient &m_api;
     CookieJar &m_jar;
