@@ -92,7 +92,7 @@ private slots:
 
         QTRY_VERIFY(reportWith(*m_service, QStringLiteral("after sign-out")));
         QVERIFY((*reportWith(*m_service, QStringLiteral("before sign-in")))["user_id"].is_null());
-        QCOMPARE((*reportWith(*m_service, QStringLiteral("while signed in")))["user_id"], Json("u-ada"));
+        QVERIFY((*reportWith(*m_service, QStringLiteral("while signed in")))["user_id"] == Json("u-ada"));
         QVERIFY((*reportWith(*m_service, QStringLiteral("after sign-out")))["user_id"].is_null());
     }
 
@@ -104,7 +104,7 @@ private slots:
         const QString missing = QStringLiteral(
             "the Edge WebView2 runtime is not installed on this machine; the trailer goes to the browser instead of the hero");
         QTRY_VERIFY(reportWith(*m_service, QStringLiteral("WebView2: ") + missing));
-        QCOMPARE((*reportWith(*m_service, QStringLiteral("WebView2: ") + missing))["severity"], Json(13));
+        QVERIFY((*reportWith(*m_service, QStringLiteral("WebView2: ") + missing))["severity"] == Json(13));
     }
 };
 

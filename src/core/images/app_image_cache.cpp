@@ -32,9 +32,6 @@ namespace {
 
 constexpr int kTransferTimeoutMs = 30'000;
 constexpr int kMaxRedirects = 5;
-// No poster or backdrop comes near this; an answer that does is not an image we asked for, and
-// an endless one would otherwise grow the process until it dies.
-constexpr qint64 kMaxImageBytes = 32 * 1024 * 1024;
 
 // Images are public: the session's cookies never go with them, and nothing the CDN sets is kept.
 class NoCookies final : public QNetworkCookieJar
@@ -294,8 +291,8 @@ QCoro::Task<QByteArray> AppImageCache::download(QString url, QString diskKey)
             r->abort();
     });
     auto tooLarge = std::make_shared<bool>(false);
-    const auto cap = [r = reply.get(), tooLarge](qint64 bytes) {
-        if (bytes > kMaxImageBytes && !*tooLarge) {
+    const auto cap = [r = reply.get(), tooLarge, most = m_maxDownloadBytes](qint64 bytes) {
+        if (bytes > most && !*tooLarge) {
             *tooLarge = true;
             r->abort();
         }
@@ -314,7 +311,7 @@ QCoro::Task<QByteArray> AppImageCache::download(QString url, QString diskKey)
     QByteArray bytes;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (*tooLarge)
-        qCWarning(lcImages, "an image download passed %lld bytes and was stopped", kMaxImageBytes);
+        qCWarning(lcImages, "an image download passed %lld bytes and was stopped", m_maxDownloadBytes);
     else if (status >= 200 && status < 300 && reply->error() == QNetworkReply::NoError)
         bytes = reply->readAll();
     else

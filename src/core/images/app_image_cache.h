@@ -32,6 +32,9 @@ public:
     static constexpr int kMaxDownloads = 10;
     static constexpr char kStoreKey[] = "qnImages";
     static constexpr char kAccept[] = "image/webp,image/jpeg;q=0.9,*/*;q=0.5";
+    // No poster or backdrop comes near this; an answer that does is not an image we asked for,
+    // and an endless one would otherwise grow the process until it dies.
+    static constexpr qint64 kMaxDownloadBytes = 32 * 1024 * 1024;
 
     // A view's interest in a load; a load whose views all lost interest before its download got a
     // slot is not downloaded.
@@ -67,6 +70,9 @@ public:
     ImageMemoryCache &memory() { return m_memory; }
     QNetworkAccessManager &network() { return m_network; }
     int downloadsStarted() const { return m_started; }
+    qint64 maxDownloadBytes() const { return m_maxDownloadBytes; }
+    // Tests stop an endless answer sooner than 32 MiB in.
+    void setMaxDownloadBytes(qint64 bytes) { m_maxDownloadBytes = bytes; }
     int peakConcurrentDownloads() const { return m_peakRunning; }
 
 private:
@@ -88,4 +94,5 @@ private:
     int m_running = 0;
     int m_peakRunning = 0;
     int m_started = 0;
+    qint64 m_maxDownloadBytes = kMaxDownloadBytes;
 };

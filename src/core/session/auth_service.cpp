@@ -203,6 +203,11 @@ QCoro::Task<void> AuthService::signOut()
     const SharedTask<void> pending = m_signingOut;
     if (!pending.isFinished()) // see ContinueWatching::load
         co_await pending;
+    // Signed out already; the caller also learns when the service has been told (a sign-in
+    // waits for the local part only).
+    const SharedTask<void> telling = m_tellingService;
+    if (telling.isValid() && !telling.isFinished())
+        co_await telling;
 }
 
 QCoro::Task<void> AuthService::doSignOut()
@@ -222,7 +227,7 @@ QCoro::Task<void> AuthService::doSignOut()
         co_return;
     emit changed();
     if (cookie)
-        tellServiceSignedOut(*cookie);
+        m_tellingService = SharedTask<void>(tellServiceSignedOut(*cookie));
 }
 
 QCoro::Task<void> AuthService::tellServiceSignedOut(QByteArray cookie)

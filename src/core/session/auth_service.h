@@ -88,4 +88,5 @@ private:
     int m_signedOutSession = -1; // the session number of the latest sign-out
     int m_signingIn = 0;
     SharedTask<void> m_signingOut;
+    SharedTask<void> m_tellingService;
 };

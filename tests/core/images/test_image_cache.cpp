@@ -4,11 +4,11 @@
 #include "core/images/image_memory_cache.h"
 #include "core/utils/cdn.h"
 #include "core/utils/clock.h"
+#include "support/log_capture.h"
 #include "support/stand_in.h"
 
 #include <QBuffer>
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QImageWriter>
 #include <QDir>
 #include <QFile>
@@ -262,8 +262,8 @@ private slots:
         QCOMPARE(cache->downloadsStarted(), 0);
     }
 
-    // An answer that never ends, or says it is huge, is stopped at 32 MiB: the process does not
-    // grow with it, and the view shows its placeholder.
+    // An answer that never ends, or says it is huge, is stopped at the cap (32 MiB): the process
+    // does not grow with it, and the view shows its placeholder.
     void anEndlessImageIsStopped_data()
     {
         QTest::addColumn<QString>("query");
@@ -274,11 +274,12 @@ private slots:
     {
         QFETCH(QString, query);
         auto cache = newCache();
-        QElapsedTimer elapsed;
-        elapsed.start();
+        QCOMPARE(cache->maxDownloadBytes(), qint64(32) * 1024 * 1024);
+        cache->setMaxDownloadBytes(1024 * 1024); // the same road, sooner
+        LogCapture log;
         const QImage image = QCoro::waitFor(cache->load(m_cdn->origin() + "/__cdn/endless.webp" + query, {}, 160));
         QVERIFY(image.isNull());
-        QVERIFY2(elapsed.elapsed() < 20'000, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY(log.contains(QStringLiteral("[images] an image download passed 1048576 bytes and was stopped")));
         QCOMPARE(cache->store().count(), 0);
     }
 
@@ -309,9 +310,9 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(bool, shown);
         auto cache = newCache();
-        const CdnRef ref = sized(QStringLiteral("format-%1").arg(QTest::currentDataTag()));
-        m_cdn->script(QUrl(ref.url).path(), {StandIn::Answer{.headers = {{"Content-Type", "image/webp"}}, .body = body}});
-        QCOMPARE(!load(*cache, ref, 160).isNull(), shown);
+        // The bytes as they are (a scripted answer carries text only).
+        const QString url = m_cdn->origin() + "/svc/api/__transport/raw?hex=" + QString::fromLatin1(body.toHex());
+        QCOMPARE(!QCoro::waitFor(cache->load(url, {}, 160)).isNull(), shown);
         QCOMPARE(cache->store().count(), shown ? 1 : 0);
     }
 

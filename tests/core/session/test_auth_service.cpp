@@ -9,7 +9,6 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QElapsedTimer>
 #include <QTest>
 
 using Answer = StandIn::Answer;
@@ -226,17 +225,19 @@ private slots:
         QVERIFY(rig.signIn(kAda));
         QVERIFY(storedCookies(rig));
         m_service->hold("/svc/api/auth/sign-out");
-        QElapsedTimer elapsed;
-        elapsed.start();
-        QVERIFY(settleVoid(rig.auth.signOut()).ok());
-        QVERIFY(elapsed.elapsed() < 5'000);
+        QSignalSpy changed(&rig.auth, &AuthService::changed);
+        auto signingOut = captured(succeeded(rig.auth.signOut()));
+        // The service holds the request; the viewer is signed out all the same.
+        QTRY_COMPARE(m_service->count("/svc/api/auth/sign-out"), 1);
+        QVERIFY(changed.count() >= 1);
         QVERIFY(!rig.auth.user());
         QVERIFY(!rig.jar.hasSession());
         QCOMPARE(storedCookies(rig), std::nullopt);
-        QTRY_COMPARE(m_service->count("/svc/api/auth/sign-out"), 1);
+        // A sign-in does not wait for the service either.
+        QVERIFY(rig.signIn(kBen));
         QCOMPARE(m_service->release("/svc/api/auth/sign-out"), 1);
-        QTest::qWait(100);
-        QVERIFY(!rig.jar.hasSession()); // nothing the late answer set is kept
+        QVERIFY(QCoro::waitFor(std::move(signingOut)).ok());
+        QCOMPARE(rig.auth.user()->id, QString::fromLatin1(kBen.id)); // nothing of the old session came back
         QCOMPARE(m_service->count("/svc/api/auth/sign-out"), 1);
     }
 
