@@ -441,6 +441,8 @@ void addRoutes(Routes &routes, State &state)
     });
 
     routes.Get("/dl/([0-9a-f]+)/([^/]+)", [&state](const auto &request, auto &response) {
+        // Ranges are answered here; httplib would cut error bodies by them too (and answer 416).
+        const_cast<httplib::Request &>(request).ranges.clear();
         SignedFile file;
         std::optional<Fault> fault;
         {

@@ -508,10 +508,10 @@ QCoro::Task<void> DesktopDownloadEngine::run(QString id, TransferPtr transfer, b
                 error = apiwire::transportErrorOf(code).detail();
             else
                 error = QStringLiteral("download gave no answer");
+        } else if (code == QNetworkReply::OperationCanceledError || code == QNetworkReply::TimeoutError) {
+            error = QStringLiteral("timed out"); // the body stalled past the idle limit
         } else if (transfer->expected && transfer->received != *transfer->expected) {
             error = QStringLiteral("download truncated at %1 of %2 bytes").arg(transfer->received).arg(*transfer->expected);
-        } else if (code == QNetworkReply::OperationCanceledError || code == QNetworkReply::TimeoutError) {
-            error = QStringLiteral("timed out");
         } else if (code != QNetworkReply::NoError && !apiwire::isHttpAnswer(*reply)) {
             error = apiwire::transportErrorOf(code).detail();
         } else if (!transfer->expected && task.bytes && transfer->offset + transfer->received < *task.bytes) {
