@@ -7,6 +7,11 @@
 
 DownloadMetaStore::DownloadMetaStore(DownloadStore &store, QObject *parent) : QObject(parent), m_store(store) {}
 
+DownloadMetaStore::~DownloadMetaStore()
+{
+    m_store.flush();
+}
+
 DownloadMetaStore &DownloadMetaStore::instance()
 {
     static auto *metaStore = new DownloadMetaStore(DownloadStore::instance());
@@ -59,7 +64,9 @@ QCoro::Task<void> DownloadMetaStore::readStored()
 
 void DownloadMetaStore::write()
 {
-    m_store.writeLater(QLatin1String(kKey), QString::fromUtf8(dumpJson(m_records)));
+    m_store.writeLater(QLatin1String(kKey), [this]() -> std::optional<QString> {
+        return QString::fromUtf8(dumpJson(m_records));
+    });
 }
 
 QCoro::Task<QMap<QString, DownloadMeta>> DownloadMetaStore::all()

@@ -25,6 +25,7 @@ public:
     static constexpr char kKey[] = "download_meta";
 
     explicit DownloadMetaStore(DownloadStore &store, QObject *parent = nullptr);
+    ~DownloadMetaStore() override;
     static DownloadMetaStore &instance();
 
     QCoro::Task<QMap<QString, DownloadMeta>> all();

@@ -26,6 +26,11 @@ DownloadQueue::DownloadQueue(DownloadStore &store, Clock &clock, Random random, 
         m_random = [] { return QRandomGenerator::global()->generate(); };
 }
 
+DownloadQueue::~DownloadQueue()
+{
+    m_store.flush(); // its pending writes read this queue's lists
+}
+
 DownloadQueue &DownloadQueue::instance()
 {
     static auto *queue = new DownloadQueue(DownloadStore::instance(), Clock::system());
@@ -88,12 +93,14 @@ QList<QueuedDownload> DownloadQueue::decode(const QString &key)
 
 void DownloadQueue::write(List list)
 {
-    const auto &entries = list == List::pending ? m_pending : list == List::active ? m_active : m_failed;
     const char *key = list == List::pending ? kPendingKey : list == List::active ? kActiveKey : kFailedKey;
-    Json array = Json::array();
-    for (const QueuedDownload &entry : entries)
-        array.push_back(entry.toJson());
-    m_store.writeLater(QLatin1String(key), QString::fromUtf8(dumpJson(array)));
+    m_store.writeLater(QLatin1String(key), [this, list]() -> std::optional<QString> {
+        const auto &entries = list == List::pending ? m_pending : list == List::active ? m_active : m_failed;
+        Json array = Json::array();
+        for (const QueuedDownload &entry : entries)
+            array.push_back(entry.toJson());
+        return QString::fromUtf8(dumpJson(array));
+    });
 }
 
 QString DownloadQueue::newId()

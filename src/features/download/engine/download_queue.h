@@ -35,6 +35,7 @@ public:
     using Random = std::function<quint32()>;
 
     DownloadQueue(DownloadStore &store, Clock &clock, Random random = {}, QObject *parent = nullptr);
+    ~DownloadQueue() override;
 
     static DownloadQueue &instance();
 

@@ -9,6 +9,11 @@
 
 DownloadSideStore::DownloadSideStore(DownloadStore &store, QObject *parent) : QObject(parent), m_store(store) {}
 
+DownloadSideStore::~DownloadSideStore()
+{
+    m_store.flush();
+}
+
 DownloadSideStore &DownloadSideStore::instance()
 {
     static auto *sideStore = new DownloadSideStore(DownloadStore::instance());
@@ -70,7 +75,7 @@ Json DownloadSideStore::readObject(const char *key, bool numbers)
 void DownloadSideStore::write(Kind kind)
 {
     m_store.writeLater(QLatin1String(kind == Kind::sizes ? kSizesKey : kPostersKey),
-                       QString::fromUtf8(dumpJson(values(kind))));
+                       [this, kind]() -> std::optional<QString> { return QString::fromUtf8(dumpJson(values(kind))); });
 }
 
 QCoro::Task<QMap<QString, qint64>> DownloadSideStore::sizes()

@@ -24,6 +24,7 @@ public:
     enum class Kind { sizes, posters };
 
     explicit DownloadSideStore(DownloadStore &store, QObject *parent = nullptr);
+    ~DownloadSideStore() override;
     static DownloadSideStore &instance();
 
     QCoro::Task<QMap<QString, qint64>> sizes();

@@ -38,7 +38,7 @@ QCoro::Task<PrefStore *> DownloadStore::open()
 std::optional<QString> DownloadStore::read(const QString &key) const
 {
     if (const auto pending = m_pending.constFind(key); pending != m_pending.constEnd())
-        return *pending;
+        return (*pending)();
     if (!m_prefs)
         return std::nullopt;
     return m_prefs->getString(key);
@@ -57,13 +57,13 @@ bool DownloadStore::writeBoolNow(const QString &key, bool value)
     return m_prefs->setBool(key, value);
 }
 
-void DownloadStore::writeLater(const QString &key, std::optional<QString> text)
+void DownloadStore::writeLater(const QString &key, Producer producer)
 {
     if (!m_prefs)
         return;
     if (!m_pending.contains(key))
         m_order.append(key);
-    m_pending.insert(key, std::move(text));
+    m_pending.insert(key, std::move(producer));
     if (!m_timer.isActive())
         m_timer.start();
 }
@@ -90,7 +90,7 @@ void DownloadStore::flush()
     const auto pending = std::exchange(m_pending, {});
     const QStringList order = std::exchange(m_order, {});
     for (const QString &key : order)
-        store(key, pending.value(key));
+        store(key, pending.value(key)());
 }
 
 bool DownloadStore::store(const QString &key, const std::optional<QString> &text)

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class AppStorage;
@@ -41,8 +42,11 @@ public:
     // A yes/no value (stored as one), read and written at once.
     std::optional<bool> readBool(const QString &key) const;
     bool writeBoolNow(const QString &key, bool value);
+    // The value of a key as its owner makes it when the write goes out: a list is encoded once
+    // per debounce, not once per change. The owner flushes before it goes.
+    using Producer = std::function<std::optional<QString>()>;
     // Stores (or with none removes) the value after the debounce.
-    void writeLater(const QString &key, std::optional<QString> text);
+    void writeLater(const QString &key, Producer producer);
     // Flushes pending writes, then stores the value now. False when the store refused it.
     bool writeNow(const QString &key, const std::optional<QString> &text);
     // Keeps a damaged value's raw text under "<key>.bak" before anything overwrites it.
@@ -57,7 +61,7 @@ private:
     AppStorage &m_storage;
     PrefStore *m_prefs = nullptr;
     bool m_opened = false;
-    QHash<QString, std::optional<QString>> m_pending;
+    QHash<QString, Producer> m_pending;
     QStringList m_order; // keys in the order they were first made pending
     QTimer m_timer;
 };
