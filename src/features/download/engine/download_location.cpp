@@ -62,9 +62,11 @@ QCoro::Task<void> DownloadLocation::readStored()
 QCoro::Task<QString> DownloadLocation::defaultRoot()
 {
     const QString name = QLatin1String(kFolderName);
-    if (const auto downloads = co_await m_deps.storage.downloads())
+    const std::optional<QString> downloads = co_await m_deps.storage.downloads();
+    if (downloads)
         co_return downloadpaths::join(*downloads, name);
-    if (const auto documents = co_await m_deps.storage.documents())
+    const std::optional<QString> documents = co_await m_deps.storage.documents();
+    if (documents)
         co_return downloadpaths::join(*documents, name);
     co_return name;
 }
@@ -85,7 +87,12 @@ QCoro::Task<QString> DownloadLocation::resolveRoot()
     co_await load();
     if (!self)
         co_return QString();
-    QString root = m_custom && !m_custom->isEmpty() ? *m_custom : co_await defaultRoot();
+    // Not a conditional around the co_await: GCC 12 miscompiles that.
+    QString root;
+    if (m_custom && !m_custom->isEmpty())
+        root = *m_custom;
+    else
+        root = co_await defaultRoot();
     m_deps.storage.ensureSync(root); // a folder that cannot be made is caught by folderReady
     co_return root;
 }
@@ -136,9 +143,11 @@ QCoro::Task<FolderPickOutcome> DownloadLocation::pickFolder()
     FilePick &pick = m_deps.pick ? *m_deps.pick : FilePick::instance();
     FilePicker &picker = m_deps.picker ? *m_deps.picker : static_cast<FilePicker &>(QuickFilePicker::instance());
     const QString start = displayPath();
-    const auto chosen = co_await pick.once([&picker, start]() {
+    // Named, not a temporary of the co_await expression: GCC 12 destroys that twice.
+    const auto open = [&picker, start]() {
         return picker.pickFolder(PickRequest{QStringLiteral("Download folder"), {}, start});
-    });
+    };
+    const std::optional<QString> chosen = co_await pick.once(open);
     if (!self)
         co_return FolderPickOutcome::cancelled;
     if (!chosen || chosen->isEmpty())
