@@ -101,7 +101,9 @@ DesktopDownloadEngine::DesktopDownloadEngine(Config config, DownloadStore &store
 
 DesktopDownloadEngine::~DesktopDownloadEngine()
 {
-    for (const TransferPtr &transfer : std::as_const(m_transfers)) {
+    // Taken out first: an abort resumes the transfer at once, and it lets go of its entry.
+    const auto transfers = std::exchange(m_transfers, {});
+    for (const TransferPtr &transfer : transfers) {
         transfer->stop = true;
         if (transfer->reply)
             transfer->reply->abort();
