@@ -108,14 +108,14 @@ private slots:
         QTest::newRow("seasons 3") << QByteArray(R"({"season_number":3.7,"episode_count":24})") << "seasons" << "3/24";
         QTest::newRow("genres") << QByteArray(R"({"genres":["Drama",{"title":"Crime"},{"name":"Heist"},{"id":4},7,true,null]})")
                                 << "genres" << "Drama|Crime|Heist||7|true|null";
-        QTest::newRow("trailer watch") << QByteArray(R"({"trailer_url":"https://www.youtube.com/watch?feature=x&v=aqz-KE-bpKQxyz"})")
+        QTest::newRow("trailer watch") << QByteArray("{\"trailer_url\":\"https://www.youtube.com/watch?feature=x&v=aqz-KE-bpKQxyz\"}")
                                        << "youTubeId" << "aqz-KE-bpKQ";
-        QTest::newRow("trailer embed") << QByteArray(R"({"trailer_url":"https://youtube.com/embed/ScMzIvxBSi4"})") << "youTubeId" << "ScMzIvxBSi4";
-        QTest::newRow("trailer short") << QByteArray(R"({"trailer_url":"http://youtu.be/M7lc1UVf-VE?t=3"})") << "youTubeId" << "M7lc1UVf-VE";
-        QTest::newRow("trailer 10 chars") << QByteArray(R"({"trailer_url":"https://www.youtube.com/watch?v=shortid123"})") << "youTubeId" << "none";
-        QTest::newRow("trailer other site") << QByteArray(R"({"trailer_url":"https://vimeo.com/76979871"})") << "youTubeId" << "none";
-        QTest::newRow("trailer capital host") << QByteArray(R"({"trailer_url":"https://YOUTUBE.com/embed/ScMzIvxBSi4"})") << "youTubeId" << "none";
-        QTest::newRow("backdrop sent") << QByteArray(R"({"backdrop":"https://x.test/b.jpg"})") << "backdropUrl" << "https://x.test/b.jpg";
+        QTest::newRow("trailer embed") << QByteArray("{\"trailer_url\":\"https://youtube.com/embed/ScMzIvxBSi4\"}") << "youTubeId" << "ScMzIvxBSi4";
+        QTest::newRow("trailer short") << QByteArray("{\"trailer_url\":\"http://youtu.be/M7lc1UVf-VE?t=3\"}") << "youTubeId" << "M7lc1UVf-VE";
+        QTest::newRow("trailer 10 chars") << QByteArray("{\"trailer_url\":\"https://www.youtube.com/watch?v=shortid123\"}") << "youTubeId" << "none";
+        QTest::newRow("trailer other site") << QByteArray("{\"trailer_url\":\"https://vimeo.com/76979871\"}") << "youTubeId" << "none";
+        QTest::newRow("trailer capital host") << QByteArray("{\"trailer_url\":\"https://YOUTUBE.com/embed/ScMzIvxBSi4\"}") << "youTubeId" << "none";
+        QTest::newRow("backdrop sent") << QByteArray("{\"backdrop\":\"https://x.test/b.jpg\"}") << "backdropUrl" << "https://x.test/b.jpg";
     }
 
     void fieldRules()
@@ -145,14 +145,15 @@ private slots:
 
     void creditsLandInTheirLists()
     {
-        const auto read = detailFrom(Json::parse(R"({"cast":[
-            {"person_id":1,"name":"Ada","role":"Director"},
-            {"person_id":2,"name":"Ben","role":"voice actor","photo":"https://x.test/p.jpg"},
-            {"person_id":3,"name":"Cleo","role":"Actor, Director"},
-            {"name":"Dev","role":"writer"},
-            {"person_id":5,"name":"Eve"},
-            {"name":"","role":"Cast"}],
-            "studios":[{"id":4,"title":"Warner","photo":"https://x.test/s.png"},{"title":""}]})"));
+        const auto read = detailFrom(Json::parse(std::string(
+            R"({"cast":[)"
+            R"({"person_id":1,"name":"Ada","role":"Director"},)"
+            "{\"person_id\":2,\"name\":\"Ben\",\"role\":\"voice actor\",\"photo\":\"https://x.test/p.jpg\"},"
+            R"({"person_id":3,"name":"Cleo","role":"Actor, Director"},)"
+            R"({"name":"Dev","role":"writer"},)"
+            R"({"person_id":5,"name":"Eve"},)"
+            R"({"name":"","role":"Cast"}],)"
+            "\"studios\":[{\"id\":4,\"title\":\"Warner\",\"photo\":\"https://x.test/s.png\"},{\"title\":\"\"}]}")));
         QVERIFY(read.ok());
         const ContentDetail &d = *read.value;
         QStringList directors, cast;
@@ -315,7 +316,8 @@ private slots:
     {
         QFETCH(QString, url);
         QFETCH(QString, token);
-        QCOMPARE(SeasonButton{QStringLiteral("S"), url}.token().value_or(QStringLiteral("(none)")), token);
+        const SeasonButton button{QStringLiteral("S"), url};
+        QCOMPARE(button.token().value_or(QStringLiteral("(none)")), token);
     }
 
     void failuresReachTheCallerUnchanged()

@@ -347,14 +347,14 @@ private slots:
     {
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-        QVERIFY(load(R"(
-            DetailActions {
-                objectName: "actions"
-                x: 20; y: 20; width: 560
-                trailerUrl: "https://www.youtube.com/watch?v=dQw4w9WgXcQ"
-                inWatchlist: true
-                watched: true
-            })", 600, 200));
+        QVERIFY(load("\n"
+"            DetailActions {\n"
+"                objectName: \"actions\"\n"
+"                x: 20; y: 20; width: 560\n"
+"                trailerUrl: \"https://www.youtube.com/watch?v=dQw4w9WgXcQ\"\n"
+"                inWatchlist: true\n"
+"                watched: true\n"
+"            }", 600, 200));
         QVERIFY(rig.find("trailerPill")->isVisible());
         QCOMPARE(rig.find("trailerPill")->width(), (560 - 16) / 3.0);
         QTest::mouseClick(rig.window.get(), Qt::LeftButton, {}, ViewRig::centre(rig.find("trailerPill")));
