@@ -64,6 +64,16 @@ struct OwnLists {
     }
 };
 
+// A member of a request body, or null: the body is the client's and may lack any key.
+const Json &member(const Json &object, const char *key)
+{
+    static const Json none;
+    if (!object.is_object())
+        return none;
+    const auto it = object.find(key);
+    return it == object.end() ? none : *it;
+}
+
 std::optional<std::int64_t> number(const std::string &text)
 {
     std::int64_t value = 0;
@@ -126,9 +136,9 @@ void addRoutes(Routes &routes, State &state)
         const auto body = readJsonBody(request, response);
         if (!body)
             return;
-        if (!body->is_object() || !(*body)["name"].is_string() || (*body)["name"].template get<std::string>().empty())
+        if (!body->is_object() || !member(*body, "name").is_string() || member(*body, "name").template get<std::string>().empty())
             return sendError(response, 400, "name is required");
-        const std::string visibility = (*body)["visibility"].is_string() ? (*body)["visibility"].template get<std::string>() : "private";
+        const std::string visibility = member(*body, "visibility").is_string() ? member(*body, "visibility").template get<std::string>() : "private";
         if (visibility != "public" && visibility != "private")
             return sendError(response, 400, "visibility must be public or private");
         auto guard = state.lock();
@@ -137,9 +147,9 @@ void addRoutes(Routes &routes, State &state)
             return sendError(response, 401, "Unauthorized");
         auto &data = state.data<OwnLists>();
         auto &lists = data.of(*user);
-        data.add(lists, (*body)["name"].template get<std::string>(), visibility, {});
-        if ((*body)["description"].is_string())
-            lists.back().description = (*body)["description"].template get<std::string>();
+        data.add(lists, member(*body, "name").template get<std::string>(), visibility, {});
+        if (member(*body, "description").is_string())
+            lists.back().description = member(*body, "description").template get<std::string>();
         sendJson(response, listJson(lists.back(), 0), 201);
     });
 
@@ -147,7 +157,7 @@ void addRoutes(Routes &routes, State &state)
         const auto body = readJsonBody(request, response);
         if (!body)
             return;
-        if (!body->is_object() || !(*body)["contentId"].is_number_integer())
+        if (!body->is_object() || !member(*body, "contentId").is_number_integer())
             return sendError(response, 400, "contentId must be a number");
         const auto id = number(request.matches.str(1)).value_or(0);
         auto guard = state.lock();
@@ -157,7 +167,7 @@ void addRoutes(Routes &routes, State &state)
         OwnList *l = state.data<OwnLists>().find(*user, id);
         if (!l)
             return sendError(response, 404, "List not found");
-        const auto content = (*body)["contentId"].template get<std::int64_t>();
+        const auto content = member(*body, "contentId").template get<std::int64_t>();
         if (std::find(l->titles.begin(), l->titles.end(), content) == l->titles.end())
             l->titles.push_back(content);
         sendJson(response, Json{{"ok", true}, {"itemCount", l->titles.size()}});

@@ -119,6 +119,16 @@ struct ReviewData {
     }
 };
 
+// A member of a request body, or null: the body is the client's and may lack any key.
+const Json &member(const Json &object, const char *key)
+{
+    static const Json none;
+    if (!object.is_object())
+        return none;
+    const auto it = object.find(key);
+    return it == object.end() ? none : *it;
+}
+
 std::optional<std::int64_t> number(const std::string &text)
 {
     std::int64_t value = 0;
@@ -271,11 +281,11 @@ void addRoutes(Routes &routes, State &state)
             it->editedAt = "2024-05-02T09:00:00Z";
         }
         if (body->contains("rating"))
-            it->rating = (*body)["rating"];
-        if (body->contains("body") && (*body)["body"].is_string())
-            it->body = (*body)["body"].template get<std::string>();
-        if (body->contains("hasSpoilers") && (*body)["hasSpoilers"].is_boolean())
-            it->spoilers = (*body)["hasSpoilers"].template get<bool>();
+            it->rating = member(*body, "rating");
+        if (body->contains("body") && member(*body, "body").is_string())
+            it->body = member(*body, "body").template get<std::string>();
+        if (body->contains("hasSpoilers") && member(*body, "hasSpoilers").is_boolean())
+            it->spoilers = member(*body, "hasSpoilers").template get<bool>();
         sendJson(response, Json{{"ok", true}});
     });
 
@@ -296,7 +306,7 @@ void addRoutes(Routes &routes, State &state)
             body = readJsonBody(request, response);
             if (!body)
                 return;
-            const Json &value = (*body)["value"];
+            const Json &value = member(*body, "value");
             if (!value.is_number_integer() || (value != 1 && value != -1))
                 return sendError(response, 400, "value must be 1 or -1");
         }
@@ -313,7 +323,7 @@ void addRoutes(Routes &routes, State &state)
             response.status = 200; // the service answers a removed vote with an empty body
             return;
         }
-        r->votes[*viewer] = (*body)["value"].template get<int>();
+        r->votes[*viewer] = member(*body, "value").template get<int>();
         sendJson(response, Json{{"myVote", r->votes[*viewer]}, {"score", r->score()}});
     };
     routes.Post("/svc/api/reviews/([0-9]+)/vote", [vote](const auto &request, auto &response) { vote(request, response, false); });
@@ -339,7 +349,7 @@ void addRoutes(Routes &routes, State &state)
         const auto body = readJsonBody(request, response);
         if (!body)
             return;
-        if (!body->is_object() || !(*body)["body"].is_string() || (*body)["body"].template get<std::string>().empty())
+        if (!body->is_object() || !member(*body, "body").is_string() || member(*body, "body").template get<std::string>().empty())
             return sendError(response, 400, "body is required");
         const auto id = number(request.matches.str(1)).value_or(0);
         auto guard = state.lock();
@@ -350,7 +360,7 @@ void addRoutes(Routes &routes, State &state)
         Review *r = data.review(id);
         if (!r)
             return sendError(response, 404, "Review not found");
-        r->replies.push_back(Reply{data.nextReplyId++, (*body)["body"].template get<std::string>(), *viewer, 0, false, {}});
+        r->replies.push_back(Reply{data.nextReplyId++, member(*body, "body").template get<std::string>(), *viewer, 0, false, {}});
         sendJson(response, replyJson(r->replies.back(), r->id, viewer), 201);
     });
 
@@ -358,7 +368,7 @@ void addRoutes(Routes &routes, State &state)
         const auto body = readJsonBody(request, response);
         if (!body)
             return;
-        const Json &value = (*body)["value"];
+        const Json &value = member(*body, "value");
         if (!value.is_number_integer() || value.template get<int>() < -1 || value.template get<int>() > 1)
             return sendError(response, 400, "value must be -1, 0 or 1");
         const auto id = number(request.matches.str(1)).value_or(0);

@@ -11,18 +11,29 @@ Item {
         width: 24
         height: 12
         transform: Scale { xScale: root.width / 24; yScale: root.height / 12 }
-        preferredRendererType: Shape.CurveRenderer
-        Repeater {
-            model: [{ x: 6, colour: "#FF8000" }, { x: 12, colour: "#00E054" }, { x: 18, colour: "#40BCF4" }]
-            delegate: ShapePath {
-                required property var modelData
-                strokeWidth: -1
-                fillColor: modelData.colour
-                startX: modelData.x + 5.5
-                startY: 6
-                PathArc { x: modelData.x - 5.5; y: 6; radiusX: 5.5; radiusY: 5.5 }
-                PathArc { x: modelData.x + 5.5; y: 6; radiusX: 5.5; radiusY: 5.5 }
-            }
+        ShapePath {
+            strokeWidth: -1
+            fillColor: "#FF8000"
+            startX: 11.5
+            startY: 6
+            PathArc { x: 0.5; y: 6; radiusX: 5.5; radiusY: 5.5 }
+            PathArc { x: 11.5; y: 6; radiusX: 5.5; radiusY: 5.5 }
+        }
+        ShapePath {
+            strokeWidth: -1
+            fillColor: "#00E054"
+            startX: 17.5
+            startY: 6
+            PathArc { x: 6.5; y: 6; radiusX: 5.5; radiusY: 5.5 }
+            PathArc { x: 17.5; y: 6; radiusX: 5.5; radiusY: 5.5 }
+        }
+        ShapePath {
+            strokeWidth: -1
+            fillColor: "#40BCF4"
+            startX: 23.5
+            startY: 6
+            PathArc { x: 12.5; y: 6; radiusX: 5.5; radiusY: 5.5 }
+            PathArc { x: 23.5; y: 6; radiusX: 5.5; radiusY: 5.5 }
         }
     }
 }

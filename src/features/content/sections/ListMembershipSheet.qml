@@ -27,6 +27,7 @@ Popup {
 
     modal: true
     dim: true
+    focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: parent ? Math.min(parent.width, 560) : 0
@@ -119,7 +120,7 @@ Popup {
             Item {
                 id: body
                 width: parent.width
-                readonly property real rowsHeight: controller.phase === "ready" ? rows.contentHeight : 120
+                readonly property real rowsHeight: controller.phase === "ready" ? rows.count * 64 : 120
                 readonly property real room: (sheet.parent ? sheet.parent.height * 0.8 : 600) - 68 - createRow.height
                 height: Math.max(80, Math.min(rowsHeight, room))
 
@@ -165,7 +166,13 @@ Popup {
                             anchors.centerIn: parent
                             text: "Retry"
                             font: AppTypography.body(14, { weight: 600 })
-                            font.underline: true
+                        }
+                        Rectangle {
+                            anchors.top: retryText.bottom
+                            anchors.left: retryText.left
+                            width: retryText.width
+                            height: 1
+                            color: AppColors.fg
                         }
                     }
                 }

@@ -391,7 +391,10 @@ private slots:
         QVERIFY(load("Flickable { anchors.fill: parent; contentHeight: body.height; Item { id: body; x: 20; y: 20; width: 1000; "
                      "height: skeleton.height; DetailSkeleton { id: skeleton; objectName: \"skeleton\"; titleHint: \"The Long Night\" } } }",
                      1040, 1400));
-        QCOMPARE(rig.find("ledeTitleHint")->property("font").value<QFont>().pixelSize(), 48);
+        const QFont title = rig.find("ledeTitleHint")->property("font").value<QFont>();
+        QCOMPARE(rig.find("ledeSkeleton")->width(), 1000.0);
+        // The type scale sets point sizes for pixel sizes at 96 dpi.
+        QCOMPARE(qMax(qreal(title.pixelSize()), title.pointSizeF() * 96 / 72), 48.0);
         QCOMPARE(rig.find("ledeLines")->width(), 576.0);
         QVERIFY(!rig.find("actionsSkeleton")->isVisible());
         QCOMPARE(visibleCount("similarCardSkeleton"), 12);

@@ -112,6 +112,12 @@ class TestListSheet : public QObject
         return row && row->property("member").toBool();
     }
 
+    void typeText(const QString &text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(scene.window.data(), c.toLatin1());
+    }
+
     QString message()
     {
         QQuickItem *text = named(QStringLiteral("bodyMessageText"));
@@ -203,10 +209,9 @@ private slots:
         QTRY_VERIFY(!named(QStringLiteral("listRow_Rainy days"))->property("busy").toBool());
         QVERIFY(!ticked("Rainy days"));
         QCOMPARE(rowCount("Rainy days"), QStringLiteral("0 items"));
-        QTRY_VERIFY(named(QStringLiteral("snackTitle")) || true);
         scene.frame(QStringLiteral("list_sheet_failed_add"));
-        // Dragged or tapped away: no answer.
-        scene.key(Qt::Key_Escape);
+        // Tapped away: no answer.
+        QTest::mouseClick(scene.window, Qt::LeftButton, {}, QPoint(scene.window->width() / 2, 40));
         QTRY_VERIFY(m_answer.done);
         QCOMPARE(m_answer.value, std::optional<std::optional<bool>>(std::optional<bool>()));
     }
@@ -220,13 +225,14 @@ private slots:
         QQuickItem *field = named(QStringLiteral("listNameField"));
         // A name of spaces keeps Create disabled; Enter does nothing.
         field->forceActiveFocus();
-        QTest::keyClicks(scene.window, QStringLiteral("   "));
+        QTRY_VERIFY(field->hasActiveFocus());
+        typeText(QStringLiteral("   "));
         QVERIFY(!named(QStringLiteral("createList"))->property("usable").toBool());
         scene.key(Qt::Key_Return);
         QTest::qWait(200);
         QCOMPARE(m_service->count(QStringLiteral("/svc/api/lists")), 1); // the load only
         field->setProperty("text", QString());
-        QTest::keyClicks(scene.window, QStringLiteral("Favourites"));
+        typeText(QStringLiteral("Favourites"));
         QVERIFY(named(QStringLiteral("createList"))->property("usable").toBool());
         scene.key(Qt::Key_Return);
         QTRY_VERIFY(ticked("Favourites"));
