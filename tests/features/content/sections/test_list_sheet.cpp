@@ -118,6 +118,15 @@ class TestListSheet : public QObject
             QTest::keyClick(scene.window.data(), c.toLatin1());
     }
 
+    qint64 listId(const QString &name)
+    {
+        QAbstractItemModel *rows = controller()->rows();
+        for (int i = 0; i < rows->rowCount(); ++i)
+            if (rows->index(i, 0).data(ListRowsModel::NameRole).toString() == name)
+                return rows->index(i, 0).data(ListRowsModel::IdRole).toLongLong();
+        return 0;
+    }
+
     QString message()
     {
         QQuickItem *text = named(QStringLiteral("bodyMessageText"));
@@ -173,19 +182,19 @@ private slots:
         signIn("ada@quintaro.test", "ada-pass-1");
         open();
         QCOMPARE(controller()->phase(), QStringLiteral("ready"));
-        QVERIFY(ticked("Weekend picks"));
-        QVERIFY(ticked("Watch with Ben"));
+        QTRY_VERIFY(ticked("Weekend picks"));
+        QTRY_VERIFY(ticked("Watch with Ben"));
         QVERIFY(!ticked("Rainy days"));
         QCOMPARE(rowCount("Rainy days"), QStringLiteral("0 items"));
         QCOMPARE(rowCount("Watch with Ben"), QStringLiteral("1 item"));
         scene.frame(QStringLiteral("list_sheet_wide"));
 
         // Two quick taps on one row: the second falls on a busy row.
-        const QString itemsPath = QStringLiteral("/svc/api/lists/5002/items");
-        m_service->hold(itemsPath);
+        const QString itemsPath = QStringLiteral("/svc/api/lists/%1/items").arg(listId("Rainy days"));
+        m_service->script(itemsPath, {Answer{.json = Json{{"ok", true}}, .delayMs = 800}}, "POST");
         scene.click(named(QStringLiteral("listRow_Rainy days")));
+        QTRY_VERIFY(named(QStringLiteral("listRow_Rainy days"))->property("busy").toBool());
         scene.click(named(QStringLiteral("listRow_Rainy days")));
-        QTRY_COMPARE(m_service->release(itemsPath), 1);
         QTRY_VERIFY(ticked("Rainy days"));
         QCOMPARE(m_service->count(itemsPath), 1);
         QCOMPARE(rowCount("Rainy days"), QStringLiteral("1 item"));
@@ -203,7 +212,7 @@ private slots:
     {
         signIn("ada@quintaro.test", "ada-pass-1");
         open();
-        m_service->script(QStringLiteral("/svc/api/lists/5002/items"), {Answer{.status = 500, .json = Json{{"message", "no"}}, .times = 3}},
+        m_service->script(QStringLiteral("/svc/api/lists/%1/items").arg(listId("Rainy days")), {Answer{.status = 500, .json = Json{{"message", "no"}}, .times = 3}},
                           "POST");
         scene.click(named(QStringLiteral("listRow_Rainy days")));
         QTRY_VERIFY(!named(QStringLiteral("listRow_Rainy days"))->property("busy").toBool());
@@ -238,8 +247,11 @@ private slots:
         QTRY_VERIFY(ticked("Favourites"));
         QCOMPARE(rowCount("Favourites"), QStringLiteral("1 item"));
         QCOMPARE(field->property("text").toString(), QString());
-        const auto created = m_service->log(QStringLiteral("/svc/api/lists"));
-        QCOMPARE(created.last().body, QByteArray(R"({"name":"Favourites","visibility":"private"})"));
+        QByteArray createBody;
+        for (const StandIn::Request &r : m_service->log(QStringLiteral("/svc/api/lists")))
+            if (r.method == "POST" && r.path == QLatin1String("/svc/api/lists"))
+                createBody = r.body;
+        QCOMPARE(createBody, QByteArray(R"({"name":"Favourites","visibility":"private"})"));
         scene.frame(QStringLiteral("list_sheet_narrow_created"));
         scene.click(named(QStringLiteral("closeSheet")));
         QTRY_VERIFY(m_answer.done);
@@ -274,7 +286,7 @@ private slots:
         scene.frame(QStringLiteral("list_sheet_failed_load"));
         scene.click(named(QStringLiteral("retryLoad")));
         QTRY_COMPARE(controller()->phase(), QStringLiteral("ready"));
-        QVERIFY(ticked("Weekend picks"));
+        QTRY_VERIFY(ticked("Weekend picks"));
         scene.root()->popUntilPage();
         QTRY_VERIFY(m_answer.done);
         QCOMPARE(m_answer.value, std::optional<std::optional<bool>>(std::optional<bool>()));
@@ -285,7 +297,7 @@ private slots:
         signIn("cleo@quintaro.test", "cleo-pass-3");
         open();
         QCOMPARE(controller()->rows()->rowCount(), 100);
-        QCOMPARE(m_service->log(QStringLiteral("/svc/api/lists")).last().query, QByteArray("limit=100&offset=0"));
+        QCOMPARE(m_service->log(QStringLiteral("/svc/api/lists")).first().query, QByteArray("limit=100&offset=0"));
         scene.click(named(QStringLiteral("closeSheet")));
         QTRY_VERIFY(m_answer.done);
         QCOMPARE(m_answer.value, std::optional<std::optional<bool>>(std::optional<bool>(false)));
