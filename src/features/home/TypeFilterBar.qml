@@ -14,6 +14,7 @@ Row {
         model: [{ slug: "all", label: "All" }, { slug: "movie", label: "Movie" }, { slug: "series", label: "TV Show" },
                 { slug: "anime", label: "Anime" }, { slug: "asian", label: "Asian" }]
         Tactile {
+            id: chipTap
             required property var modelData
             objectName: "typeFilter_" + modelData.slug
             width: chip.width
@@ -21,7 +22,7 @@ Row {
             onTap: root.picked(modelData.slug)
             Rectangle {
                 id: chip
-                readonly property bool current: parent.modelData.slug === root.selected
+                readonly property bool current: chipTap.modelData.slug === root.selected
                 width: chipLabel.implicitWidth + 24
                 height: 32
                 radius: height / 2
@@ -31,7 +32,7 @@ Row {
                 AppText {
                     id: chipLabel
                     anchors.centerIn: parent
-                    text: parent.parent.modelData.label
+                    text: chipTap.modelData.label
                     font: AppTypography.body(12.5, { weight: 500 })
                     color: chip.current ? AppColors.bg : AppColors.fg
                 }

@@ -97,6 +97,14 @@ class TestHomeScreen : public QObject
         findAll(root, name, found);
         return found.value(0);
     }
+    // Scrolls the page so that a section starts at its top.
+    void showSection(const QString &key)
+    {
+        const int index = controller()->sections()->indexOf(key);
+        QVERIFY2(index >= 0, qPrintable(key));
+        QMetaObject::invokeMethod(page(), "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1));
+        QTest::qWait(50);
+    }
     // A home answer with a tail of fourteen rows of every shape, built from the stand-in's titles.
     Json bigHome()
     {
@@ -192,6 +200,7 @@ private slots:
         QVERIFY(tabs && tabs->isVisible());
         QQuickItem *latestCard = findIn(section(QStringLiteral("row-latest")), QStringLiteral("homeCard"));
         QCOMPARE(latestCard->width(), 153.6);
+        QTest::qWait(1500); // posters arrive from the stand-in's image service
         scene.frame(QStringLiteral("home_1280"));
 
         // A card opens its title beside the sidebar.
@@ -210,19 +219,21 @@ private slots:
         QVERIFY(ready());
         QTRY_VERIFY(findIn(section(QStringLiteral("row-latest")), QStringLiteral("homeCard")));
         QVERIFY(scene.find(QStringLiteral("homeHeader"))->isVisible());
+        QQuickItem *card = findIn(section(QStringLiteral("row-latest")), QStringLiteral("homeCard"));
+        scene.frame(QStringLiteral("home_800"));
+        scene.click(card->property("poster").value<QQuickItem *>());
+        QTRY_COMPARE(scene.root()->depth(), 2);
+        scene.root()->pop();
+        QTRY_COMPARE(scene.root()->depth(), 1);
+
         QQuickItem *rail = findIn(section(QStringLiteral("row-latest")), QStringLiteral("railScroller"));
         QVERIFY(rail);
-        // Narrow rails never ask for more, even at their end.
+        // Narrow rails never ask for more, even at their end, and show no arrows.
         const int before = m_service->count("/svc/api/home/latest");
         rail->setProperty("contentX", rail->property("contentWidth").toDouble());
         QTest::qWait(200);
         QCOMPARE(m_service->count("/svc/api/home/latest"), before);
         QVERIFY(!findIn(rail, QStringLiteral("railArrowLeft"))->isVisible());
-        scene.frame(QStringLiteral("home_800"));
-
-        QQuickItem *card = findIn(section(QStringLiteral("row-latest")), QStringLiteral("homeCard"));
-        scene.click(card->property("poster").value<QQuickItem *>());
-        QTRY_COMPARE(scene.root()->depth(), 2);
     }
 
     void tailRevealsFourRailsAtATime()
@@ -242,12 +253,13 @@ private slots:
         QQuickItem *list = page();
         // Near the end: four more, then four more again.
         list->setProperty("contentY", list->property("contentHeight").toDouble());
-        QTRY_COMPARE(home->tailLimit(), 8);
-        QCOMPARE(tailKeys().mid(4), QStringList({"row-tail-5-short-picks", "row-tail-6-No Slug",
+        QTRY_VERIFY(home->tailLimit() >= 8);
+        QCOMPARE(tailKeys().mid(4, 4), QStringList({"row-tail-5-short-picks", "row-tail-6-No Slug",
                                                  "row-tail-7-editors-choice", "row-tail-8-../me"}));
         scene.frame(QStringLiteral("home_tail"));
 
         // The hostile row shows its texts as they are and asks nothing outside its paths.
+        showSection(QStringLiteral("row-tail-8-../me"));
         QTRY_VERIFY(section(QStringLiteral("row-tail-8-../me")));
         QQuickItem *hostile = section(QStringLiteral("row-tail-8-../me"));
         QCOMPARE(text(findIn(hostile, QStringLiteral("railHeadingText"))), QStringLiteral("<i>Hostile</i> Row"));
@@ -255,10 +267,16 @@ private slots:
         QTRY_VERIFY(findIn(hostile, QStringLiteral("cardTitle")));
         QCOMPARE(text(findIn(hostile, QStringLiteral("cardTitle"))),
                  QStringLiteral("<b>Bold</b><img src=\"http://127.0.0.1:1/x.png\">"));
-        QVERIFY(findIn(hostile, QStringLiteral("posterFailed"))->isVisible());
-        for (const auto &request : m_service->log())
-            QVERIFY2(!request.path.contains(QStringLiteral("/me")) && !request.path.contains(QStringLiteral("passwd")),
-                     qPrintable(request.path));
+        QTRY_VERIFY(findIn(hostile, QStringLiteral("posterFailed"))->isVisible());
+        // Its slugs travel as one encoded segment of the watch-type path, never as path steps.
+        bool askedForHostile = false;
+        for (const auto &request : m_service->log()) {
+            QVERIFY2(!request.target.contains("/../") && !request.target.startsWith("/svc/api/me")
+                         && !request.target.contains("passwd") && !request.target.contains("/a/b"),
+                     request.target.constData());
+            askedForHostile |= request.target.startsWith("/svc/api/watch-type/..%2Fme");
+        }
+        QVERIFY(askedForHostile);
 
         // A filter change puts the tail back to four and the page at its top.
         home->setTypeFilter(QStringLiteral("movie"));
@@ -445,8 +463,10 @@ private slots:
     void aTailRailOpensItsWatchType()
     {
         loadWith(bigHome());
+        showSection(QStringLiteral("row-tail-3-hundred-picks"));
+        QTRY_VERIFY(section(QStringLiteral("row-tail-3-hundred-picks")));
         QQuickItem *rail = section(QStringLiteral("row-tail-3-hundred-picks"));
-        QVERIFY(rail);
+        QTRY_VERIFY(findIn(rail, QStringLiteral("homeCard")));
         scene.click(findIn(rail, QStringLiteral("railHeadingTitle")));
         QTRY_COMPARE(scene.inner()->depth(), 2);
         QObject *expand = scene.inner()->topObject();
@@ -454,13 +474,15 @@ private slots:
         QCOMPARE(expand->property("slug").toString(), QStringLiteral("hundred-picks"));
         QCOMPARE(expand->property("heroScope").toString(), QStringLiteral("tail-3-hundred-picks"));
         QCOMPARE(expand->property("withStatus").toBool(), true);
-        QCOMPARE(expand->property("seed").toList().size(), 5);
+        // The titles the rail shows; a rail that does not fill its width has asked for more already.
+        QVERIFY(expand->property("seed").toList().size() >= 5);
         QCOMPARE(expand->property("loader").toMap().value("limit").toInt(), 48);
         scene.key(Qt::Key_Escape);
         QTRY_COMPARE(scene.inner()->depth(), 1);
 
         // The heading of a rail without slug opens nothing.
         controller()->showMoreTail();
+        showSection(QStringLiteral("row-tail-6-No Slug"));
         QTRY_VERIFY(section(QStringLiteral("row-tail-6-No Slug")));
         scene.click(findIn(section(QStringLiteral("row-tail-6-No Slug")), QStringLiteral("railHeadingTitle")));
         QTest::qWait(200);

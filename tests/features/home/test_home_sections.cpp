@@ -185,7 +185,8 @@ private slots:
     void bucketKeepsOnlyTheLastPick()
     {
         const ApiHomeRow row = fixture::bucketRow(QStringLiteral("movies_by_genre"),
-                                                  {QStringLiteral("action-movies"), QStringLiteral("comedy-movies")},
+                                                  {QStringLiteral("action-movies"), QStringLiteral("comedy-movies"),
+                                                   QStringLiteral("thriller-movies")},
                                                   fixture::titles(1, 6));
         BucketSection section(specFor(HomeSectionKind::Bucket, row), m_loaders.watchType);
         section.update(section.spec(), QStringLiteral("all"));
@@ -204,13 +205,13 @@ private slots:
         QCOMPARE(section.slug(), QStringLiteral("action-movies"));
 
         // A failed pick says so; picking again loads it.
-        m_service->script("/svc/api/watch-type/comedy-movies", {Answer{.status = 404, .json = Json{{"message", "no"}}}});
-        section.pick(QStringLiteral("comedy-movies"));
+        m_service->script("/svc/api/watch-type/thriller-movies", {Answer{.status = 404, .json = Json{{"message", "no"}}}});
+        section.pick(QStringLiteral("thriller-movies"));
         QTRY_VERIFY(!section.loading());
         QCOMPARE(section.emptyText(), QStringLiteral("That didn't load. Pick it again to retry."));
         section.pick(QStringLiteral("action-movies"));
         QTRY_VERIFY(!section.loading());
-        section.pick(QStringLiteral("comedy-movies"));
+        section.pick(QStringLiteral("thriller-movies"));
         QTRY_VERIFY(!section.loading());
         QVERIFY(section.shown().size() > 0);
     }
