@@ -14,12 +14,15 @@
 #include "features/shell/shell_scene.h"
 #include "support/stand_in.h"
 
+#include <QCoroFuture>
 #include <QCoroTask>
+#include <QPromise>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 using Answer = StandIn::Answer;
 
@@ -213,6 +216,24 @@ private slots:
         QCOMPARE(detail->property("contentId").toDouble(), id);
     }
 
+    void aVerticalWheelOverARailScrollsThePage()
+    {
+        QVERIFY(scene.load(1280, 800));
+        QVERIFY(ready());
+        QQuickItem *rail = nullptr;
+        QTRY_VERIFY((rail = findIn(section(QStringLiteral("row-latest")), QStringLiteral("railScroller"))));
+        const QPointF at = rail->mapToScene(QPointF(rail->width() / 2, rail->height() / 3));
+        const double pageBefore = page()->property("contentY").toDouble();
+        const double railBefore = rail->property("contentX").toDouble();
+        for (int i = 0; i < 3; ++i) {
+            QWheelEvent wheel(at, scene.window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QGuiApplication::sendEvent(scene.window, &wheel);
+        }
+        QTRY_VERIFY(page()->property("contentY").toDouble() > pageBefore);
+        QCOMPARE(rail->property("contentX").toDouble(), railBefore);
+    }
+
     void homeShowsItsRailsNarrow()
     {
         QVERIFY(scene.load(800, 800));
@@ -373,6 +394,46 @@ private slots:
         QCOMPARE(rebuilt.size(), 0);
         CatalogueUpdates::instance().announce(QStringLiteral("/api/home"));
         QTRY_COMPARE(rebuilt.size(), 1);
+    }
+
+    void onlyTheLatestHomeRequestIsApplied()
+    {
+        // Home answers gated by the test: a slow older answer must not overwrite a newer one.
+        std::vector<std::shared_ptr<QPromise<HomeData>>> gates;
+        HomeLoaders loaders = HomeLoaders::production();
+        loaders.home = [&gates]() -> QCoro::Task<HomeData> {
+            auto gate = std::make_shared<QPromise<HomeData>>();
+            gate->start();
+            gates.push_back(gate);
+            co_return co_await gate->future();
+        };
+        auto answer = [](const QString &name) {
+            HomeData d;
+            ApiHomeRow row;
+            row.name = name;
+            row.key = QStringLiteral("trending");
+            d.rows = {row};
+            return d;
+        };
+        auto open = [](const std::shared_ptr<QPromise<HomeData>> &gate, HomeData data) {
+            gate->addResult(std::move(data));
+            gate->finish();
+        };
+        HomeController home(loaders);
+        home.start();
+        QCOMPARE(gates.size(), std::size_t(1));
+        open(gates[0], answer(QStringLiteral("first")));
+        QTRY_COMPARE(home.phase(), QStringLiteral("ready"));
+
+        home.refresh();
+        CatalogueUpdates::instance().announce(QStringLiteral("/api/home"));
+        QCOMPARE(gates.size(), std::size_t(3));
+        open(gates[2], answer(QStringLiteral("newer")));
+        QTRY_COMPARE(home.homeData()->rows.first().name, QStringLiteral("newer"));
+        open(gates[1], answer(QStringLiteral("older")));
+        QTRY_VERIFY(!home.refreshing());
+        QTest::qWait(50);
+        QCOMPARE(home.homeData()->rows.first().name, QStringLiteral("newer"));
     }
 
     void recommendationsFollowSignIn()
