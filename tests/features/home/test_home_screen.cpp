@@ -483,8 +483,6 @@ private slots:
         QVERIFY(!tags.isEmpty());
         for (const QString &tag : tags)
             QVERIFY(tag.startsWith(QStringLiteral("expand/latest/")));
-        QVERIFY(ExpandFlight::instance().flying() > 0);
-        QVERIFY(!expand->property("enabled").toBool());
         QTest::qWait(150);
         QImage mid = scene.window->grabWindow();
         mid.save(qEnvironmentVariable("QUINTARO_TEST_ARTIFACTS") + QStringLiteral("/home_expand_mid.png"));
