@@ -94,7 +94,8 @@ private slots:
             QCOMPARE(topLeft.y() + pill->height(), 800.0 - 12);
             QVERIFY(std::abs(topLeft.x() - (width - pill->width()) / 2) <= 0.5);
             QVERIFY(sameColour(pixel(frame, scene.window, topLeft + QPointF(5, 34)), c().sheet));
-            QVERIFY(sameColour(pixel(frame, scene.window, {450, 300}), c().bg));
+            // Left of the home page's 16 px inset: the window's own background.
+            QVERIFY(sameColour(pixel(frame, scene.window, {4, 300}), c().bg));
         }
     }
 
