@@ -1,6 +1,6 @@
 import QtQuick
 import Quintaro.Widgets
-import Quintaro.Shell
+import Quintaro.Navigation
 import Quintaro.Content.Sections
 
 // The actions' placeholder: three pills, then five tiles.

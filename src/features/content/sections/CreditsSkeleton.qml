@@ -1,6 +1,6 @@
 import QtQuick
 import Quintaro.Widgets
-import Quintaro.Shell
+import Quintaro.Navigation
 import Quintaro.Content.Sections
 
 // Directors' and cast's placeholders; beside an empty column in the wide layout from 928 px.

@@ -1,6 +1,6 @@
 import QtQuick
 import Quintaro.Widgets
-import Quintaro.Shell
+import Quintaro.Navigation
 import Quintaro.Content.Sections
 
 // The page body while the detail loads, under one shimmer.

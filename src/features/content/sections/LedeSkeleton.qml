@@ -1,7 +1,7 @@
 import QtQuick
 import Quintaro.Theme
 import Quintaro.Widgets
-import Quintaro.Shell
+import Quintaro.Navigation
 import Quintaro.Content.Sections
 
 // The title block's placeholder: the title hint (or two lines), the synopsis lines, the chips

@@ -1,7 +1,7 @@
 import QtQuick
 import Quintaro.Theme
 import Quintaro.Widgets
-import Quintaro.Shell
+import Quintaro.Navigation
 import Quintaro.Content.Sections
 
 // Directors or cast as a grid of person cards; folded to `rows` rows behind "Show N more" when

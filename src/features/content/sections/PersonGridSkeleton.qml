@@ -1,6 +1,6 @@
 import QtQuick
 import Quintaro.Widgets
-import Quintaro.Shell
+import Quintaro.Navigation
 import Quintaro.Content.Sections
 
 // Person cards' placeholders in the people grid's columns.

@@ -8,7 +8,7 @@
 #include "features/content/sections/ratings_text.h"
 #include "features/content/sections/skeleton_geometry.h"
 #include "features/content/sections/trailer_opener.h"
-#include "features/shell/desktop_shell.h"
+#include "core/navigation/desktop_shell.h"
 #include "core/platform/url_opener.h"
 
 #include <QDesktopServices>
