@@ -105,8 +105,7 @@ QUrl ApiClient::uri(const QString &path, const QueryItems &query) const
     return url;
 }
 
-QNetworkRequest ApiClient::requestFor(const QUrl &url, const HeaderList &callerHeaders,
-                                      const std::optional<QByteArray> &cookie)
+QNetworkRequest ApiClient::requestFor(const QUrl &url, const HeaderList &callerHeaders)
 {
     QNetworkRequest request(url);
     for (const auto &[name, value] : callerHeaders)
@@ -115,10 +114,8 @@ QNetworkRequest ApiClient::requestFor(const QUrl &url, const HeaderList &callerH
     request.setRawHeader("X-Quintaro-App", appValue().toUtf8());
     request.setRawHeader("Origin", m_origin.toUtf8());
     request.setRawHeader("referer", m_origin.toUtf8() + '/');
-    if (cookie)
+    if (const auto cookie = m_jar.header())
         request.setRawHeader("cookie", *cookie);
-    else if (const auto held = m_jar.header())
-        request.setRawHeader("cookie", *held);
     request.setRawHeader("User-Agent", userAgent);
     // Our jar alone decides the cookie header; Qt's would overwrite it.
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -138,28 +135,20 @@ QNetworkRequest ApiClient::requestFor(const QUrl &url, const HeaderList &callerH
 QCoro::Task<ApiClient::Answer> ApiClient::exchange(QNetworkAccessManager *client, QByteArray method,
                                                    QUrl url, QByteArray body,
                                                    QByteArray contentType, HeaderList headers,
-                                                   bool upload, std::optional<QByteArray> cookie,
-                                                   bool *left)
+                                                   bool upload)
 {
     const QPointer<ApiClient> self(this);
-    // Cookies set by an answer to a session that ended meanwhile (a sign-out, another sign-in)
-    // would bring that session back; an answer for a session the jar no longer holds sets none.
-    const quint64 session = m_jar.epoch();
-    const bool keepCookies = !cookie;
     for (int hop = 0;; ++hop) {
-        QNetworkRequest request = requestFor(url, headers, cookie);
+        QNetworkRequest request = requestFor(url, headers);
         if (!contentType.isEmpty())
             request.setRawHeader("content-type", contentType);
         ReplyPtr reply(body.isEmpty() && method == "GET"
                            ? client->get(request)
                            : client->sendCustomRequest(request, method, body));
-        if (left)
-            connect(reply.get(), &QNetworkReply::requestSent, reply.get(), [left] { *left = true; });
-        const auto handCookies = [this, r = reply.get(), session, keepCookies] {
+        const auto handCookies = [this, r = reply.get()] {
             const QByteArray setCookie = r->rawHeader("set-cookie");
-            if (setCookie.isEmpty() || !keepCookies)
-                return;
-            m_jar.storeSetCookie(setCookie, session);
+            if (!setCookie.isEmpty())
+                m_jar.storeSetCookie(setCookie);
         };
         apiwire::ReplyWatch watch(reply.get(), upload ? m_limits.upload : m_limits.connect,
                                   upload ? m_limits.upload : m_limits.head, m_limits.body,
@@ -194,12 +183,9 @@ QCoro::Task<ApiClient::Answer> ApiClient::exchange(QNetworkAccessManager *client
 
 QCoro::Task<ApiClient::Outcome> ApiClient::send(QByteArray method, QUrl url,
                                                 std::optional<Json> body, HeaderList headers,
-                                                SendOptions options)
+                                                bool retry, bool textMode)
 {
     const QPointer<ApiClient> self(this);
-    const bool retry = options.retry;
-    const bool textMode = options.textMode;
-    const quint64 session = m_jar.epoch();
     const int attempts = retry ? 3 : 1;
     const QByteArray payload = body ? dumpJson(*body) : QByteArray();
     const QByteArray contentType = body ? QByteArray(kJsonType) : QByteArray();
@@ -215,11 +201,9 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(QByteArray method, QUrl url,
             });
         freshNext = false;
         std::optional<ApiException> refusal;
-        bool left = false;
         try {
             const Answer answer = co_await exchange(fresh ? fresh.get() : m_client, method, url,
-                                                    payload, contentType, headers, false,
-                                                    options.cookie, &left);
+                                                    payload, contentType, headers, false);
             ensureAlive(self);
             if (answer.status >= 200 && answer.status < 300) {
                 Outcome outcome;
@@ -246,10 +230,6 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(QByteArray method, QUrl url,
         if (refusal)
             throw *refusal; // an answer below 500 is final: no further attempts
         fresh.reset();
-        // A write the service may have acted on is not sent again: one tap, one review. Nor is a
-        // request of a session that ended meanwhile sent again with the next session's cookies.
-        if ((!options.idempotent && left) || m_jar.epoch() != session)
-            break;
         if (attempt < attempts) {
             co_await pause(m_limits.retryStep * attempt);
             ensureAlive(self);
@@ -268,11 +248,10 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(QByteArray method, QUrl url,
 }
 
 QCoro::Task<Json> ApiClient::sendJson(QByteArray method, QUrl url, std::optional<Json> body,
-                                      HeaderList headers, SendOptions options)
+                                      HeaderList headers, bool retry)
 {
-    options.textMode = false;
     Outcome outcome = co_await send(std::move(method), std::move(url), std::move(body),
-                                    std::move(headers), std::move(options));
+                                    std::move(headers), retry, false);
     co_return co_await apiwire::take(std::move(outcome.json));
 }
 
@@ -316,7 +295,7 @@ QCoro::Task<Json> ApiClient::getJson(QString path, QueryItems query, bool retry)
 {
     const QUrl url = uri(path, query);
     if (!retry || path.startsWith(QLatin1String("/api/auth")))
-        co_return co_await sendJson("GET", url, std::nullopt, {}, {.retry = retry});
+        co_return co_await sendJson("GET", url, std::nullopt, {}, retry);
 
     const QString key = url.toString(QUrl::FullyEncoded);
     if (JsonPtr hit = memoryHit(key))
@@ -342,40 +321,33 @@ QCoro::Task<Json> ApiClient::getJson(QString path, QueryItems query, bool retry)
 SharedTask<ApiClient::JsonPtr> ApiClient::sharedGet(const QString &path, const QUrl &url,
                                                      const QString &key, bool revalidation)
 {
-    if (const auto it = m_inFlight.constFind(flightKey(key)); it != m_inFlight.constEnd())
+    if (const auto it = m_inFlight.constFind(key); it != m_inFlight.constEnd())
         return *it;
     SharedTask<JsonPtr> task(fetch(path, url, key, m_cacheGeneration,
-                                   m_cache ? m_cache->generation() : 0, m_jar.epoch(), revalidation));
+                                   m_cache ? m_cache->generation() : 0, revalidation));
     if (!task.isFinished())
-        m_inFlight.insert(flightKey(key), task);
+        m_inFlight.insert(key, task);
     return task;
-}
-
-QString ApiClient::flightKey(const QString &key) const
-{
-    return QString::number(m_jar.epoch()) + QLatin1Char('|') + key;
 }
 
 QCoro::Task<ApiClient::JsonPtr> ApiClient::fetch(QString path, QUrl url, QString key,
                                                  int generation, int catalogueGeneration,
-                                                 quint64 session, bool revalidation)
+                                                 bool revalidation)
 {
     const QPointer<ApiClient> self(this);
-    const QString flight = QString::number(session) + QLatin1Char('|') + key;
     Outcome outcome;
     try {
-        outcome = co_await send("GET", url, std::nullopt, {}, {});
+        outcome = co_await send("GET", url, std::nullopt, {}, true, false);
     } catch (...) {
         if (self)
-            m_inFlight.remove(flight);
+            m_inFlight.remove(key);
         throw;
     }
     ensureAlive(self);
-    m_inFlight.remove(flight);
-    // A write that emptied the cache meanwhile makes this value older than the write, and an
-    // answer of an ended session belongs to another account: the callers get it, the caches do
-    // not.
-    if (generation == m_cacheGeneration && session == m_jar.epoch()) {
+    m_inFlight.remove(key);
+    // A write that emptied the cache meanwhile makes this value older than the write: the
+    // callers get it, the caches do not.
+    if (generation == m_cacheGeneration) {
         remember(key, outcome.json);
         if (m_cache && CatalogueCache::isCataloguePath(path))
             (void)storeInCatalogue(path, key, outcome.json, catalogueGeneration, revalidation);
@@ -400,7 +372,7 @@ QCoro::Task<void> ApiClient::storeInCatalogue(QString path, QString key, JsonPtr
 
 void ApiClient::revalidate(const QString &path, const QUrl &url, const QString &key)
 {
-    if (m_inFlight.contains(flightKey(key)))
+    if (m_inFlight.contains(key))
         return;
     // The caller already holds the stored value: a failure here changes nothing.
     SharedTask<JsonPtr> task = sharedGet(path, url, key, true);
@@ -409,51 +381,37 @@ void ApiClient::revalidate(const QString &path, const QUrl &url, const QString &
 
 QCoro::Task<QString> ApiClient::getText(QString path, QueryItems query)
 {
-    const Outcome outcome =
-        co_await send("GET", uri(path, query), std::nullopt, {}, {.retry = true, .textMode = true});
+    const Outcome outcome = co_await send("GET", uri(path, query), std::nullopt, {}, true, true);
     co_return outcome.text;
 }
 
 QCoro::Task<Json> ApiClient::postJson(QString path, std::optional<Json> body, bool retry)
 {
     emptyMemoryCache();
-    co_return co_await sendJson("POST", uri(path), std::move(body), {},
-                                {.retry = retry, .idempotent = false});
+    co_return co_await sendJson("POST", uri(path), std::move(body), {}, retry);
 }
 
 QCoro::Task<Json> ApiClient::postJsonQuiet(QString path, Json body, HeaderList headers)
 {
-    co_return co_await sendJson("POST", uri(path), std::move(body), std::move(headers),
-                                {.retry = false, .idempotent = false});
-}
-
-QCoro::Task<Json> ApiClient::postJsonRead(QString path, Json body)
-{
-    co_return co_await sendJson("POST", uri(path), std::move(body), {}, {});
-}
-
-QCoro::Task<Json> ApiClient::postJsonAs(QString path, QByteArray cookieHeader)
-{
-    co_return co_await sendJson("POST", uri(path), std::nullopt, {},
-                                {.retry = false, .idempotent = false, .cookie = std::move(cookieHeader)});
+    co_return co_await sendJson("POST", uri(path), std::move(body), std::move(headers), false);
 }
 
 QCoro::Task<Json> ApiClient::putJson(QString path, Json body)
 {
     emptyMemoryCache();
-    co_return co_await sendJson("PUT", uri(path), std::move(body), {}, {});
+    co_return co_await sendJson("PUT", uri(path), std::move(body), {}, true);
 }
 
 QCoro::Task<Json> ApiClient::patchJson(QString path, Json body)
 {
     emptyMemoryCache();
-    co_return co_await sendJson("PATCH", uri(path), std::move(body), {}, {.idempotent = false});
+    co_return co_await sendJson("PATCH", uri(path), std::move(body), {}, true);
 }
 
 QCoro::Task<Json> ApiClient::deleteJson(QString path)
 {
     emptyMemoryCache();
-    co_return co_await sendJson("DELETE", uri(path), std::nullopt, {}, {});
+    co_return co_await sendJson("DELETE", uri(path), std::nullopt, {}, true);
 }
 
 QByteArray ApiClient::multipartBody(const QByteArray &boundary, const QueryItems &fields,

@@ -96,12 +96,6 @@ public:
                                bool retry = true);
     // One attempt; the memory cache is left alone.
     QCoro::Task<Json> postJsonQuiet(QString path, Json body, HeaderList headers = {});
-    // A read that the service takes as a POST (its ids would not fit a query): retried like a
-    // GET, and the memory cache is left alone.
-    QCoro::Task<Json> postJsonRead(QString path, Json body);
-    // One attempt that speaks for a session the jar no longer holds: the given cookie header
-    // goes instead of the jar's, and nothing the answer sets is kept.
-    QCoro::Task<Json> postJsonAs(QString path, QByteArray cookieHeader);
     QCoro::Task<Json> putJson(QString path, Json body);
     QCoro::Task<Json> patchJson(QString path, Json body);
     QCoro::Task<Json> deleteJson(QString path);
@@ -127,38 +121,24 @@ private:
         JsonPtr json;  // JSON mode
         QString text;  // text mode
     };
-    struct SendOptions {
-        bool retry = true;
-        bool textMode = false;
-        // GET, PUT, DELETE and reads sent as POST: sent again after any failure. Other writes
-        // only when the failed attempt never left the machine, since the service may have acted.
-        bool idempotent = true;
-        std::optional<QByteArray> cookie; // instead of the jar's; the answer's cookies are dropped
-    };
     struct CacheEntry {
         JsonPtr value;
         qint64 storedAtMs = 0; // monotonic
     };
 
     QNetworkAccessManager *newClient();
-    QNetworkRequest requestFor(const QUrl &url, const HeaderList &callerHeaders,
-                               const std::optional<QByteArray> &cookie);
-    // left: set once the whole request has been written to the connection.
+    QNetworkRequest requestFor(const QUrl &url, const HeaderList &callerHeaders);
     QCoro::Task<Answer> exchange(QNetworkAccessManager *client, QByteArray method, QUrl url,
                                  QByteArray body, QByteArray contentType, HeaderList headers,
-                                 bool upload, std::optional<QByteArray> cookie = std::nullopt,
-                                 bool *left = nullptr);
+                                 bool upload);
     QCoro::Task<Outcome> send(QByteArray method, QUrl url, std::optional<Json> body,
-                              HeaderList headers, SendOptions options);
+                              HeaderList headers, bool retry, bool textMode);
     QCoro::Task<Json> sendJson(QByteArray method, QUrl url, std::optional<Json> body,
-                               HeaderList headers, SendOptions options);
+                               HeaderList headers, bool retry);
     SharedTask<JsonPtr> sharedGet(const QString &path, const QUrl &url, const QString &key,
                                   bool revalidation);
-    // In-flight GETs are shared within one session only: another account's request never
-    // answers this one's.
-    QString flightKey(const QString &key) const;
     QCoro::Task<JsonPtr> fetch(QString path, QUrl url, QString key, int generation,
-                               int catalogueGeneration, quint64 session, bool revalidation);
+                               int catalogueGeneration, bool revalidation);
     QCoro::Task<void> storeInCatalogue(QString path, QString key, JsonPtr value,
                                        int catalogueGeneration, bool announce);
     void revalidate(const QString &path, const QUrl &url, const QString &key);

@@ -90,10 +90,8 @@ void ErrorBox::init()
     if (done)
         return;
     done = true;
-    // Before the box starts: its own first steps (the install id, the spool) are what meets a
-    // refused preference store or support folder first.
-    AppStorage::setRefusalReporter([](const QString &text, const QString &context) { record(text, context); });
     instance().start();
+    AppStorage::setRefusalReporter([](const QString &text, const QString &context) { record(text, context); });
 }
 
 ErrorBox *ErrorBox::current()

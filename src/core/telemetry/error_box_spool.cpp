@@ -3,7 +3,6 @@
 #include "core/storage/app_storage.h"
 #include "core/telemetry/error_envelope.h"
 #include "core/utils/log.h"
-#include "core/utils/private_files.h"
 
 #include <QCoroTimer>
 #include <QDir>
@@ -112,8 +111,6 @@ void ErrorBox::writeSpool(const QString &folder)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error(file.errorString().toStdString());
-    // Reports carry the viewer's id and what went wrong on their machine: theirs alone.
-    file.setPermissions(kOwnerOnlyFile);
     if (file.write(bytes) != bytes.size())
         throw std::runtime_error(file.errorString().toStdString());
     if (!file.commit())

@@ -53,8 +53,6 @@ public:
 
     bool follow = true; // false: only record the address, the test comes back itself
     QList<QUrl> opened;
-    // Where the program's local start address sent the browser: the service's start page.
-    QUrl serviceStart;
     // The last page loaded.
     int status = 0;
     QByteArray contentType;
@@ -62,37 +60,29 @@ public:
     QUrl finalUrl;
     bool loaded = false;
 
-    // The return address inside the service's start page.
+    // The return address inside the last start address.
     QUrl returnAddress() const
     {
-        return QUrl(QUrlQuery(serviceStart).queryItemValue(QStringLiteral("return"), QUrl::FullyDecoded));
+        if (opened.isEmpty())
+            return {};
+        return QUrl(QUrlQuery(opened.last()).queryItemValue(QStringLiteral("return"), QUrl::FullyDecoded));
     }
 
-    // The browser's first request of the last address opened, without going on from there.
-    void takeStart()
+public slots:
+    void open(const QUrl &url)
     {
-        QNetworkRequest request(opened.last());
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        QNetworkReply *reply = m_network.get(request);
-        QEventLoop loop;
-        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        if (!reply->isFinished())
-            loop.exec();
-        serviceStart = QUrl(QString::fromUtf8(reply->rawHeader("location")));
-        reply->deleteLater();
+        opened << url;
+        loaded = false;
+        if (follow)
+            load(url);
     }
 
-    // Loads an address as the browser does: redirects followed, the last page kept.
+private:
     void load(const QUrl &url)
     {
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
         QNetworkReply *reply = m_network.get(request);
-        connect(reply, &QNetworkReply::redirected, this, [this](const QUrl &target) {
-            if (serviceStart.isEmpty())
-                serviceStart = target;
-        });
         connect(reply, &QNetworkReply::finished, this, [this, reply] {
             status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             contentType = reply->rawHeader("content-type");
@@ -103,17 +93,6 @@ public:
         });
     }
 
-public slots:
-    void open(const QUrl &url)
-    {
-        opened << url;
-        serviceStart = QUrl();
-        loaded = false;
-        if (follow)
-            load(url);
-    }
-
-private:
     QNetworkAccessManager m_network;
 };
 
@@ -152,9 +131,6 @@ struct SignInRig {
         config.apiBase = apiBase;
         config.siteHost = QStringLiteral("quintaro.app");
         config.sessionCookieNames = GoogleSignIn::defaultSessionCookieNames();
-        // The test clock does not move while the test browser goes round: a callback right
-        // behind the start address is taken at once (its own test sets the wait).
-        config.listener.settleMs = 0;
         return config;
     }
 
