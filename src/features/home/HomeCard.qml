@@ -1,5 +1,6 @@
 import QtQuick
 import Quintaro.Widgets
+import Quintaro.Home
 
 // The poster card of the home rails; a tap opens the title's page on the nearest navigator.
 ContentCard {
