@@ -72,6 +72,11 @@ function(quintaro_test name)
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
+  # Window tests share one display under scripts/test, and keyboard focus belongs to one window at
+  # a time: a test pressing keys while another window takes the focus loses them. They take turns.
+  if(name IN_LIST QUINTARO_WINDOW_TESTS)
+    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK quintaro_window)
+  endif()
   add_dependencies(${name} quintaro-devservice)
 endfunction()
 
