@@ -2,14 +2,14 @@
 
 #include <QPointer>
 
-BucketSection::BucketSection(const HomeSectionSpec &spec, Loader loader, QObject *parent)
-    : HomeSection(spec, parent), m_loader(std::move(loader))
+BucketSection::BucketSection(const HomeSectionPlan &plan, Loader loader, QObject *parent)
+    : HomeSection(plan, parent), m_loader(std::move(loader))
 {
-    if (!spec.row)
+    if (!plan.row)
         return;
-    m_buckets = spec.row->buckets;
-    m_slug = spec.row->defaultSlug.value_or(m_buckets.isEmpty() ? QString() : m_buckets.first().slug);
-    m_items = tailItems(*spec.row);
+    m_buckets = plan.row->buckets;
+    m_slug = plan.row->defaultSlug.value_or(m_buckets.isEmpty() ? QString() : m_buckets.first().slug);
+    m_items = tailItems(*plan.row);
 }
 
 QVariantList BucketSection::buckets() const
@@ -34,11 +34,11 @@ QString BucketSection::bucketLabel() const
     return m_buckets.isEmpty() ? QString() : m_buckets.first().label;
 }
 
-void BucketSection::update(const HomeSectionSpec &spec, const QString &filter)
+void BucketSection::update(const HomeSectionPlan &plan, const QString &filter)
 {
     // A bucket rail does not take new home data: its buckets, choice and titles stay.
-    HomeSectionSpec kept = spec;
-    kept.row = m_spec.row;
+    HomeSectionPlan kept = plan;
+    kept.row = m_plan.row;
     HomeSection::update(kept, filter);
     refreshTitles();
 }

@@ -21,7 +21,7 @@ public:
     using Loader = std::function<QCoro::Task<QList<ApiContent>>(QString slug, int limit)>;
     static constexpr int kPageStep = 24;
 
-    BucketSection(const HomeSectionSpec &spec, Loader loader, QObject *parent = nullptr);
+    BucketSection(const HomeSectionPlan &plan, Loader loader, QObject *parent = nullptr);
 
     QString slug() const { return m_slug; }
     QVariantList buckets() const;
@@ -33,7 +33,7 @@ public:
     // The label of the bucket shown, for its "see all" page.
     QString bucketLabel() const;
 
-    void update(const HomeSectionSpec &spec, const QString &filter) override;
+    void update(const HomeSectionPlan &plan, const QString &filter) override;
     Q_INVOKABLE void pick(const QString &slug);
 
 protected:

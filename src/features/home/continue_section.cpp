@@ -2,7 +2,7 @@
 
 #include "core/session/continue_watching.h"
 
-ContinueSection::ContinueSection(const HomeSectionSpec &spec, QObject *parent) : HomeSection(spec, parent)
+ContinueSection::ContinueSection(const HomeSectionPlan &plan, QObject *parent) : HomeSection(plan, parent)
 {
     connect(&ContinueWatching::instance(), &ContinueWatching::changed, this, &ContinueSection::refreshTitles);
     refreshTitles();

@@ -11,7 +11,7 @@ class ContinueSection : public HomeSection
     QML_UNCREATABLE("Made by the home page")
 
 public:
-    explicit ContinueSection(const HomeSectionSpec &spec, QObject *parent = nullptr);
+    explicit ContinueSection(const HomeSectionPlan &plan, QObject *parent = nullptr);
     bool hasSeeAll() const override { return false; }
 
 private:

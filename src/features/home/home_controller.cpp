@@ -310,8 +310,8 @@ void HomeController::rebuild()
         return;
     const QPointer<HomeController> self(this);
     m_sections.apply(computePageOrder(*m_home, m_filter, m_tailLimit), m_filter,
-                     [this, self](const HomeSectionSpec &spec, QObject *parent) {
-                         HomeSection *section = makeHomeSection(spec, m_filter, m_loaders, parent);
+                     [this, self](const HomeSectionPlan &plan, QObject *parent) {
+                         HomeSection *section = makeHomeSection(plan, m_filter, m_loaders, parent);
                          section->setSeeAll([self](QQuickItem *context, HomeSection *s) {
                              if (self)
                                  self->openSeeAll(context, s);
@@ -354,7 +354,7 @@ void HomeController::openSeeAll(QQuickItem *context, HomeSection *section)
         return;
     }
     if (section->kind() == HomeSectionKind::TailRail) {
-        const auto &row = section->spec().row;
+        const auto &row = section->plan().row;
         openWatchType(context, section->title(), row ? row->slug.value_or(QString()) : QString(), section->heroScope(),
                       shown);
         return;

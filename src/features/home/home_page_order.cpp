@@ -47,18 +47,18 @@ bool topRatedShows(const ApiHomeRow &row, const QString &filter)
     return titles && titles->size() >= kTopRatedMinTitles;
 }
 
-std::optional<HomeSectionSpec> tailSection(const ApiHomeRow &row, int index, const QString &filter,
+std::optional<HomeSectionPlan> tailSection(const ApiHomeRow &row, int index, const QString &filter,
                                            const QString &key)
 {
     if (!tailKeeps(row, filter))
         return std::nullopt;
-    HomeSectionSpec spec;
-    spec.key = key;
-    spec.kind = row.buckets.isEmpty() ? HomeSectionKind::TailRail : HomeSectionKind::Bucket;
-    spec.row = row;
-    spec.title = row.name;
-    spec.heroScope = tailScope(row, index);
-    return spec;
+    HomeSectionPlan plan;
+    plan.key = key;
+    plan.kind = row.buckets.isEmpty() ? HomeSectionKind::TailRail : HomeSectionKind::Bucket;
+    plan.row = row;
+    plan.title = row.name;
+    plan.heroScope = tailScope(row, index);
+    return plan;
 }
 
 QString tailKey(const ApiHomeRow &row, int index)
@@ -67,10 +67,10 @@ QString tailKey(const ApiHomeRow &row, int index)
     return QStringLiteral("row-tail-%1-%2").arg(index).arg(name);
 }
 
-QList<HomeSectionSpec> personalRows()
+QList<HomeSectionPlan> personalRows()
 {
-    return {HomeSectionSpec{.key = HomeKeys::continueWatching, .kind = HomeSectionKind::Continue},
-            HomeSectionSpec{.key = HomeKeys::nextWatch,
+    return {HomeSectionPlan{.key = HomeKeys::continueWatching, .kind = HomeSectionKind::Continue},
+            HomeSectionPlan{.key = HomeKeys::nextWatch,
                             .kind = HomeSectionKind::NextWatch,
                             .heroScope = QStringLiteral("next-watch"),
                             .gapAfter = kHomeSectionGap}};
@@ -140,7 +140,7 @@ int nextTailLimit(const HomeData &data, const QString &filter, int tailLimit)
     return tailLimit < keptTailCount(data, filter) ? tailLimit + kHomeTailStep : tailLimit;
 }
 
-QList<HomeSectionSpec> computePageOrder(const HomeData &data, const QString &filter, int tailLimit)
+QList<HomeSectionPlan> computePageOrder(const HomeData &data, const QString &filter, int tailLimit)
 {
     const auto trending = data.row(QStringLiteral("trending"));
     const auto latest = data.row(QStringLiteral("latest"));
@@ -150,17 +150,17 @@ QList<HomeSectionSpec> computePageOrder(const HomeData &data, const QString &fil
     const bool topRatedShown = topRated && topRatedShows(*topRated, filter);
     const bool franchisesShow = filter == HomeFilter::all && franchiseRow && !franchiseRow->franchises.isEmpty();
 
-    QList<HomeSectionSpec> tail;
+    QList<HomeSectionPlan> tail;
     const QList<ApiHomeRow> tailRows = data.tail();
     for (int i = 0; i < tailRows.size() && tail.size() < tailLimit; ++i) {
-        if (auto spec = tailSection(tailRows[i], i, filter, tailKey(tailRows[i], i))) {
-            spec->gapBefore = kHomeSectionGap;
-            tail.push_back(std::move(*spec));
+        if (auto plan = tailSection(tailRows[i], i, filter, tailKey(tailRows[i], i))) {
+            plan->gapBefore = kHomeSectionGap;
+            tail.push_back(std::move(*plan));
         }
     }
 
     // Looked up among all rows, so a best-of row inside the tail shows a second time there.
-    std::optional<HomeSectionSpec> bestOf;
+    std::optional<HomeSectionPlan> bestOf;
     for (int i = 0; i < data.rows.size(); ++i) {
         if (data.rows[i].key == QStringLiteral("best_of")) {
             bestOf = tailSection(data.rows[i], i, filter, HomeKeys::bestOf);
@@ -168,7 +168,7 @@ QList<HomeSectionSpec> computePageOrder(const HomeData &data, const QString &fil
         }
     }
 
-    QList<HomeSectionSpec> page;
+    QList<HomeSectionPlan> page;
     if (!latestShows)
         page += personalRows();
     if (trending)

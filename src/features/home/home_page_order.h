@@ -30,7 +30,7 @@ enum class HomeSectionKind {
 
 // One section of the page. The key keeps the section's own state across rebuilds: it stays the
 // same while the section stays on the page.
-struct HomeSectionSpec
+struct HomeSectionPlan
 {
     QString key;
     HomeSectionKind kind = HomeSectionKind::Note;
@@ -40,7 +40,7 @@ struct HomeSectionSpec
     int gapBefore = 0;
     int gapAfter = 0;
 
-    friend bool operator==(const HomeSectionSpec &, const HomeSectionSpec &) = default;
+    friend bool operator==(const HomeSectionPlan &, const HomeSectionPlan &) = default;
 };
 
 namespace HomeKeys {
@@ -77,7 +77,7 @@ int keptTailCount(const HomeData &data, const QString &filter);
 int nextTailLimit(const HomeData &data, const QString &filter, int tailLimit);
 
 // The page's sections in order, the personal rows included.
-QList<HomeSectionSpec> computePageOrder(const HomeData &data, const QString &filter, int tailLimit);
+QList<HomeSectionPlan> computePageOrder(const HomeData &data, const QString &filter, int tailLimit);
 
 // A map from slice name to titles: "all", then each type slice.
 ContentSlices sliceByType(const QList<ApiContent> &items);

@@ -8,8 +8,8 @@
 
 #include <QPointer>
 
-HomeSection::HomeSection(const HomeSectionSpec &spec, QObject *parent)
-    : QObject(parent), m_spec(spec), m_key(spec.key), m_kind(spec.kind)
+HomeSection::HomeSection(const HomeSectionPlan &plan, QObject *parent)
+    : QObject(parent), m_plan(plan), m_key(plan.key), m_kind(plan.kind)
 {
 }
 
@@ -31,16 +31,16 @@ QString HomeSection::kindName() const
 QStringList HomeSection::franchiseNames() const
 {
     QStringList names;
-    if (m_spec.row)
-        for (const ApiFranchise &f : m_spec.row->franchises)
+    if (m_plan.row)
+        for (const ApiFranchise &f : m_plan.row->franchises)
             names.push_back(f.name);
     return names;
 }
 
-void HomeSection::update(const HomeSectionSpec &spec, const QString &filter)
+void HomeSection::update(const HomeSectionPlan &plan, const QString &filter)
 {
-    const bool same = spec == m_spec && filter == m_filter;
-    m_spec = spec;
+    const bool same = plan == m_plan && filter == m_filter;
+    m_plan = plan;
     m_filter = filter;
     if (!same)
         emit changed();
@@ -71,20 +71,20 @@ QCoro::Task<void> HomeSection::runLoadMore()
     emit loadingMoreChanged();
 }
 
-HomeSection *makeHomeSection(const HomeSectionSpec &spec, const QString &filter, const HomeLoaders &loaders,
+HomeSection *makeHomeSection(const HomeSectionPlan &plan, const QString &filter, const HomeLoaders &loaders,
                              QObject *parent)
 {
     HomeSection *section = nullptr;
-    switch (spec.kind) {
-    case HomeSectionKind::Trending: section = new TrendingSection(spec, loaders.trending, parent); break;
+    switch (plan.kind) {
+    case HomeSectionKind::Trending: section = new TrendingSection(plan, loaders.trending, parent); break;
     case HomeSectionKind::TypeSliced:
-        section = new TypeSlicedSection(spec, spec.key == HomeKeys::latest ? loaders.latest : loaders.topRated, parent);
+        section = new TypeSlicedSection(plan, plan.key == HomeKeys::latest ? loaders.latest : loaders.topRated, parent);
         break;
-    case HomeSectionKind::Bucket: section = new BucketSection(spec, loaders.watchType, parent); break;
-    case HomeSectionKind::TailRail: section = new TailRailSection(spec, loaders.watchTypePage, parent); break;
-    case HomeSectionKind::Continue: section = new ContinueSection(spec, parent); break;
-    default: section = new HomeSection(spec, parent); break;
+    case HomeSectionKind::Bucket: section = new BucketSection(plan, loaders.watchType, parent); break;
+    case HomeSectionKind::TailRail: section = new TailRailSection(plan, loaders.watchTypePage, parent); break;
+    case HomeSectionKind::Continue: section = new ContinueSection(plan, parent); break;
+    default: section = new HomeSection(plan, parent); break;
     }
-    section->update(spec, filter);
+    section->update(plan, filter);
     return section;
 }

@@ -36,26 +36,26 @@ class HomeSection : public QObject
 public:
     using SeeAll = std::function<void(QQuickItem *context, HomeSection *section)>;
 
-    HomeSection(const HomeSectionSpec &spec, QObject *parent = nullptr);
+    HomeSection(const HomeSectionPlan &plan, QObject *parent = nullptr);
 
     QString key() const { return m_key; }
     HomeSectionKind kind() const { return m_kind; }
     QString kindName() const;
-    QString title() const { return m_spec.title; }
-    QString heroScope() const { return m_spec.heroScope; }
-    int gapBefore() const { return m_spec.gapBefore; }
-    int gapAfter() const { return m_spec.gapAfter; }
+    QString title() const { return m_plan.title; }
+    QString heroScope() const { return m_plan.heroScope; }
+    int gapBefore() const { return m_plan.gapBefore; }
+    int gapAfter() const { return m_plan.gapAfter; }
     TitleListModel *titles() { return &m_titles; }
     QStringList franchiseNames() const;
     bool loadingMore() const { return m_loadingMore; }
     virtual bool canLoadMore() const { return false; }
     virtual bool hasSeeAll() const { return true; }
-    const HomeSectionSpec &spec() const { return m_spec; }
+    const HomeSectionPlan &plan() const { return m_plan; }
     // The titles the rail shows now, as "see all" hands them on.
     const QList<ApiContent> &shown() const { return m_titles.titles(); }
 
     // The page was rebuilt: this section's row, the filter and its place may be new.
-    virtual void update(const HomeSectionSpec &spec, const QString &filter);
+    virtual void update(const HomeSectionPlan &plan, const QString &filter);
     void setSeeAll(SeeAll seeAll) { m_seeAll = std::move(seeAll); }
 
     // The heading's chevron.
@@ -71,7 +71,7 @@ protected:
     virtual QCoro::Task<void> fetchMore() { co_return; }
     QString filter() const { return m_filter; }
 
-    HomeSectionSpec m_spec;
+    HomeSectionPlan m_plan;
     QString m_filter = HomeFilter::all;
     TitleListModel m_titles;
 
@@ -84,6 +84,6 @@ private:
     bool m_loadingMore = false;
 };
 
-// Makes the section object for a spec, with the loaders its kind uses.
-HomeSection *makeHomeSection(const HomeSectionSpec &spec, const QString &filter, const HomeLoaders &loaders,
+// Makes the section object for a plan, with the loaders its kind uses.
+HomeSection *makeHomeSection(const HomeSectionPlan &plan, const QString &filter, const HomeLoaders &loaders,
                              QObject *parent);

@@ -45,14 +45,14 @@ QStringList HomeSectionModel::keys() const
     return keys;
 }
 
-void HomeSectionModel::apply(const QList<HomeSectionSpec> &specs, const QString &filter, const Factory &make)
+void HomeSectionModel::apply(const QList<HomeSectionPlan> &specs, const QString &filter, const Factory &make)
 {
     const int before = count();
     // Rows whose key left the page, or whose kind changed under the same key, end here.
     for (int i = int(m_sections.size()) - 1; i >= 0; --i) {
         HomeSection *s = m_sections[i];
-        const auto spec = std::find_if(specs.begin(), specs.end(), [&](const HomeSectionSpec &x) { return x.key == s->key(); });
-        if (spec == specs.end() || spec->kind != s->kind()) {
+        const auto plan = std::find_if(specs.begin(), specs.end(), [&](const HomeSectionPlan &x) { return x.key == s->key(); });
+        if (plan == specs.end() || plan->kind != s->kind()) {
             beginRemoveRows({}, i, i);
             m_sections.removeAt(i);
             endRemoveRows();
@@ -60,11 +60,11 @@ void HomeSectionModel::apply(const QList<HomeSectionSpec> &specs, const QString 
         }
     }
     for (int target = 0; target < specs.size(); ++target) {
-        const HomeSectionSpec &spec = specs[target];
-        const int at = indexOf(spec.key);
+        const HomeSectionPlan &plan = specs[target];
+        const int at = indexOf(plan.key);
         if (at < 0) {
             beginInsertRows({}, target, target);
-            m_sections.insert(target, make(spec, this));
+            m_sections.insert(target, make(plan, this));
             endInsertRows();
             continue;
         }
@@ -73,7 +73,7 @@ void HomeSectionModel::apply(const QList<HomeSectionSpec> &specs, const QString 
             m_sections.move(at, target);
             endMoveRows();
         }
-        m_sections[target]->update(spec, filter);
+        m_sections[target]->update(plan, filter);
     }
     if (count() != before)
         emit countChanged();

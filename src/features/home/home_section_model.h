@@ -19,7 +19,7 @@ class HomeSectionModel : public QAbstractListModel
 
 public:
     enum Role { SectionRole = Qt::UserRole + 1, KeyRole, KindRole };
-    using Factory = std::function<HomeSection *(const HomeSectionSpec &spec, QObject *parent)>;
+    using Factory = std::function<HomeSection *(const HomeSectionPlan &plan, QObject *parent)>;
 
     explicit HomeSectionModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
 
@@ -33,8 +33,8 @@ public:
     QStringList keys() const;
     Q_INVOKABLE int indexOf(const QString &key) const;
 
-    // Brings the rows to the specs' keys and order; sections that stay get their new spec.
-    void apply(const QList<HomeSectionSpec> &specs, const QString &filter, const Factory &make);
+    // Brings the rows to the specs' keys and order; sections that stay get their new plan.
+    void apply(const QList<HomeSectionPlan> &specs, const QString &filter, const Factory &make);
 
 signals:
     void countChanged();

@@ -2,24 +2,24 @@
 
 #include <QPointer>
 
-TailRailSection::TailRailSection(const HomeSectionSpec &spec, Loader loader, QObject *parent)
-    : HomeSection(spec, parent), m_loader(std::move(loader))
+TailRailSection::TailRailSection(const HomeSectionPlan &plan, Loader loader, QObject *parent)
+    : HomeSection(plan, parent), m_loader(std::move(loader))
 {
-    if (spec.row) {
-        m_slug = spec.row->slug.value_or(QString());
-        m_pool = tailItems(*spec.row);
+    if (plan.row) {
+        m_slug = plan.row->slug.value_or(QString());
+        m_pool = tailItems(*plan.row);
     }
 }
 
-void TailRailSection::update(const HomeSectionSpec &spec, const QString &filter)
+void TailRailSection::update(const HomeSectionPlan &plan, const QString &filter)
 {
-    const QString slug = spec.row ? spec.row->slug.value_or(QString()) : QString();
+    const QString slug = plan.row ? plan.row->slug.value_or(QString()) : QString();
     if (slug != m_slug) {
         m_slug = slug;
-        m_pool = spec.row ? tailItems(*spec.row) : QList<ApiContent>{};
+        m_pool = plan.row ? tailItems(*plan.row) : QList<ApiContent>{};
         m_finished = false;
     }
-    HomeSection::update(spec, filter);
+    HomeSection::update(plan, filter);
     refreshTitles();
 }
 

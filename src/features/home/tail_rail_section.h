@@ -14,7 +14,7 @@ public:
     using Loader = std::function<QCoro::Task<ApiPage>(QString slug, int limit)>;
     static constexpr int kPageStep = 24;
 
-    TailRailSection(const HomeSectionSpec &spec, Loader loader, QObject *parent = nullptr);
+    TailRailSection(const HomeSectionPlan &plan, Loader loader, QObject *parent = nullptr);
 
     QString slug() const { return m_slug; }
     bool canLoadMore() const override { return !m_slug.isEmpty() && !m_finished; }
@@ -22,7 +22,7 @@ public:
     bool isFinished() const { return m_finished; }
     const QList<ApiContent> &pool() const { return m_pool; }
 
-    void update(const HomeSectionSpec &spec, const QString &filter) override;
+    void update(const HomeSectionPlan &plan, const QString &filter) override;
 
 protected:
     QCoro::Task<void> fetchMore() override;

@@ -11,11 +11,11 @@ constexpr std::array kWindowWords{"day", "week", "month"};
 constexpr std::array kWindowLabels{"Day", "Week", "Month"};
 } // namespace
 
-TrendingSection::TrendingSection(const HomeSectionSpec &spec, Loader loader, QObject *parent)
-    : HomeSection(spec, parent), m_loader(std::move(loader))
+TrendingSection::TrendingSection(const HomeSectionPlan &plan, Loader loader, QObject *parent)
+    : HomeSection(plan, parent), m_loader(std::move(loader))
 {
-    if (spec.row)
-        m_byType = spec.row->byType;
+    if (plan.row)
+        m_byType = plan.row->byType;
 }
 
 QString TrendingSection::noteText() const
@@ -48,11 +48,11 @@ QString TrendingSection::windowWord() const
     return QString::fromLatin1(kWindowWords[std::size_t(m_window)]);
 }
 
-void TrendingSection::update(const HomeSectionSpec &spec, const QString &filter)
+void TrendingSection::update(const HomeSectionPlan &plan, const QString &filter)
 {
     // The row it first read stays; a new filter picks another of its lists.
-    HomeSectionSpec kept = spec;
-    kept.row = m_spec.row;
+    HomeSectionPlan kept = plan;
+    kept.row = m_plan.row;
     HomeSection::update(kept, filter);
     refreshTitles();
 }

@@ -25,7 +25,7 @@ public:
     static constexpr double kOuterInset = 2;
     static constexpr double kLetterSpacing = -0.3;
 
-    TrendingSection(const HomeSectionSpec &spec, Loader loader, QObject *parent = nullptr);
+    TrendingSection(const HomeSectionPlan &plan, Loader loader, QObject *parent = nullptr);
 
     int window() const { return m_window; }
     bool loading() const { return !m_byType && !m_failed; }
@@ -36,7 +36,7 @@ public:
     // The query word of the window chosen now.
     QString windowWord() const;
 
-    void update(const HomeSectionSpec &spec, const QString &filter) override;
+    void update(const HomeSectionPlan &plan, const QString &filter) override;
     Q_INVOKABLE void pickWindow(int index);
 
 private:

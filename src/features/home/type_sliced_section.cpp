@@ -19,11 +19,11 @@ const QList<ApiContent> *findSlice(const ContentSlices &slices, const QString &n
 }
 } // namespace
 
-TypeSlicedSection::TypeSlicedSection(const HomeSectionSpec &spec, Loader loader, QObject *parent)
-    : HomeSection(spec, parent), m_loader(std::move(loader))
+TypeSlicedSection::TypeSlicedSection(const HomeSectionPlan &plan, Loader loader, QObject *parent)
+    : HomeSection(plan, parent), m_loader(std::move(loader))
 {
-    if (spec.row)
-        m_byType = spec.row->byType;
+    if (plan.row)
+        m_byType = plan.row->byType;
 }
 
 QString TypeSlicedSection::slice() const
@@ -44,16 +44,16 @@ double TypeSlicedSection::tabStripWidth() const
     return SegmentedTabsMetrics::stripWidthFor(tabLabels(), kTabInset, kOuterInset);
 }
 
-void TypeSlicedSection::update(const HomeSectionSpec &spec, const QString &newFilter)
+void TypeSlicedSection::update(const HomeSectionPlan &plan, const QString &newFilter)
 {
     if (newFilter != filter())
         m_tab = 0;
-    if (spec.row != m_spec.row) {
-        m_byType = spec.row ? spec.row->byType : ContentSlices{};
+    if (plan.row != m_plan.row) {
+        m_byType = plan.row ? plan.row->byType : ContentSlices{};
         m_finished.clear();
         ++m_generation;
     }
-    HomeSection::update(spec, newFilter);
+    HomeSection::update(plan, newFilter);
     refreshTitles();
 }
 

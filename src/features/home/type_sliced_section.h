@@ -25,7 +25,7 @@ public:
     static constexpr double kTabInset = 10;
     static constexpr double kOuterInset = 4;
 
-    TypeSlicedSection(const HomeSectionSpec &spec, Loader loader, QObject *parent = nullptr);
+    TypeSlicedSection(const HomeSectionPlan &plan, Loader loader, QObject *parent = nullptr);
 
     int tab() const { return m_tab; }
     QString slice() const;
@@ -38,7 +38,7 @@ public:
     const ContentSlices &byType() const { return m_byType; }
     bool isFinished(const QString &slice) const { return m_finished.contains(slice); }
 
-    void update(const HomeSectionSpec &spec, const QString &filter) override;
+    void update(const HomeSectionPlan &plan, const QString &filter) override;
     Q_INVOKABLE void setTab(int tab);
 
 protected:

@@ -97,7 +97,7 @@ HomeData manyTailRails()
     return d;
 }
 
-QStringList keysOf(const QList<HomeSectionSpec> &page)
+QStringList keysOf(const QList<HomeSectionPlan> &page)
 {
     QStringList keys;
     for (const auto &s : page)
@@ -191,7 +191,7 @@ private slots:
             for (const auto &s : page)
                 if (s.key == key)
                     return s;
-            return HomeSectionSpec{};
+            return HomeSectionPlan{};
         };
         QCOMPARE(find(HomeKeys::latest).heroScope, QStringLiteral("latest"));
         QCOMPARE(find(HomeKeys::topRated).heroScope, QStringLiteral("top_rated"));

@@ -36,9 +36,9 @@ Json rowsJson(const QList<ApiContent> &titles)
     return rows;
 }
 
-HomeSectionSpec specFor(HomeSectionKind kind, const ApiHomeRow &row, const QString &key = QStringLiteral("k"))
+HomeSectionPlan specFor(HomeSectionKind kind, const ApiHomeRow &row, const QString &key = QStringLiteral("k"))
 {
-    return HomeSectionSpec{.key = key, .kind = kind, .row = row, .title = row.name, .heroScope = QStringLiteral("s")};
+    return HomeSectionPlan{.key = key, .kind = kind, .row = row, .title = row.name, .heroScope = QStringLiteral("s")};
 }
 
 } // namespace
@@ -83,7 +83,7 @@ private slots:
         const auto row = home().row(QStringLiteral("trending"));
         QVERIFY(row);
         TrendingSection section(specFor(HomeSectionKind::Trending, *row), m_loaders.trending);
-        section.update(section.spec(), QStringLiteral("all"));
+        section.update(section.plan(), QStringLiteral("all"));
         const auto dayTitles = idsOf(section.shown());
         QVERIFY(!dayTitles.isEmpty());
         QCOMPARE(section.railKey(), QStringLiteral("trending-all-0"));
@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(lastQuery("/svc/api/home/trending").queryItemValue("window"), QStringLiteral("day"));
 
         // A filter picks another list of the same answer; a new home row does not replace it.
-        section.update(section.spec(), QStringLiteral("anime"));
+        section.update(section.plan(), QStringLiteral("anime"));
         for (const ApiContent &t : section.shown())
             QVERIFY(t.isAnime);
         QCOMPARE(section.railKey(), QStringLiteral("trending-anime-0"));
@@ -115,7 +115,7 @@ private slots:
         ApiHomeRow row = fixture::row(QStringLiteral("trending"));
         row.byType = {{QStringLiteral("all"), fixture::titles(1, 3)}};
         TrendingSection section(specFor(HomeSectionKind::Trending, row), m_loaders.trending);
-        section.update(section.spec(), QStringLiteral("anime"));
+        section.update(section.plan(), QStringLiteral("anime"));
         section.pickWindow(2);
         QTRY_VERIFY(!section.loading());
         QCOMPARE(section.noteText(), QStringLiteral("Nothing trending here right now."));
@@ -129,7 +129,7 @@ private slots:
         ApiHomeRow row = fixture::row(QStringLiteral("latest"), QStringLiteral("Latest"));
         row.byType = {{QStringLiteral("movie"), fixture::titles(1, 3)}, {QStringLiteral("series"), fixture::titles(10, 2)}};
         TypeSlicedSection section(specFor(HomeSectionKind::TypeSliced, row, HomeKeys::latest), m_loaders.latest);
-        section.update(section.spec(), QStringLiteral("all"));
+        section.update(section.plan(), QStringLiteral("all"));
         QCOMPARE(section.slice(), QStringLiteral("movie"));
         QCOMPARE(section.railKey(), QStringLiteral("Latest-movie"));
 
@@ -170,7 +170,7 @@ private slots:
         ApiHomeRow row = fixture::row(QStringLiteral("latest"), QStringLiteral("Latest"));
         row.byType = {{QStringLiteral("movie"), fixture::titles(1, 3)}};
         TypeSlicedSection section(specFor(HomeSectionKind::TypeSliced, row, HomeKeys::latest), m_loaders.latest);
-        section.update(section.spec(), QStringLiteral("all"));
+        section.update(section.plan(), QStringLiteral("all"));
         m_service->hold("/svc/api/home/latest");
         section.loadMore();
         QTRY_COMPARE(m_service->count("/svc/api/home/latest"), 1);
@@ -189,7 +189,7 @@ private slots:
                                                    QStringLiteral("thriller-movies")},
                                                   fixture::titles(1, 6));
         BucketSection section(specFor(HomeSectionKind::Bucket, row), m_loaders.watchType);
-        section.update(section.spec(), QStringLiteral("all"));
+        section.update(section.plan(), QStringLiteral("all"));
         QCOMPARE(section.slug(), QStringLiteral("action-movies"));
 
         m_service->hold("/svc/api/watch-type/comedy-movies");
@@ -220,7 +220,7 @@ private slots:
     {
         const ApiHomeRow row = fixture::bucketRow(QStringLiteral("movies_by_genre"), {QStringLiteral("short-picks")}, {});
         BucketSection section(specFor(HomeSectionKind::Bucket, row), m_loaders.watchType);
-        section.update(section.spec(), QStringLiteral("all"));
+        section.update(section.plan(), QStringLiteral("all"));
         // An empty start has nothing to grow from until a pick loads it.
         QVERIFY(section.canLoadMore());
         section.loadMore();
@@ -238,7 +238,7 @@ private slots:
         pool += fixture::titles(40, 2, QStringLiteral("SERIES"), true);
         ApiHomeRow row = fixture::rail(QStringLiteral("picks"), QStringLiteral("hundred-picks"), pool);
         TailRailSection section(specFor(HomeSectionKind::TailRail, row), m_loaders.watchTypePage);
-        section.update(section.spec(), QStringLiteral("anime"));
+        section.update(section.plan(), QStringLiteral("anime"));
         QCOMPARE(section.shown().size(), 2);
         section.loadMore();
         QTRY_VERIFY(!section.loadingMore());
@@ -277,17 +277,17 @@ private slots:
         HomeSectionModel model;
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
-        const auto make = [](const HomeSectionSpec &spec, QObject *parent) { return new HomeSection(spec, parent); };
-        auto spec = [](const char *key) { return HomeSectionSpec{.key = QString::fromLatin1(key), .kind = HomeSectionKind::Note}; };
-        model.apply({spec("a"), spec("b"), spec("c")}, QStringLiteral("all"), make);
+        const auto make = [](const HomeSectionPlan &plan, QObject *parent) { return new HomeSection(plan, parent); };
+        auto plan = [](const char *key) { return HomeSectionPlan{.key = QString::fromLatin1(key), .kind = HomeSectionKind::Note}; };
+        model.apply({plan("a"), plan("b"), plan("c")}, QStringLiteral("all"), make);
         HomeSection *b = model.section(QStringLiteral("b"));
-        model.apply({spec("c"), spec("b"), spec("d")}, QStringLiteral("all"), make);
+        model.apply({plan("c"), plan("b"), plan("d")}, QStringLiteral("all"), make);
         QCOMPARE(model.keys(), QStringList({"c", "b", "d"}));
         QCOMPARE(model.section(QStringLiteral("b")), b);
         QCOMPARE(resets.size(), 0);
         QVERIFY(moves.size() >= 1);
         // A kind that changes under the same key makes a new section.
-        model.apply({HomeSectionSpec{.key = QStringLiteral("b"), .kind = HomeSectionKind::Continue}},
+        model.apply({HomeSectionPlan{.key = QStringLiteral("b"), .kind = HomeSectionKind::Continue}},
                     QStringLiteral("all"), make);
         QVERIFY(model.section(QStringLiteral("b")) != b);
     }
