@@ -1,7 +1,5 @@
 #include "core/utils/format.h"
 
-#include <QUrl>
-
 namespace {
 
 // count / divisor rounded to the nearest, halves away from zero, for count >= 0; integer
@@ -88,15 +86,39 @@ QString formatThousands(qint64 count)
     return out;
 }
 
-bool isLaunchableUrl(const std::optional<QString> &text)
+namespace {
+
+struct ByteSize {
+    double value;
+    int unit;
+};
+
+ByteSize byteSizeOf(qint64 bytes)
 {
-    if (!text || text->isEmpty())
-        return false;
-    const QUrl url(*text, QUrl::StrictMode);
-    if (!url.isValid())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return !url.host().isEmpty();
-    return scheme == QLatin1String("tg");
+    double value = double(bytes);
+    int unit = 0;
+    while (value >= 1024 && unit < 4) {
+        value /= 1024;
+        ++unit;
+    }
+    return {value, unit};
+}
+
+QString byteSizeText(ByteSize size, int decimals)
+{
+    static const char *const units[] = {"B", "KB", "MB", "GB", "TB"};
+    return QString::number(size.value, 'f', decimals) + QLatin1Char(' ') + QLatin1StringView(units[size.unit]);
+}
+
+} // namespace
+
+QString byteSizeLabel(qint64 bytes, int decimals)
+{
+    return byteSizeText(byteSizeOf(bytes), decimals);
+}
+
+QString byteSizeLabel(qint64 bytes)
+{
+    const ByteSize size = byteSizeOf(bytes);
+    return byteSizeText(size, size.value < 100 && size.unit > 0 ? 1 : 0);
 }

@@ -1,5 +1,8 @@
 #include "features/shell/desktop_actions.h"
 
+#include "core/utils/background.h"
+#include "core/utils/log.h"
+
 #include <QJSEngine>
 
 namespace {
@@ -125,11 +128,5 @@ void DesktopShortcuts::escape()
 
 void DesktopShortcuts::search()
 {
-    [](QCoro::Task<void> opened) -> QCoro::Task<void> {
-        try {
-            co_await std::move(opened);
-        } catch (const std::exception &e) {
-            qWarning("search overlay not shown: %s", e.what());
-        }
-    }(DesktopSearchAction::invoke());
+    runInBackground(DesktopSearchAction::invoke(), lcShell, "search overlay not shown");
 }
