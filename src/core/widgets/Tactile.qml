@@ -23,6 +23,8 @@ T.AbstractButton {
     signal longPress()
 
     focusPolicy: Qt.TabFocus
+    // Items behind keep their hover, as they had with the bare pointer area.
+    hoverEnabled: false
     // Held by the pointer (below) or by Space.
     down: area.pressed || pressed
     Accessible.role: Accessible.Button
@@ -50,8 +52,9 @@ T.AbstractButton {
         }
     }
 
-    // Space comes through the button's own handling as a click.
+    // Space, and a touch screen's tap and hold, come through the button's own handling.
     onClicked: root.tap()
+    onPressAndHold: root.longPress()
     Keys.onReturnPressed: root.tap()
     Keys.onEnterPressed: root.tap()
     Keys.onPressed: (event) => {
