@@ -14,6 +14,7 @@
 #include "core/update/update_check.h"
 #include "core/utils/background.h"
 #include "core/utils/log.h"
+#include "features/download/engine/download_log.h"
 #include "features/placeholders/circle_unread.h"
 #include "features/placeholders/download_manager.h"
 #include "features/placeholders/media_engine.h"
