@@ -1,5 +1,7 @@
 #include "core/storage/secure_store.h"
 
+#include "core/storage/app_locations.h"
+
 #include <QCoroSignal>
 #include <qt6keychain/keychain.h>
 
@@ -49,7 +51,7 @@ SecureStore::SecureStore(QString service) : m_service(std::move(service)) {}
 
 SecureStore &SecureStore::instance()
 {
-    static SecureStore store(QStringLiteral("Quintaro"));
+    static SecureStore store(AppLocations::keychainService());
     return store;
 }
 

@@ -4,6 +4,7 @@
 #include "core/utils/cdn.h"
 #include "core/utils/clock.h"
 #include "support/stand_in.h"
+#include "support/test_main.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -190,8 +191,11 @@ private slots:
         auto queuedTask = cache->load(queued.url, *queued.key, 160);
         auto ticket = std::make_shared<AppImageCache::Ticket>();
         auto droppedTask = cache->load(dropped.url, *dropped.key, 160, ticket);
-        QTest::qWait(200);
+        // The ten reached the CDN, later than the two were asked for: those two wait.
+        for (const QString &path : held)
+            QTRY_COMPARE(m_cdn->count(path), 1);
         QCOMPARE(cache->downloadsStarted(), 10);
+        QCOMPARE(m_cdn->count(QUrl(queued.url).path()), 0);
         ticket->cancelled = true; // its view went away while it waited
 
         for (const QString &path : held)
@@ -311,5 +315,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImageCache)
+QUINTARO_TEST_MAIN(TestImageCache)
 #include "test_image_cache.moc"

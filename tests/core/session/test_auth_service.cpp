@@ -6,6 +6,7 @@
 #include "support/log_capture.h"
 
 #include "quintaro_qml_plugins.h"
+#include "support/test_main.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -61,7 +62,7 @@ private slots:
         QVERIFY(!rig.auth.user());
         QCOMPARE(changed.count(), 1);
         QCOMPARE(checks, 1);
-        QTRY_VERIFY(rig.cache.isLoaded());
+        QTRY_VERIFY(rig.cache->isLoaded());
         QCOMPARE(m_service->count("/svc/api/auth/get-session"), 0);
     }
 
@@ -100,7 +101,7 @@ private slots:
     void aRefusedSignInReachesTheCaller()
     {
         SessionRig rig(m_service->origin());
-        const auto outcome = settleVoid(rig.auth.signIn(QStringLiteral("ada@quintaro.test"), QStringLiteral("wrong")));
+        const auto outcome = settleVoid(rig.auth.signIn(QString::fromLatin1(kAda.email), QStringLiteral("wrong")));
         const auto error = outcome.apiError();
         QVERIFY(error);
         QCOMPARE(error->status(), std::optional(401));
@@ -188,8 +189,8 @@ private slots:
         QFETCH(bool, serviceDown);
         SessionRig rig(m_service->origin());
         QVERIFY(rig.signIn(kAda));
-        settle(rig.cache.load());
-        QVERIFY(*settle(rig.cache.put(QStringLiteral("https://x.test/svc/api/home"), Json{{"a", 1}})).value == false);
+        settle(rig.cache->load());
+        QVERIFY(*settle(rig.cache->put(QStringLiteral("https://x.test/svc/api/home"), Json{{"a", 1}})).value == false);
         settle(rig.continueWatching.record({.contentId = 4, .duration = 3600, .position = 100, .title = "T"}));
         if (serviceDown)
             m_service->script("/svc/api/auth/sign-out", {Answer{.status = 503, .times = 3}});
@@ -229,7 +230,7 @@ private slots:
         SessionRig rig(m_service->origin());
         QVERIFY(rig.signIn(kAda));
         m_service->hold(held);
-        auto pending = held.contains("sign-in") ? captured(rig.signInTask(kBen)) : captured(succeeded(rig.auth.refresh()));
+        auto pending = held.contains("sign-in") ? captured(rig.signInTask(kBen)) : captured(finished(rig.auth.refresh()));
         QTRY_COMPARE(m_service->count(held), held.contains("sign-in") ? 2 : 1);
         settle(rig.auth.signOut());
         QVERIFY(!rig.auth.user());
@@ -299,5 +300,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAuthService)
+QUINTARO_TEST_MAIN(TestAuthService)
 #include "test_auth_service.moc"

@@ -6,6 +6,7 @@
 #include "core/session/interaction.h"
 #include "core/session/interaction_events.h"
 #include "core/session/playback_progress_sync.h"
+#include "support/test_main.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -362,5 +363,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSessionRecords)
+QUINTARO_TEST_GUILESS_MAIN(TestSessionRecords)
 #include "test_session_records.moc"

@@ -1,4 +1,5 @@
 #include "core/utils/format.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -117,5 +118,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFormat)
+QUINTARO_TEST_GUILESS_MAIN(TestFormat)
 #include "test_format.moc"

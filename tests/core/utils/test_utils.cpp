@@ -2,6 +2,7 @@
 #include "core/utils/json.h"
 #include "core/utils/shared_task.h"
 #include "core/utils/url.h"
+#include "support/test_main.h"
 
 #include <QCoroTimer>
 #include <QTest>
@@ -203,5 +204,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUtils)
+QUINTARO_TEST_GUILESS_MAIN(TestUtils)
 #include "test_utils.moc"

@@ -9,6 +9,7 @@
 #include "features/placeholders/title_opener.h"
 #include "features/shell/desktop_actions.h"
 #include "features/shell/desktop_shell.h"
+#include "support/test_main.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -479,7 +480,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+QUINTARO_TEST_ENTRY(argc, argv)
 {
     useScratchHome();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
