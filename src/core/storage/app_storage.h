@@ -32,8 +32,8 @@ public:
     explicit AppStorage(Config config);
     ~AppStorage();
 
-    // The production storage: the platform's standard locations (or the folder that moves them;
-    // app_locations.h), the preference database inside application support.
+    // The production storage: the platform's standard locations, the preference database
+    // inside application support.
     static AppStorage &instance();
 
     // The error box fills this once it exists: report(text, context). Process-wide, like the

@@ -24,7 +24,7 @@ public:
     // service: the name the entries are filed under in the credential store.
     explicit SecureStore(QString service);
 
-    // The production store of the program (service "Quintaro" unless moved; app_locations.h).
+    // The production store of the program.
     static SecureStore &instance();
 
     QCoro::Task<Read> read(const QString &key) const;
