@@ -191,7 +191,12 @@ private slots:
         QVERIFY(rig.signIn(kAda));
         settle(rig.cache->load());
         QVERIFY(*settle(rig.cache->put(QStringLiteral("https://x.test/svc/api/home"), Json{{"a", 1}})).value == false);
-        settle(rig.continueWatching.record({.contentId = 4, .duration = 3600, .position = 100, .title = "T"}));
+        ContinueWatching::Report report;
+        report.contentId = 4;
+        report.duration = 3600;
+        report.position = 100;
+        report.title = QStringLiteral("T");
+        settle(rig.continueWatching.record(report));
         if (serviceDown)
             m_service->script("/svc/api/auth/sign-out", {Answer{.status = 503, .times = 3}});
 
@@ -270,7 +275,9 @@ private slots:
         QVERIFY(rig.signIn(kAda));
         const int requests = m_service->log("/svc/api/auth").size();
         QSignalSpy changed(&rig.auth, &AuthService::changed);
-        rig.auth.applyLocal(rig.auth.user()->copyWith({.trailerAutoplay = false}));
+        AuthUser::Changes changes;
+        changes.trailerAutoplay = false;
+        rig.auth.applyLocal(rig.auth.user()->copyWith(changes));
         QCOMPARE(changed.count(), 1);
         QVERIFY(!rig.auth.user()->trailerAutoplay);
         QCOMPARE(m_service->log("/svc/api/auth").size(), requests);

@@ -98,7 +98,10 @@ private slots:
     void copyWithReplacesOnlyTheGivenSettings()
     {
         const AuthUser user = AuthUser::fromJson(parsed(R"({"id": "u1", "name": "Ada", "email": "a@x.test"})"));
-        const AuthUser edited = user.copyWith({.trailerAutoplay = false, .privacyLikes = QStringLiteral("everyone")});
+        AuthUser::Changes changes;
+        changes.trailerAutoplay = false;
+        changes.privacyLikes = QStringLiteral("everyone");
+        const AuthUser edited = user.copyWith(changes);
         QVERIFY(!edited.trailerAutoplay);
         QCOMPARE(edited.privacyLikes, QStringLiteral("everyone"));
         QCOMPARE(edited.privacyWatchlist, user.privacyWatchlist);
