@@ -26,21 +26,47 @@ QString acceptedOrigin(const QString &candidate)
     return url.adjusted(QUrl::RemovePath).toString(QUrl::FullyEncoded);
 }
 
+namespace {
+
+// The compiled-in origin unless the environment variable names an acceptable one.
+QString overriddenOrigin(const char *compiled, const char *variable)
+{
+    const QString fallback = acceptedOrigin(QString::fromLatin1(compiled));
+    const QString fromEnv = qEnvironmentVariable(variable);
+    if (fromEnv.isEmpty())
+        return fallback;
+    const QString accepted = acceptedOrigin(fromEnv);
+    if (accepted.isEmpty()) {
+        qCWarning(lcApi).nospace() << "ignored " << variable
+                                   << ": it must be an https origin, or http on a loopback address";
+        return fallback;
+    }
+    return accepted;
+}
+
+} // namespace
+
 QString serviceOrigin()
 {
-    static const QString origin = [] {
-        const QString compiled = acceptedOrigin(QStringLiteral(QUINTARO_SERVICE_ORIGIN));
-        const QString fromEnv = qEnvironmentVariable("QUINTARO_SERVICE_ORIGIN");
-        if (fromEnv.isEmpty())
-            return compiled;
-        const QString accepted = acceptedOrigin(fromEnv);
-        if (accepted.isEmpty()) {
-            qCWarning(lcApi) << "ignored QUINTARO_SERVICE_ORIGIN: it must be an https origin, or "
-                                "http on a loopback address";
-            return compiled;
-        }
-        return accepted;
-    }();
+    static const QString origin = overriddenOrigin(QUINTARO_SERVICE_ORIGIN, "QUINTARO_SERVICE_ORIGIN");
+    return origin;
+}
+
+QString episodeGuideOrigin()
+{
+    static const QString origin = overriddenOrigin(QUINTARO_EPISODE_GUIDE_ORIGIN, "QUINTARO_EPISODE_GUIDE_ORIGIN");
+    return origin;
+}
+
+QString tvMazeOrigin()
+{
+    static const QString origin = overriddenOrigin(QUINTARO_TVMAZE_ORIGIN, "QUINTARO_TVMAZE_ORIGIN");
+    return origin;
+}
+
+QString tvMazeImageOrigin()
+{
+    static const QString origin = overriddenOrigin(QUINTARO_TVMAZE_IMAGE_ORIGIN, "QUINTARO_TVMAZE_IMAGE_ORIGIN");
     return origin;
 }
 

@@ -11,6 +11,14 @@ QString serviceOrigin();
 // Checks one candidate origin by the rule above; gives the normalised origin or an empty text.
 QString acceptedOrigin(const QString &candidate);
 
+// The outside hosts of episode metadata, compiled in like the service origin and overridden
+// the same way by the environment variable of the same name: the service's episode guide on
+// its secondary API host (QUINTARO_EPISODE_GUIDE_ORIGIN), the TVmaze API
+// (QUINTARO_TVMAZE_ORIGIN) and TVmaze's image host (QUINTARO_TVMAZE_IMAGE_ORIGIN).
+QString episodeGuideOrigin();
+QString tvMazeOrigin();
+QString tvMazeImageOrigin();
+
 // The service's site domains: the main one first, then the alternatives.
 QStringList siteDomains();
 

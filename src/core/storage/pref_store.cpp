@@ -97,7 +97,8 @@ bool PrefStore::write(const QString &key, char kind, const QString &value)
     q.prepare(QStringLiteral("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?, ?, ?)"));
     q.addBindValue(key);
     q.addBindValue(QString(QLatin1Char(kind)));
-    q.addBindValue(value);
+    // A null text binds as SQL NULL, which the table refuses; an empty text is still a value.
+    q.addBindValue(value.isNull() ? QStringLiteral("") : value);
     return exec(q, "preference write");
 }
 

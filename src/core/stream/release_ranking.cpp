@@ -27,13 +27,6 @@ const QRegularExpression &hyphenatedSourceAtEnd()
     return re;
 }
 
-const QRegularExpression &releaseMarker()
-{
-    static const auto re = pattern(
-        R"((19|20)\d{2}|\b(360|480|540|576|720|1080|1440|2160)p?\b|\b4k\b|\buhd\b)");
-    return re;
-}
-
 bool matches(const QRegularExpression &re, QStringView text)
 {
     return re.match(text).hasMatch();
@@ -193,6 +186,13 @@ ReleaseBodyCut cutOfLower(QStringView lower)
 }
 
 } // namespace
+
+const QRegularExpression &releaseMarker()
+{
+    static const auto re = pattern(
+        R"((19|20)\d{2}|\b(360|480|540|576|720|1080|1440|2160)p?\b|\b4k\b|\buhd\b)");
+    return re;
+}
 
 ReleaseBodyCut releaseBodyCut(const QString &name)
 {

@@ -3,6 +3,7 @@
 #include "core/stream/download_file.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 
 #include <optional>
@@ -24,6 +25,9 @@ struct ReleaseBodyCut
     QString body;
     bool marked = false;
 };
+
+// The first year or resolution of a lower-cased release name marks where its title ends.
+const QRegularExpression &releaseMarker();
 
 ReleaseBodyCut releaseBodyCut(const QString &name);
 QString releaseBody(const QString &name);

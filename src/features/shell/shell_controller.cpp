@@ -5,8 +5,8 @@
 #include "core/theme/nav_icon.h"
 #include "features/placeholders/downloads_tab_opener.h"
 #include "features/placeholders/search_overlay.h"
-#include "features/placeholders/subtitle_language_prefs.h"
 #include "features/placeholders/title_opener.h"
+#include "features/player/data/subtitle_language_prefs.h"
 #include "features/shell/desktop_actions.h"
 
 #include <QCoroTimer>

@@ -33,6 +33,19 @@ private slots:
         QCOMPARE(acceptedOrigin(candidate), accepted);
     }
 
+    void episodeHostsOverride()
+    {
+        // Each host is read once per process: the environment is set before the first read.
+        qputenv("QUINTARO_TVMAZE_ORIGIN", "http://127.0.0.1:9/");
+        qputenv("QUINTARO_EPISODE_GUIDE_ORIGIN", "http://guide.example.net");
+        qunsetenv("QUINTARO_TVMAZE_IMAGE_ORIGIN");
+        QCOMPARE(tvMazeOrigin(), QStringLiteral("http://127.0.0.1:9"));
+        // Plain HTTP away from loopback is refused: the compiled-in https origin stays.
+        QVERIFY(episodeGuideOrigin().startsWith(QLatin1String("https://")));
+        QVERIFY(tvMazeImageOrigin().startsWith(QLatin1String("https://")));
+        QCOMPARE(acceptedOrigin(tvMazeImageOrigin()), tvMazeImageOrigin());
+    }
+
     void siteHosts_data()
     {
         QTest::addColumn<QString>("host");

@@ -74,6 +74,7 @@ private slots:
             QVERIFY(prefs->setDouble("ratio", 0.1));
             QVERIFY(prefs->setStringList("list", {"a", "b,c", ""}));
             QVERIFY(prefs->setString("big", QString(1'000'000, QChar(u'é'))));
+            QVERIFY(prefs->setString("empty", QString())); // a null text is an empty value
         }
         AppStorage storage(configIn(dir.path()));
         PrefStore *prefs = run(storage.prefs());
@@ -83,6 +84,7 @@ private slots:
         QCOMPARE(prefs->getDouble("ratio"), 0.1);
         QCOMPARE(prefs->getStringList("list"), QStringList({"a", "b,c", ""}));
         QCOMPARE(prefs->getString("big")->size(), 1'000'000);
+        QCOMPARE(prefs->getString("empty"), QString(""));
         QVERIFY(prefs->remove("count"));
         QCOMPARE(prefs->getInt("count"), std::nullopt);
     }
