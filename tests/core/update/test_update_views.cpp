@@ -28,6 +28,7 @@ namespace {
 struct Screen : ViewRig {
     Screen() : ViewRig({"Quintaro.Theme", "Quintaro.Update"}) {}
 
+    using ViewRig::load;
     QQuickWindow *load(const QByteArray &body) { return ViewRig::load(body, 420, 640); }
 
     QList<QQuickItem *> all(const char *name) const
