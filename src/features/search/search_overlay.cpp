@@ -48,6 +48,11 @@ SearchOverlayOpener *SearchOverlayOpener::create(QQmlEngine *, QJSEngine *)
 
 void SearchOverlayOpener::show(QQuickItem *context)
 {
+    openSearchOverlay(context);
+}
+
+void openSearchOverlay(QQuickItem *context)
+{
     // Not awaited: the caller only opens it.
     [](QPointer<QQuickItem> view) -> QCoro::Task<void> {
         try {
