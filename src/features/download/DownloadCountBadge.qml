@@ -9,9 +9,12 @@ Rectangle {
     objectName: "DownloadCountBadge"
     // Separates the pill from an icon it overlaps; none beside a label.
     property color ringColor: "transparent"
+    // A view that builds the badge for every entry turns it on for the Downloads one only.
+    property bool active: true
+    property bool registered: false
     readonly property bool ringed: ringColor.a > 0
 
-    visible: DownloadCount.count > 0
+    visible: active && DownloadCount.count > 0
     height: 16 + (ringed ? 3 : 0)
     width: visible ? Math.max(height, label.implicitWidth + 10 + (ringed ? 3 : 0)) : 0
     radius: height / 2
@@ -30,6 +33,19 @@ Rectangle {
         color: AppColors.primaryFg
     }
 
-    Component.onCompleted: DownloadCount.addBadge()
-    Component.onDestruction: DownloadCount.removeBadge()
+    function register() {
+        if (active && !registered) {
+            registered = true
+            DownloadCount.addBadge()
+        } else if (!active && registered) {
+            registered = false
+            DownloadCount.removeBadge()
+        }
+    }
+    onActiveChanged: register()
+    Component.onCompleted: register()
+    Component.onDestruction: {
+        if (registered)
+            DownloadCount.removeBadge()
+    }
 }

@@ -94,7 +94,11 @@ void DownloadFeedback::post()
 {
     if (!m_toast) {
         QQuickItem *overlay = m_deps.overlay();
+        // The window makes its overlay, not QML: the engine is the root navigator's.
         QQmlEngine *engine = overlay ? qmlEngine(overlay) : nullptr;
+        Navigator *navigator = AppKeys::appNavigator();
+        if (!engine && navigator && navigator->stack())
+            engine = qmlEngine(navigator->stack());
         if (!engine)
             return;
         QQmlComponent component(engine, QUrl(QString::fromLatin1(kToastView)));
