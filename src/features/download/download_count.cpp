@@ -51,8 +51,13 @@ QString DownloadCount::accessibleLabel() const
 
 QCoro::Task<void> DownloadCount::refresh()
 {
-    const QPointer<DownloadCount> self(this);
     ++m_refreshes;
+    return recount();
+}
+
+QCoro::Task<void> DownloadCount::recount()
+{
+    const QPointer<DownloadCount> self(this);
     try {
         const QList<DownloadTaskInfo> tasks = co_await m_source();
         if (!self)
@@ -81,7 +86,7 @@ void DownloadCount::refreshLater()
 void DownloadCount::addBadge()
 {
     ++m_badges;
-    refresh();
+    recount();
 }
 
 void DownloadCount::removeBadge()
@@ -100,6 +105,6 @@ void DownloadCount::rearm()
         return;
     m_timer = m_scheduler.schedule(kRepollMs, this, [this] {
         m_timer = 0;
-        refresh();
+        recount();
     });
 }

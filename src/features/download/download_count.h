@@ -51,6 +51,7 @@ public:
     Q_INVOKABLE void addBadge();
     Q_INVOKABLE void removeBadge();
 
+    // Refreshes asked for by start-up and the manager (a badge's own first count is not one).
     int refreshes() const { return m_refreshes; }
     int badges() const { return m_badges; }
     bool pollArmed() const { return m_timer != 0; }
@@ -59,6 +60,7 @@ signals:
     void countChanged();
 
 private:
+    QCoro::Task<void> recount();
     void rearm();
 
     Source m_source;

@@ -473,5 +473,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDownloadManager)
+#include "support/test_main.h"
+
+QUINTARO_TEST_GUILESS_MAIN(TestDownloadManager)
 #include "test_download_manager.moc"

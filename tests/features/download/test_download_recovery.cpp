@@ -227,5 +227,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDownloadRecovery)
+#include "support/test_main.h"
+
+QUINTARO_TEST_GUILESS_MAIN(TestDownloadRecovery)
 #include "test_download_recovery.moc"

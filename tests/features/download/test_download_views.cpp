@@ -278,7 +278,9 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+#include "support/test_main.h"
+
+QUINTARO_TEST_ENTRY(argc, argv)
 {
     useScratchHome();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
