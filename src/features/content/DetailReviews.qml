@@ -33,10 +33,22 @@ Item {
                 enabled: root.page.reviewsJustExpanded && !Motion.animationsOff
                 NumberAnimation { duration: 300; easing.type: Easing.OutCubic }
             }
-            Item {
+            ReviewsBlock {
                 id: block
+                objectName: "reviewsBlock"
                 width: parent.width
-                implicitHeight: 0
+                contentId: root.page.contentId
+                summary: root.page.summary === undefined ? null : root.page.summary
+                title: root.page.detailTitle
+                reviews: root.page.visibleReviews
+                mine: root.page.mine
+                sort: root.page.reviewSort
+                hasMore: root.page.reviewsShowMore
+                loadingMore: root.page.loadingMoreReviews
+                view: root
+                onChanged: root.page.reloadReviews()
+                onSortPicked: (sort) => root.page.setReviewSort(sort)
+                onMore: root.page.showMoreReviews()
             }
         }
     }
