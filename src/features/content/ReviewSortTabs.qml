@@ -13,6 +13,7 @@ Row {
     Repeater {
         model: [{ key: "top", label: "Top" }, { key: "newest", label: "Newest" }]
         delegate: Tactile {
+            id: pill
             required property var modelData
             readonly property bool selected: root.sort === modelData.key
             objectName: "sortPill_" + modelData.key
@@ -23,8 +24,8 @@ Row {
             Rectangle {
                 anchors.fill: parent
                 radius: height / 2
-                color: parent.selected ? AppColors.fg : "transparent"
-                border.width: parent.selected ? 0 : 1
+                color: pill.selected ? AppColors.fg : "transparent"
+                border.width: pill.selected ? 0 : 1
                 border.color: AppColors.border
                 Behavior on color { enabled: !Motion.animationsOff; ColorAnimation { duration: 160 } }
                 AppText {
@@ -32,7 +33,7 @@ Row {
                     anchors.centerIn: parent
                     text: modelData.label
                     font: AppTypography.body(13, { weight: 600 })
-                    color: parent.parent.selected ? AppColors.bg : AppColors.fg
+                    color: pill.selected ? AppColors.bg : AppColors.fg
                 }
             }
         }
