@@ -1,5 +1,6 @@
 #include "core/deep_link/deep_links.h"
 #include "core/deep_link/link_channel.h"
+#include "support/test_main.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -94,5 +95,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeepLinks)
+QUINTARO_TEST_GUILESS_MAIN(TestDeepLinks)
 #include "test_deep_links.moc"

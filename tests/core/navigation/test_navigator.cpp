@@ -1,4 +1,5 @@
 #include "core/navigation/navigator.h"
+#include "support/test_main.h"
 #include <QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(Quintaro_NavigationPlugin)
@@ -133,7 +134,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+QUINTARO_TEST_ENTRY(argc, argv)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);

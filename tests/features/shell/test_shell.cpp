@@ -9,6 +9,7 @@
 #include "features/download/downloads_tab_opener.h"
 #include "features/home/title_opener.h"
 #include "features/shell/desktop_actions.h"
+#include "support/test_main.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -481,7 +482,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+QUINTARO_TEST_ENTRY(argc, argv)
 {
     useScratchHome();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);

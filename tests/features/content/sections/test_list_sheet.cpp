@@ -4,6 +4,8 @@
 
 #include "../../shell/shell_scene.h"
 
+#include "devservice/test_accounts.h"
+
 #include "core/api/api_client.h"
 #include "core/session/auth_service.h"
 #include "core/theme/app_fonts.h"
@@ -12,6 +14,8 @@
 #include "features/content/sections/list_membership_controller.h"
 #include "features/content/sections/list_sheet.h"
 #include "support/stand_in.h"
+
+#include "support/test_main.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -173,13 +177,13 @@ private slots:
             threw = true;
         }
         QVERIFY(threw);
-        signIn("ada@quintaro.test", "ada-pass-1");
+        signIn(kAda.email, kAda.password);
         QCOMPARE(QCoro::waitFor(fetchListsContaining(9004)), (QSet<qint64>{3, 7}));
     }
 
     void tickingAndUnticking()
     {
-        signIn("ada@quintaro.test", "ada-pass-1");
+        signIn(kAda.email, kAda.password);
         open();
         QCOMPARE(controller()->phase(), QStringLiteral("ready"));
         QTRY_VERIFY(ticked("Weekend picks"));
@@ -210,7 +214,7 @@ private slots:
 
     void failedAddKeepsTheRow()
     {
-        signIn("ada@quintaro.test", "ada-pass-1");
+        signIn(kAda.email, kAda.password);
         open();
         m_service->script(QStringLiteral("/svc/api/lists/%1/items").arg(listId("Rainy days")), {Answer{.status = 500, .json = Json{{"message", "no"}}, .times = 3}},
                           "POST");
@@ -278,7 +282,7 @@ private slots:
 
     void failedLoadOffersRetry()
     {
-        signIn("ada@quintaro.test", "ada-pass-1");
+        signIn(kAda.email, kAda.password);
         m_service->script(QStringLiteral("/svc/api/lists"), {Answer{.status = 500, .json = Json{{"message", "down"}}, .times = 3}}, "GET");
         open();
         QCOMPARE(controller()->phase(), QStringLiteral("failed"));
@@ -304,7 +308,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+QUINTARO_TEST_ENTRY(argc, argv)
 {
     useScratchHome();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
