@@ -15,7 +15,7 @@ Item {
         GlassButton {
             objectName: "detailBack"
             label: "Back"
-            icon: PageIcons.chevronLeft
+            glyph: PageIcons.chevronLeft
             onTap: {
                 const navigator = Navigators.of(root)
                 if (navigator)
@@ -25,7 +25,7 @@ Item {
         GlassButton {
             objectName: "detailHome"
             label: "Home"
-            icon: PageIcons.house
+            glyph: PageIcons.house
             onTap: {
                 const navigator = Navigators.of(root)
                 if (navigator)
@@ -39,7 +39,7 @@ Item {
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         label: "Search"
-        icon: PageIcons.magnifier
+        glyph: PageIcons.magnifier
         onTap: SearchOverlayOpener.show(root)
     }
 }

@@ -5,7 +5,7 @@ import Quintaro.Widgets
 // A round translucent button of the page's top bar.
 Tactile {
     id: root
-    property var icon
+    property var glyph
     property real diameter: 40
     property real iconSize: 20
     property string label
@@ -24,7 +24,7 @@ Tactile {
         border.color: AppColors.alpha("#FFFFFF", 0.16)
         AppIcon {
             anchors.centerIn: parent
-            icon: root.icon
+            icon: root.glyph
             size: root.iconSize
             color: "white"
         }

@@ -23,7 +23,7 @@ Column {
     signal sortPicked(string sort)
     signal more()
 
-    readonly property alias state: block
+    readonly property alias blockState: block
     readonly property alias composer: composer
 
     spacing: 16

@@ -7,11 +7,11 @@
 #include "core/session/interactions_store.h"
 #include "core/site/site.h"
 #include "core/utils/format.h"
+#include "core/utils/log.h"
 #include "core/widgets/app_snack_bar.h"
 #include "core/widgets/poster_action_slots.h"
 #include "features/content/data/detail_api.h"
 #include "features/content/data/review_api.h"
-#include "features/content/detail_log.h"
 #include "features/content/detail_ratings.h"
 #include "features/content/review_variants.h"
 #include "features/content/settle_latch.h"
@@ -264,7 +264,7 @@ QCoro::Task<void> ContentDetailController::loadDetail(qint64 id)
         failure = std::current_exception();
     }
     if (failure) {
-        qCDebug(lcDetail).noquote() << "fetch failed for" << id << ":" << failureText(failure);
+        qCDebug(lcContent).noquote() << "fetch failed for" << id << ":" << failureText(failure);
         if (!self || m_detail)
             co_return;
         m_detailError = failureText(failure);

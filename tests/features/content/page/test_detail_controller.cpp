@@ -10,6 +10,7 @@
 #include "features/content/detail_layout.h"
 #include "features/content/detail_ratings.h"
 #include "support/stand_in.h"
+#include "support/test_main.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -478,7 +479,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+QUINTARO_TEST_ENTRY(argc, argv)
 {
     QTemporaryDir home;
     for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})

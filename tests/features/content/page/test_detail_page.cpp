@@ -14,6 +14,7 @@
 #include "features/content/detail_layout.h"
 #include "features/home/title_opener.h"
 #include "support/stand_in.h"
+#include "support/test_main.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -334,7 +335,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+QUINTARO_TEST_ENTRY(argc, argv)
 {
     useScratchHome();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);

@@ -22,6 +22,7 @@
 #include "features/content/star_rating_math.h"
 #include "features/home/title_opener.h"
 #include "support/stand_in.h"
+#include "support/test_main.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -649,7 +650,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+QUINTARO_TEST_ENTRY(argc, argv)
 {
     useScratchHome();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
