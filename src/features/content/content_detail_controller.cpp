@@ -326,7 +326,7 @@ QCoro::Task<void> ContentDetailController::loadReviews(qint64 id)
         m_reviews = QList<ReviewItem>{};
         m_reviewsHasMore = false;
         m_loadingMoreReviews = false;
-        emit reviewsChanged();
+        reviewListAndStateChanged();
         co_return;
     }
     m_summary = page->summary;
@@ -334,7 +334,7 @@ QCoro::Task<void> ContentDetailController::loadReviews(qint64 id)
     m_reviewsHasMore = page->hasMore;
     m_loadingMoreReviews = false;
     m_reviews = mapReviews(page->items, mine);
-    emit reviewsChanged();
+    reviewListAndStateChanged();
 }
 
 QCoro::Task<void> ContentDetailController::loadMoreReviews(qint64 id)
@@ -361,7 +361,7 @@ QCoro::Task<void> ContentDetailController::loadMoreReviews(qint64 id)
     }
     m_reviews = loaded + mapReviews(page->items, m_myReview);
     m_reviewsHasMore = page->hasMore;
-    emit reviewsChanged();
+    reviewListAndStateChanged();
 }
 
 QCoro::Task<void> ContentDetailController::loadListMembership(qint64 id)
@@ -381,6 +381,12 @@ QCoro::Task<void> ContentDetailController::loadListMembership(qint64 id)
     } catch (...) {
         // The flag stays as it was.
     }
+}
+
+void ContentDetailController::reviewListAndStateChanged()
+{
+    emit reviewListChanged();
+    emit reviewsChanged();
 }
 
 void ContentDetailController::onCatalogue(const QString &path)
@@ -410,7 +416,7 @@ void ContentDetailController::retryDetail()
     m_reviewsExpanded = false;
     emit detailChanged();
     emit similarChanged();
-    emit reviewsChanged();
+    reviewListAndStateChanged();
     load();
 }
 
@@ -430,7 +436,7 @@ void ContentDetailController::setReviewSort(const QString &name)
     m_reviews.reset();
     m_reviewsHasMore = false;
     m_reviewsExpanded = false;
-    emit reviewsChanged();
+    reviewListAndStateChanged();
     loadReviews(*id);
 }
 
@@ -442,7 +448,7 @@ void ContentDetailController::showMoreReviews()
     if (reviewsCollapsed()) {
         m_reviewsExpanded = true;
         m_reviewsJustExpanded = true;
-        emit reviewsChanged();
+        reviewListAndStateChanged();
         return;
     }
     loadMoreReviews(*id);

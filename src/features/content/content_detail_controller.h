@@ -47,7 +47,9 @@ class ContentDetailController : public QObject
     Q_PROPERTY(QVariantList similar READ similar NOTIFY similarChanged)
 
     Q_PROPERTY(bool reviewsLoaded READ reviewsLoaded NOTIFY reviewsChanged)
-    Q_PROPERTY(QVariantList visibleReviews READ visibleReviews NOTIFY reviewsChanged)
+    // Told only when the list itself changes: a new list rebuilds the review cards (and their
+    // open threads).
+    Q_PROPERTY(QVariantList visibleReviews READ visibleReviews NOTIFY reviewListChanged)
     Q_PROPERTY(QVariant summary READ summary NOTIFY reviewsChanged)
     Q_PROPERTY(QVariantMap mine READ mine NOTIFY reviewsChanged)
     Q_PROPERTY(QString reviewSort READ reviewSortName NOTIFY reviewsChanged)
@@ -145,10 +147,12 @@ signals:
     void detailChanged();
     void similarChanged();
     void reviewsChanged();
+    void reviewListChanged();
     void actionsChanged();
 
 private:
     void load();
+    void reviewListAndStateChanged();
     void onCatalogue(const QString &path);
     void warmStreamCatalogue();
     std::optional<qint64> pageId() const;
