@@ -231,7 +231,7 @@ private slots:
 
     void createThenAddTicksTheNewRow()
     {
-        signIn("ben@quintaro.test", "ben-pass-2");
+        signIn(kBen.email, kBen.password);
         scene.resize(800, 800);
         open();
         QCOMPARE(message(), QStringLiteral("You don't have any lists yet. Create one below."));
@@ -265,7 +265,7 @@ private slots:
 
     void createdListShowsWhenAddingFails()
     {
-        signIn("ben@quintaro.test", "ben-pass-2");
+        signIn(kBen.email, kBen.password);
         open();
         // The list is made (5001 for ben after a reset) but the title cannot be added to it.
         m_service->script(QStringLiteral("/svc/api/lists/5001/items"), {Answer{.status = 500, .json = Json{{"message", "no"}}, .times = 3}},
@@ -298,10 +298,15 @@ private slots:
 
     void hundredListsOfOneHundredFifty()
     {
-        signIn("cleo@quintaro.test", "cleo-pass-3");
+        signIn(kCleo.email, kCleo.password);
         open();
         QCOMPARE(controller()->rows()->rowCount(), 100);
-        QCOMPARE(m_service->log(QStringLiteral("/svc/api/lists")).first().query, QByteArray("limit=100&offset=0"));
+        // One page of a hundred (a membership read of the test before may still arrive unpaged).
+        QByteArrayList pages;
+        for (const auto &entry : m_service->log(QStringLiteral("/svc/api/lists")))
+            if (entry.query.startsWith("limit="))
+                pages << entry.query;
+        QCOMPARE(pages, QByteArrayList{"limit=100&offset=0"});
         scene.click(named(QStringLiteral("closeSheet")));
         QTRY_VERIFY(m_answer.done);
         QCOMPARE(m_answer.value, std::optional<std::optional<bool>>(std::optional<bool>(false)));
