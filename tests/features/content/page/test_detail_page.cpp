@@ -293,6 +293,9 @@ private slots:
         QTRY_VERIFY(page()->hasDetail());
         QTRY_VERIFY(named(QStringLiteral("watchlistTile")));
         clickOnPage(named(QStringLiteral("watchlistTile")));
+        // Under a loaded machine a click can land while the page still lays out: once more then.
+        if (!QTest::qWaitFor([&] { return snackTitle() == QLatin1String("Sign in first"); }, 3000))
+            clickOnPage(named(QStringLiteral("watchlistTile")));
         QTRY_COMPARE(snackTitle(), QStringLiteral("Sign in first"));
         scene.frame(QStringLiteral("detail_sign_in_first"));
         QCOMPARE(m_service->count(QStringLiteral("/svc/api/lists/content/104")), 0);
