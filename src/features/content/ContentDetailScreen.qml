@@ -1,10 +1,14 @@
 import QtQuick
+import QtQuick.Window
 import Quintaro.Theme
 import Quintaro.Widgets
 import Quintaro.Navigation
+import Quintaro.Content
+import Quintaro.Content.Sections
 
-// Stands in for a title's detail page until it lands: the title's id and the hint it was opened
-// with, and a way back.
+// The page of one film or series: the top bar, the hero (a full-height stage on the wide layout,
+// a 16:9 header on the narrow one), then the lede, credits, ratings, reviews and similar titles.
+// Each section draws its own state from the page's controller.
 Item {
     id: root
     objectName: "ContentDetailScreen"
@@ -12,56 +16,196 @@ Item {
     property string title
     property string backdropUrl
 
-    Tactile {
-        objectName: "detailBack"
-        x: 16
-        y: 12
-        width: 96
-        height: 40
-        pressedScale: 0.96
-        onTap: {
-            const navigator = Navigators.of(root)
-            if (navigator)
-                navigator.maybePop()
-        }
-        Rectangle {
-            anchors.fill: parent
-            radius: 20
-            color: AppColors.control
-            AppText {
-                anchors.centerIn: parent
-                text: "Back"
-                font: AppTypography.body(13.5, { weight: 600 })
+    readonly property alias page: controller
+    readonly property bool wide: DesktopShell.wide
+    // The stage stands only while the page has a detail or may still get one.
+    readonly property bool stage: wide && !controller.detailFailed
+    readonly property real sidePadding: wide ? 32 : 16
+    readonly property real innerWidth: width - 2 * sidePadding
+
+    ContentDetailController {
+        id: controller
+        contentId: root.contentId
+        titleHint: root.title
+        backdropHint: root.backdropUrl
+        view: root
+    }
+    Component.onCompleted: controller.start()
+
+    Component {
+        id: media
+        Item {
+            DetailBackdrop {
+                objectName: "heroBackdrop"
+                anchors.fill: parent
+                visible: controller.hasDetail || root.backdropUrl.length > 0
+                url: controller.backdropUrl
+            }
+            HeroSkeleton {
+                anchors.fill: parent
+                visible: !controller.hasDetail && root.backdropUrl.length === 0 && !controller.detailFailed
+            }
+            Rectangle {
+                anchors.fill: parent
+                visible: !controller.hasDetail && root.backdropUrl.length === 0 && controller.detailFailed
+                color: AppColors.placeholder
             }
         }
     }
 
-    Column {
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 32, 560)
-        spacing: 8
-        AppText {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            text: "Title detail"
-            font: AppTypography.head(22)
+    Flickable {
+        id: flick
+        objectName: "detailScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.height + DockMetrics.clearance + 32
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        clip: true
+
+        Column {
+            id: column
+            width: flick.width
+
+            DetailTopBar {
+                width: parent.width
+            }
+
+            // Hero: the stage with the lede on the wide layout, else a 16:9 box.
+            HeroStage {
+                id: heroStage
+                objectName: "heroStage"
+                visible: root.stage
+                width: parent.width
+                stageHeight: DetailLayout.stageHeight(root.Window.height)
+                Loader {
+                    anchors.fill: parent
+                    active: root.stage
+                    sourceComponent: media
+                }
+                lede: Item {
+                    width: heroStage.width
+                    height: ledeLoader.height + 40
+                    Loader {
+                        id: ledeLoader
+                        x: root.sidePadding
+                        width: root.innerWidth
+                        active: root.stage
+                        sourceComponent: controller.hasDetail ? stageLede : stageLedeSkeleton
+                    }
+                }
+            }
+            Item {
+                id: header
+                objectName: "heroHeader"
+                visible: !root.stage
+                width: parent.width
+                height: width * 9 / 16
+                Loader {
+                    anchors.fill: parent
+                    active: !root.stage
+                    sourceComponent: media
+                }
+            }
+
+            Item { width: 1; height: root.stage ? 8 : 20 }
+
+            // Body.
+            Item {
+                x: root.sidePadding
+                width: root.innerWidth
+                height: controller.hasDetail ? details.height : (controller.detailFailed ? error.height : skeleton.height)
+
+                DetailSkeleton {
+                    id: skeleton
+                    visible: !controller.hasDetail && !controller.detailFailed
+                    width: parent.width
+                    titleHint: root.title.length > 0 ? root.title : null
+                    heroStage: root.stage
+                    wide: root.wide
+                }
+                DetailError {
+                    id: error
+                    objectName: "detailError"
+                    visible: !controller.hasDetail && controller.detailFailed
+                    width: parent.width
+                    onRetry: controller.retryDetail()
+                }
+                Loader {
+                    id: detailsLoader
+                    active: controller.hasDetail
+                    width: parent.width
+                    sourceComponent: detailsComponent
+                }
+                readonly property Item details: detailsLoader.item ? detailsLoader.item : emptyDetails
+                Item { id: emptyDetails; height: 0 }
+            }
         }
-        AppText {
-            objectName: "detailTitle"
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            visible: root.title.length > 0
-            text: root.title
-            font: AppTypography.body(15, { weight: 500 })
-            wrapMode: Text.Wrap
+    }
+
+    Component {
+        id: stageLede
+        HeroLede {
+            page: controller
+            wide: true
+            withActions: false
         }
-        AppText {
-            objectName: "detailId"
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            text: "#" + root.contentId
-            font: AppTypography.body(13)
-            color: AppColors.muted
+    }
+    Component {
+        id: stageLedeSkeleton
+        HeroLedeSkeleton {
+            titleHint: root.title.length > 0 ? root.title : null
+        }
+    }
+
+    Component {
+        id: detailsComponent
+        Column {
+            objectName: "detailBody"
+            spacing: 40
+            PageActions {
+                objectName: "pageActions"
+                visible: root.wide
+                width: DetailLayout.capped(true, parent.width)
+                page: controller
+            }
+            HeroLede {
+                visible: !root.wide
+                width: parent.width
+                page: controller
+                wide: false
+                withActions: true
+            }
+            DetailMeta {
+                width: parent.width
+                detail: controller.detail
+            }
+            DetailCredits {
+                objectName: "detailCredits"
+                width: parent.width
+                detail: controller.detail
+                contentId: controller.contentId
+                wide: root.wide
+            }
+            RatingsStrip {
+                objectName: "ratingsStrip"
+                visible: (controller.ratings.sources || []).length > 0
+                width: parent.width
+                sources: controller.ratings.sources || []
+                meanRating: controller.ratings.meanRating === undefined ? null : controller.ratings.meanRating
+                voters: controller.ratings.voters === undefined ? null : controller.ratings.voters
+            }
+            DetailReviews {
+                objectName: "detailReviews"
+                width: parent.width
+                page: controller
+                wide: root.wide
+            }
+            MoreLikeThis {
+                objectName: "moreLikeThis"
+                width: parent.width
+                loaded: controller.similarLoaded
+                items: controller.similar
+            }
         }
     }
 }

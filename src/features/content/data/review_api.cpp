@@ -109,9 +109,9 @@ QCoro::Task<VoteResult> ReviewApi::voteReply(qint64 replyId, int value, ApiClien
 VoteResult ReviewApi::voteResult(const Json &answer)
 {
     if (!answer.is_object())
-        return {};
+        return {0, 0, false};
     return {int(strict::asInt(jsonAt(answer, "myVote"), "myVote").value_or(0)),
-            strict::asInt(jsonAt(answer, "score"), "score").value_or(0)};
+            strict::asInt(jsonAt(answer, "score"), "score").value_or(0), true};
 }
 
 ReplyPage ReviewApi::replyPage(const Json &answer)

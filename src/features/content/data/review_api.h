@@ -21,6 +21,9 @@ struct VoteResult
 {
     int myVote = 0;
     qint64 score = 0;
+    // False when the answer said nothing (the empty body of a withdrawn vote): the caller keeps
+    // what it shows rather than a score of 0.
+    bool reported = true;
 };
 
 struct ReplyPage

@@ -43,4 +43,15 @@ QtObject {
     readonly property var chevronDown: [
         ["path", { d: "M6 9C6 9 10.42 15 12 15C13.58 15 18 9 18 9", strokeWidth: "1.5", strokeLinecap: "round", strokeLinejoin: "round" }]
     ]
+    readonly property var link: [
+        ["path", { d: "M10 14C11.1 15.1 12.9 15.1 14 14L17.5 10.5C18.6 9.4 18.6 7.6 17.5 6.5C16.4 5.4 14.6 5.4 13.5 6.5L12.5 7.5", strokeWidth: "1.6", strokeLinecap: "round" }],
+        ["path", { d: "M14 10C12.9 8.9 11.1 8.9 10 10L6.5 13.5C5.4 14.6 5.4 16.4 6.5 17.5C7.6 18.6 9.4 18.6 10.5 17.5L11.5 16.5", strokeWidth: "1.6", strokeLinecap: "round" }]
+    ]
+    readonly property var check: [
+        ["path", { d: "M5 12.5L10 17.5L19 7", strokeWidth: "1.9", strokeLinecap: "round", strokeLinejoin: "round" }]
+    ]
+    readonly property var shareArrow: [
+        ["path", { d: "M12 15V3M7.5 7.5L12 3L16.5 7.5", strokeWidth: "1.6", strokeLinecap: "round", strokeLinejoin: "round" }],
+        ["path", { d: "M8 11H6C4.9 11 4 11.9 4 13V19C4 20.1 4.9 21 6 21H18C19.1 21 20 20.1 20 19V13C20 11.9 19.1 11 18 11H16", strokeWidth: "1.6", strokeLinecap: "round" }]
+    ]
 }

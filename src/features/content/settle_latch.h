@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+// A one-shot gate that a coroutine waits on: open() lets it through once; later calls do nothing.
+class SettleLatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    bool isOpen() const { return m_open; }
+    void open()
+    {
+        if (m_open)
+            return;
+        m_open = true;
+        emit opened();
+    }
+
+signals:
+    void opened();
+
+private:
+    bool m_open = false;
+};

@@ -1,0 +1,353 @@
+// The title page in the program's root view against the stand-in: opened from a home card, wide
+// (the stage) and narrow (the 16:9 header), the switch at 900 px, the error view with the
+// backdrop hint above it, the plot's "Read More", the marks asking a signed-out viewer to sign
+// in, sharing, and "More like this" opening the next page.
+
+#include "../../shell/shell_scene.h"
+
+#include "core/api/api_client.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_typography.h"
+#include "core/theme/motion.h"
+#include "core/widgets/overlay_layer.h"
+#include "features/content/content_detail_controller.h"
+#include "features/content/detail_layout.h"
+#include "features/home/title_opener.h"
+#include "support/stand_in.h"
+#include "support/test_main.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+
+using Answer = StandIn::Answer;
+
+namespace {
+
+double fontSize(QQuickItem *text)
+{
+    return AppTypography::instance().pixelSize(text->property("font").value<QFont>());
+}
+
+QList<QQuickItem *> allItems(QQuickItem *root)
+{
+    QList<QQuickItem *> out;
+    for (QQuickItem *child : root->childItems())
+        out << child << allItems(child);
+    return out;
+}
+
+QQuickItem *findIn(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem *item : allItems(root))
+        if (item->objectName() == name && item->isVisible())
+            return item;
+    return nullptr;
+}
+
+QString longPlot()
+{
+    QStringList words;
+    for (int i = 0; i < 160; ++i)
+        words << QStringLiteral("harbour");
+    return words.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestDetailPage : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<StandIn> m_service;
+    ShellScene scene;
+
+    // The nearest navigator: the inner one beside the sidebar, the root one when narrow.
+    Navigator *navigator() const { return scene.inner() ? scene.inner() : scene.root(); }
+    QQuickItem *screen() const { return ShellScene::screenOf(navigator()->topObject()); }
+    ContentDetailController *page() const
+    {
+        QQuickItem *s = screen();
+        return s ? s->property("page").value<ContentDetailController *>() : nullptr;
+    }
+    QQuickItem *named(const QString &name) const { return findIn(screen(), name); }
+
+    QString snackTitle() const
+    {
+        // The message host keeps its card out of the item tree's plain children.
+        QQuickItem *host = OverlayLayer::find(scene.window, QStringLiteral("quintaroSnackHost"));
+        if (!host)
+            return {};
+        for (QQuickItem *text : host->findChildren<QQuickItem *>(QStringLiteral("snackTitle")))
+            if (text->isVisible() && !text->property("text").toString().isEmpty())
+                return text->property("text").toString();
+        return {};
+    }
+
+    // Opens the page on the inner navigator as a card does.
+    void openTitle(qint64 id, const QString &title = {}, const QString &backdrop = {})
+    {
+        QQuickItem *home = nullptr;
+        QTRY_VERIFY((home = qobject_cast<QQuickItem *>(navigator()->topObject())));
+        openContentDetail(home, id, title.isEmpty() ? std::nullopt : std::optional(title),
+                          backdrop.isEmpty() ? std::nullopt : std::optional(backdrop));
+        QTRY_COMPARE(navigator()->depth(), 2);
+        QTRY_VERIFY(page());
+    }
+
+    void scrollTo(const QString &name) { scrollToItem(named(name)); }
+
+    // Scrolls the page so the item's top stands near the window's top, then clicks it.
+    void clickOnPage(QQuickItem *target)
+    {
+        scrollToItem(target);
+        QVERIFY(target);
+        scene.click(target);
+    }
+
+    void scrollToItem(QQuickItem *target)
+    {
+        QVERIFY(target);
+        QTRY_VERIFY(page()->similarLoaded() && page()->reviewsLoaded());
+        QQuickItem *scroll = named(QStringLiteral("detailScroll"));
+        const double y = target->mapToItem(scroll->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
+        const double most = scroll->property("contentHeight").toDouble() - scroll->height();
+        scroll->setProperty("contentY", std::clamp(y - 40, 0.0, std::max(0.0, most)));
+        QTest::qWait(100);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_service = std::make_unique<StandIn>();
+        qputenv("QUINTARO_SERVICE_ORIGIN", m_service->origin().toUtf8());
+        Motion::instance().setAnimationsOff(true);
+    }
+
+    void init()
+    {
+        m_service->reset();
+        api().clearCache();
+        QVERIFY(scene.load(1280, 800));
+    }
+
+    void cleanup()
+    {
+        scene.unload();
+    }
+
+    void openedFromAHomeCardWideThenNarrow()
+    {
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((card = scene.find(QStringLiteral("homeCard"))), 10000);
+        const double id = card->property("contentId").toDouble();
+        const QString title = card->property("title").toString();
+        scene.click(card->property("poster").value<QQuickItem *>());
+        QTRY_COMPARE(scene.inner()->depth(), 2);
+        QTRY_VERIFY(page() && page()->hasDetail());
+        QCOMPARE(page()->contentId(), qint64(id));
+        QCOMPARE(page()->detailTitle(), title);
+        QTRY_VERIFY(page()->similarLoaded() && page()->reviewsLoaded());
+
+        // Wide: the stage under the top bar, the lede on it, the actions below.
+        QQuickItem *stage = named(QStringLiteral("heroStage"));
+        QVERIFY(stage);
+        QVERIFY(!named(QStringLiteral("heroHeader")));
+        QCOMPARE(stage->height(), std::max(DetailLayout::stageHeight(800), stage->height()));
+        QVERIFY(stage->height() >= 644);
+        QQuickItem *titleText = named(QStringLiteral("detailTitle"));
+        QVERIFY(titleText);
+        const double ledeWidth = titleText->width();
+        QCOMPARE(qRound(fontSize(titleText)), qRound(DetailLayout::titleSize(true, ledeWidth)));
+        QVERIFY(named(QStringLiteral("pageActions")));
+        QVERIFY(named(QStringLiteral("streamPill")));
+        QTest::qWait(1500); // the backdrop arrives from the stand-in's image service
+        scene.frame(QStringLiteral("detail_wide_top"));
+        scrollTo(QStringLiteral("detailCredits"));
+        scene.frame(QStringLiteral("detail_wide_credits"));
+        scrollTo(QStringLiteral("detailReviews"));
+        scene.frame(QStringLiteral("detail_wide_reviews"));
+        scrollTo(QStringLiteral("moreLikeThis"));
+        QTest::qWait(800);
+        scene.frame(QStringLiteral("detail_wide_similar"));
+
+        // Back returns to home.
+        named(QStringLiteral("detailScroll"))->setProperty("contentY", 0);
+        QTest::qWait(100);
+        scene.click(named(QStringLiteral("detailBack")));
+        QTRY_COMPARE(scene.inner()->depth(), 1);
+    }
+
+    void openedFromAHomeCardNarrow()
+    {
+        QVERIFY(scene.resize(800, 800));
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((card = scene.find(QStringLiteral("homeCard"))), 10000);
+        scene.click(card->property("poster").value<QQuickItem *>());
+        QTRY_COMPARE(scene.root()->depth(), 2);
+        QTRY_VERIFY(page() && page()->hasDetail());
+        QTRY_VERIFY(page()->similarLoaded() && page()->reviewsLoaded());
+
+        // The 16:9 header and a 32 px title, the actions in the lede.
+        QTRY_VERIFY(named(QStringLiteral("heroHeader")));
+        QVERIFY(!named(QStringLiteral("heroStage")));
+        QQuickItem *header = named(QStringLiteral("heroHeader"));
+        QCOMPARE(header->height(), header->width() * 9 / 16);
+        QCOMPARE(qRound(fontSize(named(QStringLiteral("detailTitle")))), 32);
+        QVERIFY(!named(QStringLiteral("pageActions")));
+        QVERIFY(named(QStringLiteral("streamPill")));
+        QTest::qWait(1500);
+        scene.frame(QStringLiteral("detail_narrow_top"));
+        scrollTo(QStringLiteral("streamPill"));
+        scene.frame(QStringLiteral("detail_narrow_actions"));
+        scrollTo(QStringLiteral("detailReviews"));
+        scene.frame(QStringLiteral("detail_narrow_reviews"));
+
+        named(QStringLiteral("detailScroll"))->setProperty("contentY", 0);
+        QTest::qWait(100);
+        scene.click(named(QStringLiteral("detailBack")));
+        QTRY_COMPARE(scene.root()->depth(), 1);
+    }
+
+    void theStageGivesWayBelow900()
+    {
+        openTitle(104);
+        QTRY_VERIFY(page()->hasDetail());
+        QVERIFY(scene.resize(900, 800));
+        QTRY_VERIFY(named(QStringLiteral("heroStage")));
+        QQuickItem *titleText = named(QStringLiteral("detailTitle"));
+        QVERIFY(titleText->width() < 1000);
+        QCOMPARE(qRound(fontSize(titleText)), 36);
+        scene.frame(QStringLiteral("detail_900"));
+        // Narrower, the shell drops its inner navigator and the page with it: opened again there.
+        QVERIFY(scene.resize(899, 800));
+        openTitle(104);
+        QTRY_VERIFY(page()->hasDetail());
+        QTRY_VERIFY(named(QStringLiteral("heroHeader")));
+        QVERIFY(!named(QStringLiteral("heroStage")));
+        QCOMPARE(qRound(fontSize(named(QStringLiteral("detailTitle")))), 32);
+        scene.frame(QStringLiteral("detail_899"));
+    }
+
+    void aFailedDetailShowsTheErrorUnderTheHint()
+    {
+        m_service->script(QStringLiteral("/svc/api/content/105"), {Answer{.status = 404, .json = Json{{"message", "no"}}}},
+                          "GET");
+        const QString hint = m_service->origin() + QStringLiteral("/backdrop/105.jpg");
+        openTitle(105, QStringLiteral("Hinted"), hint);
+        QTRY_VERIFY(named(QStringLiteral("detailError")));
+        // The wide page falls back from the stage to the header, which keeps the hint.
+        QVERIFY(named(QStringLiteral("heroHeader")));
+        QVERIFY(!named(QStringLiteral("heroStage")));
+        QCOMPARE(named(QStringLiteral("heroBackdrop"))->property("url").toString(), hint);
+        QTest::qWait(800);
+        scene.frame(QStringLiteral("detail_failed"));
+        clickOnPage(named(QStringLiteral("detailRetry")));
+        QTRY_VERIFY(page()->hasDetail());
+        QTRY_VERIFY(named(QStringLiteral("heroStage")));
+        QVERIFY(!named(QStringLiteral("detailError")));
+    }
+
+    void aLongPlotFoldsAndReadMoreOpensIt()
+    {
+        m_service->script(QStringLiteral("/svc/api/content/4242"),
+                          {Answer{.json = Json{{"content_id", 4242}, {"title", "Winter Harbour"},
+                                               {"plot_summary", longPlot().toStdString()}}, .times = 10}},
+                          "GET");
+        openTitle(4242);
+        QTRY_VERIFY(page()->hasDetail());
+        QQuickItem *more = nullptr;
+        QTRY_VERIFY((more = named(QStringLiteral("readMore"))));
+        QQuickItem *plot = named(QStringLiteral("detailPlot"));
+        const double folded = plot->height();
+        QCOMPARE(plot->property("lineCount").toInt(), 3);
+        QCOMPARE(named(QStringLiteral("readMoreText"))->property("text").toString(), QStringLiteral("Read More"));
+        scene.frame(QStringLiteral("detail_plot_folded"));
+        scene.click(more);
+        QTRY_VERIFY(plot->height() > folded * 2);
+        QCOMPARE(named(QStringLiteral("readMoreText"))->property("text").toString(), QStringLiteral("Show less"));
+        // A tap on the plot folds it again.
+        scene.click(plot);
+        QTRY_COMPARE(plot->height(), folded);
+    }
+
+    void aShortPlotHasNoReadMore()
+    {
+        m_service->script(QStringLiteral("/svc/api/content/4243"),
+                          {Answer{.json = Json{{"content_id", 4243}, {"title", "Short"}, {"plot_summary", "A quiet town."}},
+                                  .times = 10}},
+                          "GET");
+        openTitle(4243);
+        QTRY_VERIFY(page()->hasDetail());
+        QTRY_VERIFY(named(QStringLiteral("detailPlot")));
+        QVERIFY(!named(QStringLiteral("readMore")));
+        // No scores: no strip.
+        QVERIFY(!named(QStringLiteral("ratingsStrip")));
+    }
+
+    void signedOutMarksAskToSignInAndShareCopies()
+    {
+        openTitle(104);
+        QTRY_VERIFY(page()->hasDetail());
+        QTRY_VERIFY(named(QStringLiteral("watchlistTile")));
+        clickOnPage(named(QStringLiteral("watchlistTile")));
+        // Under a loaded machine a click can land while the page still lays out: once more then.
+        if (!QTest::qWaitFor([&] { return snackTitle() == QLatin1String("Sign in first"); }, 3000))
+            clickOnPage(named(QStringLiteral("watchlistTile")));
+        QTRY_COMPARE(snackTitle(), QStringLiteral("Sign in first"));
+        scene.frame(QStringLiteral("detail_sign_in_first"));
+        QCOMPARE(m_service->count(QStringLiteral("/svc/api/lists/content/104")), 0);
+
+        QQuickItem *share = nullptr;
+        for (QQuickItem *item : allItems(screen()))
+            if (item->objectName() == QLatin1String("shareTile") && item->isVisible())
+                share = item;
+        QVERIFY(share);
+        QGuiApplication::clipboard()->clear();
+        clickOnPage(share);
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(),
+                     page()->detailTitle() + QStringLiteral("\n") + m_service->origin() + QStringLiteral("/content/104"));
+        QTRY_COMPARE(snackTitle(), QStringLiteral("Copied to clipboard"));
+        scene.frame(QStringLiteral("detail_shared"));
+    }
+
+    void moreLikeThisOpensTheNextPage()
+    {
+        openTitle(104);
+        // Every section in place first: a late one would move the cards under the pointer.
+        QTRY_VERIFY(page()->hasDetail() && page()->similarLoaded() && page()->reviewsLoaded());
+        QTest::qWait(300);
+        scrollTo(QStringLiteral("moreLikeThis"));
+        QQuickItem *card = nullptr;
+        for (QQuickItem *item : allItems(named(QStringLiteral("moreLikeThis"))))
+            if (item->objectName() == QLatin1String("similarCard") && item->property("contentId").toInt() > 0) {
+                card = item;
+                break;
+            }
+        QVERIFY(card);
+        const int next = card->property("contentId").toInt();
+        const double width = card->property("cardWidth").toDouble();
+        const double gridWidth = named(QStringLiteral("moreLikeThis"))->width();
+        QCOMPARE(width, DetailLayout::similarCardWidth(gridWidth));
+        clickOnPage(card);
+        QTRY_COMPARE(navigator()->depth(), 3);
+        QTRY_VERIFY(page() && page()->contentId() == next);
+        QTRY_VERIFY(page()->hasDetail());
+    }
+};
+
+QUINTARO_TEST_ENTRY(argc, argv)
+{
+    useScratchHome();
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Quintaro"));
+    installAppTheme();
+    TestDetailPage test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_detail_page.moc"
