@@ -31,8 +31,11 @@ class MpvReply
 public:
     explicit MpvReply(std::shared_ptr<MpvReplyState> state) : m_state(std::move(state)) {}
 
-    bool await_ready() const noexcept { return m_state->done; }
-    void await_suspend(std::coroutine_handle<> h) const { m_state->waiter = h; }
+    // Always suspends, also when the answer is there already: a request task then never
+    // completes before its caller awaits it (GCC 12 can release an awaited temporary twice when
+    // it is ready at once).
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) const;
     QVariant await_resume() const;
 
 private:
