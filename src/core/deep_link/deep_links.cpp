@@ -2,6 +2,7 @@
 
 #include "core/deep_link/link_channel.h"
 #include "core/site/site.h"
+#include "core/utils/decimal.h"
 
 #include <QUrl>
 
@@ -9,7 +10,6 @@ namespace {
 
 struct State {
     LinkChannel *channel = nullptr;
-    std::function<bool(const QString &)> isSite;
 };
 
 State &state()
@@ -18,27 +18,12 @@ State &state()
     return s;
 }
 
-bool isAllDigits(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar ch : text)
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 } // namespace
 
 DeepLinks::TitleSlot &DeepLinks::onTitle()
 {
     static TitleSlot s;
     return s;
-}
-
-void DeepLinks::setSiteHostPredicate(std::function<bool(const QString &)> predicate)
-{
-    state().isSite = std::move(predicate);
 }
 
 void DeepLinks::start()
@@ -82,20 +67,15 @@ std::optional<qint64> DeepLinks::contentIdOf(const std::optional<QString> &link)
     QString host = url.host().toLower();
     if (host.startsWith(QLatin1String("www.")))
         host = host.mid(4);
-    const bool site = state().isSite ? state().isSite(host) : isSiteHost(host);
-    if (!site)
+    if (!isSiteHost(host))
         return std::nullopt;
     // The encoded path, so "%2F" inside a segment stays inside it.
     const QString path = url.path(QUrl::FullyEncoded);
     QStringList segments = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (segments.size() != 2 || segments.at(0) != QLatin1String("content"))
         return std::nullopt;
-    // Digits only: toLongLong would also take "+42" and " 42".
-    if (!isAllDigits(segments.at(1)))
-        return std::nullopt;
-    bool ok = false;
-    const qint64 id = segments.at(1).toLongLong(&ok);
-    if (!ok || id <= 0)
+    const auto id = parseDecimal(segments.at(1), DecimalSign::None);
+    if (!id || *id <= 0)
         return std::nullopt;
     return id;
 }

@@ -3,6 +3,7 @@
 #include "core/images/image_memory_cache.h"
 #include "core/images/images_log.h"
 #include "core/images/net_image_provider.h"
+#include "core/storage/app_locations.h"
 #include "core/utils/clock.h"
 
 #include <QBuffer>
@@ -18,7 +19,6 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -110,7 +110,7 @@ AppImageCache::~AppImageCache()
 AppImageCache &AppImageCache::instance()
 {
     static AppImageCache *cache = [] {
-        QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        QString base = AppLocations::writable(QStandardPaths::CacheLocation);
         if (base.isEmpty())
             base = QDir::homePath() + QStringLiteral("/.cache/Quintaro");
         return new AppImageCache(base + QLatin1Char('/') + QLatin1String(kStoreKey), Clock::system(),
@@ -129,7 +129,7 @@ void AppImageCache::installAsDefault(QQmlEngine &engine, AppImageCache *cache)
 
 QString AppImageCache::legacyFolder()
 {
-    return QDir::tempPath() + QLatin1Char('/') + QLatin1String(kStoreKey);
+    return AppLocations::writable(QStandardPaths::TempLocation) + QLatin1Char('/') + QLatin1String(kStoreKey);
 }
 
 void AppImageCache::sweepLegacyCache()

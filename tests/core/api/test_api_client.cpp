@@ -1,8 +1,9 @@
 // The GET road's caches and sharing, retries and how failures reach the caller.
 
-#include "transport_rig.h"
+#include "support/client_rig.h"
 
 #include "support/stand_in.h"
+#include "support/test_main.h"
 
 #include <QTcpServer>
 #include <QTest>
@@ -24,7 +25,7 @@ private slots:
 
     void twoGetsOfOneUrlShareOneRequest()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         m_service->script("/svc/api/things", {Answer{.json = Json{{"n", 1}}, .delayMs = 200}});
         auto first = captured(rig.api().getJson("/api/things"));
         auto second = captured(rig.api().getJson("/api/things"));
@@ -47,7 +48,7 @@ private slots:
     {
         QFETCH(qint64, laterMs);
         QFETCH(int, requests);
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         m_service->script("/svc/api/things", {json({{"v", 1}}), json({{"v", 2}})});
         QCOMPARE(dumpJson(*settle(rig.api().getJson("/api/things")).value), R"({"v":1})");
         rig.clock.advance(laterMs);
@@ -58,7 +59,7 @@ private slots:
 
     void the65thUrlEvictsTheFirstStored()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         const auto get = [&](int i) {
             return settle(rig.api().getJson("/api/things", {{"i", QString::number(i)}}));
         };
@@ -85,7 +86,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(bool, retry);
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         m_service->script("/svc" + path, {Answer{.json = Json::object(), .times = 3}});
         QVERIFY(settle(rig.api().getJson(path, {}, retry)).ok());
         QVERIFY(settle(rig.api().getJson(path, {}, retry)).ok());
@@ -107,7 +108,7 @@ private slots:
     {
         QFETCH(QString, write);
         QFETCH(int, requests);
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         m_service->script("/svc/api/things", {Answer{.json = Json::object(), .times = 2}});
         m_service->script("/svc/api/write", {Answer{.json = Json::object()}});
         QVERIFY(settle(rig.api().getJson("/api/things")).ok());
@@ -125,7 +126,7 @@ private slots:
 
     void aGetInFlightDuringAWriteIsReturnedButNotKept()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         m_service->script("/svc/api/things", {json({{"v", 1}}), json({{"v", 2}})});
         m_service->hold("/svc/api/things");
         auto pending = captured(rig.api().getJson("/api/things"));
@@ -136,19 +137,21 @@ private slots:
         QCOMPARE(dumpJson(*settle(rig.api().getJson("/api/things")).value), R"({"v":2})");
     }
 
-    void a500IsRetriedAfter400Ms()
+    void a500IsRetriedAfterOneStep()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         m_service->script("/svc/api/things", {json({{"message", "down"}}, 500), json({{"ok", true}})});
         QCOMPARE(dumpJson(*settle(rig.api().getJson("/api/things")).value), R"({"ok":true})");
         const auto log = m_service->log("/svc/api/things");
         QCOMPARE(log.size(), 2);
-        QVERIFY2(log[1].atMs - log[0].atMs >= 390, qPrintable(QString::number(log[1].atMs - log[0].atMs)));
+        QVERIFY2(log[1].atMs - log[0].atMs >= kTestRetryStep.count() - 2,
+                 qPrintable(QString::number(log[1].atMs - log[0].atMs)));
     }
 
+    // The one test that waits out the program's own spacing: 400 ms, then 800 ms.
     void three503sEndAsAServerFailure()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin(), {.limits = productionRetries()});
         m_service->script("/svc/api/things", {Answer{.status = 503, .times = 3}});
         const auto e = settle(rig.api().getJson("/api/things")).apiError();
         QVERIFY(e);
@@ -164,7 +167,7 @@ private slots:
 
     void one503WithRetryOffKeepsItsStatus()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         m_service->script("/svc/api/things", {Answer{.status = 503, .times = 3}});
         const auto e = settle(rig.api().postJson("/api/things", Json::object(), false)).apiError();
         QVERIFY(e);
@@ -180,7 +183,7 @@ private slots:
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         const quint16 port = probe.serverPort();
         probe.close(); // nobody listens there now
-        TransportRig rig(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        ClientRig rig(QStringLiteral("http://127.0.0.1:%1").arg(port));
         QElapsedTimer elapsed;
         elapsed.start();
         const auto e = settle(rig.api().getJson("/api/things")).apiError();
@@ -188,7 +191,7 @@ private slots:
         QCOMPARE(e->failure(), ApiFailure::offline);
         QCOMPARE(e->message(), "Network error: TransportError(connection refused)");
         QCOMPARE(e->status(), std::nullopt);
-        QVERIFY(elapsed.elapsed() >= 1190); // 400 ms and 800 ms between the attempts
+        QVERIFY(elapsed.elapsed() >= 3 * kTestRetryStep.count() - 5); // one step, then two, between the attempts
     }
 
     void twoXxBodies_data()
@@ -204,7 +207,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(int, requests);
         QFETCH(QString, failure);
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         m_service->script("/svc/api/things", {Answer{.body = body, .times = 3}});
         const auto out = settle(rig.api().getJson("/api/things"));
         QCOMPARE(m_service->count("/svc/api/things"), requests);
@@ -219,7 +222,7 @@ private slots:
 
     void illFormedUtf8IsMalformed()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         const QString hex = QString::fromLatin1(QByteArray("{\"a\":\"\xC3\x28\"}").toHex());
         const auto out = settle(rig.api().getJson("/api/__transport/raw", {{"hex", hex}}));
         QCOMPARE(m_service->count("/svc/api/__transport/raw"), 3);
@@ -250,7 +253,7 @@ private slots:
         QFETCH(QByteArray, retryAfter);
         QFETCH(QString, message);
         QFETCH(int, retryAfterSeconds);
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         Answer answer{.status = status, .body = body, .times = 3};
         if (!retryAfter.isEmpty())
             answer.headers = {{"Retry-After", retryAfter}};
@@ -270,12 +273,12 @@ private slots:
 
     void getTextReplacesMalformedSequences()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         const QString hex = QString::fromLatin1(QByteArray("1\n\xFFok").toHex());
         const auto out = settle(rig.api().getText("/api/__transport/raw", {{"hex", hex}}));
         QCOMPARE(*out.value, QStringLiteral("1\n\uFFFDok"));
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiClient)
+QUINTARO_TEST_GUILESS_MAIN(TestApiClient)
 #include "test_api_client.moc"
