@@ -9,7 +9,6 @@ Tactile {
     property string label
     property bool selected: false
     property string trailing
-    property bool enabled: true
     signal tapped()
 
     width: parent ? parent.width : 200

@@ -21,18 +21,18 @@ Item {
         visible: pip.visible
         PlayerIconButton {
             objectName: "pipPlayPause"
-            text: pip.playing ? "Pause" : "Play"
-            onClicked: pip.controller.togglePlayPause()
+            label: pip.playing ? "Pause" : "Play"
+            onActivated: pip.controller.togglePlayPause()
         }
         PlayerIconButton {
             objectName: "pipRestore"
-            text: "Restore"
-            onClicked: pip.controller.exitPip()
+            label: "Restore"
+            onActivated: pip.controller.exitPip()
         }
         PlayerIconButton {
             objectName: "pipClose"
-            text: "Close"
-            onClicked: { pip.controller.exitPip(); pip.controller.closePlayer() }
+            label: "Close"
+            onActivated: { pip.controller.exitPip(); pip.controller.closePlayer() }
         }
     }
 }

@@ -87,9 +87,9 @@ Item {
             spacing: 12
             PlayerIconButton {
                 objectName: "playerBack"
-                icon: controls.iconBack
+                glyph: controls.iconBack
                 Accessible.name: "Back"
-                onClicked: controls.controller.closePlayer()
+                onActivated: controls.controller.closePlayer()
             }
             AppText {
                 objectName: "playerHeading"
@@ -171,14 +171,14 @@ Item {
                     spacing: 10
                     PlayerIconButton {
                         objectName: "playerPlayPause"
-                        icon: controls.playing ? controls.iconPause : controls.iconPlay
+                        glyph: controls.playing ? controls.iconPause : controls.iconPlay
                         Accessible.name: controls.playing ? "Pause" : "Play"
-                        onClicked: { controls.wake(); controls.controller.togglePlayPause() }
+                        onActivated: { controls.wake(); controls.controller.togglePlayPause() }
                     }
                     PlayerIconButton {
                         objectName: "playerFit"
-                        text: controls.controller ? controls.controller.fitLabel : ""
-                        onClicked: { controls.wake(); controls.controller.cycleFit() }
+                        label: controls.controller ? controls.controller.fitLabel : ""
+                        onActivated: { controls.wake(); controls.controller.cycleFit() }
                     }
                     AppText {
                         objectName: "playerFitHint"
@@ -205,26 +205,26 @@ Item {
                     }
                     PlayerIconButton {
                         objectName: "playerSpeed"
-                        text: controls.controller && controls.controller.rate !== 1 ? controls.controller.rate + "x" : "1x"
-                        onClicked: { controls.wake(); controls.speedRequested() }
+                        label: controls.controller && controls.controller.rate !== 1 ? controls.controller.rate + "x" : "1x"
+                        onActivated: { controls.wake(); controls.speedRequested() }
                     }
                     PlayerIconButton {
                         objectName: "playerShortcuts"
-                        icon: controls.iconKeyboard
+                        glyph: controls.iconKeyboard
                         Accessible.name: "Keyboard shortcuts"
-                        onClicked: controls.shortcutsRequested()
+                        onActivated: controls.shortcutsRequested()
                     }
                     PlayerIconButton {
                         objectName: "playerPip"
-                        icon: controls.iconPip
+                        glyph: controls.iconPip
                         Accessible.name: "Picture in picture"
-                        onClicked: controls.controller.enterPip()
+                        onActivated: controls.controller.enterPip()
                     }
                     PlayerIconButton {
                         objectName: "playerFullscreen"
-                        icon: controls.iconFullscreen
+                        glyph: controls.iconFullscreen
                         Accessible.name: "Full screen"
-                        onClicked: { controls.wake(); controls.controller.toggleFullscreen() }
+                        onActivated: { controls.wake(); controls.controller.toggleFullscreen() }
                     }
                 }
             }

@@ -5,16 +5,16 @@ import Quintaro.Widgets
 // A round button of the player's controls: an icon, or a short text when there is no icon.
 Tactile {
     id: button
-    property var icon: []
-    property string text
+    property var glyph: []
+    property string label
     property real size: 40
-    signal clicked()
+    signal activated()
 
-    width: text !== "" ? label.implicitWidth + 24 : size
+    width: button.label !== "" ? labelText.implicitWidth + 24 : size
     height: size
     pressedScale: 0.9
-    onTap: button.clicked()
-    Accessible.role: Accessible.Button
+    onTap: button.activated()
+    focusRadius: height / 2
 
     Rectangle {
         anchors.fill: parent
@@ -24,16 +24,16 @@ Tactile {
         border.color: Qt.rgba(1, 1, 1, 0.15)
         AppIcon {
             anchors.centerIn: parent
-            visible: button.text === ""
-            icon: button.icon
+            visible: button.label === ""
+            icon: button.glyph
             size: 20
             color: "white"
         }
         AppText {
-            id: label
+            id: labelText
             anchors.centerIn: parent
-            visible: button.text !== ""
-            text: button.text
+            visible: button.label !== ""
+            text: button.label
             font: AppTypography.body(13, { weight: 600 })
             color: "white"
         }

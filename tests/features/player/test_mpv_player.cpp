@@ -3,6 +3,7 @@
 #include "features/player/mpv_video_item.h"
 #include "features/player/player_lifetime.h"
 #include "support/stand_in.h"
+#include "support/test_main.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -242,10 +243,8 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+QUINTARO_TEST_ENTRY(argc, argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
     QGuiApplication app(argc, argv);
     TestMpvPlayer test;
     return QTest::qExec(&test, argc, argv);

@@ -8,6 +8,8 @@
 #include "features/player/stream_upkeep.h"
 #include "features/player/video_fit.h"
 
+#include "support/test_main.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -291,5 +293,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlayerRules)
+QUINTARO_TEST_GUILESS_MAIN(TestPlayerRules)
 #include "test_player_rules.moc"

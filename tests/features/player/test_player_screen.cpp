@@ -3,6 +3,7 @@
 // on the test clock; the texts of refused claims; full screen before and after.
 
 #include "core/stream/stream_rig.h"
+#include "devservice/test_accounts.h"
 #include "features/shell/shell_scene.h"
 
 #include "core/platform/mac_window.h"
@@ -16,6 +17,8 @@
 #include "features/player/open_player.h"
 #include "features/player/player_controller.h"
 #include "features/player/player_render_prefs.h"
+
+#include "support/test_main.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -433,7 +436,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+QUINTARO_TEST_ENTRY(argc, argv)
 {
     useScratchHome();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
