@@ -10,8 +10,10 @@
 //   GET  /stream/<secret>/<file>         the claimed URL: the test video, with ranges, while its lease is
 //                                        open and the URL's expiry has not passed (403 after, 410 closed)
 // Control:
-//   POST /__control/stream/settings  {"lifetimeMs"?: n, "nowMs"?: n or null}: the life of new leases and
-//                                    renewals; a fixed clock for leases (null: the real one again)
+//   POST /__control/stream/settings  {"lifetimeMs"?: n, "nowMs"?: n or null, "media"?: name or null}: the
+//                                    life of new leases and renewals; a fixed clock for leases (null: the
+//                                    real one again); the media file every claim hands out (null: the
+//                                    file's own test video)
 //   POST /__control/stream/advance   {"ms": n}: moves the lease clock (fixing it first if it runs)
 //   GET  /__control/stream/leases    {"leases": [...], "closes": [{"lease", "messageId", "reason"}]}, in
 //                                    the order they came; no tokens
@@ -60,6 +62,7 @@ struct StreamArea {
     std::vector<Json> closes;
     std::optional<std::int64_t> fixedNowMs;
     std::int64_t lifetimeMs = kDefaultLifetimeMs;
+    std::optional<std::string> media;
     // Telegram links of the test accounts.
     std::map<std::string, bool> linked = {{"u-cleo", true}};
 
@@ -221,7 +224,8 @@ void addRoutes(Routes &routes, State &state)
         lease.title = (*body)["title"].template get<std::string>();
         lease.expiresAtMs = area.nowMs() + area.lifetimeMs;
         area.leases.push_back(lease);
-        const std::string url = issueUrl(area, lease, file->media, catalogue::imageOrigin(request, tls));
+        const std::string url = issueUrl(area, lease, area.media.value_or(file->media),
+                                         catalogue::imageOrigin(request, tls));
         sendJson(response, Json{{"url", url}, {"sessionToken", lease.token}, {"expiresAt", isoTime(lease.expiresAtMs)}});
     });
 
@@ -244,7 +248,7 @@ void addRoutes(Routes &routes, State &state)
         const auto file = streams::fileFor(lease->channelId, lease->messageId);
         lease->expiresAtMs = area.nowMs() + area.lifetimeMs;
         ++lease->renewals;
-        const std::string url = issueUrl(area, *lease, file ? file->media : "sample.mp4",
+        const std::string url = issueUrl(area, *lease, area.media.value_or(file ? file->media : "sample.mp4"),
                                          catalogue::imageOrigin(request, tls));
         sendJson(response, Json{{"url", url}, {"expiresAt", isoTime(lease->expiresAtMs)}});
     });
@@ -300,10 +304,18 @@ void addRoutes(Routes &routes, State &state)
         if (!body->is_object() || (body->contains("lifetimeMs") && !isWhole(*body, "lifetimeMs"))
             || (body->contains("nowMs") && !isWhole(*body, "nowMs") && !(*body)["nowMs"].is_null()))
             return sendError(response, 400, "lifetimeMs and nowMs must be whole numbers");
+        if (body->contains("media") && !(*body)["media"].is_null()
+            && (!(*body)["media"].is_string() || (*body)["media"].template get<std::string>().empty()
+                || (*body)["media"].template get<std::string>().find_first_of("/\\") != std::string::npos))
+            return sendError(response, 400, "media must be the name of a media file");
         auto guard = state.lock();
         auto &area = state.data<StreamArea>();
         if (body->contains("lifetimeMs"))
             area.lifetimeMs = (*body)["lifetimeMs"].template get<std::int64_t>();
+        if (body->contains("media")) {
+            const Json &media = (*body)["media"];
+            area.media = media.is_null() ? std::nullopt : std::optional(media.template get<std::string>());
+        }
         if (body->contains("nowMs")) {
             const Json &now = (*body)["nowMs"];
             area.fixedNowMs = now.is_null() ? std::nullopt : std::optional(now.template get<std::int64_t>());

@@ -4,19 +4,21 @@
 
 #include <QPointer>
 
+PlayerRenderPrefs::PlayerRenderPrefs(AppStorage &storage, QObject *parent) : QObject(parent), m_storage(storage) {}
+
 PlayerRenderPrefs &PlayerRenderPrefs::instance()
 {
-    static auto *prefs = new PlayerRenderPrefs();
+    static auto *prefs = new PlayerRenderPrefs(AppStorage::instance());
     return *prefs;
 }
 
 QCoro::Task<void> PlayerRenderPrefs::load()
 {
-    if (m_loadStarted)
+    if (m_loaded)
         co_return;
-    m_loadStarted = true;
+    m_loaded = true;
     QPointer<PlayerRenderPrefs> self(this);
-    PrefStore *store = co_await AppStorage::instance().prefs();
+    PrefStore *store = co_await m_storage.prefs();
     if (!self || !store)
         co_return;
     const bool value = store->getBool(QString::fromLatin1(kSoftwareRenderKey)).value_or(false);
@@ -24,4 +26,18 @@ QCoro::Task<void> PlayerRenderPrefs::load()
         m_softwareRender = value;
         emit softwareRenderChanged();
     }
+}
+
+QCoro::Task<void> PlayerRenderPrefs::setSoftwareRender(bool value)
+{
+    m_loaded = true;
+    if (value != m_softwareRender) {
+        m_softwareRender = value;
+        emit softwareRenderChanged();
+    }
+    QPointer<PlayerRenderPrefs> self(this);
+    PrefStore *store = co_await m_storage.prefs();
+    if (!self || !store)
+        co_return;
+    store->setBool(QString::fromLatin1(kSoftwareRenderKey), value);
 }

@@ -13,5 +13,5 @@ QCoro::Task<void> startStream(QQuickItem *context, qint64 contentId, std::option
         std::exchange(request.onSettled, {})();
     if (!view)
         co_return;
-    co_await openPlayer(view, contentId, std::move(imageUrl), std::move(title));
+    co_await openPlayer(view, std::optional(contentId), std::move(imageUrl), std::move(title));
 }

@@ -85,11 +85,13 @@ private slots:
         QCOMPARE(settled, 1);
         QCOMPARE(depthWhenSettled, 1);
         QCOMPARE(scene.root()->depth(), 2);
-        QCOMPARE(textOf(top(scene.root()), "placeholderName"), QStringLiteral("Player"));
-        QCOMPARE(textOf(top(scene.root()), "placeholderDetail"), QStringLiteral("Seven"));
+        QCOMPARE(top(scene.root())->objectName(), QStringLiteral("PlayerScreen"));
+        // The launcher does not choose copies yet: the player says there is nothing to play.
+        QTRY_COMPARE(textOf(top(scene.root()), "playerErrorText"), QStringLiteral("Nothing to play here."));
         scene.frame(QStringLiteral("entry_player_%1").arg(width));
         QVERIFY(!launch.done);
-        back(scene.root());
+        QTRY_VERIFY(!scene.root()->stack()->property("busy").toBool());
+        scene.click(top(scene.root())->findChild<QQuickItem *>(QStringLiteral("playerClose")));
         QTRY_VERIFY(launch.done);
         QCOMPARE(scene.root()->depth(), 1);
         QCOMPARE(settled, 1);

@@ -1,0 +1,185 @@
+import QtQuick
+import Quintaro.Theme
+import Quintaro.Widgets
+import Quintaro.Player
+
+// The player over the whole window: the picture (or the spinner while the stream starts, or the
+// error view), the buffering read-out over a stream, the on-screen controls, the
+// picture-in-picture controls, the player's panels and its keys. Everything it shows comes from
+// its PlayerController.
+Rectangle {
+    id: root
+    objectName: "PlayerScreen"
+    color: "black"
+    focus: true
+
+    property PlayerController controller
+    readonly property MpvPlayer player: controller ? controller.player : null
+    readonly property bool ready: controller ? controller.ready : false
+    readonly property string error: controller ? controller.error : ""
+    // Bumped on every change of the controller's view state, for the picture's geometry.
+    property int revision: 0
+    readonly property Item video: videoLoader.item
+
+    Connections {
+        target: root.controller
+        function onViewChanged() { root.revision++ }
+        function onPanelRequested(panel) {
+            if (panel === "speed")
+                panels.open(speedPanel, 210)
+            else if (panel === "shortcuts")
+                panels.open(shortcutsPanel, 440)
+            else if (panel === "keys")
+                keyTimer.restart()
+        }
+    }
+    // After the next frame: picture-in-picture changes hand the keys back to the player.
+    Timer { id: keyTimer; interval: 16; onTriggered: keys.forceActiveFocus() }
+
+    Spinner {
+        objectName: "playerSpinner"
+        anchors.centerIn: parent
+        size: 26
+        strokeWidth: 2
+        color: "white"
+        visible: root.controller !== null && !root.ready && root.error === ""
+    }
+
+    Item {
+        id: pictureBox
+        anchors.fill: parent
+        clip: true
+        visible: root.ready && root.error === ""
+        readonly property rect box: {
+            root.revision
+            return root.controller ? root.controller.pictureRect(width, height) : Qt.rect(0, 0, width, height)
+        }
+        Loader {
+            id: videoLoader
+            active: root.ready && root.error === ""
+            x: pictureBox.box.x
+            y: pictureBox.box.y
+            width: pictureBox.box.width
+            height: pictureBox.box.height
+            sourceComponent: root.controller && root.controller.softwareRender ? softwareVideo : openGLVideo
+        }
+    }
+    Component {
+        id: openGLVideo
+        MpvVideoItem {
+            objectName: "playerVideo"
+            player: root.player
+            onErrorChanged: if (error !== "") root.controller.videoFailed(error)
+        }
+    }
+    Component {
+        id: softwareVideo
+        MpvSoftwareItem {
+            objectName: "playerVideo"
+            player: root.player
+            onErrorChanged: if (error !== "") root.controller.videoFailed(error)
+        }
+    }
+
+    // The error view: the text, Retry for connection errors, Close always.
+    Column {
+        objectName: "playerError"
+        visible: root.error !== ""
+        anchors.centerIn: parent
+        width: Math.max(0, parent.width - 80)
+        spacing: 20
+        AppText {
+            objectName: "playerErrorText"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: root.error
+            font: AppTypography.body(14)
+            color: AppColors.muted
+        }
+        RetryButton {
+            id: retryButton
+            objectName: "playerRetry"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: root.controller !== null && root.controller.errorRetryable
+            label: "Retry"
+            onTriggered: root.controller.retryStart()
+        }
+        RetryButton {
+            id: closeButton
+            objectName: "playerClose"
+            anchors.horizontalCenter: parent.horizontalCenter
+            label: "Close"
+            onTriggered: root.controller.closePlayer()
+        }
+        onVisibleChanged: {
+            if (visible)
+                (retryButton.visible ? retryButton : closeButton).forceActiveFocus()
+        }
+    }
+
+    BufferHud {
+        objectName: "playerBufferHud"
+        x: 16
+        y: 66
+        width: parent.width - 32
+        visible: root.controller !== null && root.controller.bufferHudShown
+        controller: root.controller
+        starting: !root.ready
+    }
+
+    PlayerControls {
+        id: controls
+        objectName: "playerControls"
+        anchors.fill: parent
+        visible: root.controller !== null && root.controller.controlsShown
+        controller: root.controller
+        onShortcutsRequested: {
+            root.controller.controlsLink.wake()
+            panels.open(shortcutsPanel, 440)
+        }
+        onSpeedRequested: panels.open(speedPanel, 210)
+    }
+
+    PipControls {
+        objectName: "playerPipControls"
+        anchors.fill: parent
+        visible: root.controller !== null && root.controller.inPip
+        controller: root.controller
+    }
+
+    // The player's keys: everything passes while the controls are unlocked; while they are
+    // locked only Esc does anything.
+    Item {
+        id: keys
+        objectName: "player-keys"
+        anchors.fill: parent
+        focus: true
+        Component.onCompleted: forceActiveFocus()
+        Keys.onShortcutOverride: (event) => {
+            // Esc and the other keys belong to the player, not to the window's shortcuts.
+            event.accepted = true
+        }
+        Keys.onPressed: (event) => {
+            if (root.controller)
+                event.accepted = root.controller.handleKey(event.key, event.modifiers, event.text)
+        }
+    }
+
+    PlayerPanelHost {
+        id: panels
+        anchors.fill: parent
+        onClosed: keys.forceActiveFocus()
+    }
+    Component {
+        id: speedPanel
+        SpeedPanel {
+            rows: root.controller ? root.controller.speedRows() : []
+            onPicked: (rate) => { root.controller.setRate(rate); panels.close() }
+        }
+    }
+    Component {
+        id: shortcutsPanel
+        ShortcutsPanel { groups: root.controller ? root.controller.shortcutHelp : [] }
+    }
+}

@@ -1,0 +1,688 @@
+#include "features/player/mpv_player.h"
+
+#include "features/player/data/player_data_log.h"
+#include "features/player/mpv_core.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
+#include <QStandardPaths>
+
+#include <mpv/client.h>
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr char kProductName[] = "Quintaro";
+constexpr char kDemuxerBytes[] = "67108864";
+constexpr int kLogLinesKept = 200;
+
+// Before initialisation: nothing outside the program decides what the core loads or runs, and
+// no video until an output attaches.
+constexpr std::pair<const char *, const char *> kBeforeInit[] = {
+    {"vid", "no"}, {"ytdl", "no"}, {"load-scripts", "no"}, {"config", "no"},
+};
+
+// Only network protocols: with "file" a remote segment list could make the engine read local
+// files.
+constexpr char kLavfOptions[] =
+    "seg_max_retry=5,strict=experimental,allowed_extensions=ALL,protocol_whitelist=[http,https,tcp,tls,crypto]";
+
+constexpr std::pair<const char *, const char *> kAfterInit[] = {
+    {"idle", "yes"},
+    {"pause", "yes"},
+    {"keep-open", "yes"},
+    {"audio-display", "no"},
+    {"network-timeout", "5"},
+    {"scale", "bilinear"},
+    {"dscale", "bilinear"},
+    {"dither", "no"},
+    {"cache", "yes"},
+    {"cache-on-disk", "yes"},
+    {"hr-seek", "yes"},
+    {"hr-seek-framedrop", "no"},
+    {"correct-downscaling", "no"},
+    {"linear-downscaling", "no"},
+    {"sigmoid-upscaling", "no"},
+    {"hdr-compute-peak", "no"},
+    {"subs-fallback", "yes"},
+    {"subs-with-matching-audio", "yes"},
+    {"osc", "no"},
+    {"osd-level", "0"},
+    {"title", kProductName},
+    {"demuxer-max-bytes", kDemuxerBytes},
+    {"demuxer-max-back-bytes", kDemuxerBytes},
+    {"vo", "null"},
+    {"demuxer-lavf-o", kLavfOptions},
+    {"sub-ass", "no"},
+    {"sub-visibility", "no"},
+    {"secondary-sub-visibility", "no"},
+};
+
+enum Observed : quint64 {
+    kPause = 1,
+    kTimePos,
+    kDuration,
+    kPlaylistPos,
+    kVolume,
+    kSpeed,
+    kCoreIdle,
+    kPausedForCache,
+    kCacheTime,
+    kCacheBufferingState,
+    kAudioParams,
+    kAudioBitrate,
+    kAudioDevice,
+    kAudioDeviceList,
+    kVideoParams,
+    kTrackList,
+    kEofReached,
+    kIdleActive,
+    kSubText,
+    kSecondarySubText,
+};
+
+struct ObservedProperty {
+    Observed id;
+    const char *name;
+    mpv_format format;
+};
+
+constexpr ObservedProperty kObserved[] = {
+    {kPause, "pause", MPV_FORMAT_FLAG},
+    {kTimePos, "time-pos", MPV_FORMAT_DOUBLE},
+    {kDuration, "duration", MPV_FORMAT_DOUBLE},
+    {kPlaylistPos, "playlist-playing-pos", MPV_FORMAT_INT64},
+    {kVolume, "volume", MPV_FORMAT_DOUBLE},
+    {kSpeed, "speed", MPV_FORMAT_DOUBLE},
+    {kCoreIdle, "core-idle", MPV_FORMAT_FLAG},
+    {kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG},
+    {kCacheTime, "demuxer-cache-time", MPV_FORMAT_DOUBLE},
+    {kCacheBufferingState, "cache-buffering-state", MPV_FORMAT_DOUBLE},
+    {kAudioParams, "audio-params", MPV_FORMAT_NODE},
+    {kAudioBitrate, "audio-bitrate", MPV_FORMAT_DOUBLE},
+    {kAudioDevice, "audio-device", MPV_FORMAT_NODE},
+    {kAudioDeviceList, "audio-device-list", MPV_FORMAT_NODE},
+    {kVideoParams, "video-params", MPV_FORMAT_NODE},
+    {kTrackList, "track-list", MPV_FORMAT_NODE},
+    {kEofReached, "eof-reached", MPV_FORMAT_FLAG},
+    {kIdleActive, "idle-active", MPV_FORMAT_FLAG},
+    {kSubText, "sub-text", MPV_FORMAT_NODE},
+    {kSecondarySubText, "secondary-sub-text", MPV_FORMAT_NODE},
+};
+
+constexpr char kOnLoad[] = "on_load";
+constexpr char kOnUnload[] = "on_unload";
+constexpr quint64 kHookLoad = 1;
+constexpr quint64 kHookUnload = 2;
+
+QVariant fromNode(const mpv_node &node)
+{
+    switch (node.format) {
+    case MPV_FORMAT_STRING:
+        return QString::fromUtf8(node.u.string);
+    case MPV_FORMAT_FLAG:
+        return bool(node.u.flag);
+    case MPV_FORMAT_INT64:
+        return qint64(node.u.int64);
+    case MPV_FORMAT_DOUBLE:
+        return node.u.double_;
+    case MPV_FORMAT_NODE_ARRAY: {
+        QVariantList list;
+        for (int i = 0; i < node.u.list->num; ++i)
+            list.append(fromNode(node.u.list->values[i]));
+        return list;
+    }
+    case MPV_FORMAT_NODE_MAP: {
+        QVariantMap map;
+        for (int i = 0; i < node.u.list->num; ++i)
+            map.insert(QString::fromUtf8(node.u.list->keys[i]), fromNode(node.u.list->values[i]));
+        return map;
+    }
+    default:
+        return {};
+    }
+}
+
+MpvVideoParams videoParamsOf(const QVariant &value)
+{
+    const QVariantMap map = value.toMap();
+    MpvVideoParams p;
+    p.width = map.value(QStringLiteral("w")).toInt();
+    p.height = map.value(QStringLiteral("h")).toInt();
+    p.displayWidth = map.value(QStringLiteral("dw")).toInt();
+    p.displayHeight = map.value(QStringLiteral("dh")).toInt();
+    p.rotation = map.value(QStringLiteral("rotate")).toInt();
+    return p;
+}
+
+QList<MpvTrack> tracksOf(const QVariant &value)
+{
+    QList<MpvTrack> tracks;
+    for (const QVariant &entry : value.toList()) {
+        const QVariantMap map = entry.toMap();
+        MpvTrack t;
+        t.id = map.value(QStringLiteral("id")).toLongLong();
+        t.type = map.value(QStringLiteral("type")).toString();
+        t.language = map.value(QStringLiteral("lang")).toString();
+        t.title = map.value(QStringLiteral("title")).toString();
+        t.codec = map.value(QStringLiteral("codec")).toString();
+        t.selected = map.value(QStringLiteral("selected")).toBool();
+        t.external = map.value(QStringLiteral("external")).toBool();
+        tracks.append(t);
+    }
+    return tracks;
+}
+
+// A libmpv node holding a list of texts; the strings stay owned by `storage`.
+struct ArgumentNode {
+    explicit ArgumentNode(const QStringList &arguments)
+    {
+        for (const QString &a : arguments)
+            storage.push_back(a.toUtf8());
+        for (QByteArray &b : storage) {
+            mpv_node n{};
+            n.format = MPV_FORMAT_STRING;
+            n.u.string = b.data();
+            values.push_back(n);
+        }
+        list.num = int(values.size());
+        list.values = values.data();
+        node.format = MPV_FORMAT_NODE_ARRAY;
+        node.u.list = &list;
+    }
+    std::vector<QByteArray> storage;
+    std::vector<mpv_node> values;
+    mpv_node_list list{};
+    mpv_node node{};
+};
+
+QStringList commandOf(const char *name, const QString &first = {}, const QString &second = {})
+{
+    QStringList arguments{QString::fromLatin1(name)};
+    if (!first.isEmpty())
+        arguments.append(first);
+    if (!second.isEmpty())
+        arguments.append(second);
+    return arguments;
+}
+
+QString secondsText(double seconds)
+{
+    return QString::number(seconds, 'f', 3);
+}
+
+} // namespace
+
+QString MpvPlayer::cacheFolder()
+{
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/player");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+MpvPlayer::MpvPlayer(QObject *parent) : QObject(parent), m_renderContext(std::make_shared<MpvReplyState>())
+{
+    m_renderContext->what = QStringLiteral("video output");
+    m_core = MpvCore::create();
+    if (!m_core) {
+        qCWarning(lcPlayerData, "the engine could not create a player");
+        return;
+    }
+    mpv_handle *h = m_core->handle();
+    for (const auto &[name, value] : kBeforeInit) {
+        if (mpv_set_option_string(h, name, value) < 0) {
+            m_skippedOptions.append(QString::fromLatin1(name));
+            qCWarning(lcPlayerData, "the engine refused the option %s; going on without it", name);
+        }
+    }
+    // The disk cache needs its folder: without one every open fails.
+    mpv_set_option_string(h, "cache-dir", cacheFolder().toUtf8().constData());
+    if (mpv_initialize(h) < 0) {
+        qCWarning(lcPlayerData, "the engine could not start a player");
+        m_core.reset();
+        return;
+    }
+    for (const auto &[name, value] : kAfterInit) {
+        if (mpv_set_property_string(h, name, value) < 0) {
+            m_skippedOptions.append(QString::fromLatin1(name));
+            qCInfo(lcPlayerData, "the engine has no option %s; going on without it", name);
+        }
+    }
+    mpv_request_log_messages(h, "warn");
+    for (const ObservedProperty &p : kObserved)
+        mpv_observe_property(h, p.id, p.name, p.format);
+    mpv_hook_add(h, kHookLoad, kOnLoad, 0);
+    mpv_hook_add(h, kHookUnload, kOnUnload, 0);
+    mpv_set_wakeup_callback(h, &MpvPlayer::wakeup, this);
+}
+
+MpvPlayer::~MpvPlayer()
+{
+    dispose();
+}
+
+mpv_handle *MpvPlayer::handle() const
+{
+    return m_core ? m_core->handle() : nullptr;
+}
+
+void MpvPlayer::wakeup(void *self)
+{
+    auto *player = static_cast<MpvPlayer *>(self);
+    // One queued drain at a time; the drain empties the queue whatever woke it.
+    if (!player->m_drainPosted.exchange(true))
+        QMetaObject::invokeMethod(player, "drain", Qt::QueuedConnection);
+}
+
+void MpvPlayer::drain()
+{
+    m_drainPosted = false;
+    QPointer<MpvPlayer> self(this);
+    while (self && m_core) {
+        mpv_event *event = mpv_wait_event(m_core->handle(), 0);
+        if (!event || event->event_id == MPV_EVENT_NONE)
+            break;
+        handle(*event);
+    }
+}
+
+void MpvPlayer::handle(const mpv_event &event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto *p = static_cast<const mpv_event_property *>(event.data);
+        onPropertyChange(event.reply_userdata, p->data, p->format);
+        break;
+    }
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto *m = static_cast<const mpv_event_log_message *>(event.data);
+        MpvLogLine line{QString::fromUtf8(m->level), QString::fromUtf8(m->prefix),
+                        QString::fromUtf8(m->text).trimmed()};
+        m_log.append(line);
+        if (m_log.size() > kLogLinesKept)
+            m_log.removeFirst();
+        if (m->log_level <= MPV_LOG_LEVEL_ERROR)
+            emit errorMessage(line.text);
+        break;
+    }
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+        finish(event.reply_userdata, event.error, {});
+        break;
+    case MPV_EVENT_GET_PROPERTY_REPLY: {
+        QVariant value;
+        if (event.error >= 0) {
+            const auto *p = static_cast<const mpv_event_property *>(event.data);
+            if (p->format == MPV_FORMAT_STRING && p->data)
+                value = QString::fromUtf8(*static_cast<char *const *>(p->data));
+        }
+        finish(event.reply_userdata, event.error, value);
+        break;
+    }
+    case MPV_EVENT_COMMAND_REPLY: {
+        const auto *c = static_cast<const mpv_event_command *>(event.data);
+        finish(event.reply_userdata, event.error, event.error >= 0 ? fromNode(c->result) : QVariant());
+        break;
+    }
+    case MPV_EVENT_HOOK: {
+        const auto *hook = static_cast<const mpv_event_hook *>(event.data);
+        onHook(hook->id, QString::fromUtf8(hook->name));
+        break;
+    }
+    case MPV_EVENT_SHUTDOWN:
+        dispose();
+        break;
+    default:
+        break;
+    }
+}
+
+void MpvPlayer::onHook(quint64 id, const QString &name)
+{
+    mpv_handle *h = m_core->handle();
+    // The engine waits for the hook: whatever happens here, it is let go at the end.
+    if (name == QLatin1String(kOnLoad)) {
+        if (m_startAt)
+            mpv_set_property_string(h, "start", secondsText(*m_startAt).toUtf8().constData());
+    } else if (name == QLatin1String(kOnUnload)) {
+        mpv_set_property_string(h, "start", "none");
+        mpv_set_property_string(h, "end", "none");
+        mpv_set_property_string(h, "http-header-fields", "");
+    }
+    mpv_hook_continue(h, id);
+}
+
+void MpvPlayer::onPropertyChange(quint64 id, const void *data, int format)
+{
+    const auto flag = [&] { return format == MPV_FORMAT_FLAG && data && *static_cast<const int *>(data); };
+    const auto real = [&] {
+        return format == MPV_FORMAT_DOUBLE && data ? *static_cast<const double *>(data) : 0.0;
+    };
+    const auto node = [&] {
+        return format == MPV_FORMAT_NODE && data ? fromNode(*static_cast<const mpv_node *>(data)) : QVariant();
+    };
+    const bool wasPlaying = playing();
+    switch (id) {
+    case kPause:
+        m_pause = flag();
+        break;
+    case kIdleActive:
+        m_idleActive = flag();
+        break;
+    case kCoreIdle:
+        m_coreIdle = flag();
+        break;
+    case kTimePos:
+        if (const double v = real(); v != m_position) {
+            m_position = v;
+            emit positionChanged();
+        }
+        break;
+    case kDuration:
+        if (const double v = real(); v != m_duration) {
+            m_duration = v;
+            emit durationChanged();
+        }
+        break;
+    case kVolume:
+        if (format == MPV_FORMAT_DOUBLE && real() != m_volume) {
+            m_volume = real();
+            emit volumeChanged();
+        }
+        break;
+    case kSpeed:
+        if (format == MPV_FORMAT_DOUBLE && real() != m_speed) {
+            m_speed = real();
+            emit speedChanged();
+        }
+        break;
+    case kPausedForCache:
+        if (flag() != m_pausedForCache) {
+            m_pausedForCache = flag();
+            emit bufferingChanged();
+        }
+        break;
+    case kCacheTime:
+        if (const double v = real(); v != m_cacheEnd) {
+            m_cacheEnd = v;
+            emit bufferedPositionChanged();
+        }
+        break;
+    case kCacheBufferingState:
+        m_cacheBufferingState = real();
+        break;
+    case kEofReached:
+        if (flag() != m_eofReached) {
+            m_eofReached = flag();
+            emit completedChanged();
+        }
+        break;
+    case kVideoParams:
+        if (const MpvVideoParams p = videoParamsOf(node()); !(p == m_videoParams)) {
+            m_videoParams = p;
+            emit videoParamsChanged();
+        }
+        break;
+    case kTrackList:
+        m_tracks = tracksOf(node());
+        emit trackListChanged();
+        break;
+    default:
+        break;
+    }
+    if (playing() != wasPlaying)
+        emit playingChanged();
+}
+
+std::optional<MpvTrack> MpvPlayer::currentTrack(const QString &type) const
+{
+    for (const MpvTrack &t : m_tracks)
+        if (t.type == type && t.selected)
+            return t;
+    return std::nullopt;
+}
+
+std::shared_ptr<MpvReplyState> MpvPlayer::newReply(const QString &what, quint64 &id)
+{
+    auto state = std::make_shared<MpvReplyState>();
+    state->what = what;
+    if (!m_core) {
+        state->done = true;
+        state->disposed = true;
+        return state;
+    }
+    id = m_nextReply++;
+    m_replies.emplace(id, state);
+    return state;
+}
+
+void MpvPlayer::finish(quint64 id, int error, QVariant value)
+{
+    const auto it = m_replies.find(id);
+    if (it == m_replies.end())
+        return;
+    std::shared_ptr<MpvReplyState> state = it->second;
+    m_replies.erase(it);
+    state->error = error;
+    state->value = std::move(value);
+    state->done = true;
+    // Resumed from the event loop, not from inside the drain: the waiter may dispose the player.
+    if (auto waiter = std::exchange(state->waiter, {}))
+        QMetaObject::invokeMethod(qApp, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+}
+
+void MpvPlayer::failAll()
+{
+    auto replies = std::exchange(m_replies, {});
+    replies.emplace(0, m_renderContext);
+    for (auto &[id, state] : replies) {
+        if (state->done)
+            continue;
+        state->done = true;
+        state->disposed = true;
+        if (auto waiter = std::exchange(state->waiter, {}))
+            QMetaObject::invokeMethod(qApp, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+    }
+}
+
+QCoro::Task<void> MpvPlayer::setProperty(QString name, QString value)
+{
+    quint64 id = 0;
+    const auto state = newReply(QStringLiteral("setting ") + name, id);
+    if (!state->done) {
+        const QByteArray n = name.toUtf8();
+        QByteArray v = value.toUtf8();
+        char *text = v.data();
+        if (const int error = mpv_set_property_async(m_core->handle(), id, n.constData(), MPV_FORMAT_STRING, &text);
+            error < 0)
+            finish(id, error, {});
+    }
+    const MpvReply reply(state);
+    co_await reply;
+}
+
+QCoro::Task<QVariant> MpvPlayer::command(QStringList arguments)
+{
+    quint64 id = 0;
+    const auto state = newReply(QStringLiteral("command ") + arguments.value(0), id);
+    if (!state->done) {
+        ArgumentNode args(arguments);
+        if (const int error = mpv_command_node_async(m_core->handle(), id, &args.node); error < 0)
+            finish(id, error, {});
+    }
+    const MpvReply reply(state);
+    co_return co_await reply;
+}
+
+QCoro::Task<QString> MpvPlayer::property(QString name)
+{
+    quint64 id = 0;
+    const auto state = newReply(QStringLiteral("reading ") + name, id);
+    if (!state->done) {
+        const QByteArray n = name.toUtf8();
+        if (const int error = mpv_get_property_async(m_core->handle(), id, n.constData(), MPV_FORMAT_STRING);
+            error < 0)
+            finish(id, error, {});
+    }
+    const MpvReply reply(state);
+    const QVariant value = co_await reply;
+    co_return value.toString();
+}
+
+std::optional<QString> MpvPlayer::propertyNow(const QString &name) const
+{
+    if (!m_core)
+        return std::nullopt;
+    const QByteArray n = name.toUtf8();
+    if (char *text = mpv_get_property_string(m_core->handle(), n.constData())) {
+        QString value = QString::fromUtf8(text);
+        mpv_free(text);
+        return value;
+    }
+    // Key-value lists have no text form: written as "key=value,..." in their order.
+    mpv_node node{};
+    if (mpv_get_property(m_core->handle(), n.constData(), MPV_FORMAT_NODE, &node) < 0)
+        return std::nullopt;
+    std::optional<QString> value;
+    if (node.format == MPV_FORMAT_NODE_MAP) {
+        QStringList pairs;
+        for (int i = 0; i < node.u.list->num; ++i)
+            pairs.append(QString::fromUtf8(node.u.list->keys[i]) + QLatin1Char('=')
+                         + fromNode(node.u.list->values[i]).toString());
+        value = pairs.join(QLatin1Char(','));
+    }
+    mpv_free_node_contents(&node);
+    return value;
+}
+
+void MpvPlayer::resetReportedState()
+{
+    const bool wasPlaying = playing();
+    m_eofReached = false;
+    m_pause = true;
+    m_position = 0;
+    m_duration = 0;
+    m_cacheEnd = 0;
+    m_tracks.clear();
+    emit positionChanged();
+    emit durationChanged();
+    emit bufferedPositionChanged();
+    emit completedChanged();
+    emit trackListChanged();
+    if (wasPlaying)
+        emit playingChanged();
+}
+
+QCoro::Task<void> MpvPlayer::open(QString medium, std::optional<double> start, bool play)
+{
+    // Named lists: GCC 12 cannot keep a braced list alive across a co_await.
+    const QStringList stop = commandOf("stop");
+    const QStringList clear = commandOf("playlist-clear");
+    const QStringList none = commandOf("playlist-play-index", QStringLiteral("none"));
+    const QStringList load = commandOf("loadfile", medium, QStringLiteral("append"));
+    co_await command(stop);
+    co_await command(clear);
+    co_await command(none);
+    resetReportedState();
+    m_startAt = start;
+    co_await setProperty(QStringLiteral("pause"), QStringLiteral("yes"));
+    co_await command(load);
+    if (play)
+        co_await setProperty(QStringLiteral("pause"), QStringLiteral("no"));
+    co_await setProperty(QStringLiteral("playlist-pos"), QStringLiteral("0"));
+}
+
+QCoro::Task<void> MpvPlayer::play()
+{
+    return setProperty(QStringLiteral("pause"), QStringLiteral("no"));
+}
+
+QCoro::Task<void> MpvPlayer::pause()
+{
+    return setProperty(QStringLiteral("pause"), QStringLiteral("yes"));
+}
+
+QCoro::Task<void> MpvPlayer::playOrPause()
+{
+    return setProperty(QStringLiteral("pause"), m_pause ? QStringLiteral("no") : QStringLiteral("yes"));
+}
+
+QCoro::Task<void> MpvPlayer::seek(double seconds)
+{
+    const QStringList seek = commandOf("seek", secondsText(std::max(0.0, seconds)), QStringLiteral("absolute"));
+    co_await command(seek);
+}
+
+QCoro::Task<void> MpvPlayer::setRate(double rate)
+{
+    return setProperty(QStringLiteral("speed"), QString::number(rate, 'f', 2));
+}
+
+QCoro::Task<void> MpvPlayer::selectAudioTrack(std::optional<qint64> id)
+{
+    return setProperty(QStringLiteral("aid"), id ? QString::number(*id) : QStringLiteral("no"));
+}
+
+QCoro::Task<void> MpvPlayer::selectSubtitleTrack(std::optional<qint64> id)
+{
+    return setProperty(QStringLiteral("sid"), id ? QString::number(*id) : QStringLiteral("no"));
+}
+
+void MpvPlayer::renderContextCreated()
+{
+    if (m_renderContext->done)
+        return;
+    m_renderContext->done = true;
+    if (auto waiter = std::exchange(m_renderContext->waiter, {}))
+        QMetaObject::invokeMethod(qApp, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+}
+
+void MpvPlayer::renderContextFailed(const QString &why)
+{
+    qCWarning(lcPlayerData) << "the video output could not start:" << why;
+    if (m_renderContext->done)
+        return;
+    m_renderContext->done = true;
+    m_renderContext->error = MPV_ERROR_VO_INIT_FAILED;
+    if (auto waiter = std::exchange(m_renderContext->waiter, {}))
+        QMetaObject::invokeMethod(qApp, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<void> MpvPlayer::videoOutput(bool hardware)
+{
+    if (!m_output)
+        m_output.emplace(switchOutputOn(hardware));
+    const SharedTask<void> output = *m_output;
+    co_await output;
+}
+
+QCoro::Task<void> MpvPlayer::switchOutputOn(bool hardware)
+{
+    QPointer<MpvPlayer> self(this);
+    const auto context = m_renderContext;
+    const MpvReply waitForContext(context);
+    co_await waitForContext;
+    if (!self)
+        throw MpvError(disposedPlayerText(QStringLiteral("video output")).toStdString());
+    // The render context exists now: only then may the core pick a video output.
+    co_await setProperty(QStringLiteral("vo"), QStringLiteral("libmpv"));
+    co_await setProperty(QStringLiteral("hwdec"), hardware ? QStringLiteral("auto") : QStringLiteral("no"));
+    co_await setProperty(QStringLiteral("vid"), QStringLiteral("auto"));
+    m_outputReady = true;
+}
+
+void MpvPlayer::dispose()
+{
+    if (!m_core)
+        return;
+    mpv_set_wakeup_callback(m_core->handle(), nullptr, nullptr);
+    // Silence at once, even while a video item still holds the core for its render context.
+    const char *stop[] = {"stop", nullptr};
+    mpv_command_async(m_core->handle(), 0, stop);
+    m_core.reset();
+    failAll();
+    emit disposedChanged();
+}

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "core/utils/shared_task.h"
+#include "features/player/mpv_reply.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QSize>
+#include <QStringList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <optional>
+
+class MpvCore;
+struct mpv_event;
+struct mpv_handle;
+struct mpv_node;
+
+// One log line of the engine as it came, with its level ("fatal", "error", "warn"). Kept in
+// memory only: a line may quote a signed URL.
+struct MpvLogLine {
+    QString level;
+    QString prefix;
+    QString text;
+};
+
+// The video's shape from "video-params".
+struct MpvVideoParams {
+    int width = 0;
+    int height = 0;
+    int displayWidth = 0;
+    int displayHeight = 0;
+    int rotation = 0;
+    friend bool operator==(const MpvVideoParams &, const MpvVideoParams &) = default;
+};
+
+// One audio or subtitle track of "track-list".
+struct MpvTrack {
+    qint64 id = 0;
+    QString type; // "audio", "sub", "video"
+    QString language;
+    QString title;
+    QString codec;
+    bool selected = false;
+    bool external = false;
+};
+
+// The libmpv player of one player screen. The engine calls back on its own threads only to say
+// that events wait; the drain runs queued on this object's thread. Observed properties arrive as
+// Qt properties and signals; every property set and command is an awaitable request over
+// libmpv's asynchronous calls, with argument arrays only. After dispose() every request fails
+// with MpvError naming a disposed player.
+class MpvPlayer : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The player screen makes its player.")
+    Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
+    Q_PROPERTY(bool completed READ completed NOTIFY completedChanged)
+    Q_PROPERTY(double position READ position NOTIFY positionChanged)
+    Q_PROPERTY(double duration READ duration NOTIFY durationChanged)
+    Q_PROPERTY(bool buffering READ buffering NOTIFY bufferingChanged)
+    Q_PROPERTY(double bufferedPosition READ bufferedPosition NOTIFY bufferedPositionChanged)
+    Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
+    Q_PROPERTY(double speed READ speed NOTIFY speedChanged)
+    Q_PROPERTY(int videoWidth READ videoWidth NOTIFY videoParamsChanged)
+    Q_PROPERTY(int videoHeight READ videoHeight NOTIFY videoParamsChanged)
+    Q_PROPERTY(bool disposed READ isDisposed NOTIFY disposedChanged)
+
+public:
+    // A player that could not be created reports isDisposed() and fails every request.
+    explicit MpvPlayer(QObject *parent = nullptr);
+    ~MpvPlayer() override;
+
+    // The folder of the engine's disk cache: created under the cache location on first use.
+    static QString cacheFolder();
+    // What creation set and what failed (logged and skipped), by option name.
+    const QStringList &skippedOptions() const { return m_skippedOptions; }
+
+    bool isDisposed() const { return !m_core; }
+    std::shared_ptr<MpvCore> core() const { return m_core; }
+    mpv_handle *handle() const;
+
+    bool playing() const { return !m_pause && !m_idleActive; }
+    bool paused() const { return m_pause; }
+    bool completed() const { return m_eofReached; }
+    double position() const { return m_position; }
+    double duration() const { return m_duration; }
+    bool buffering() const { return m_pausedForCache; }
+    // The end of the data buffered ahead, in media seconds.
+    double bufferedPosition() const { return m_cacheEnd; }
+    double cacheBufferingState() const { return m_cacheBufferingState; }
+    double volume() const { return m_volume; }
+    double speed() const { return m_speed; }
+    const MpvVideoParams &videoParams() const { return m_videoParams; }
+    int videoWidth() const { return m_videoParams.width; }
+    int videoHeight() const { return m_videoParams.height; }
+    const QList<MpvTrack> &tracks() const { return m_tracks; }
+    std::optional<MpvTrack> currentTrack(const QString &type) const;
+    const QList<MpvLogLine> &recentLog() const { return m_log; }
+
+    // Requests; each raises MpvError on failure.
+    QCoro::Task<void> setProperty(QString name, QString value);
+    QCoro::Task<QVariant> command(QStringList arguments);
+    // The property as text, through the asynchronous read.
+    QCoro::Task<QString> property(QString name);
+    // The property as text now, without waiting for the engine's own initialisation; none when
+    // it cannot be read.
+    std::optional<QString> propertyNow(const QString &name) const;
+
+    // Stops what plays, loads the medium (a URL, or a local path as a file reference) and, when
+    // asked, plays it from start (seconds; none from its beginning).
+    QCoro::Task<void> open(QString medium, std::optional<double> start, bool play);
+    QCoro::Task<void> play();
+    QCoro::Task<void> pause();
+    QCoro::Task<void> playOrPause();
+    QCoro::Task<void> seek(double seconds);
+    QCoro::Task<void> setRate(double rate);
+    // A track id, or none for "no".
+    QCoro::Task<void> selectAudioTrack(std::optional<qint64> id);
+    QCoro::Task<void> selectSubtitleTrack(std::optional<qint64> id);
+
+    // The video output. A video item hands over its render context once it exists; the output
+    // then switches "vo", "hwdec" and "vid" on, in that order. videoOutput() completes when all
+    // that is done and raises MpvError when the item could not make its context.
+    QCoro::Task<void> videoOutput(bool hardware);
+    bool outputReady() const { return m_outputReady; }
+    bool hasRenderContext() const { return m_renderContext->done && m_renderContext->error == 0; }
+    void renderContextCreated();
+    void renderContextFailed(const QString &why);
+
+    // Frees the player: the video item frees its render context, then the core terminates off the
+    // event loop. Requests that wait fail. A second call does nothing.
+    Q_INVOKABLE void dispose();
+
+signals:
+    void playingChanged();
+    void completedChanged();
+    void positionChanged();
+    void durationChanged();
+    void bufferingChanged();
+    void bufferedPositionChanged();
+    void volumeChanged();
+    void speedChanged();
+    void videoParamsChanged();
+    void trackListChanged();
+    // A log line of level "error" or worse. Its text is the engine's own: never log it as is.
+    void errorMessage(const QString &text);
+    void disposedChanged();
+
+private:
+    std::shared_ptr<MpvReplyState> newReply(const QString &what, quint64 &id);
+    static void wakeup(void *self);
+    Q_INVOKABLE void drain();
+    void handle(const mpv_event &event);
+    void onPropertyChange(quint64 id, const void *data, int format);
+    void onHook(quint64 id, const QString &name);
+    void finish(quint64 id, int error, QVariant value);
+    void failAll();
+    void resetReportedState();
+    QCoro::Task<void> switchOutputOn(bool hardware);
+
+    std::shared_ptr<MpvCore> m_core;
+    std::atomic<bool> m_drainPosted = false;
+    quint64 m_nextReply = 1000;
+    std::map<quint64, std::shared_ptr<MpvReplyState>> m_replies;
+    QStringList m_skippedOptions;
+    std::optional<double> m_startAt; // of the medium being loaded
+    QList<MpvLogLine> m_log;
+
+    bool m_pause = true;
+    bool m_idleActive = true;
+    bool m_coreIdle = true;
+    bool m_eofReached = false;
+    bool m_pausedForCache = false;
+    double m_position = 0;
+    double m_duration = 0;
+    double m_cacheEnd = 0;
+    double m_cacheBufferingState = 0;
+    double m_volume = 100;
+    double m_speed = 1;
+    MpvVideoParams m_videoParams;
+    QList<MpvTrack> m_tracks;
+
+    std::shared_ptr<MpvReplyState> m_renderContext;
+    std::optional<SharedTask<void>> m_output;
+    bool m_outputReady = false;
+};

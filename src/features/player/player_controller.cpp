@@ -1,0 +1,977 @@
+#include "features/player/player_controller.h"
+
+#include "core/api/api_exception.h"
+#include "core/navigation/navigator.h"
+#include "core/platform/keep_awake.h"
+#include "core/platform/mac_window.h"
+#include "core/platform/pip_channel.h"
+#include "core/session/continue_watching.h"
+#include "core/stream/stream_api.h"
+#include "core/telemetry/qoe_fault.h"
+#include "features/player/app_state_source.h"
+#include "features/player/buffer_snapshot.h"
+#include "features/player/data/player_data_log.h"
+#include "features/player/mpv_player.h"
+#include "features/player/player_lifetime.h"
+#include "features/player/player_panels.h"
+#include "features/player/player_render_prefs.h"
+#include "features/player/stream_upkeep.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kProgressEveryMs = 10'000;
+constexpr int kHealthEveryMs = 4'000;
+constexpr int kBufferEveryMs = 1'000;
+constexpr double kKeyVolumeStep = 0.05;
+
+constexpr char kClosed[] = "closed";
+constexpr char kAbandoned[] = "abandoned";
+constexpr char kRetry[] = "retry";
+
+constexpr char kNothingToPlay[] = "Nothing to play here.";
+constexpr char kUnreachable[] = "Could not reach the server. Check the connection and try again.";
+constexpr char kPremiumOnly[] = "Streaming is included with Premium.";
+constexpr char kTryAgain[] = "Could not start playback. Try again.";
+constexpr char kStreamFailed[] = "Could not start the stream.";
+constexpr char kVideoFailed[] = "The video could not start.";
+
+// Subtitle lines of release groups and sites that advertise themselves are dropped.
+const QString &subtitleAdFilter()
+{
+    static const QString filter = QStringList{
+        QStringLiteral("opensubtitles"),
+        QStringLiteral("subscene"),
+        QStringLiteral("podnapisi"),
+        QStringLiteral("addic7ed"),
+        QStringLiteral("saveanilluminati"),
+        QStringLiteral("yts\\s*\\.\\s*(mx|lt|ag|am)"),
+        QStringLiteral("yify"),
+        QStringLiteral("rarbg"),
+        QStringLiteral("advertise your (product|brand)"),
+        QStringLiteral("become a? ?vip member"),
+        QStringLiteral("watch any video online"),
+        QStringLiteral("support us and become"),
+    }.join(QLatin1Char(','));
+    return filter;
+}
+
+QString claimFailureText(const ApiException &e)
+{
+    if (e.failure() != ApiFailure::none)
+        return QString::fromLatin1(kUnreachable);
+    if (e.status() == 401 || e.status() == 403)
+        return QString::fromLatin1(kPremiumOnly);
+    if (e.status() == 429)
+        return QString::fromLatin1(kTryAgain);
+    return e.message();
+}
+
+// Commands of the viewer are not awaited: a player that went meanwhile is no failure, any other
+// refusal is logged by kind only.
+QCoro::Task<void> detached(QCoro::Task<bool> task, const char *what)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &) {
+        qCInfo(lcPlayerData, "the engine refused %s", what);
+    }
+}
+
+StreamClaim claimOf(const StreamOption &option, std::optional<qint64> contentId, const QString &title)
+{
+    return StreamClaim{.channelId = option.channelId, .contentId = contentId, .messageId = option.messageId,
+                       .sizeBytes = option.sizeBytes, .title = title};
+}
+
+} // namespace
+
+PlayerController::PlayerController(PlayerArguments arguments, PlayerServices services, QObject *parent)
+    : QObject(parent), _arguments(std::move(arguments)), _services(services)
+{
+    _softwareRender = PlayerRenderPrefs::instance().softwareRender();
+    _controlsLink = new DesktopControlsLink(this);
+    _keepAwake = new KeepAwake(this);
+    _startOver = _arguments.startOver;
+}
+
+PlayerController::~PlayerController()
+{
+    // dispose
+    if (_services.appStates)
+        disconnect(_services.appStates, nullptr, this, nullptr);
+    if (_services.window) {
+        if (_willClose)
+            _services.window->removeWillCloseListener(*_willClose);
+        _services.window->detachPlayer(this);
+    }
+    _recordProgress();
+    if (_services.pip)
+        _services.pip->clearHandler(this);
+    if (_player)
+        disconnect(_player, nullptr, this, nullptr);
+    _progressTimer.stop();
+    _healthTimer.stop();
+    _bufferTimer.stop();
+    cancelRenewTimer();
+    if (_session)
+        closeSession(*_session, QString::fromLatin1(kClosed));
+    if (_ownsFullscreen && _services.window)
+        _services.window->setFullscreen(false);
+    if (_player)
+        _player->dispose();
+}
+
+void PlayerController::setRoute(Navigator *navigator, int routeId)
+{
+    _navigator = navigator;
+    _routeId = routeId;
+    // From its pop on, the screen counts as gone: its closing fade starts nothing new.
+    connect(navigator, &Navigator::routePopped, this, [this](int id) {
+        if (id == _routeId)
+            _leaving = true;
+    });
+}
+
+void PlayerController::setUp()
+{
+    if (std::exchange(_setUp, true))
+        return;
+    _startAt = _arguments.resumeAt ? double(_arguments.resumeAt->count()) / 1000 : 0;
+    if (_services.appStates)
+        connect(_services.appStates, &AppStateSource::stateChanged, this, &PlayerController::onAppState);
+    if (_arguments.series) {
+        _seasonKey = _arguments.series->seasonKey;
+        _episodes = _arguments.series->episodes;
+        _episodeIndex = _arguments.series->index;
+        // The copies of an episode come with series playback.
+        _options = _arguments.options;
+    } else {
+        _options = _arguments.options;
+    }
+    if (_arguments.local)
+        _localRun = _arguments.local->run;
+
+    _player = new MpvPlayer(this);
+    emit playerChanged();
+    _tuning.emplace(_tune());
+
+    _progressTimer.setInterval(kProgressEveryMs);
+    connect(&_progressTimer, &QTimer::timeout, this, [this] { _recordProgress(); });
+    _progressTimer.start();
+    _healthTimer.setInterval(kHealthEveryMs);
+    connect(&_healthTimer, &QTimer::timeout, this, [this] {
+        _checkAvSync();
+        _checkStalled();
+        _checkPicture();
+    });
+    _healthTimer.start();
+    _bufferTimer.setInterval(kBufferEveryMs);
+    connect(&_bufferTimer, &QTimer::timeout, this, &PlayerController::refreshBuffer);
+    _bufferTimer.start();
+
+    connect(_player, &MpvPlayer::playingChanged, this, &PlayerController::onPlayingChanged);
+    if (_services.window) {
+        _willClose = _services.window->addWillCloseListener([this] { _flushProgress(); }, this);
+        _fullscreen = true;
+        _services.window->attachPlayer(this, [this](const QString &command) { _onWindowCommand(command); });
+        connect(_services.window, &MacWindow::fullscreenChanged, this, [this] {
+            _fullscreen = _services.window->fullscreen();
+            rebuild();
+        });
+    }
+    if (_services.pip)
+        _services.pip->setHandler(this, [this](const QString &m, const QVariant &a) { onPipCall(m, a); });
+    connect(_player, &MpvPlayer::positionChanged, this, &PlayerController::_watchTick);
+    connect(_player, &MpvPlayer::errorMessage, this, &PlayerController::_noteMpvError);
+    connect(_player, &MpvPlayer::completedChanged, this, &PlayerController::onCompletedChanged);
+    connect(_player, &MpvPlayer::videoParamsChanged, this, &PlayerController::onVideoParams);
+    connect(_player, &MpvPlayer::bufferingChanged, this, &PlayerController::refreshBuffer);
+    QMetaObject::invokeMethod(this, [this] { _start(); }, Qt::QueuedConnection);
+}
+
+// ---- the view ----
+
+std::optional<StreamOption> PlayerController::_current() const
+{
+    if (_optionIndex < 0 || _optionIndex >= _options.size())
+        return std::nullopt;
+    return _options.at(_optionIndex);
+}
+
+QString PlayerController::_localPath() const
+{
+    if (_localRun) {
+        if (const auto episode = _localRun->current(); episode && !episode->path.isEmpty())
+            return episode->path;
+    }
+    return _arguments.local ? _arguments.local->path : QString();
+}
+
+QString PlayerController::heading() const
+{
+    const QString dot = QStringLiteral("  ·  ");
+    if (_localRun) {
+        if (const auto episode = _localRun->current())
+            return _arguments.title + dot + episode->label;
+    }
+    if (_episodeIndex >= 0 && _episodeIndex < _episodes.size()) {
+        const QString label = _episodes.at(_episodeIndex).label;
+        if (!label.isEmpty())
+            return _arguments.title + dot + label;
+    }
+    return _arguments.title;
+}
+
+QString PlayerController::qualityLabel() const
+{
+    if (_isLocal())
+        return {};
+    const auto current = _current();
+    return current && current->resolutionLabel ? *current->resolutionLabel : QStringLiteral("Auto");
+}
+
+QString PlayerController::fileKey() const
+{
+    const auto current = _current();
+    return current ? current->fileKey() : QString();
+}
+
+QString PlayerController::fitLabel() const
+{
+    return videoFitLabel(_fit);
+}
+
+QString PlayerController::fitHint(double viewWidth, double viewHeight) const
+{
+    const std::optional<double> view = viewHeight > 0 ? std::optional(viewWidth / viewHeight) : std::nullopt;
+    return videoFitHint(_fit, boxFitFor(_fit, view, _aspect)).value_or(QString());
+}
+
+QRectF PlayerController::pictureRect(double viewWidth, double viewHeight) const
+{
+    const QSizeF view(viewWidth, viewHeight);
+    const std::optional<double> viewAspect = viewHeight > 0 ? std::optional(viewWidth / viewHeight) : std::nullopt;
+    const BoxFit box = boxFitFor(_fit, viewAspect, _aspect);
+    const std::optional<double> aspect = videoFitAspect(_fit) ? videoFitAspect(_fit) : _aspect;
+    return ::pictureRect(view, aspect, box);
+}
+
+QVariantList PlayerController::speedRows() const
+{
+    QVariantList rows;
+    for (const SpeedRow &row : ::speedRows(_rate))
+        rows.append(QVariantMap{{QStringLiteral("rate"), row.rate},
+                                {QStringLiteral("label"), row.label},
+                                {QStringLiteral("selected"), row.selected}});
+    return rows;
+}
+
+QVariantList PlayerController::shortcutHelp() const
+{
+    return desktopShortcutHelpModel();
+}
+
+void PlayerController::showError(const QString &text, bool retryable)
+{
+    _ready = true;
+    _error = text;
+    _errorRetryable = retryable;
+    rebuild();
+}
+
+void PlayerController::refreshBuffer()
+{
+    if (!_player || _player->isDisposed())
+        return;
+    _cacheSpeed = parseCacheSpeed(_player->propertyNow(QStringLiteral("cache-speed")).value_or(QString()));
+    emit bufferChanged();
+}
+
+double PlayerController::bufferReadiness() const
+{
+    if (!_player)
+        return 0;
+    BufferSnapshot s{std::chrono::milliseconds(qint64(_player->position() * 1000)),
+                     std::chrono::milliseconds(qint64(_player->bufferedPosition() * 1000)),
+                     std::chrono::milliseconds(qint64(_player->duration() * 1000)), _player->playing()};
+    return s.readiness();
+}
+
+QString PlayerController::bufferBytesText() const
+{
+    const auto current = _current();
+    if (!_player || !current)
+        return {};
+    BufferSnapshot s{std::chrono::milliseconds(qint64(_player->position() * 1000)),
+                     std::chrono::milliseconds(qint64(_player->bufferedPosition() * 1000)),
+                     std::chrono::milliseconds(qint64(_player->duration() * 1000)), _player->playing()};
+    return bufferBytesLabel(s, current->sizeBytes).value_or(QString());
+}
+
+QString PlayerController::bufferSpeedText() const
+{
+    return bufferSpeedLabel(_cacheSpeed).value_or(QString());
+}
+
+// ---- the engine ----
+
+QCoro::Task<void> PlayerController::_tune()
+{
+    QPointer<PlayerController> self(this);
+    MpvPlayer *player = _player;
+    const std::pair<QString, QString> table[] = {
+        {QStringLiteral("hwdec"), QStringLiteral("auto-safe")},
+        {QStringLiteral("sub-visibility"), QStringLiteral("no")},
+        {QStringLiteral("sub-auto"), QStringLiteral("fuzzy")},
+        {QStringLiteral("subs-with-matching-audio"), QStringLiteral("yes")},
+        {QStringLiteral("alang"), _audioLanguage},
+        {QStringLiteral("sub-filter-regex"), subtitleAdFilter()},
+        {QStringLiteral("sub-filter-regex-enable"), QStringLiteral("yes")},
+        {QStringLiteral("sub-filter-sdh"), _dialogueOnly ? QStringLiteral("yes") : QStringLiteral("no")},
+        {QStringLiteral("sub-codepage"), _subCodepage},
+        {QStringLiteral("cache"), QStringLiteral("yes")},
+        {QStringLiteral("cache-secs"), QStringLiteral("60")},
+        {QStringLiteral("cache-pause-initial"), QStringLiteral("no")},
+        {QStringLiteral("cache-pause"), QStringLiteral("yes")},
+        {QStringLiteral("cache-pause-wait"), QStringLiteral("2")},
+        {QStringLiteral("demuxer-max-bytes"), QStringLiteral("67108864")},
+        {QStringLiteral("demuxer-max-back-bytes"), QStringLiteral("50331648")},
+        {QStringLiteral("demuxer-readahead-secs"), QStringLiteral("8")},
+        {QStringLiteral("hr-seek"), QStringLiteral("no")},
+        {QStringLiteral("hr-seek-framedrop"), QStringLiteral("yes")},
+        {QStringLiteral("demuxer-lavf-analyzeduration"), QStringLiteral("2")},
+        {QStringLiteral("demuxer-lavf-probesize"), QStringLiteral("8388608")},
+        {QStringLiteral("stream-lavf-o"),
+         QStringLiteral("reconnect=1,reconnect_streamed=1,reconnect_delay_max=5,multiple_requests=1")},
+        {QStringLiteral("user-agent"),
+         QStringLiteral("Mozilla/5.0 (Linux; Android 14) AppleWebKit/537.36 (KHTML, like Gecko) "
+                        "Chrome/131.0 Mobile Safari/537.36")},
+    };
+    for (const auto &[name, value] : table) {
+        try {
+            co_await player->setProperty(name, value);
+        } catch (const std::exception &) {
+            // One property the engine refuses leaves the rest of the table to apply.
+        }
+        if (!self)
+            co_return;
+    }
+    _tuned = true;
+}
+
+QCoro::Task<void> PlayerController::_applyAlang()
+{
+    co_await _player->setProperty(QStringLiteral("alang"), _audioLanguage);
+}
+
+int PlayerController::startTarget(const std::optional<QString> &fileKey) const
+{
+    if (_startAt > 0 || _startOver || !_arguments.contentId || !_services.continueWatching)
+        return 0;
+    std::optional<int> episode;
+    if (_arguments.series)
+        episode = _episodeIndex;
+    return _services.continueWatching->positionFor(*_arguments.contentId, _seasonKey, episode, fileKey);
+}
+
+QCoro::Task<void> PlayerController::_start()
+{
+    _subsWarmed = false;
+    if (_isLocal())
+        co_await _startLocal();
+    else
+        co_await _startStream();
+}
+
+QCoro::Task<void> PlayerController::_startStream()
+{
+    QPointer<PlayerController> self(this);
+    StreamApi *streams = _services.streams;
+    const auto current = _current();
+    if (!current) {
+        showError(QString::fromLatin1(kNothingToPlay), false);
+        co_return;
+    }
+    std::optional<QString> failure;
+    bool retryable = false;
+    try {
+        StreamSession session;
+        if (_pendingSession)
+            session = *std::exchange(_pendingSession, std::nullopt);
+        else
+            session = co_await streams->claim(claimOf(*current, _arguments.contentId, _arguments.title));
+        if (!self || _leaving) {
+            streams->close(session.sessionToken, QString::fromLatin1(kAbandoned));
+            co_return;
+        }
+        _session = session;
+        _ready = true;
+        _error.reset();
+        rebuild();
+
+        const double target = _startAt > 0 ? _startAt : double(startTarget(current->fileKey()));
+        _startAt = 0;
+        _startOver = false;
+        _userPaused = false;
+        _pastStart = false;
+        _progressed = false;
+        _videoWidth.reset();
+        if (target > 0)
+            _resumeFloor = target;
+        MpvPlayer *player = _player;
+        co_await _applyAlang();
+        if (!self)
+            co_return;
+        co_await player->setProperty(QStringLiteral("sub-codepage"), _subCodepage);
+        if (!self)
+            co_return;
+        _openedOnce = true;
+        // The table goes in before the open, also when a pre-warmed claim was at hand at once.
+        if (_tuning) {
+            const SharedTask<void> tuning = *_tuning;
+            co_await tuning;
+        }
+        if (!self)
+            co_return;
+        co_await player->videoOutput(!_softwareRender);
+        if (!self)
+            co_return;
+        co_await player->open(session.url, target > 0 ? std::optional(target) : std::nullopt, true);
+        if (!self)
+            co_return;
+        if (_userPaused)
+            co_await player->pause();
+        if (!self)
+            co_return;
+        if (target > 0)
+            _armResumeFallback();
+        if (_rate != 1.0)
+            co_await player->setRate(_rate);
+        if (!self)
+            co_return;
+        _scheduleRenew(session);
+        if (_arguments.series)
+            _loadVariants();
+    } catch (const ApiException &e) {
+        QoeFault::record(QStringLiteral("stream_claim_refused"), QStringLiteral("player"), e.faultClass());
+        failure = claimFailureText(e);
+        retryable = e.failure() != ApiFailure::none;
+    } catch (const MpvError &e) {
+        if (isDisposedPlayerError(std::current_exception()))
+            co_return;
+        qCWarning(lcPlayerData) << "the stream did not open:" << e.what();
+        failure = QString::fromLatin1(kStreamFailed);
+    } catch (const std::exception &) {
+        failure = QString::fromLatin1(kStreamFailed);
+    }
+    if (failure && self)
+        showError(*failure, retryable);
+}
+
+QCoro::Task<void> PlayerController::_startLocal()
+{
+    QPointer<PlayerController> self(this);
+    const QString path = _localPath();
+    const QFileInfo file(path);
+    // The verdicts on incomplete downloads come with the recovery; a missing or empty file is
+    // already plain.
+    if (!file.exists() || file.size() == 0) {
+        QoeFault::record(QStringLiteral("download_permanent_fail"), QStringLiteral("player"),
+                         file.exists() ? QStringLiteral("empty") : QStringLiteral("missing"));
+        showError(file.exists() ? QStringLiteral("This download is empty. Download it again.")
+                                : QStringLiteral("This download is no longer on this computer."),
+                  false);
+        co_return;
+    }
+    std::optional<LocalEpisodeIdentity> identity;
+    if (_localRun)
+        if (const auto episode = _localRun->current())
+            identity = localEpisodeIdentity(episode->label);
+    const bool seriesWithoutIdentity = (_arguments.local->isSeries || _localRun) && !identity;
+    double target = _startAt;
+    if (target <= 0 && !_startOver && _arguments.contentId && !seriesWithoutIdentity && _services.continueWatching)
+        target = _services.continueWatching->positionFor(
+            *_arguments.contentId, identity ? std::optional(identity->seasonKey) : std::nullopt,
+            identity ? std::optional(identity->episode) : std::nullopt, std::nullopt);
+    _startAt = 0;
+    _startOver = false;
+    if (target > 0)
+        _resumeFloor = target;
+    _videoWidth.reset();
+    _ready = true;
+    rebuild();
+    MpvPlayer *player = _player;
+    try {
+        if (_tuning) {
+            const SharedTask<void> tuning = *_tuning;
+            co_await tuning;
+        }
+        if (!self)
+            co_return;
+        co_await player->videoOutput(!_softwareRender);
+        if (!self)
+            co_return;
+        co_await player->open(path, target > 0 ? std::optional(target) : std::nullopt, true);
+    } catch (const MpvError &e) {
+        if (isDisposedPlayerError(std::current_exception()) || !self)
+            co_return;
+        qCWarning(lcPlayerData) << "the file did not open:" << e.what();
+        showError(QString::fromLatin1(kVideoFailed), false);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (target > 0)
+        _armResumeFallback();
+    if (_rate != 1.0) {
+        const std::function<QCoro::Task<void>()> rate = [player, r = _rate]() { return player->setRate(r); };
+        try {
+            co_await PlayerLifetime::runSafely(rate);
+        } catch (const std::exception &) {
+        }
+    }
+}
+
+void PlayerController::videoFailed(const QString &text)
+{
+    showError(text.isEmpty() ? QString::fromLatin1(kVideoFailed) : text, false);
+}
+
+// ---- session upkeep ----
+
+bool PlayerController::isCurrent(const StreamSession &session) const
+{
+    return _session && _session->sessionToken == session.sessionToken;
+}
+
+void PlayerController::cancelRenewTimer()
+{
+    if (_renewTimer && _services.scheduler)
+        _services.scheduler->cancel(*_renewTimer);
+    _renewTimer.reset();
+}
+
+void PlayerController::closeSession(const StreamSession &session, const QString &reason)
+{
+    if (_services.streams)
+        _services.streams->close(session.sessionToken, reason);
+}
+
+void PlayerController::_scheduleRenew(const StreamSession &session, bool now)
+{
+    cancelRenewTimer();
+    if (!_services.scheduler)
+        return;
+    const qint64 delay = now ? 0 : session.renewIn(_services.scheduler->clock()).count();
+    _renewTimer = _services.scheduler->schedule(delay, this, [this, session] {
+        _renewTimer.reset();
+        _renew(session);
+    });
+}
+
+QCoro::Task<void> PlayerController::_renew(StreamSession session)
+{
+    QPointer<PlayerController> self(this);
+    const std::optional<StreamSession> answer = co_await _services.streams->renew(session.sessionToken);
+    if (!self || !isCurrent(session))
+        co_return;
+    if (!answer || answer->url.isEmpty()) {
+        ++_renewAttempts;
+        cancelRenewTimer();
+        _renewTimer = _services.scheduler->schedule(renewRetryDelay(_renewAttempts).count(), this, [this, session] {
+            _renewTimer.reset();
+            if (isCurrent(session))
+                _scheduleRenew(session, true);
+        });
+        co_return;
+    }
+    _renewAttempts = 0;
+    MpvPlayer *player = _player;
+    const double position = player->position();
+    const bool playing = player->playing();
+    const auto audio = player->currentTrack(QStringLiteral("audio"));
+    const auto subtitle = player->currentTrack(QStringLiteral("sub"));
+    const QString url = answer->url;
+    const std::function<QCoro::Task<void>()> reopen = [player, url, position, playing]() {
+        return player->open(url, position, playing);
+    };
+    bool open = false;
+    try {
+        open = co_await PlayerLifetime::runSafely(reopen);
+    } catch (const std::exception &) {
+        // The old link keeps playing; the health checks take over when it ends.
+    }
+    if (!open || !self || !isCurrent(session))
+        co_return;
+    _resumeFloor = position;
+    const std::function<QCoro::Task<void>()> audioBack = [player, audio]() {
+        return player->selectAudioTrack(audio ? std::optional(audio->id) : std::nullopt);
+    };
+    const std::function<QCoro::Task<void>()> subtitleBack = [player, subtitle]() {
+        return player->selectSubtitleTrack(subtitle ? std::optional(subtitle->id) : std::nullopt);
+    };
+    try {
+        if (audio)
+            co_await PlayerLifetime::runSafely(audioBack);
+        if (subtitle && self)
+            co_await PlayerLifetime::runSafely(subtitleBack);
+    } catch (const std::exception &) {
+    }
+    if (!self)
+        co_return;
+    _warmSubtitles();
+    if (_rate != 1.0) {
+        const std::function<QCoro::Task<void>()> rate = [player, r = _rate]() { return player->setRate(r); };
+        try {
+            co_await PlayerLifetime::runSafely(rate);
+        } catch (const std::exception &) {
+        }
+    }
+    if (!self)
+        co_return;
+    bool seeked = false;
+    try {
+        seeked = co_await PlayerLifetime::seekSafely(player, position);
+    } catch (const std::exception &) {
+        seeked = true; // a refused seek leaves the open's own start in force
+    }
+    if (!seeked || !self || !isCurrent(session))
+        co_return;
+    _session = *answer;
+    rebuild();
+    _scheduleRenew(*answer);
+}
+
+void PlayerController::_renewIfLapsing()
+{
+    if (!_session || _session->url.isEmpty() || !_services.scheduler)
+        return;
+    if (!streamLinkLapsing(_session->expiresAt, _services.scheduler->clock().now()))
+        return;
+    _renewAttempts = 0;
+    _scheduleRenew(*_session, true);
+}
+
+// ---- listeners ----
+
+void PlayerController::onPlayingChanged()
+{
+    const bool playing = _player->playing();
+    if (playing && _showAutoNext) {
+        _showAutoNext = false;
+        rebuild();
+    }
+    if (!playing)
+        _recordProgress();
+    if (_services.pip)
+        _services.pip->send(QStringLiteral("setPlaying"), {{QStringLiteral("playing"), playing}});
+    _keepAwake->setActive(playing);
+    if (playing && !_subsWarmed) {
+        _subsWarmed = true;
+        _warmSubtitles();
+        _maybeAddCatalogueSub();
+    }
+}
+
+void PlayerController::onCompletedChanged()
+{
+    if (!_player->completed() && _showAutoNext) {
+        _showAutoNext = false;
+        rebuild();
+    }
+    // Reaching the end, the next-episode prompt and the early end of a stream come with the
+    // progress and recovery of the playback.
+}
+
+void PlayerController::onVideoParams()
+{
+    const MpvVideoParams &p = _player->videoParams();
+    if (p.width > 0)
+        _videoWidth = p.width;
+    if (p.displayWidth >= 1 && p.displayHeight >= 1) {
+        const bool turned = p.rotation == 90 || p.rotation == 270;
+        const double ratio = turned ? double(p.displayHeight) / p.displayWidth : double(p.displayWidth) / p.displayHeight;
+        if (ratio != _aspect) {
+            _aspect = ratio;
+            rebuild();
+        }
+    }
+}
+
+void PlayerController::onAppState(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive) {
+        if (_services.continueWatching)
+            _services.continueWatching->flushIfDirty();
+        _renewIfLapsing();
+    } else {
+        _recordProgress();
+    }
+}
+
+void PlayerController::onPipCall(const QString &method, const QVariant &argument)
+{
+    if (method == QLatin1String("toggle")) {
+        togglePlayPause();
+    } else if (method == QLatin1String("mode") && argument.typeId() == QMetaType::Bool) {
+        if (argument.toBool() == _inPip)
+            return;
+        _inPip = argument.toBool();
+        rebuild();
+        _reclaimKeys();
+    }
+}
+
+void PlayerController::_reclaimKeys()
+{
+    // The view takes the keys back after its next frame.
+    QMetaObject::invokeMethod(this, [this] { emit panelRequested(QStringLiteral("keys")); }, Qt::QueuedConnection);
+}
+
+void PlayerController::_onWindowCommand(const QString &command)
+{
+    if (command == QLatin1String("close"))
+        closePlayer();
+    else if (command == QLatin1String("playPause"))
+        togglePlayPause();
+    else if (command == QLatin1String("seekBack"))
+        seekBy(-10);
+    else if (command == QLatin1String("seekForward"))
+        seekBy(10);
+    else if (command == QLatin1String("jumpBack"))
+        seekBy(-60);
+    else if (command == QLatin1String("jumpForward"))
+        seekBy(60);
+    else if (command == QLatin1String("volumeUp"))
+        changeVolume(kKeyVolumeStep);
+    else if (command == QLatin1String("volumeDown"))
+        changeVolume(-kKeyVolumeStep);
+    else if (command == QLatin1String("mute"))
+        toggleMute();
+    else if (command == QLatin1String("shortcuts"))
+        emit panelRequested(QStringLiteral("shortcuts"));
+}
+
+// ---- hooks of progress, health and tracks ----
+
+void PlayerController::_recordProgress(std::optional<double>, bool) {}
+
+void PlayerController::_flushProgress()
+{
+    _recordProgress();
+}
+
+void PlayerController::_watchTick()
+{
+    if (_player->position() > 0 && _player->playing())
+        _progressed = true;
+}
+
+void PlayerController::_armResumeFallback() {}
+
+void PlayerController::_noteMpvError(const QString &)
+{
+    // The engine's own text may quote the link: it is judged later, never logged.
+}
+
+// ---- commands ----
+
+void PlayerController::closePlayer()
+{
+    if (_navigator && _navigator->topRouteId() == _routeId)
+        _navigator->maybePop();
+}
+
+void PlayerController::retryStart()
+{
+    if (_session) {
+        closeSession(*_session, QString::fromLatin1(kRetry));
+        _session.reset();
+    }
+    cancelRenewTimer();
+    _error.reset();
+    _errorRetryable = false;
+    _ready = false;
+    rebuild();
+    _start();
+}
+
+void PlayerController::togglePlayPause()
+{
+    if (!_player || !_ready || _error)
+        return;
+    _userPaused = _player->playing();
+    detached(PlayerLifetime::runSafely([player = _player]() { return player->playOrPause(); }), "play or pause");
+}
+
+void PlayerController::seekTo(double seconds)
+{
+    if (!_player || !_ready || _error)
+        return;
+    const double duration = _player->duration();
+    const double target = duration > 0 ? std::clamp(seconds, 0.0, duration) : std::max(0.0, seconds);
+    detached(PlayerLifetime::seekSafely(_player, target), "a seek");
+}
+
+void PlayerController::seekBy(double seconds)
+{
+    if (_player)
+        seekTo(_player->position() + seconds);
+}
+
+void PlayerController::seekToFraction(double fraction)
+{
+    if (_player && _player->duration() > 0)
+        seekTo(_player->duration() * std::clamp(fraction, 0.0, 1.0));
+}
+
+void PlayerController::changeVolume(double step)
+{
+    if (!_player)
+        return;
+    const double volume = std::clamp(_player->volume() + step * 100, 0.0, 100.0);
+    detached(PlayerLifetime::runSafely([player = _player, volume]() {
+                 return player->setProperty(QStringLiteral("volume"), QString::number(volume));
+             }),
+             "a volume");
+}
+
+void PlayerController::toggleMute()
+{
+    if (_player)
+        detached(PlayerLifetime::runSafely([player = _player]() -> QCoro::Task<void> {
+                     const QStringList cycle{QStringLiteral("cycle"), QStringLiteral("mute")};
+                     co_await player->command(cycle);
+                 }),
+                 "mute");
+}
+
+void PlayerController::cycleFit()
+{
+    _fit = nextVideoFit(_fit);
+    rebuild();
+}
+
+void PlayerController::setRate(double rate)
+{
+    if (std::abs(rate - _rate) < 1e-9)
+        return;
+    _rate = rate;
+    rebuild();
+    if (_player)
+        detached(PlayerLifetime::runSafely([player = _player, rate]() { return player->setRate(rate); }), "a speed");
+}
+
+void PlayerController::toggleFullscreen()
+{
+    if (!_services.window)
+        return;
+    const bool on = !_services.window->isFullscreen();
+    _services.window->setFullscreen(on);
+    // Turned on by the player's own command: the player leaves it when it goes.
+    _ownsFullscreen = on;
+}
+
+void PlayerController::enterPip()
+{
+    if (_services.window)
+        _services.window->enterPip();
+}
+
+void PlayerController::exitPip()
+{
+    if (_services.window)
+        _services.window->exitPip();
+}
+
+void PlayerController::onChromeChanged(bool visible)
+{
+    if (_chromeVisible == visible)
+        return;
+    _chromeVisible = visible;
+    rebuild();
+}
+
+bool PlayerController::handleKey(int key, int modifiers, const QString &text)
+{
+    const bool locked = _controlsLink->locked();
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool alt = modifiers & Qt::AltModifier;
+    if (key == Qt::Key_Escape) {
+        if (_services.window && _services.window->isFullscreen()) {
+            _services.window->setFullscreen(false);
+            _ownsFullscreen = false;
+        } else {
+            closePlayer();
+        }
+        return true;
+    }
+    if (locked)
+        return true;
+    switch (key) {
+    case Qt::Key_Space:
+    case Qt::Key_K:
+        togglePlayPause();
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_Left: {
+        const double sign = key == Qt::Key_Right ? 1 : -1;
+        seekBy(sign * (ctrl ? 60 : shift ? 3 : 10));
+        return true;
+    }
+    case Qt::Key_L:
+        seekBy(10);
+        return true;
+    case Qt::Key_J:
+        seekBy(-10);
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        _controlsLink->volumeBy(key == Qt::Key_Up ? kKeyVolumeStep : -kKeyVolumeStep);
+        if (!_controlsLink->attached())
+            changeVolume(key == Qt::Key_Up ? kKeyVolumeStep : -kKeyVolumeStep);
+        return true;
+    case Qt::Key_M:
+        toggleMute();
+        return true;
+    case Qt::Key_F:
+        toggleFullscreen();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!alt)
+            return false;
+        toggleFullscreen();
+        return true;
+    case Qt::Key_W:
+        if (!ctrl)
+            return false;
+        closePlayer();
+        return true;
+    case Qt::Key_Home:
+        seekToFraction(0);
+        return true;
+    case Qt::Key_End:
+        seekToFraction(1);
+        return true;
+    default:
+        break;
+    }
+    if (key >= Qt::Key_0 && key <= Qt::Key_9 && !ctrl && !alt) {
+        seekToFraction((key - Qt::Key_0) / 10.0);
+        return true;
+    }
+    if (text == QLatin1String("?")) {
+        _controlsLink->wake();
+        emit panelRequested(QStringLiteral("shortcuts"));
+        return true;
+    }
+    // Track cycling (V, B) comes with the track handling.
+    return false;
+}

@@ -1,0 +1,225 @@
+#pragma once
+
+#include "core/stream/stream_session.h"
+#include "core/telemetry/scheduler.h"
+#include "core/utils/shared_task.h"
+#include "features/player/desktop_controls_link.h"
+#include "features/player/open_player.h"
+#include "features/player/player_services.h"
+#include "features/player/video_fit.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QTimer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class KeepAwake;
+class MpvPlayer;
+class Navigator;
+
+// The state of one player screen: the engine and its video output, the stream session in force,
+// the timers and listeners of the playback, and what the view shows. PlayerScreen lays it out.
+class PlayerController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("openPlayer makes the player screen's state.")
+    Q_PROPERTY(MpvPlayer *player READ player NOTIFY playerChanged)
+    Q_PROPERTY(DesktopControlsLink *controlsLink READ controlsLink CONSTANT)
+    Q_PROPERTY(bool softwareRender READ softwareRender CONSTANT)
+    Q_PROPERTY(bool ready READ ready NOTIFY viewChanged)
+    Q_PROPERTY(QString error READ error NOTIFY viewChanged)
+    Q_PROPERTY(bool errorRetryable READ errorRetryable NOTIFY viewChanged)
+    Q_PROPERTY(bool controlsShown READ controlsShown NOTIFY viewChanged)
+    Q_PROPERTY(bool bufferHudShown READ bufferHudShown NOTIFY viewChanged)
+    Q_PROPERTY(bool inPip READ inPip NOTIFY viewChanged)
+    Q_PROPERTY(bool fullscreen READ fullscreen NOTIFY viewChanged)
+    Q_PROPERTY(bool chromeVisible READ chromeVisible NOTIFY viewChanged)
+    Q_PROPERTY(bool isLocal READ isLocal CONSTANT)
+    Q_PROPERTY(QString heading READ heading NOTIFY viewChanged)
+    Q_PROPERTY(QString qualityLabel READ qualityLabel NOTIFY viewChanged)
+    Q_PROPERTY(QString fileKey READ fileKey NOTIFY viewChanged)
+    Q_PROPERTY(QString fitLabel READ fitLabel NOTIFY viewChanged)
+    Q_PROPERTY(double rate READ rate NOTIFY viewChanged)
+    Q_PROPERTY(double bufferReadiness READ bufferReadiness NOTIFY bufferChanged)
+    Q_PROPERTY(QString bufferBytesText READ bufferBytesText NOTIFY bufferChanged)
+    Q_PROPERTY(QString bufferSpeedText READ bufferSpeedText NOTIFY bufferChanged)
+    Q_PROPERTY(QVariantList shortcutHelp READ shortcutHelp CONSTANT)
+
+public:
+    PlayerController(PlayerArguments arguments, PlayerServices services, QObject *parent = nullptr);
+    ~PlayerController() override;
+
+    // The route this screen is on, for closing and relaunching.
+    void setRoute(Navigator *navigator, int routeId);
+    // Set-up when the screen is first shown: the engine, timers and listeners, then the start.
+    void setUp();
+
+    MpvPlayer *player() const { return _player; }
+    DesktopControlsLink *controlsLink() const { return _controlsLink; }
+    bool softwareRender() const { return _softwareRender; }
+    bool ready() const { return _ready; }
+    QString error() const { return _error.value_or(QString()); }
+    bool errorRetryable() const { return _errorRetryable; }
+    bool controlsShown() const { return _ready && !_error && !_inPip; }
+    bool bufferHudShown() const { return !_isLocal() && !_inPip && !_error; }
+    bool inPip() const { return _inPip; }
+    bool fullscreen() const { return _fullscreen; }
+    bool chromeVisible() const { return _chromeVisible; }
+    bool isLocal() const { return _isLocal(); }
+    QString heading() const;
+    QString qualityLabel() const;
+    QString fileKey() const;
+    QString fitLabel() const;
+    double rate() const { return _rate; }
+    double bufferReadiness() const;
+    QString bufferBytesText() const;
+    QString bufferSpeedText() const;
+    QVariantList shortcutHelp() const;
+    const std::optional<StreamSession> &session() const { return _session; }
+    VideoFit fit() const { return _fit; }
+    bool tuned() const { return _tuned; }
+
+    // The fit hint beside the fit label for a view of this size; "" for none.
+    Q_INVOKABLE QString fitHint(double viewWidth, double viewHeight) const;
+    // Where the picture goes in a view of this size.
+    Q_INVOKABLE QRectF pictureRect(double viewWidth, double viewHeight) const;
+    // The speed panel's rows: [{"rate", "label", "selected"}].
+    Q_INVOKABLE QVariantList speedRows() const;
+
+    Q_INVOKABLE void closePlayer();
+    Q_INVOKABLE void retryStart();
+    Q_INVOKABLE void togglePlayPause();
+    Q_INVOKABLE void seekTo(double seconds);
+    Q_INVOKABLE void seekBy(double seconds);
+    Q_INVOKABLE void seekToFraction(double fraction);
+    Q_INVOKABLE void changeVolume(double step);
+    Q_INVOKABLE void toggleMute();
+    Q_INVOKABLE void cycleFit();
+    Q_INVOKABLE void setRate(double rate);
+    Q_INVOKABLE void toggleFullscreen();
+    Q_INVOKABLE void enterPip();
+    Q_INVOKABLE void exitPip();
+    Q_INVOKABLE void onChromeChanged(bool visible);
+    // The screen's key map; true when the key was used (or swallowed while the controls are locked).
+    Q_INVOKABLE bool handleKey(int key, int modifiers, const QString &text);
+    // The video item could not make its output.
+    Q_INVOKABLE void videoFailed(const QString &text);
+
+signals:
+    void viewChanged();
+    void playerChanged();
+    void bufferChanged();
+    // The view opens its panels: "speed" or "shortcuts".
+    void panelRequested(const QString &panel);
+
+private:
+    // Derived values.
+    std::optional<StreamOption> _current() const;
+    bool _isLocal() const { return _arguments.local.has_value(); }
+    QString _localPath() const;
+
+    void rebuild() { emit viewChanged(); }
+    void showError(const QString &text, bool retryable);
+
+    QCoro::Task<void> _tune();
+    QCoro::Task<void> _start();
+    QCoro::Task<void> _startStream();
+    QCoro::Task<void> _startLocal();
+    int startTarget(const std::optional<QString> &fileKey) const;
+
+    // Session upkeep.
+    void _scheduleRenew(const StreamSession &session, bool now = false);
+    QCoro::Task<void> _renew(StreamSession session);
+    void _renewIfLapsing();
+    bool isCurrent(const StreamSession &session) const;
+    void cancelRenewTimer();
+    void closeSession(const StreamSession &session, const QString &reason);
+
+    // Listeners.
+    void onPlayingChanged();
+    void onCompletedChanged();
+    void onVideoParams();
+    void onAppState(Qt::ApplicationState state);
+    void onPipCall(const QString &method, const QVariant &argument);
+    void _reclaimKeys();
+    void _onWindowCommand(const QString &command);
+
+    // Hooks the later parts of the playback fill: progress and resume, health, tracks.
+    void _recordProgress(std::optional<double> at = std::nullopt, bool deliberate = false);
+    void _flushProgress();
+    void _watchTick();
+    void _armResumeFallback();
+    void _checkAvSync() {}
+    void _checkStalled() {}
+    void _checkPicture() {}
+    void _noteMpvError(const QString &text);
+    void _warmSubtitles() {}
+    void _maybeAddCatalogueSub() {}
+    QCoro::Task<void> _applyAlang();
+    void _loadVariants() {}
+
+    void refreshBuffer();
+
+    PlayerArguments _arguments;
+    PlayerServices _services;
+    QPointer<Navigator> _navigator;
+    int _routeId = -1;
+
+    MpvPlayer *_player = nullptr;
+    bool _softwareRender = false;
+    DesktopControlsLink *_controlsLink = nullptr;
+    KeepAwake *_keepAwake = nullptr;
+    bool _ready = false;
+    std::optional<QString> _error;
+    bool _errorRetryable = false;
+    bool _fullscreen = false;
+    bool _ownsFullscreen = false;
+    bool _inPip = false;
+    std::optional<double> _aspect;
+    std::optional<int> _videoWidth;
+    double _rate = 1.0;
+    VideoFit _fit = VideoFit::best;
+    bool _chromeVisible = true;
+    bool _showAutoNext = false;
+
+    std::optional<StreamSession> _session;
+    std::optional<StreamSession> _pendingSession;
+    std::optional<Scheduler::Id> _renewTimer;
+    int _renewAttempts = 0;
+
+    QList<StreamOption> _options;
+    int _optionIndex = 0;
+    std::optional<QString> _seasonKey;
+    QList<StreamEpisode> _episodes;
+    int _episodeIndex = 0;
+    std::optional<LocalEpisodeRun> _localRun;
+
+    double _startAt = 0;
+    bool _startOver = false;
+    double _resumeFloor = 0;
+    bool _pastStart = false;
+    bool _progressed = false;
+    bool _userPaused = false;
+    bool _openedOnce = false;
+    bool _subsWarmed = false;
+
+    QString _audioLanguage = QStringLiteral("eng");
+    bool _dialogueOnly = false;
+    QString _subCodepage = QStringLiteral("auto");
+
+    std::optional<SharedTask<void>> _tuning;
+    bool _tuned = false;
+    QTimer _progressTimer;
+    QTimer _healthTimer;
+    QTimer _bufferTimer;
+    std::optional<quint64> _willClose;
+    std::optional<double> _cacheSpeed;
+    bool _setUp = false;
+    bool _leaving = false;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+
+class AppStateSource;
+class ContinueWatching;
+class MacWindow;
+class PipChannel;
+class Scheduler;
+class StreamApi;
+
+// What a player screen works with. The running program uses the process-wide ones; tests put
+// their own in place for the screens they open.
+struct PlayerServices {
+    StreamApi *streams = nullptr;
+    Scheduler *scheduler = nullptr;
+    ContinueWatching *continueWatching = nullptr;
+    AppStateSource *appStates = nullptr;
+    MacWindow *window = nullptr;
+    PipChannel *pip = nullptr;
+
+    static PlayerServices current();
+    // none: the process-wide ones again.
+    static void replace(std::optional<PlayerServices> services);
+};
