@@ -280,16 +280,6 @@ private slots:
 
 #include "support/test_main.h"
 
-QUINTARO_TEST_ENTRY(argc, argv)
-{
-    useScratchHome();
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Quintaro"));
-    installAppTheme();
-    TestDownloadViews test;
-    return QTest::qExec(&test, argc, argv);
-}
+QUINTARO_SHELL_TEST_MAIN(TestDownloadViews)
 
 #include "test_download_views.moc"

@@ -552,16 +552,6 @@ private slots:
     }
 };
 
-QUINTARO_TEST_ENTRY(argc, argv)
-{
-    useScratchHome();
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Quintaro"));
-    installAppTheme();
-    TestHomeScreen test;
-    return QTest::qExec(&test, argc, argv);
-}
+QUINTARO_SHELL_TEST_MAIN(TestHomeScreen)
 
 #include "test_home_screen.moc"

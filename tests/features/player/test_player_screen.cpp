@@ -436,16 +436,6 @@ private slots:
     }
 };
 
-QUINTARO_TEST_ENTRY(argc, argv)
-{
-    useScratchHome();
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Quintaro"));
-    installAppTheme();
-    TestPlayerScreen test;
-    return QTest::qExec(&test, argc, argv);
-}
+QUINTARO_SHELL_TEST_MAIN(TestPlayerScreen)
 
 #include "test_player_screen.moc"

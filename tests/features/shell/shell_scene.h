@@ -18,6 +18,21 @@
 // folder of this test process.
 void useScratchHome();
 
+// The test entry of a root-view test: a scratch home, the GL scene graph, the program's names and
+// theme, then the test object's run.
+#define QUINTARO_SHELL_TEST_MAIN(TestClass)                                                                   \
+    QUINTARO_TEST_ENTRY(argc, argv)                                                                           \
+    {                                                                                                         \
+        useScratchHome();                                                                                     \
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);                                           \
+        QGuiApplication app(argc, argv);                                                                      \
+        QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));                                      \
+        QGuiApplication::setOrganizationName(QStringLiteral("Quintaro"));                                     \
+        installAppTheme();                                                                                    \
+        TestClass test;                                                                                       \
+        return QTest::qExec(&test, argc, argv);                                                               \
+    }
+
 struct ShellScene {
     std::unique_ptr<QQmlApplicationEngine> engine;
     QPointer<QQuickWindow> window;

@@ -338,16 +338,6 @@ private slots:
     }
 };
 
-QUINTARO_TEST_ENTRY(argc, argv)
-{
-    useScratchHome();
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Quintaro"));
-    installAppTheme();
-    TestDetailPage test;
-    return QTest::qExec(&test, argc, argv);
-}
+QUINTARO_SHELL_TEST_MAIN(TestDetailPage)
 
 #include "test_detail_page.moc"

@@ -313,16 +313,6 @@ private slots:
     }
 };
 
-QUINTARO_TEST_ENTRY(argc, argv)
-{
-    useScratchHome();
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Quintaro"));
-    installAppTheme();
-    TestListSheet test;
-    return QTest::qExec(&test, argc, argv);
-}
+QUINTARO_SHELL_TEST_MAIN(TestListSheet)
 
 #include "test_list_sheet.moc"
