@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 #include <clocale>
 #include <memory>
 
@@ -235,7 +237,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(opened->done, 10000);
         QCOMPARE(opened->error, QString());
         QTRY_VERIFY_WITH_TIMEOUT(player.duration() > 29, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(player.position(), 12.5, 10000);
+        // Within a frame (25 per second) of the start asked for.
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(player.position() - 12.5) <= 0.041, 10000);
         QVERIFY(!player.playing());
         auto stopped = start(player.command({QStringLiteral("stop")}));
         QTRY_VERIFY(stopped->done);
