@@ -153,8 +153,10 @@ QCoro::Task<ApiClient::Answer> ApiClient::exchange(QNetworkAccessManager *client
         ReplyPtr reply(body.isEmpty() && method == "GET"
                            ? client->get(request)
                            : client->sendCustomRequest(request, method, body));
-        if (left)
-            connect(reply.get(), &QNetworkReply::requestSent, reply.get(), [left] { *left = true; });
+        // A local copy: GCC 12 mishandles lambdas that capture a coroutine's own parameters.
+        bool *const sent = left;
+        if (sent)
+            connect(reply.get(), &QNetworkReply::requestSent, reply.get(), [sent] { *sent = true; });
         const auto handCookies = [this, r = reply.get(), session, keepCookies] {
             const QByteArray setCookie = r->rawHeader("set-cookie");
             if (setCookie.isEmpty() || !keepCookies)
