@@ -49,9 +49,17 @@ QCoro::Task<void> ErrorBox::runSpoolWrites()
 {
     QPointer<ErrorBox> self(this);
     m_writeRunning = true;
+    // A capture while the box is starting (a refused store met by its own first steps) comes
+    // before the spool load exists: wait a turn for it.
+    if (!m_spoolLoad.isValid()) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (!self)
+            co_return;
+    }
     // The first write replaces the last run's spool, so it waits until that has been read.
     const SharedTask<void> load = m_spoolLoad;
-    co_await load;
+    if (load.isValid() && !load.isFinished())
+        co_await load;
     if (!self)
         co_return;
     // One write per event-loop turn: a burst of captures lands in one file.
