@@ -389,6 +389,7 @@ Catalogue::Catalogue()
         const char *label;
         std::function<bool(const Title &)> member;
         std::function<bool(const Title &)> first;
+        std::size_t cap = 0; // at most this many titles; 0: no cap (paging runs to the slice's end)
     };
     auto inSlice = [](const char *slice) { return [slice](const Title &t) { return t.slice() == slice; }; };
     auto genre = [](std::initializer_list<int> wanted) {
@@ -426,6 +427,11 @@ Catalogue::Catalogue()
          [](const Title &t) { return t.asian || (t.series && !t.anime); }, genre({13})},
         {"editors-choice", "Editors' Choice", [](const Title &) { return true; },
          [](const Title &t) { return t.id % 3 == 0; }},
+        // Short pools, so a rail's paging ends within a few pages.
+        {"short-picks", "Short Picks", [](const Title &) { return true; },
+         [](const Title &) { return false; }, 3},
+        {"hundred-picks", "A Hundred Picks", [](const Title &) { return true; },
+         [](const Title &t) { return t.id % 2 == 0; }, 100},
     };
     for (const WatchSeed &seed : watchSeeds) {
         WatchType w{seed.slug, seed.label, {}};
@@ -440,6 +446,8 @@ Catalogue::Catalogue()
                 return fa;
             return mix(a->id, salt) < mix(b->id, salt);
         });
+        if (seed.cap && pool.size() > seed.cap)
+            pool.resize(seed.cap);
         for (const Title *t : pool)
             w.titles.push_back(t->id);
         watchTypes.push_back(std::move(w));

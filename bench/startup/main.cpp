@@ -15,7 +15,7 @@
 #include "core/api/catalogue_cache.h"
 #include "core/api/cookie_jar.h"
 #include "core/session/auth_service.h"
-#include "features/placeholders/media_engine.h"
+#include "features/player/media_engine.h"
 #include "support/stand_in.h"
 
 #include <QCoroTimer>

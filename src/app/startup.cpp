@@ -14,11 +14,14 @@
 #include "core/telemetry/startup_watchdog.h"
 #include "core/update/update_check.h"
 #include "core/utils/log.h"
-#include "features/placeholders/circle_unread.h"
-#include "features/placeholders/download_manager.h"
-#include "features/placeholders/media_engine.h"
-#include "features/placeholders/player_render_prefs.h"
-#include "features/placeholders/resume_cache_store.h"
+#include "features/circle/circle_unread.h"
+#include "features/download/download_count.h"
+#include "features/download/download_entry_points.h"
+#include "features/download/download_manager.h"
+#include "features/player/media_engine.h"
+#include "features/player/player_entry_points.h"
+#include "features/player/player_render_prefs.h"
+#include "features/player/resume_cache_store.h"
 
 #include <memory>
 
@@ -77,6 +80,9 @@ QCoro::Task<bool> Startup::run()
 
     // The sign-in service's restore starts the daily update check.
     UpdateCheck::installLaunchCheck(UpdateCheck::instance());
+    // What the shared controls call into the features through.
+    installPlayerEntryPoints();
+    installDownloadEntryPoints();
     std::vector<QCoro::Task<void>> launchWork;
     launchWork.push_back(m_options.prepareDownloads());
     launchWork.push_back(AuthService::instance().restore());

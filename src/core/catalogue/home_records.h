@@ -45,6 +45,8 @@ struct ApiHomeRow
 
     // The first non-empty slice of byType, or an empty list.
     QList<ApiContent> firstSlice() const;
+
+    friend bool operator==(const ApiHomeRow &, const ApiHomeRow &) = default;
 };
 
 // The answer of the home page.

@@ -2,25 +2,9 @@
 
 #include "core/catalogue/record_readers.h"
 
-#include <QDateTime>
-#include <QTimeZone>
 
 using namespace records;
 
-namespace {
-
-QDateTime parseIsoTime(QString text)
-{
-    // The service writes either separator between date and time.
-    if (text.size() > 10 && text.at(10) == u' ')
-        text[10] = u'T';
-    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!parsed.isValid())
-        parsed = QDateTime::fromString(text, Qt::ISODate);
-    return parsed;
-}
-
-} // namespace
 
 ApiList ApiList::fromJson(const Json &o)
 {
@@ -45,18 +29,7 @@ ApiList ApiList::fromJson(const Json &o)
 
 std::optional<QString> ApiList::editedLabel() const
 {
-    if (!editedAt)
-        return std::nullopt;
-    QDateTime time = parseIsoTime(*editedAt);
-    if (!time.isValid())
-        return std::nullopt;
-    if (time.timeSpec() != Qt::LocalTime)
-        time = time.toUTC();
-    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const QDate date = time.date();
-    return QString::fromLatin1(months[date.month() - 1]) + u' ' + QString::number(date.day())
-           + QStringLiteral(", ") + QString::number(date.year());
+    return editedAt ? shortDateLabel(*editedAt) : std::nullopt;
 }
 
 ApiListDetail ApiListDetail::fromJson(const Json &o)

@@ -1,5 +1,7 @@
 #include "core/catalogue/record_readers.h"
 
+#include <QDateTime>
+
 namespace records {
 
 namespace {
@@ -87,6 +89,31 @@ const Json &objectOrEmpty(const Json &value, const char *what)
     if (!value.is_object())
         wrongKind("an object", what);
     return value;
+}
+
+std::optional<QString> shortDateLabel(const QString &isoTime)
+{
+    QString text = isoTime.trimmed();
+    // The service writes either separator between date and time.
+    if (text.size() > 10 && text.at(10) == u' ')
+        text[10] = u'T';
+    QDate date;
+    QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!time.isValid())
+        time = QDateTime::fromString(text, Qt::ISODate);
+    if (time.isValid()) {
+        if (time.timeSpec() != Qt::LocalTime)
+            time = time.toUTC();
+        date = time.date();
+    } else {
+        date = QDate::fromString(text, Qt::ISODate);
+    }
+    if (!date.isValid())
+        return std::nullopt;
+    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return QString::fromLatin1(months[date.month() - 1]) + u' ' + QString::number(date.day())
+           + QStringLiteral(", ") + QString::number(date.year());
 }
 
 } // namespace records

@@ -50,4 +50,9 @@ QList<Record> strictRows(const Json &value, const char *what)
     return out;
 }
 
+// An ISO-8601 time (or a date alone) as "Mar 5, 2024" with fixed English month names: the date
+// in UTC when the time carries a zone or offset, as written otherwise; none when it does not
+// parse.
+std::optional<QString> shortDateLabel(const QString &isoTime);
+
 } // namespace records

@@ -7,16 +7,14 @@
 
 namespace {
 
-struct Slot {
-    DeepLinks::TitleOpener opener;
-    const void *owner = nullptr;
+struct State {
     LinkChannel *channel = nullptr;
     std::function<bool(const QString &)> isSite;
 };
 
-Slot &slot()
+State &state()
 {
-    static Slot s;
+    static State s;
     return s;
 }
 
@@ -32,25 +30,15 @@ bool isAllDigits(const QString &text)
 
 } // namespace
 
-void DeepLinks::setOnTitle(TitleOpener opener, const void *owner)
+DeepLinks::TitleSlot &DeepLinks::onTitle()
 {
-    slot().opener = std::move(opener);
-    slot().owner = slot().opener ? owner : nullptr;
-}
-
-const void *DeepLinks::onTitleOwner()
-{
-    return slot().owner;
-}
-
-bool DeepLinks::hasOnTitle()
-{
-    return bool(slot().opener);
+    static TitleSlot s;
+    return s;
 }
 
 void DeepLinks::setSiteHostPredicate(std::function<bool(const QString &)> predicate)
 {
-    slot().isSite = std::move(predicate);
+    state().isSite = std::move(predicate);
 }
 
 void DeepLinks::start()
@@ -60,27 +48,25 @@ void DeepLinks::start()
 
 void DeepLinks::start(LinkChannel &channel)
 {
-    slot().channel = &channel;
+    state().channel = &channel;
     channel.setHandler([](const std::optional<QString> &link) { deliver(link); });
     deliver(channel.initial());
 }
 
 void DeepLinks::stop()
 {
-    if (slot().channel)
-        slot().channel->setHandler({});
-    slot().channel = nullptr;
-    setOnTitle({}, nullptr);
+    if (state().channel)
+        state().channel->setHandler({});
+    state().channel = nullptr;
 }
 
 void DeepLinks::deliver(const std::optional<QString> &link)
 {
     const auto id = contentIdOf(link);
-    if (id && slot().opener) {
-        // The opener may replace the slot while it runs; call a copy.
-        auto opener = slot().opener;
+    if (!id)
+        return;
+    if (auto opener = onTitle().handler())
         opener(*id);
-    }
 }
 
 std::optional<qint64> DeepLinks::contentIdOf(const std::optional<QString> &link)
@@ -96,7 +82,7 @@ std::optional<qint64> DeepLinks::contentIdOf(const std::optional<QString> &link)
     QString host = url.host().toLower();
     if (host.startsWith(QLatin1String("www.")))
         host = host.mid(4);
-    const bool site = slot().isSite ? slot().isSite(host) : isSiteHost(host);
+    const bool site = state().isSite ? state().isSite(host) : isSiteHost(host);
     if (!site)
         return std::nullopt;
     // The encoded path, so "%2F" inside a segment stays inside it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/owned_slot.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,17 +14,14 @@ class LinkChannel;
 class DeepLinks
 {
 public:
-    using TitleOpener = std::function<void(qint64 id)>;
-
-    // The slot the shell fills; a token identifies the filler so only it empties the slot.
-    static void setOnTitle(TitleOpener opener, const void *owner);
-    static const void *onTitleOwner();
-    static bool hasOnTitle();
+    // The opener of a linked title; the shell fills it while it exists.
+    using TitleSlot = OwnedSlot<void(qint64 id)>;
+    static TitleSlot &onTitle();
 
     // Installs the channel handler and delivers the launch link; never fails.
     static void start(LinkChannel &channel);
     static void start();
-    // Removes the channel handler and empties onTitle.
+    // Removes the channel handler; onTitle stays with its owner.
     static void stop();
 
     static std::optional<qint64> contentIdOf(const std::optional<QString> &link);

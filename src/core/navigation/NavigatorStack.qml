@@ -12,16 +12,52 @@ StackView {
     property bool instant: false
     readonly property Navigator navigator: Navigator {}
 
+    // The expand transition: the page fades in and out over the page below, which stays still.
+    // Transitions are read when an operation starts, so they are swapped in for that one only.
+    readonly property Transition expandEnter: Transition {
+        NumberAnimation {
+            property: "opacity"; from: 0; to: 1; duration: 450
+            easing.type: Easing.BezierSpline; easing.bezierCurve: [0.05, 0.7, 0.1, 1.0, 1, 1]
+        }
+    }
+    readonly property Transition expandExit: Transition {
+        NumberAnimation {
+            property: "opacity"; from: 1; to: 0; duration: 300
+            easing.type: Easing.BezierSpline; easing.bezierCurve: [0.3, 0.0, 0.8, 0.15, 1, 1]
+        }
+    }
+    // The page below keeps its place and stays painted while the other one moves.
+    readonly property Transition holdStill: Transition { PauseAnimation { duration: 450 } }
+    readonly property Transition holdStillShort: Transition { PauseAnimation { duration: 300 } }
+
     // After the initial item is on the stack, so the navigator adopts it as its first route.
     Component.onCompleted: navigator.stack = stack
 
-    function pushPage(page, properties, animated) {
+    function pushPage(page, properties, animated, transition) {
         const op = (animated && !instant) ? StackView.PushTransition : StackView.Immediate
-        return stack.push(page, properties || {}, op)
+        if (transition !== Navigator.Expand || op === StackView.Immediate)
+            return stack.push(page, properties || {}, op)
+        const enter = stack.pushEnter, exit = stack.pushExit
+        stack.pushEnter = expandEnter
+        stack.pushExit = holdStill
+        const item = stack.push(page, properties || {}, op)
+        stack.pushEnter = enter
+        stack.pushExit = exit
+        return item
     }
-    function popPage() {
-        if (stack.depth > 1)
+    function popPage(transition) {
+        if (stack.depth <= 1)
+            return
+        if (instant || transition !== Navigator.Expand) {
             stack.pop(null, instant ? StackView.Immediate : StackView.PopTransition)
+            return
+        }
+        const enter = stack.popEnter, exit = stack.popExit
+        stack.popEnter = holdStillShort
+        stack.popExit = expandExit
+        stack.pop(null, StackView.PopTransition)
+        stack.popEnter = enter
+        stack.popExit = exit
     }
     function topPage() { return stack.currentItem }
 }

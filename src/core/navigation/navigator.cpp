@@ -35,8 +35,13 @@ void Navigator::setStack(QQuickItem *stack)
 {
     if (m_stack == stack)
         return;
+    if (m_stack)
+        disconnect(m_stack, nullptr, this, nullptr);
     m_stack = stack;
     m_routes.clear();
+    m_moving.clear();
+    if (m_stack && m_stack->metaObject()->indexOfSignal("busyChanged()") >= 0)
+        connect(m_stack, SIGNAL(busyChanged()), this, SLOT(onStackBusyChanged()));
     adoptInitialPages();
     emit stackChanged();
     emit depthChanged();
@@ -69,21 +74,75 @@ QObject *Navigator::topObject() const
     return m_routes.empty() ? nullptr : m_routes.back().object.data();
 }
 
-int Navigator::push(const QVariant &page, const QVariantMap &properties, bool animated)
+int Navigator::push(const QVariant &page, const QVariantMap &properties, bool animated, Transition transition)
 {
     if (!m_stack)
         return -1;
     QVariant item;
     QMetaObject::invokeMethod(m_stack, "pushPage", Q_RETURN_ARG(QVariant, item), Q_ARG(QVariant, page),
-                              Q_ARG(QVariant, QVariant(properties)), Q_ARG(QVariant, QVariant(animated)));
+                              Q_ARG(QVariant, QVariant(properties)), Q_ARG(QVariant, QVariant(animated)),
+                              Q_ARG(QVariant, QVariant(int(transition))));
     QObject *object = item.value<QObject *>();
     if (!object)
         return -1;
     const int id = m_nextId++;
-    m_routes.push_back({id, Kind::Page, object});
+    m_routes.push_back({id, Kind::Page, object, transition});
+    if (transition == Transition::Expand) {
+        setStatus(object, RouteStatus::Forward);
+        if (!m_stack->property("busy").toBool())
+            setStatus(object, RouteStatus::Completed);
+    }
     emit routePushed(id, Kind::Page);
     emit depthChanged();
     return id;
+}
+
+Navigator::Transition Navigator::transitionOf(int routeId) const
+{
+    for (const auto &r : m_routes)
+        if (r.id == routeId)
+            return r.transition;
+    return Transition::Standard;
+}
+
+QObject *Navigator::objectOf(int routeId) const
+{
+    for (const auto &r : m_routes)
+        if (r.id == routeId)
+            return r.object;
+    return nullptr;
+}
+
+int Navigator::routeIdOf(QObject *page) const
+{
+    for (const auto &r : m_routes)
+        if (page && r.object == page)
+            return r.id;
+    return -1;
+}
+
+void Navigator::setStatus(QObject *page, RouteStatus status)
+{
+    if (!page)
+        return;
+    std::erase_if(m_moving, [&](const Moving &m) { return !m.page || m.page == page; });
+    if (status == RouteStatus::Forward || status == RouteStatus::Reverse)
+        m_moving.push_back({page, status});
+    // While it moves, the page takes no pointer input.
+    if (auto *item = qobject_cast<QQuickItem *>(page))
+        item->setEnabled(status == RouteStatus::Completed);
+    if (page->metaObject()->indexOfProperty("routeStatus") >= 0)
+        page->setProperty("routeStatus", int(status));
+    emit routeStatusChanged(page, status);
+}
+
+void Navigator::onStackBusyChanged()
+{
+    if (!m_stack || m_stack->property("busy").toBool())
+        return;
+    const auto moving = std::exchange(m_moving, {});
+    for (const Moving &m : moving)
+        setStatus(m.page, m.status == RouteStatus::Forward ? RouteStatus::Completed : RouteStatus::Dismissed);
 }
 
 int Navigator::showPopup(QObject *popup)
@@ -148,8 +207,14 @@ void Navigator::popTop(const QVariant &result)
         removeRoute(top.id, result);
         return;
     }
-    if (m_stack)
-        QMetaObject::invokeMethod(m_stack, "popPage");
+    if (m_stack) {
+        QMetaObject::invokeMethod(m_stack, "popPage", Q_ARG(QVariant, QVariant(int(top.transition))));
+        if (top.transition == Transition::Expand) {
+            setStatus(top.object, RouteStatus::Reverse);
+            if (!m_stack->property("busy").toBool())
+                setStatus(top.object, RouteStatus::Dismissed);
+        }
+    }
     removeRoute(top.id, result);
 }
 
@@ -177,16 +242,18 @@ void Navigator::removeRoute(int id, const QVariant &result)
     }
 }
 
+bool Navigator::hasRoute(int routeId) const
+{
+    for (const auto &r : m_routes)
+        if (r.id == routeId)
+            return true;
+    return false;
+}
+
 QCoro::Task<QVariant> Navigator::result(int routeId)
 {
     QPointer<Navigator> self(this);
-    const auto alive = [&] {
-        for (const auto &r : m_routes)
-            if (r.id == routeId)
-                return true;
-        return false;
-    };
-    if (!alive())
+    if (!hasRoute(routeId))
         co_return QVariant();
     while (self) {
         const auto [id, value] = co_await qCoro(this, &Navigator::routePopped);

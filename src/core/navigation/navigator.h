@@ -25,6 +25,14 @@ class Navigator : public QObject
 public:
     enum class Kind { Page, Popup };
     Q_ENUM(Kind)
+    // How a page comes in and goes out. Expand fades the page over a page below that stays
+    // still, for cards that fly between the two.
+    enum class Transition { Standard, Expand };
+    Q_ENUM(Transition)
+    // Where a page's own transition is; pages of an expand route learn it through a
+    // `routeStatus` property when they declare one.
+    enum class RouteStatus { Forward, Completed, Reverse, Dismissed };
+    Q_ENUM(RouteStatus)
 
     explicit Navigator(QObject *parent = nullptr);
 
@@ -38,7 +46,14 @@ public:
 
     // Pushes a page (a Component, a URL or an item) with initial properties; the id names the
     // route in routePopped.
-    Q_INVOKABLE int push(const QVariant &page, const QVariantMap &properties = {}, bool animated = true);
+    Q_INVOKABLE int push(const QVariant &page, const QVariantMap &properties = {}, bool animated = true,
+                         Navigator::Transition transition = Transition::Standard);
+    // The transition a route was pushed with; Standard for popups and unknown ids.
+    Q_INVOKABLE Navigator::Transition transitionOf(int routeId) const;
+    // The page object of a route, or null.
+    Q_INVOKABLE QObject *objectOf(int routeId) const;
+    // The route id of a page object, or -1.
+    Q_INVOKABLE int routeIdOf(QObject *page) const;
     // Tracks an opened Popup (sheet, dialog, menu) as a route; closing it pops the route.
     Q_INVOKABLE int showPopup(QObject *popup);
 
@@ -54,6 +69,8 @@ public:
     // The result of the route id once it is popped; null when it was popped without one.
     QCoro::Task<QVariant> result(int routeId);
 
+    // Whether the route is still on this navigator.
+    Q_INVOKABLE bool hasRoute(int routeId) const;
     Q_INVOKABLE int topRouteId() const { return m_routes.empty() ? -1 : m_routes.back().id; }
     Q_INVOKABLE QObject *topObject() const;
 
@@ -69,21 +86,32 @@ signals:
     void routePopped(int routeId, const QVariant &result);
     // A page refused to pop; guards may react (the shell's back bridge pops the inner stack).
     void popRefused(int routeId);
+    // An expand route's page started or finished coming in or going out.
+    void routeStatusChanged(QObject *page, Navigator::RouteStatus status);
 
 private:
     struct Route {
         int id;
         Kind kind;
         QPointer<QObject> object;
+        Transition transition = Transition::Standard;
+    };
+    struct Moving {
+        QPointer<QObject> page;
+        RouteStatus status;
     };
 
     void adoptInitialPages();
     void removeRoute(int id, const QVariant &result);
     void popTop(const QVariant &result);
     bool guardAllows(QObject *page) const;
+    void setStatus(QObject *page, RouteStatus status);
+    Q_SLOT void onStackBusyChanged();
 
     QPointer<QQuickItem> m_stack;
     std::vector<Route> m_routes;
     int m_nextId = 1;
     bool m_popping = false;
+    // Expand pages whose transition runs: they settle when the stack is no longer busy.
+    std::vector<Moving> m_moving;
 };

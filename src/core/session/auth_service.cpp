@@ -13,12 +13,6 @@ namespace {
 
 constexpr char kNoSessionMessage[] = "Signed in, but no session came back";
 
-std::function<void()> &launchUpdateCheck()
-{
-    static std::function<void()> check;
-    return check;
-}
-
 // The user object of a session or sign-in answer: its "user" member, or the answer itself when
 // that is missing and the answer carries an "email".
 std::optional<AuthUser> pickUser(const Json &answer)
@@ -91,14 +85,15 @@ AuthService *AuthService::create(QQmlEngine *, QJSEngine *)
     return service;
 }
 
-void AuthService::setLaunchUpdateCheck(std::function<void()> check)
+AuthService::LaunchCheckSlot &AuthService::launchUpdateCheck()
 {
-    launchUpdateCheck() = std::move(check);
+    static LaunchCheckSlot s;
+    return s;
 }
 
 QCoro::Task<void> AuthService::restore()
 {
-    if (const auto &check = launchUpdateCheck())
+    if (auto check = launchUpdateCheck().handler())
         check();
     m_catalogue.load(); // not awaited: GETs do not wait for it either
 

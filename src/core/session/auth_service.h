@@ -2,6 +2,7 @@
 
 #include "core/session/auth_user.h"
 #include "core/utils/json.h"
+#include "core/utils/owned_slot.h"
 #include "core/utils/shared_task.h"
 
 #include <QByteArray>
@@ -41,7 +42,8 @@ public:
 
     // The daily update check lives in the update subsystem, which sits above this one: it fills
     // this slot once at start-up, and restore() starts whatever the slot holds.
-    static void setLaunchUpdateCheck(std::function<void()> check);
+    using LaunchCheckSlot = OwnedSlot<void()>;
+    static LaunchCheckSlot &launchUpdateCheck();
 
     const std::optional<AuthUser> &user() const { return m_user; }
     bool isSignedIn() const { return m_user.has_value(); }

@@ -116,10 +116,15 @@ UpdateCheck *UpdateCheck::create(QQmlEngine *, QJSEngine *)
 
 void UpdateCheck::installLaunchCheck(UpdateCheck &check)
 {
-    AuthService::setLaunchUpdateCheck([target = QPointer<UpdateCheck>(&check)] {
+    AuthService::launchUpdateCheck().set(launchCheck(check), &check);
+}
+
+std::function<void()> UpdateCheck::launchCheck(UpdateCheck &check)
+{
+    return [target = QPointer<UpdateCheck>(&check)] {
         if (target)
             target->checkOnLaunch(); // not awaited: the launch does not wait for the feed
-    });
+    };
 }
 
 QUrl UpdateCheck::productionFeedUrl()

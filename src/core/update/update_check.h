@@ -60,6 +60,8 @@ public:
 
     // Fills the sign-in service's launch slot: its restore() then starts checkOnLaunch().
     static void installLaunchCheck(UpdateCheck &check);
+    // What that slot holds: checkOnLaunch() of check while it exists.
+    static std::function<void()> launchCheck(UpdateCheck &check);
 
     // HTTPS on the site's host with the feed path; a development origin override serves the
     // feed too, as the stand-in is one origin for everything.

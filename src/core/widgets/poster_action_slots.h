@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/owned_slot.h"
+
 #include <QCoroTask>
 #include <QString>
 
@@ -8,14 +10,20 @@
 class QQuickItem;
 
 // Entry points of other subsystems that the poster actions call: playback fills `startStream`,
-// downloads fills `showDownloadSheet` when they start. Until then the buttons do nothing beyond
-// their own state (an empty slot is a finished no-op).
-struct PosterActionSlots {
+// downloads fill `showDownloadSheet`. An empty slot makes its button do nothing beyond its own
+// state.
+class PosterActionSlots
+{
+public:
     // (view, contentId, posterUrl, title, onSettled): completes when the launch is over; calls
     // onSettled at most once as soon as it has settled.
-    std::function<QCoro::Task<void>(QQuickItem *, qint64, QString, QString, std::function<void()>)> startStream;
+    using StartStream = OwnedSlot<QCoro::Task<void>(QQuickItem *, qint64, QString, QString, std::function<void()>)>;
     // (view, contentId, isSeries, posterUrl, runtime, title): opens the download sheet.
-    std::function<QCoro::Task<void>(QQuickItem *, qint64, bool, QString, int, QString)> showDownloadSheet;
+    using ShowDownloadSheet = OwnedSlot<QCoro::Task<void>(QQuickItem *, qint64, bool, QString, int, QString)>;
 
-    static PosterActionSlots &instance();
+    static StartStream &startStream();
+    static ShowDownloadSheet &showDownloadSheet();
+
+private:
+    PosterActionSlots() = delete;
 };

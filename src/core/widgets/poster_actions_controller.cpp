@@ -6,10 +6,16 @@
 #include "core/widgets/app_snack_bar.h"
 #include "core/widgets/poster_action_slots.h"
 
-PosterActionSlots &PosterActionSlots::instance()
+PosterActionSlots::StartStream &PosterActionSlots::startStream()
 {
-    static PosterActionSlots entryPoints;
-    return entryPoints;
+    static StartStream s;
+    return s;
+}
+
+PosterActionSlots::ShowDownloadSheet &PosterActionSlots::showDownloadSheet()
+{
+    static ShowDownloadSheet s;
+    return s;
 }
 
 namespace {
@@ -87,8 +93,7 @@ void PosterActionsController::play()
 QCoro::Task<void> PosterActionsController::runPlay()
 {
     QPointer<PosterActionsController> self(this);
-    auto &start = PosterActionSlots::instance().startStream;
-    if (start) {
+    if (auto start = PosterActionSlots::startStream().handler()) {
         auto settled = [self] {
             if (self)
                 self->setBusy(false);
@@ -134,7 +139,7 @@ void PosterActionsController::openDownloadSheet()
 {
     if (m_contentId <= 0)
         return;
-    auto &open = PosterActionSlots::instance().showDownloadSheet;
+    auto open = PosterActionSlots::showDownloadSheet().handler();
     if (!open)
         return;
     [](QCoro::Task<void> task) -> QCoro::Task<void> {

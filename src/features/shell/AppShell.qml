@@ -2,7 +2,10 @@ import QtQuick
 import QtQuick.Window
 import Quintaro.Theme
 import Quintaro.Shell
-import Quintaro.Placeholders
+import Quintaro.Navigation
+import Quintaro.Browse
+import Quintaro.Circle
+import Quintaro.Download
 import Quintaro.Auth
 
 // The root navigator's home: the four tabs, laid out with the sidebar and an inner navigator from

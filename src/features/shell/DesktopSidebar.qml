@@ -2,7 +2,7 @@ import QtQuick
 import Quintaro.Theme
 import Quintaro.Session
 import Quintaro.Shell
-import Quintaro.Placeholders
+import Quintaro.Search
 
 // The wide layout's left column: Search and Home, the Library group, the collapse toggle and the
 // account footer. 240 wide, 62 when collapsed.

@@ -2,7 +2,7 @@ import QtQuick
 import Quintaro.Theme
 import Quintaro.Widgets
 import Quintaro.Shell
-import Quintaro.Placeholders
+import Quintaro.Search
 
 // The narrow layout's floating dock: a pill of five items over the bottom of the content.
 Item {

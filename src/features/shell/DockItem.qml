@@ -1,7 +1,7 @@
 import QtQuick
 import Quintaro.Theme
 import Quintaro.Widgets
-import Quintaro.Placeholders
+import Quintaro.Download
 
 // One item of the dock: a glyph in a circle that fills when selected, and its label.
 Tactile {

@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Quintaro.Theme
 import Quintaro.Widgets
 import Quintaro.Shell
-import Quintaro.Placeholders
+import Quintaro.Download
 
 // One row of the sidebar: a navigation glyph and, when expanded, its label. The Downloads row
 // carries the count of downloads in progress.

@@ -1,6 +1,10 @@
 import QtQuick
 import Quintaro.Shell
-import Quintaro.Placeholders
+import Quintaro.Navigation
+import Quintaro.Home
+import Quintaro.Download
+import Quintaro.Collection
+import Quintaro.Me
 
 // The four tabs, each built on its first visit and kept with its state while another shows. In
 // the wide layout every tab but Home is capped at 1100 wide.

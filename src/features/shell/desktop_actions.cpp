@@ -4,32 +4,9 @@
 
 namespace {
 
-template<typename Handler>
-struct Slot {
-    Handler handler;
-    const void *owner = nullptr;
-};
-
-Slot<DesktopEscapeAction::Handler> &escapeSlot()
+void announce()
 {
-    static Slot<DesktopEscapeAction::Handler> s;
-    return s;
-}
-
-Slot<DesktopSearchAction::Handler> &searchSlot()
-{
-    static Slot<DesktopSearchAction::Handler> s;
-    return s;
-}
-
-template<typename Handler>
-void fill(Slot<Handler> &slot, Handler handler, const void *owner)
-{
-    const bool was = bool(slot.handler);
-    slot.handler = std::move(handler);
-    slot.owner = slot.handler ? owner : nullptr;
-    if (was != bool(slot.handler))
-        emit DesktopShortcuts::instance().slotsChanged();
+    emit DesktopShortcuts::instance().slotsChanged();
 }
 
 QCoro::Task<void> finished()
@@ -39,70 +16,16 @@ QCoro::Task<void> finished()
 
 } // namespace
 
-void DesktopEscapeAction::setHandler(Handler handler, const void *owner)
+DesktopEscapeAction::Slot &DesktopEscapeAction::slot()
 {
-    fill(escapeSlot(), std::move(handler), owner);
+    static Slot s(announce);
+    return s;
 }
 
-void DesktopEscapeAction::clear()
+DesktopSearchAction::Slot &DesktopSearchAction::slot()
 {
-    fill(escapeSlot(), Handler{}, nullptr);
-}
-
-void DesktopEscapeAction::clearIfOwner(const void *owner)
-{
-    if (escapeSlot().owner == owner)
-        clear();
-}
-
-const void *DesktopEscapeAction::owner()
-{
-    return escapeSlot().owner;
-}
-
-bool DesktopEscapeAction::isEnabled()
-{
-    return bool(escapeSlot().handler);
-}
-
-void DesktopEscapeAction::invoke()
-{
-    // The handler may empty or refill the slot while it runs.
-    if (auto handler = escapeSlot().handler)
-        handler();
-}
-
-void DesktopSearchAction::setHandler(Handler handler, const void *owner)
-{
-    fill(searchSlot(), std::move(handler), owner);
-}
-
-void DesktopSearchAction::clear()
-{
-    fill(searchSlot(), Handler{}, nullptr);
-}
-
-void DesktopSearchAction::clearIfOwner(const void *owner)
-{
-    if (searchSlot().owner == owner)
-        clear();
-}
-
-const void *DesktopSearchAction::owner()
-{
-    return searchSlot().owner;
-}
-
-bool DesktopSearchAction::isEnabled()
-{
-    return bool(searchSlot().handler);
-}
-
-QCoro::Task<void> DesktopSearchAction::invoke()
-{
-    if (auto handler = searchSlot().handler)
-        return handler();
-    return finished();
+    static Slot s(announce);
+    return s;
 }
 
 DesktopShortcuts &DesktopShortcuts::instance()
@@ -120,7 +43,15 @@ DesktopShortcuts *DesktopShortcuts::create(QQmlEngine *, QJSEngine *)
 
 void DesktopShortcuts::escape()
 {
-    DesktopEscapeAction::invoke();
+    if (auto handler = DesktopEscapeAction::slot().handler())
+        handler();
+}
+
+QCoro::Task<void> DesktopShortcuts::searchAndWait()
+{
+    if (auto handler = DesktopSearchAction::slot().handler())
+        return handler();
+    return finished();
 }
 
 void DesktopShortcuts::search()
@@ -131,5 +62,5 @@ void DesktopShortcuts::search()
         } catch (const std::exception &e) {
             qWarning("search overlay not shown: %s", e.what());
         }
-    }(DesktopSearchAction::invoke());
+    }(searchAndWait());
 }

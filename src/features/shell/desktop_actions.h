@@ -1,29 +1,22 @@
 #pragma once
 
+#include "core/utils/owned_slot.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-
 class QJSEngine;
 class QQmlEngine;
 
-// The handlers behind Esc and Ctrl+F. Each is a process-wide slot that the shell fills while it
-// is laid out wide and empties while it is narrow; an empty slot disables its key, which then
-// reaches whatever else handles it (a focused text field, for one). Only the filler's token
-// empties a slot on disposal, so a shell going away cannot take a newer shell's handler with it.
+// The handlers behind Esc and Ctrl+F. The shell fills each slot while it is laid out wide and
+// empties it while it is narrow; an empty slot disables its key, which then reaches whatever else
+// handles it (a focused text field, for one).
 class DesktopEscapeAction
 {
 public:
-    using Handler = std::function<void()>;
-
-    static void setHandler(Handler handler, const void *owner);
-    static void clear();
-    static void clearIfOwner(const void *owner);
-    static const void *owner();
-    static bool isEnabled();
-    static void invoke();
+    using Slot = OwnedSlot<void()>;
+    static Slot &slot();
 
 private:
     DesktopEscapeAction() = delete;
@@ -33,15 +26,8 @@ class DesktopSearchAction
 {
 public:
     // Completes when the search overlay has closed.
-    using Handler = std::function<QCoro::Task<void>()>;
-
-    static void setHandler(Handler handler, const void *owner);
-    static void clear();
-    static void clearIfOwner(const void *owner);
-    static const void *owner();
-    static bool isEnabled();
-    // The handler's completion; a finished task when the slot is empty.
-    static QCoro::Task<void> invoke();
+    using Slot = OwnedSlot<QCoro::Task<void>()>;
+    static Slot &slot();
 
 private:
     DesktopSearchAction() = delete;
@@ -60,12 +46,14 @@ public:
     static DesktopShortcuts &instance();
     static DesktopShortcuts *create(QQmlEngine *, QJSEngine *);
 
-    bool escapeEnabled() const { return DesktopEscapeAction::isEnabled(); }
-    bool searchEnabled() const { return DesktopSearchAction::isEnabled(); }
+    bool escapeEnabled() const { return DesktopEscapeAction::slot().isSet(); }
+    bool searchEnabled() const { return DesktopSearchAction::slot().isSet(); }
 
     Q_INVOKABLE void escape();
     // Does not wait for the overlay to close; a failure to open it is logged.
     Q_INVOKABLE void search();
+    // The search handler's completion; a finished task when the slot is empty.
+    static QCoro::Task<void> searchAndWait();
 
 signals:
     void slotsChanged();

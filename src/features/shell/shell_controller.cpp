@@ -3,10 +3,10 @@
 #include "core/deep_link/deep_links.h"
 #include "core/storage/app_storage.h"
 #include "core/theme/nav_icon.h"
-#include "features/placeholders/downloads_tab_opener.h"
-#include "features/placeholders/search_overlay.h"
-#include "features/placeholders/title_opener.h"
+#include "features/download/downloads_tab_opener.h"
+#include "features/home/title_opener.h"
 #include "features/player/data/subtitle_language_prefs.h"
+#include "features/search/search_overlay.h"
 #include "features/shell/desktop_actions.h"
 
 #include <QCoroTimer>
@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr char kCappedColumn[] = "qrc:/Quintaro/Shell/CappedColumn.qml";
+constexpr char kCappedColumn[] = "qrc:/Quintaro/Navigation/CappedColumn.qml";
 
 struct DockItem {
     const char *label;
@@ -57,21 +57,21 @@ ShellController::ShellController(QObject *parent) : QObject(parent)
 
 ShellController::~ShellController()
 {
-    DownloadsTabOpener::clearIfOwner(this);
-    if (DeepLinks::onTitleOwner() == this)
+    DownloadsTabOpener::slot().clear(this);
+    if (DeepLinks::onTitle().clear(this))
         DeepLinks::stop();
-    DesktopEscapeAction::clearIfOwner(this);
-    DesktopSearchAction::clearIfOwner(this);
+    DesktopEscapeAction::slot().clear(this);
+    DesktopSearchAction::slot().clear(this);
 }
 
 void ShellController::componentComplete()
 {
     m_complete = true;
-    DownloadsTabOpener::set([this] { openDownloadsTab(); }, this);
-    DeepLinks::setOnTitle([this](qint64 id) { openLinkedTitle(id); }, this);
+    DownloadsTabOpener::slot().set([this] { openDownloadsTab(); }, this);
+    DeepLinks::onTitle().set([this](qint64 id) { openLinkedTitle(id); }, this);
     // The host answers the launch link asynchronously: it reaches a shell that is built.
     QTimer::singleShot(0, this, [this] {
-        if (DeepLinks::onTitleOwner() == this)
+        if (DeepLinks::onTitle().owner() == this)
             DeepLinks::start();
     });
     restoreRail();
@@ -104,11 +104,11 @@ void ShellController::applyLayout()
     if (!m_complete)
         return;
     if (m_wide) {
-        DesktopEscapeAction::setHandler([this] { desktopEscape(); }, this);
-        DesktopSearchAction::setHandler([this] { return desktopSearch(); }, this);
+        DesktopEscapeAction::slot().set([this] { desktopEscape(); }, this);
+        DesktopSearchAction::slot().set([this] { return desktopSearch(); }, this);
     } else {
-        DesktopEscapeAction::clear();
-        DesktopSearchAction::clear();
+        DesktopEscapeAction::slot().clear(this);
+        DesktopSearchAction::slot().clear(this);
     }
 }
 

@@ -149,8 +149,7 @@ private slots:
         QVERIFY(first.claimInstance(QStringLiteral("https://quintaro.app/content/11")));
 
         QList<qint64> opened;
-        int owner = 0;
-        DeepLinks::setOnTitle([&](qint64 id) { opened << id; }, &owner);
+        SlotScope opener(DeepLinks::onTitle(), [&](qint64 id) { opened << id; });
         DeepLinks::start(first);
         QCOMPARE(opened, QList<qint64>{11});
 
@@ -167,9 +166,9 @@ private slots:
         QTRY_COMPARE(activated.count(), 2);
         QCOMPARE(opened.size(), 2);
 
-        // After stop nothing is delivered and the slot is empty.
+        // After stop nothing is delivered, though the opener is still there.
         DeepLinks::stop();
-        QVERIFY(!DeepLinks::hasOnTitle());
+        QVERIFY(DeepLinks::onTitle().isSet());
         LinkChannel fourth(name);
         QVERIFY(!fourth.claimInstance(QStringLiteral("https://quintaro.app/content/14")));
         QTRY_COMPARE(activated.count(), 3);

@@ -52,11 +52,10 @@ private slots:
     {
         SessionRig rig(m_service->origin());
         int checks = 0;
-        AuthService::setLaunchUpdateCheck([&checks] { ++checks; });
+        SlotScope launchCheck(AuthService::launchUpdateCheck(), [&checks] { ++checks; });
         QVERIFY(rig.auth.isRestoring());
         QSignalSpy changed(&rig.auth, &AuthService::changed);
         settle(rig.auth.restore());
-        AuthService::setLaunchUpdateCheck({});
         QVERIFY(!rig.auth.isRestoring());
         QVERIFY(!rig.auth.user());
         QCOMPARE(changed.count(), 1);

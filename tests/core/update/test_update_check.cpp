@@ -317,9 +317,8 @@ private slots:
         ContinueWatching continueWatching(rig.storage, rig.clock);
         AuthService auth(client, jar, cache, continueWatching);
 
-        UpdateCheck::installLaunchCheck(rig.check);
+        SlotScope launchCheck(AuthService::launchUpdateCheck(), UpdateCheck::launchCheck(rig.check));
         settle(auth.restore());
-        AuthService::setLaunchUpdateCheck({});
         QTRY_COMPARE(service.count(QStringLiteral("/app/version.json")), 1);
     }
 };

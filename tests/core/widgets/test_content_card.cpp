@@ -47,13 +47,10 @@ private slots:
     void cleanupTestCase()
     {
         PosterActionsController::setDefaultServices(nullptr, nullptr);
-        PosterActionSlots::instance() = {};
         setCdnHost({});
         rig.window.reset();
         session.reset();
     }
-    void cleanup() { PosterActionSlots::instance() = {}; }
-
     void cardsShowTheirPartsAsGiven()
     {
         QVERIFY(loadCards(R"(
@@ -165,13 +162,13 @@ private slots:
         int starts = 0;
         std::function<void()> settleLaunch;
         QObject gate;
-        PosterActionSlots::instance().startStream = [&](QQuickItem *, qint64 id, QString, QString title,
-                                                        std::function<void()> onSettled) -> QCoro::Task<void> {
+        SlotScope launcher(PosterActionSlots::startStream(), [&](QQuickItem *, qint64 id, QString, QString title,
+                                                                 std::function<void()> onSettled) -> QCoro::Task<void> {
             ++starts;
             [&] { QCOMPARE(id, 5); QCOMPARE(title, QStringLiteral("Five")); }();
             settleLaunch = onSettled;
             co_await qCoro(&gate, &QObject::objectNameChanged);
-        };
+        });
         QVERIFY(loadCards(R"(ContentCard { objectName: "card"; x: 16; y: 16; cardWidth: 153.6; contentId: 5; title: "Five" })"));
         auto *play = rig.find("card")->findChild<QQuickItem *>(QStringLiteral("playButton"));
         QTest::mouseClick(rig.window.get(), Qt::LeftButton, {}, ViewRig::centre(play));
@@ -188,11 +185,11 @@ private slots:
     void aTitleWithoutTypeDownloadsAsAFilm()
     {
         QVariantList calls;
-        PosterActionSlots::instance().showDownloadSheet = [&](QQuickItem *, qint64 id, bool series, QString poster,
-                                                              int runtime, QString title) -> QCoro::Task<void> {
+        SlotScope sheet(PosterActionSlots::showDownloadSheet(), [&](QQuickItem *, qint64 id, bool series, QString poster,
+                                                                    int runtime, QString title) -> QCoro::Task<void> {
             calls.append(QVariant(QVariantList{id, series, poster, runtime, title}));
             co_return;
-        };
+        });
         QVERIFY(loadCards(R"(Row { x: 16; y: 16; spacing: 16
             ContentCard { objectName: "film"; cardWidth: 140; contentId: 11; title: "Film"; runtime: 96; posterUrl: "p/11" }
             ContentCard { objectName: "show"; cardWidth: 140; contentId: 12; title: "Show"; contentType: "TV" } })"));

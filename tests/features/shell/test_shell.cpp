@@ -5,10 +5,10 @@
 #include "core/storage/app_storage.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
-#include "features/placeholders/downloads_tab_opener.h"
-#include "features/placeholders/title_opener.h"
+#include "core/navigation/desktop_shell.h"
+#include "features/download/downloads_tab_opener.h"
+#include "features/home/title_opener.h"
 #include "features/shell/desktop_actions.h"
-#include "features/shell/desktop_shell.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -94,7 +94,8 @@ private slots:
             QCOMPARE(topLeft.y() + pill->height(), 800.0 - 12);
             QVERIFY(std::abs(topLeft.x() - (width - pill->width()) / 2) <= 0.5);
             QVERIFY(sameColour(pixel(frame, scene.window, topLeft + QPointF(5, 34)), c().sheet));
-            QVERIFY(sameColour(pixel(frame, scene.window, {450, 300}), c().bg));
+            // Left of the home page's 16 px inset: the window's own background.
+            QVERIFY(sameColour(pixel(frame, scene.window, {4, 300}), c().bg));
         }
     }
 
@@ -355,34 +356,35 @@ private slots:
     void hooksAreFilledAndEmptiedByTheirOwner()
     {
         ShellController *shell = scene.controller();
-        QCOMPARE(DownloadsTabOpener::owner(), static_cast<const void *>(shell));
-        QCOMPARE(DeepLinks::onTitleOwner(), static_cast<const void *>(shell));
-        QCOMPARE(DesktopEscapeAction::owner(), static_cast<const void *>(shell));
-        QCOMPARE(DesktopSearchAction::owner(), static_cast<const void *>(shell));
+        const void *owner = shell;
+        QCOMPARE(DownloadsTabOpener::slot().owner(), owner);
+        QCOMPARE(DeepLinks::onTitle().owner(), owner);
+        QCOMPARE(DesktopEscapeAction::slot().owner(), owner);
+        QCOMPARE(DesktopSearchAction::slot().owner(), owner);
 
         // Narrow: the shortcut slots are empty, the other hooks stay.
         QVERIFY(scene.resize(899));
-        QVERIFY(!DesktopEscapeAction::isEnabled());
-        QVERIFY(!DesktopSearchAction::isEnabled());
-        QCOMPARE(DownloadsTabOpener::owner(), static_cast<const void *>(shell));
+        QVERIFY(!DesktopEscapeAction::slot().isSet());
+        QVERIFY(!DesktopSearchAction::slot().isSet());
+        QCOMPARE(DownloadsTabOpener::slot().owner(), owner);
         QVERIFY(scene.resize(900));
-        QCOMPARE(DesktopEscapeAction::owner(), static_cast<const void *>(shell));
+        QCOMPARE(DesktopEscapeAction::slot().owner(), owner);
 
         // Disposal empties what still holds the shell's, and only that.
-        int other = 0;
-        DesktopSearchAction::setHandler([]() -> QCoro::Task<void> { co_return; }, &other);
-        scene.unload();
-        QVERIFY(!DownloadsTabOpener::isSet());
-        QVERIFY(!DeepLinks::hasOnTitle());
-        QVERIFY(!DesktopEscapeAction::isEnabled());
-        QCOMPARE(DesktopSearchAction::owner(), static_cast<const void *>(&other));
-        DesktopSearchAction::clear();
+        {
+            SlotScope search(DesktopSearchAction::slot(), []() -> QCoro::Task<void> { co_return; });
+            scene.unload();
+            QVERIFY(!DownloadsTabOpener::slot().isSet());
+            QVERIFY(!DeepLinks::onTitle().isSet());
+            QVERIFY(!DesktopEscapeAction::slot().isSet());
+            QCOMPARE(DesktopSearchAction::slot().owner(), static_cast<const void *>(&search));
+        }
+        QVERIFY(!DesktopSearchAction::slot().isSet());
 
         QVERIFY(scene.load());
-        DownloadsTabOpener::set([] {}, &other);
+        SlotScope opener(DownloadsTabOpener::slot(), [] {});
         scene.unload();
-        QCOMPARE(DownloadsTabOpener::owner(), static_cast<const void *>(&other));
-        DownloadsTabOpener::set({}, nullptr);
+        QCOMPARE(DownloadsTabOpener::slot().owner(), static_cast<const void *>(&opener));
     }
 
     void downloadsOpenerShowsTheDownloads_data()

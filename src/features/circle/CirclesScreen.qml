@@ -1,0 +1,8 @@
+import QtQuick
+import Quintaro.Widgets
+
+// Stands in for the screen until it lands: it shows its name.
+PlaceholderScreen {
+    objectName: "CirclesScreen"
+    name: "Circles"
+}

@@ -1,0 +1,19 @@
+import QtQuick
+import Quintaro.Widgets
+
+// Stands in for the title-collection page until it lands: it names the collection it shows and
+// keeps what it was opened with.
+PlaceholderScreen {
+    objectName: "CollectionScreen"
+    property string title
+    property bool filters: false
+    property bool watchStatusBar: false
+    property string layout: "standard"
+    property bool countLabel: false
+    property bool listToggle: false
+    property bool rowNumbers: false
+    // What it lists: {kind, ...} as the opener describes it.
+    property var fetch: ({})
+    name: title.length > 0 ? title : "Collection"
+    pushed: true
+}

@@ -1,0 +1,36 @@
+import QtQuick
+import Quintaro.Theme
+import Quintaro.Widgets
+import Quintaro.Navigation
+
+// Stand-in for the franchises page until it lands: it records what it was opened with.
+Item {
+    id: root
+    objectName: "FranchisesScreen"
+    property var pinnedSlugs: []
+    property bool pushed: false
+
+    Tactile {
+        objectName: "franchisesBack"
+        x: 16
+        y: 12
+        width: 96
+        height: 40
+        onTap: {
+            const navigator = Navigator.of(root)
+            if (navigator)
+                navigator.maybePop()
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 20
+            color: AppColors.control
+            AppText { anchors.centerIn: parent; text: "Back"; font: AppTypography.body(13.5, { weight: 600 }) }
+        }
+    }
+    AppText {
+        anchors.centerIn: parent
+        text: "Franchises"
+        font: AppTypography.head(22)
+    }
+}

@@ -1,0 +1,83 @@
+#include "features/content/data/strict_json.h"
+
+#include "core/catalogue/record_readers.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace strict {
+
+std::optional<qint64> asInt(const Json &value, const char *what)
+{
+    return records::wholeNumber(value, what);
+}
+
+std::optional<double> asDouble(const Json &value, const char *what)
+{
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_number())
+        throw FormatError(std::string("expected a number for \"") + what + "\"");
+    return value.get<double>();
+}
+
+std::optional<double> score(const Json &value, const char *what)
+{
+    const auto v = asDouble(value, what);
+    if (!v || *v == 0)
+        return std::nullopt;
+    return v;
+}
+
+std::optional<qint64> scoreInt(const Json &value, const char *what)
+{
+    const auto v = asInt(value, what);
+    if (!v || *v == 0)
+        return std::nullopt;
+    return v;
+}
+
+QStringList titles(const Json &value, const char *what)
+{
+    QStringList out;
+    for (const Json &entry : records::listOrEmpty(value, what)) {
+        if (entry.is_object())
+            out.append(records::textOf(records::firstPresent(entry, {"title", "name"}), what).value_or(QString()));
+        else if (entry.is_string())
+            out.append(toQString(entry));
+        else
+            out.append(QString::fromStdString(entry.dump()));
+    }
+    return out;
+}
+
+QString ratingText(double value)
+{
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
+}
+
+int yearOf(const QString &releaseDate)
+{
+    const QString head = releaseDate.section(QLatin1Char('-'), 0, 0);
+    if (head.isEmpty())
+        return 0;
+    for (QChar c : head)
+        if (c < u'0' || c > u'9')
+            return 0;
+    bool ok = false;
+    const int year = head.toInt(&ok);
+    return ok ? year : 0;
+}
+
+QString initialOf(const QString &text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("?");
+    const int length = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
+    return text.left(length);
+}
+
+} // namespace strict

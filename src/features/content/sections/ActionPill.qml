@@ -1,0 +1,48 @@
+import QtQuick
+import Quintaro.Theme
+import Quintaro.Widgets
+
+// A large action of the detail page: icon and label side by side; disabled without an action.
+Tactile {
+    id: root
+    property string label
+    property color fill: AppColors.control
+    property color textColour: AppColors.fg
+    property color borderColour: "transparent"
+    property bool bold: false
+    property bool enabledAction: true
+    property Component icon
+
+    signal activated()
+
+    implicitHeight: 48
+    pressedScale: enabledAction ? 0.97 : 1
+    onTap: if (enabledAction) root.activated()
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: root.fill
+        border.width: root.borderColour.a > 0 ? 1 : 0
+        border.color: root.borderColour
+        Row {
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width - 24)
+            spacing: 8
+            Loader {
+                id: iconLoader
+                anchors.verticalCenter: parent.verticalCenter
+                sourceComponent: root.icon
+            }
+            AppText {
+                objectName: "pillLabel"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, parent.width - iconLoader.width - 8)
+                text: root.label
+                font: AppTypography.head(14.5, { weight: root.bold ? 700 : 600, letterSpacing: 0 })
+                color: root.textColour
+                elide: Text.ElideRight
+            }
+        }
+    }
+}

@@ -1,0 +1,68 @@
+import QtQuick
+import Quintaro.Theme
+import Quintaro.Widgets
+import Quintaro.Images
+import Quintaro.Content.Sections
+
+// One person of the people grid: a square portrait (or the initial), the name and the role.
+Tactile {
+    id: root
+    property var person
+    property real cellWidth: 140
+    property string heroScope
+    readonly property bool openable: person.personId !== undefined && person.personId !== null
+
+    width: cellWidth
+    implicitHeight: column.implicitHeight
+    height: implicitHeight
+    pressedScale: openable ? 0.97 : 1
+    onTap: if (openable) CreditOpeners.openPerson(root, person, heroScope)
+
+    Column {
+        id: column
+        width: parent.width
+        spacing: 8
+        PersonHero {
+            width: root.cellWidth
+            height: root.cellWidth
+            scope: root.heroScope
+            personId: root.person.personId
+            radius: 24
+            Rectangle {
+                anchors.fill: parent
+                color: AppColors.placeholder
+            }
+            AppText {
+                objectName: "personInitial"
+                anchors.centerIn: parent
+                visible: !root.person.photo || portrait.status === Image.Error
+                text: root.person.initial
+                font: AppTypography.head(root.cellWidth * 0.3, { weight: 600 })
+                color: AppColors.muted
+            }
+            NetImage {
+                id: portrait
+                anchors.fill: parent
+                url: root.person.photo || ""
+                visible: status === Image.Ready
+            }
+        }
+        AppText {
+            objectName: "personName"
+            width: parent.width
+            text: root.person.name
+            font: AppTypography.body(13.5, { weight: 600 })
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+        AppText {
+            width: parent.width
+            text: root.person.roleLabel
+            font: AppTypography.body(12.5)
+            color: AppColors.muted
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+    }
+}

@@ -1,0 +1,104 @@
+#include "features/download/engine/download_store.h"
+
+#include "core/storage/app_storage.h"
+#include "core/storage/pref_store.h"
+#include "features/download/engine/download_log.h"
+
+#include <QCoreApplication>
+
+DownloadStore::DownloadStore(AppStorage &storage, QObject *parent) : QObject(parent), m_storage(storage)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kDebounce);
+    connect(&m_timer, &QTimer::timeout, this, &DownloadStore::flush);
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &DownloadStore::flush);
+}
+
+DownloadStore::~DownloadStore()
+{
+    flush();
+}
+
+DownloadStore &DownloadStore::instance()
+{
+    static auto *store = new DownloadStore(AppStorage::instance());
+    return *store;
+}
+
+QCoro::Task<PrefStore *> DownloadStore::open()
+{
+    if (!m_opened) {
+        m_opened = true;
+        m_prefs = co_await m_storage.prefs();
+    }
+    co_return m_prefs;
+}
+
+std::optional<QString> DownloadStore::read(const QString &key) const
+{
+    if (const auto pending = m_pending.constFind(key); pending != m_pending.constEnd())
+        return (*pending)();
+    if (!m_prefs)
+        return std::nullopt;
+    return m_prefs->getString(key);
+}
+
+std::optional<bool> DownloadStore::readBool(const QString &key) const
+{
+    return m_prefs ? m_prefs->getBool(key) : std::nullopt;
+}
+
+bool DownloadStore::writeBoolNow(const QString &key, bool value)
+{
+    if (!m_prefs)
+        return true;
+    flush();
+    return m_prefs->setBool(key, value);
+}
+
+void DownloadStore::writeLater(const QString &key, Producer producer)
+{
+    if (!m_prefs)
+        return;
+    if (!m_pending.contains(key))
+        m_order.append(key);
+    m_pending.insert(key, std::move(producer));
+    if (!m_timer.isActive())
+        m_timer.start();
+}
+
+bool DownloadStore::writeNow(const QString &key, const std::optional<QString> &text)
+{
+    if (!m_prefs)
+        return true; // no store: the lists live in memory only
+    flush();
+    return store(key, text);
+}
+
+void DownloadStore::keepBackup(const QString &key, const QString &raw)
+{
+    if (!m_prefs)
+        return;
+    if (!m_prefs->setString(key + QLatin1String(kBackupSuffix), raw))
+        qCWarning(lcDownload).noquote() << "could not keep a backup of" << key;
+}
+
+void DownloadStore::flush()
+{
+    m_timer.stop();
+    const auto pending = std::exchange(m_pending, {});
+    const QStringList order = std::exchange(m_order, {});
+    for (const QString &key : order)
+        store(key, pending.value(key)());
+}
+
+bool DownloadStore::store(const QString &key, const std::optional<QString> &text)
+{
+    if (!m_prefs)
+        return true;
+    const bool ok = text ? m_prefs->setString(key, *text) : m_prefs->remove(key);
+    if (!ok)
+        qCWarning(lcDownload).noquote() << "could not store" << key;
+    return ok;
+}

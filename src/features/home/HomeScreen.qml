@@ -1,0 +1,148 @@
+import QtQuick
+import QtQuick.Window
+import Quintaro.Theme
+import Quintaro.Widgets
+import Quintaro.Navigation
+import Quintaro.Update
+import Quintaro.Home
+
+// The Home tab: the header with the type filter, the update banner, then the sections of the
+// home answer in one vertical list that builds only the sections near the viewport. Pulling
+// down past the top refreshes.
+Item {
+    id: root
+    objectName: "HomeScreen"
+    readonly property HomeController controller: controller
+    readonly property ListView page: page
+    readonly property bool wide: DesktopShell.wide
+    // How far past the top a pull must go to refresh.
+    readonly property real pullDistance: 72
+
+    HomeController {
+        id: controller
+        view: root
+        onScrollToTop: page.positionViewAtBeginning()
+        onFillRequested: root.fillPending = true
+    }
+
+    // The tail rule runs after a frame, when the list knows how tall it is.
+    property bool fillPending: false
+    Connections {
+        target: root.Window.window
+        enabled: root.fillPending
+        function onFrameSwapped() { fillTimer.restart() }
+    }
+    Timer {
+        id: fillTimer
+        interval: 0
+        onTriggered: {
+            if (!root.fillPending)
+                return
+            root.fillPending = false
+            controller.filled(page.contentHeight - page.height)
+        }
+    }
+
+    ListView {
+        id: page
+        objectName: "homePage"
+        anchors.fill: parent
+        model: controller.phase === "ready" ? controller.sections : null
+        cacheBuffer: height
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.DragOverBounds
+        boundsMovement: Flickable.StopAtBounds
+        reuseItems: false
+
+        readonly property real pixels: contentY - originY
+        readonly property real maxExtent: contentHeight - height
+        onContentYChanged: {
+            if (controller.phase === "ready")
+                controller.scrolled(pixels, maxExtent, height)
+        }
+        onDragEnded: {
+            if (verticalOvershoot < -root.pullDistance)
+                controller.refresh()
+        }
+
+        header: Column {
+            width: page.width
+            Item {
+                visible: root.wide
+                width: parent.width
+                height: visible ? 34 + 22 + 12 : 0
+                AppText {
+                    objectName: "homeWordmark"
+                    x: 16
+                    y: 22
+                    height: 34
+                    verticalAlignment: Text.AlignVCenter
+                    text: "Quintaro"
+                    font: AppTypography.head(22, { weight: 700 })
+                }
+                TypeFilterBar {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 22 + (34 - height) / 2
+                    selected: controller.typeFilter
+                    onPicked: (slug) => controller.setTypeFilter(slug)
+                }
+            }
+            HomeHeader { visible: !root.wide; width: parent.width; height: visible ? implicitHeight : 0 }
+            UpdateBanner { width: parent.width }
+            Item { visible: !root.wide; width: 1; height: 6 }
+            TypeFilterBar {
+                visible: !root.wide
+                x: 16
+                height: visible ? implicitHeight : 0
+                selected: controller.typeFilter
+                onPicked: (slug) => controller.setTypeFilter(slug)
+            }
+            Item { width: 1; height: 26 }
+        }
+
+        delegate: HomeSectionView {
+            required property var model
+            width: page.width
+            section: model.section
+            controller: root.controller
+        }
+
+        footer: Column {
+            width: page.width
+            Loader {
+                width: parent.width
+                active: controller.phase === "loading"
+                visible: active
+                sourceComponent: HomeLoadingList {}
+            }
+            Loader {
+                width: parent.width
+                active: controller.phase === "failed"
+                visible: active
+                sourceComponent: HomeError { onRetry: controller.retry() }
+            }
+            Item { width: 1; height: DockMetrics.clearance }
+        }
+    }
+
+    // The refresh indicator: it follows the pull, then spins until the refresh completes.
+    Rectangle {
+        objectName: "refreshIndicator"
+        readonly property real pull: Math.min(1, -Math.min(0, page.verticalOvershoot) / root.pullDistance)
+        visible: controller.refreshing || pull > 0
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: controller.refreshing ? 24 : -40 + pull * 64
+        width: 40
+        height: 40
+        radius: 20
+        color: AppColors.card
+        border.width: 1
+        border.color: AppColors.border
+        Spinner {
+            anchors.centerIn: parent
+            size: 20
+            strokeWidth: 2.5
+            color: AppColors.accent
+        }
+    }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import Quintaro.Home
+
+// One row of the home page: its gaps and the view of its section's kind.
+Column {
+    id: root
+    required property HomeSection section
+    required property HomeController controller
+    objectName: "homeSection_" + section.key
+
+    Item { width: 1; height: root.section.gapBefore; visible: height > 0 }
+    Loader {
+        id: body
+        width: root.width
+        sourceComponent: {
+            switch (root.section.kind) {
+            case "trending": return trending
+            case "typeSliced": return typeSliced
+            case "bucket": return bucket
+            case "tailRail": return tailRail
+            case "franchises": return franchises
+            case "continue": return continueRail
+            case "nextWatch": return nextWatch
+            default: return note
+            }
+        }
+    }
+    Item { width: 1; height: root.section.gapAfter; visible: height > 0 }
+
+    Component { id: trending; TrendingSectionView { section: root.section; controller: root.controller } }
+    Component { id: typeSliced; TypeSlicedSectionView { section: root.section } }
+    Component { id: bucket; BucketSectionView { section: root.section } }
+    Component { id: tailRail; TailRailSectionView { section: root.section } }
+    Component { id: franchises; FranchisesSectionView { section: root.section; controller: root.controller } }
+    Component { id: continueRail; ContinueSectionView { section: root.section } }
+    Component { id: nextWatch; NextWatchSectionView { section: root.section; controller: root.controller } }
+    Component { id: note; RailNote { text: root.section.title } }
+}

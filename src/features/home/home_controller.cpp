@@ -1,0 +1,413 @@
+#include "features/home/home_controller.h"
+
+#include "core/api/catalogue_updates.h"
+#include "core/navigation/navigator.h"
+#include "core/session/auth_service.h"
+#include "core/utils/clock.h"
+#include "core/utils/log.h"
+#include "core/widgets/app_snack_bar.h"
+#include "features/home/bucket_section.h"
+#include "features/home/push_expand.h"
+#include "features/home/title_maps.h"
+#include "features/home/trending_section.h"
+#include "features/home/type_sliced_section.h"
+
+#include <QUrl>
+
+namespace {
+
+constexpr char kHomePath[] = "/api/home";
+constexpr int kPageMaxWidth = 1100;
+constexpr char kCappedColumn[] = "qrc:/Quintaro/Navigation/CappedColumn.qml";
+constexpr char kRailExpandScreen[] = "qrc:/Quintaro/Home/RailExpandScreen.qml";
+constexpr char kCollectionScreen[] = "qrc:/Quintaro/Collection/CollectionScreen.qml";
+constexpr char kFranchisesScreen[] = "qrc:/Quintaro/Collection/FranchisesScreen.qml";
+constexpr char kLoginScreen[] = "qrc:/Quintaro/Auth/LoginScreen.qml";
+
+QString str(const char *s)
+{
+    return QString::fromLatin1(s);
+}
+
+// A plain page route over the nearest navigator, capped like the library pages.
+void pushPlain(QQuickItem *context, const char *screen, const QVariantMap &properties)
+{
+    Navigator *navigator = context ? Navigator::of(context) : nullptr;
+    if (!navigator)
+        return;
+    navigator->push(QUrl(str(kCappedColumn)), {{QStringLiteral("maxWidth"), kPageMaxWidth},
+                                               {QStringLiteral("screenUrl"), QUrl(str(screen))},
+                                               {QStringLiteral("screenProperties"), properties}});
+}
+
+QVariantMap railExpand(const QString &title, const QList<ApiContent> &seed, const std::optional<QString> &scope,
+                       const QVariantMap &loader, const QString &slug, bool clientFilters, bool withNote,
+                       bool withType, bool withStatus)
+{
+    return {{QStringLiteral("title"), title},
+            {QStringLiteral("seed"), titleMaps(seed)},
+            {QStringLiteral("heroScope"), scope.value_or(QString())},
+            {QStringLiteral("loader"), loader},
+            {QStringLiteral("slug"), slug},
+            {QStringLiteral("clientFilters"), clientFilters},
+            {QStringLiteral("withNote"), withNote},
+            {QStringLiteral("withType"), withType},
+            {QStringLiteral("withStatus"), withStatus}};
+}
+
+QVariantMap loaderOf(const QString &kind, const QVariantMap &more)
+{
+    QVariantMap loader{{QStringLiteral("kind"), kind}, {QStringLiteral("limit"), HomeController::kSeeAllLimit}};
+    loader.insert(more);
+    return loader;
+}
+
+} // namespace
+
+HomeController::HomeController(QObject *parent) : HomeController(HomeLoaders::production(), parent)
+{
+}
+
+HomeController::HomeController(HomeLoaders loaders, QObject *parent)
+    : QObject(parent), m_loaders(std::move(loaders))
+{
+}
+
+HomeController::~HomeController() = default;
+
+void HomeController::setView(QQuickItem *view)
+{
+    if (m_view == view)
+        return;
+    m_view = view;
+    emit viewChanged();
+}
+
+QString HomeController::phase() const
+{
+    if (m_home)
+        return QStringLiteral("ready");
+    return m_loadFailed ? QStringLiteral("failed") : QStringLiteral("loading");
+}
+
+NextWatchView HomeController::nextWatchView() const
+{
+    const AuthService &auth = AuthService::instance();
+    std::optional<int> shelves;
+    if (m_recommendations)
+        shelves = int(m_recommendations->size());
+    return nextWatchViewFor(shelves, m_recommendationsFailed, auth.isRestoring(), auth.isSignedIn());
+}
+
+QString HomeController::nextWatchViewName() const
+{
+    switch (nextWatchView()) {
+    case NextWatchView::Loading: return QStringLiteral("loading");
+    case NextWatchView::LockedOut: return QStringLiteral("lockedOut");
+    case NextWatchView::LockedBelow: return QStringLiteral("lockedBelow");
+    case NextWatchView::Ready: return QStringLiteral("ready");
+    }
+    return {};
+}
+
+void HomeController::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    connect(&AuthService::instance(), &AuthService::changed, this, &HomeController::onAuth);
+    connect(&CatalogueUpdates::instance(), &CatalogueUpdates::announced, this, &HomeController::onCatalogue);
+    load();
+}
+
+QCoro::Task<void> HomeController::load()
+{
+    const QPointer<HomeController> self(this);
+    const AuthService &auth = AuthService::instance();
+    if (auth.isSignedIn() || auth.isRestoring())
+        loadRecommendations();
+    const int generation = ++m_homeGeneration;
+    std::optional<HomeData> answer;
+    try {
+        answer = co_await m_loaders.home();
+    } catch (...) {
+    }
+    if (!self || generation != m_homeGeneration)
+        co_return;
+    if (answer) {
+        setHome(std::move(*answer));
+        emit fillRequested();
+    } else {
+        m_loadFailed = true;
+        emit phaseChanged();
+    }
+}
+
+QCoro::Task<void> HomeController::loadRecommendations()
+{
+    if (m_recommendationsLoading || !m_loaders.recommendations)
+        co_return;
+    const QPointer<HomeController> self(this);
+    m_recommendationsLoading = true;
+    m_recommendationsFailed = false;
+    emit nextWatchChanged();
+    std::optional<QList<ApiShelf>> answer;
+    try {
+        answer = co_await m_loaders.recommendations();
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (answer)
+        m_recommendations = std::move(answer);
+    else
+        m_recommendationsFailed = true;
+    m_recommendationsLoading = false;
+    emit nextWatchChanged();
+}
+
+void HomeController::onAuth()
+{
+    const AuthService &auth = AuthService::instance();
+    if (!auth.isSignedIn()) {
+        m_recommendations.reset();
+        m_recommendationsFailed = false;
+    } else if (!m_recommendations) {
+        loadRecommendations();
+    }
+    emit nextWatchChanged();
+}
+
+void HomeController::onCatalogue(const QString &path)
+{
+    if (path == str(kHomePath))
+        reconcile();
+}
+
+QCoro::Task<void> HomeController::reconcile()
+{
+    const QPointer<HomeController> self(this);
+    const int generation = ++m_homeGeneration;
+    std::optional<HomeData> answer;
+    try {
+        answer = co_await m_loaders.home();
+    } catch (...) {
+    }
+    if (!self || generation != m_homeGeneration || !answer)
+        co_return;
+    setHome(std::move(*answer));
+    emit fillRequested();
+}
+
+void HomeController::refresh()
+{
+    if (m_refreshing)
+        return;
+    if (!refreshAllowed(m_lastRefreshMs, Clock::system().monotonicMs())) {
+        showAppSnackBar(m_view, {.title = QStringLiteral("Up to date"),
+                                 .detail = QStringLiteral("This page refreshed moments ago."),
+                                 .kind = AppSnackKind::Info});
+        return;
+    }
+    doRefresh();
+}
+
+QCoro::Task<void> HomeController::doRefresh()
+{
+    const QPointer<HomeController> self(this);
+    setRefreshing(true);
+    if (m_loaders.clearCache)
+        m_loaders.clearCache();
+    const int generation = ++m_homeGeneration;
+    std::optional<HomeData> answer;
+    try {
+        answer = co_await m_loaders.home();
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    setRefreshing(false);
+    if (!answer) {
+        showAppSnackBar(m_view, {.title = QStringLiteral("Couldn't refresh"),
+                                 .detail = QStringLiteral("Check your connection and try again."),
+                                 .kind = AppSnackKind::Error});
+        co_return;
+    }
+    if (generation != m_homeGeneration)
+        co_return;
+    m_lastRefreshMs = Clock::system().monotonicMs();
+    setHome(std::move(*answer));
+    if (AuthService::instance().isSignedIn())
+        loadRecommendations();
+}
+
+void HomeController::setRefreshing(bool refreshing)
+{
+    if (m_refreshing == refreshing)
+        return;
+    m_refreshing = refreshing;
+    emit refreshingChanged();
+}
+
+void HomeController::retry()
+{
+    m_loadFailed = false;
+    emit phaseChanged();
+    load();
+}
+
+void HomeController::setHome(HomeData data)
+{
+    const bool first = !m_home;
+    m_home = std::move(data);
+    m_loadFailed = false;
+    rebuild();
+    if (first)
+        emit phaseChanged();
+}
+
+void HomeController::setTypeFilter(const QString &filter)
+{
+    if (filter == m_filter || !HomeFilter::isKnown(filter))
+        return;
+    m_filter = filter;
+    m_tailLimit = kHomeTailStep;
+    emit typeFilterChanged();
+    emit tailLimitChanged();
+    rebuild();
+    emit scrollToTop();
+    emit fillRequested();
+}
+
+void HomeController::showMoreTail()
+{
+    if (!m_home)
+        return;
+    const int next = nextTailLimit(*m_home, m_filter, m_tailLimit);
+    if (next == m_tailLimit)
+        return;
+    m_tailLimit = next;
+    emit tailLimitChanged();
+    rebuild();
+    emit fillRequested();
+}
+
+void HomeController::scrolled(double pixels, double maxExtent, double viewport)
+{
+    if (pixels > maxExtent - viewport)
+        showMoreTail();
+}
+
+void HomeController::filled(double maxExtent)
+{
+    if (maxExtent <= 0)
+        showMoreTail();
+}
+
+void HomeController::rebuild()
+{
+    if (!m_home)
+        return;
+    const QPointer<HomeController> self(this);
+    m_sections.apply(computePageOrder(*m_home, m_filter, m_tailLimit), m_filter,
+                     [this, self](const HomeSectionPlan &plan, QObject *parent) {
+                         HomeSection *section = makeHomeSection(plan, m_filter, m_loaders, parent);
+                         section->setSeeAll([self](QQuickItem *context, HomeSection *s) {
+                             if (self)
+                                 self->openSeeAll(context, s);
+                         });
+                         return section;
+                     });
+    emit rebuilt();
+}
+
+void HomeController::openWatchType(QQuickItem *context, const QString &title, const QString &slug,
+                                   const QString &scope, const QList<ApiContent> &titles)
+{
+    if (slug.isEmpty())
+        return;
+    pushExpand(context, scope, QUrl(str(kRailExpandScreen)), [=](const std::optional<QString> &handed) {
+        return railExpand(title, titles, handed, loaderOf(QStringLiteral("watchType"), {{QStringLiteral("slug"), slug}}),
+                          slug, false, false, false, true);
+    });
+}
+
+void HomeController::openSeeAll(QQuickItem *context, HomeSection *section)
+{
+    if (!section)
+        return;
+    const QList<ApiContent> shown = section->shown();
+    if (auto *sliced = qobject_cast<TypeSlicedSection *>(section)) {
+        const QString slice = sliced->slice();
+        const bool latest = sliced->key() == HomeKeys::latest;
+        const QString scope = latest ? QStringLiteral("latest") : QStringLiteral("top_rated");
+        const QString title = sliced->title();
+        pushExpand(context, scope, QUrl(str(kRailExpandScreen)), [=](const std::optional<QString> &handed) {
+            const QVariantMap loader = loaderOf(latest ? QStringLiteral("latest") : QStringLiteral("topRated"),
+                                                {{QStringLiteral("slice"), slice}});
+            return railExpand(title, shown, handed, loader, QString(), !latest, latest, false, false);
+        });
+        return;
+    }
+    if (auto *bucket = qobject_cast<BucketSection *>(section)) {
+        openWatchType(context, bucket->bucketLabel(), bucket->slug(), bucket->heroScope(), shown);
+        return;
+    }
+    if (section->kind() == HomeSectionKind::TailRail) {
+        const auto &row = section->plan().row;
+        openWatchType(context, section->title(), row ? row->slug.value_or(QString()) : QString(), section->heroScope(),
+                      shown);
+        return;
+    }
+    if (section->kind() == HomeSectionKind::Trending)
+        openTrending(context);
+    else if (section->kind() == HomeSectionKind::Franchises)
+        openFranchises(context);
+}
+
+void HomeController::openTrending(QQuickItem *context)
+{
+    auto *trending = qobject_cast<TrendingSection *>(m_sections.section(HomeKeys::trending));
+    const QString window = trending ? trending->windowWord() : QStringLiteral("day");
+    pushPlain(context, kCollectionScreen,
+              {{QStringLiteral("title"), QStringLiteral("Trending")},
+               {QStringLiteral("filters"), false},
+               {QStringLiteral("watchStatusBar"), false},
+               {QStringLiteral("layout"), QStringLiteral("standard")},
+               {QStringLiteral("countLabel"), true},
+               {QStringLiteral("listToggle"), true},
+               {QStringLiteral("rowNumbers"), true},
+               {QStringLiteral("fetch"), QVariantMap{{QStringLiteral("kind"), QStringLiteral("trending")},
+                                                     {QStringLiteral("window"), window},
+                                                     {QStringLiteral("slice"), HomeFilter::all},
+                                                     {QStringLiteral("limit"), kSeeAllLimit}}}});
+}
+
+void HomeController::openFranchises(QQuickItem *context)
+{
+    QStringList pinned;
+    if (m_home)
+        if (const auto row = m_home->row(QStringLiteral("franchises")))
+            for (const ApiFranchise &f : row->franchises)
+                pinned.push_back(f.slug);
+    pushPlain(context, kFranchisesScreen, {{QStringLiteral("pinnedSlugs"), pinned}, {QStringLiteral("pushed"), true}});
+}
+
+void HomeController::openWatchedList(QQuickItem *context)
+{
+    pushPlain(context, kCollectionScreen,
+              {{QStringLiteral("title"), QStringLiteral("Watched")},
+               {QStringLiteral("filters"), false},
+               {QStringLiteral("watchStatusBar"), true},
+               {QStringLiteral("layout"), QStringLiteral("standard")},
+               {QStringLiteral("countLabel"), true},
+               {QStringLiteral("listToggle"), true},
+               {QStringLiteral("rowNumbers"), true},
+               {QStringLiteral("fetch"), QVariantMap{{QStringLiteral("kind"), QStringLiteral("myInteraction")},
+                                                     {QStringLiteral("mark"), QStringLiteral("watched")}}}});
+}
+
+void HomeController::signIn(QQuickItem *context)
+{
+    pushPlain(context, kLoginScreen, {});
+}

@@ -1,0 +1,49 @@
+#include "features/home/home_loaders.h"
+
+#include "core/api/api_client.h"
+#include "core/catalogue/home_api.h"
+#include "features/home/home_page_order.h"
+
+namespace {
+
+std::function<QCoro::Task<QList<ApiShelf>>()> &recommendationsSlot()
+{
+    static std::function<QCoro::Task<QList<ApiShelf>>()> slot;
+    return slot;
+}
+
+QCoro::Task<ContentSlices> topRatedSliced(int limit)
+{
+    const ApiPage page = co_await fetchTopRated(limit);
+    co_return sliceByType(page.items);
+}
+
+// Until the recommendations arrive with their own part, a signed-in viewer has no shelves.
+QCoro::Task<QList<ApiShelf>> noShelves()
+{
+    co_return QList<ApiShelf>{};
+}
+
+} // namespace
+
+HomeLoaders HomeLoaders::production()
+{
+    HomeLoaders loaders;
+    loaders.home = [] { return fetchHome(); };
+    loaders.recommendations = [] {
+        const auto &slot = recommendationsSlot();
+        return slot ? slot() : noShelves();
+    };
+    loaders.trending = [](int limit, QString window) { return fetchTrending(limit, std::move(window)); };
+    loaders.latest = [](int limit) { return fetchLatest(limit); };
+    loaders.topRated = [](int limit) { return topRatedSliced(limit); };
+    loaders.watchType = [](QString slug, int limit) { return fetchWatchType(std::move(slug), limit); };
+    loaders.watchTypePage = [](QString slug, int limit) { return fetchWatchTypePage(std::move(slug), limit); };
+    loaders.clearCache = [] { api().clearCache(); };
+    return loaders;
+}
+
+void HomeLoaders::setRecommendations(std::function<QCoro::Task<QList<ApiShelf>>()> loader)
+{
+    recommendationsSlot() = std::move(loader);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/catalogue/api_content.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QtQml/qqmlregistration.h>
+
+// The titles of one rail as its cards read them. A new list that only extends the held one adds
+// its tail rows, so cards already built and the rail's offset stay where they are.
+class TitleListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a home section")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        ContentIdRole = Qt::UserRole + 1,
+        TitleRole,
+        PosterUrlRole,
+        BackdropUrlRole,
+        ContentTypeRole,
+        RatingLabelRole,
+        YearRole,
+        NoteRole,
+        TypeLabelRole,
+        RuntimeRole,
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return int(m_titles.size()); }
+    const QList<ApiContent> &titles() const { return m_titles; }
+    void setTitles(const QList<ApiContent> &titles);
+
+signals:
+    void countChanged();
+
+private:
+    QList<ApiContent> m_titles;
+};

@@ -1,0 +1,53 @@
+#include "features/home/title_opener.h"
+
+#include "core/navigation/navigator.h"
+
+#include <QJSEngine>
+#include <QQuickItem>
+#include <QUrl>
+
+namespace {
+
+constexpr int kDetailMaxWidth = 1100;
+constexpr char kCappedColumn[] = "qrc:/Quintaro/Navigation/CappedColumn.qml";
+constexpr char kDetailScreen[] = "qrc:/Quintaro/Content/ContentDetailScreen.qml";
+
+std::optional<QString> optionalText(const QVariantMap &options, const QString &name)
+{
+    const QVariant value = options.value(name);
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    return value.toString();
+}
+
+} // namespace
+
+void openContentDetail(QQuickItem *context, qint64 contentId, const std::optional<QString> &title,
+                       const std::optional<QString> &backdropUrl)
+{
+    Navigator *navigator = Navigator::of(context);
+    if (!navigator)
+        return;
+    QVariantMap screen{{QStringLiteral("contentId"), contentId}};
+    if (title)
+        screen.insert(QStringLiteral("title"), *title);
+    if (backdropUrl)
+        screen.insert(QStringLiteral("backdropUrl"), *backdropUrl);
+    navigator->push(QUrl(QString::fromLatin1(kCappedColumn)),
+                    {{QStringLiteral("maxWidth"), kDetailMaxWidth},
+                     {QStringLiteral("screenUrl"), QUrl(QString::fromLatin1(kDetailScreen))},
+                     {QStringLiteral("screenProperties"), screen}});
+}
+
+TitleOpener *TitleOpener::create(QQmlEngine *, QJSEngine *)
+{
+    static auto *opener = new TitleOpener();
+    QJSEngine::setObjectOwnership(opener, QJSEngine::CppOwnership);
+    return opener;
+}
+
+void TitleOpener::openContentDetail(QQuickItem *context, qint64 contentId, const QVariantMap &options)
+{
+    ::openContentDetail(context, contentId, optionalText(options, QStringLiteral("title")),
+                        optionalText(options, QStringLiteral("backdropUrl")));
+}

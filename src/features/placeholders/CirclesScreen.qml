@@ -1,8 +1,0 @@
-import QtQuick
-import Quintaro.Placeholders
-
-// Placeholder until its own part lands.
-PlaceholderScreen {
-    objectName: "CirclesScreen"
-    name: "Circles"
-}

@@ -1,0 +1,57 @@
+#include "features/player/media_engine.h"
+
+#include <QCoreApplication>
+
+#include <mpv/client.h>
+
+#include <string>
+#include <utility>
+
+namespace {
+
+mpv_handle *g_core = nullptr;
+
+std::string describe(const char *what, int error)
+{
+    return std::string(what) + ": " + mpv_error_string(error);
+}
+
+} // namespace
+
+void MediaEngine::initialise()
+{
+    if (g_core)
+        return;
+    mpv_handle *core = mpv_create();
+    if (!core)
+        throw Error("libmpv could not create a player core");
+    static constexpr std::pair<const char *, const char *> kOptions[] = {
+        {"ytdl", "no"}, {"load-scripts", "no"}, {"config", "no"}};
+    for (const auto &[name, value] : kOptions) {
+        if (const int error = mpv_set_option_string(core, name, value); error < 0) {
+            mpv_terminate_destroy(core);
+            throw Error(describe("libmpv refused an option", error));
+        }
+    }
+    if (const int error = mpv_initialize(core); error < 0) {
+        mpv_terminate_destroy(core);
+        throw Error(describe("libmpv could not start", error));
+    }
+    g_core = core;
+    // Its threads must be gone before the process tears down what they might still touch.
+    if (auto *app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, [] {
+            if (g_core)
+                mpv_terminate_destroy(std::exchange(g_core, nullptr));
+        });
+}
+
+bool MediaEngine::isInitialised()
+{
+    return g_core != nullptr;
+}
+
+mpv_handle *MediaEngine::handle()
+{
+    return g_core;
+}

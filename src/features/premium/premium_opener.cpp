@@ -1,0 +1,51 @@
+#include "features/premium/premium_opener.h"
+
+#include "core/navigation/navigator.h"
+#include "core/widgets/placeholder_page.h"
+
+#include <QJSEngine>
+#include <QPointer>
+#include <QQuickItem>
+
+namespace {
+
+// The page openPremium pushed last.
+struct LastPage {
+    QPointer<Navigator> navigator;
+    int route = -1;
+};
+
+LastPage &lastPage()
+{
+    static LastPage page;
+    return page;
+}
+
+} // namespace
+
+QCoro::Task<void> openPremium(QQuickItem *context)
+{
+    LastPage &last = lastPage();
+    if (last.navigator && last.navigator->hasRoute(last.route))
+        co_return;
+    QPointer<Navigator> navigator = Navigator::of(context);
+    if (!navigator)
+        co_return;
+    const int route = pushPlaceholderPage(navigator, QStringLiteral("Premium"));
+    if (route < 0)
+        co_return;
+    last = {navigator, route};
+    co_await navigator->result(route);
+}
+
+PremiumOpener *PremiumOpener::create(QQmlEngine *, QJSEngine *)
+{
+    static auto *opener = new PremiumOpener();
+    QJSEngine::setObjectOwnership(opener, QJSEngine::CppOwnership);
+    return opener;
+}
+
+void PremiumOpener::open(QQuickItem *context)
+{
+    openPremium(context);
+}

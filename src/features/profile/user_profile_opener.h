@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class QJSEngine;
+class QQmlEngine;
+#include <QQuickItem>
+
+// The handle as a profile is looked up by: trimmed, without its first "@" (wherever it stands).
+QString cleanProfileHandle(const QString &handle);
+
+// Pushes the public profile page of handle on the navigator nearest to context and returns at
+// once; does nothing when the cleaned handle is empty. Until the profile page lands, the page
+// names the member.
+void openUserProfile(QQuickItem *context, const std::optional<QString> &name, const QString &handle,
+                     const std::optional<QString> &avatarUrl = std::nullopt);
+
+class UserProfileOpener : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static UserProfileOpener *create(QQmlEngine *, QJSEngine *);
+
+    // options: avatarUrl (text).
+    Q_INVOKABLE void open(QQuickItem *context, const QString &name, const QString &handle,
+                          const QVariantMap &options = {});
+
+private:
+    UserProfileOpener() = default;
+};

@@ -1,0 +1,183 @@
+#include "shell_scene.h"
+
+#include "core/theme/app_fonts.h"
+#include "core/widgets/poster_action_slots.h"
+#include "features/collection/collection_screen_opener.h"
+#include "features/download/download_entry_points.h"
+#include "features/player/player_entry_points.h"
+#include "features/premium/premium_opener.h"
+#include "features/profile/user_profile_opener.h"
+
+#include <QCoroTask>
+#include <QGuiApplication>
+#include <QTest>
+
+namespace {
+
+QString textOf(QQuickItem *page, const char *name)
+{
+    auto *item = page ? page->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
+    return item && item->isVisible() ? item->property("text").toString() : QString();
+}
+
+// Drives a task to its end from the test's side without blocking the event loop.
+struct Watched {
+    bool done = false;
+    QCoro::Task<void> run(QCoro::Task<void> task)
+    {
+        co_await std::move(task);
+        done = true;
+    }
+};
+
+} // namespace
+
+// The entry points other screens call, opened from inside the real root view: each lands on the
+// navigator it belongs to, names what it opened and goes back the way a viewer goes back.
+class TestEntryPoints : public QObject
+{
+    Q_OBJECT
+
+    ShellScene scene;
+
+    QQuickItem *home() const { return scene.find(QStringLiteral("HomeScreen")); }
+    QQuickItem *top(Navigator *navigator) const { return qobject_cast<QQuickItem *>(navigator->topObject()); }
+    void back(Navigator *navigator)
+    {
+        // A page still moving in takes no taps.
+        QTRY_VERIFY(!navigator->stack()->property("busy").toBool());
+        QQuickItem *page = top(navigator);
+        auto *button = page ? page->findChild<QQuickItem *>(QStringLiteral("placeholderBack")) : nullptr;
+        QVERIFY(button && button->isVisible());
+        scene.click(button);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        installPlayerEntryPoints();
+        installDownloadEntryPoints();
+    }
+    void init() { QVERIFY(scene.load()); }
+    void cleanup() { scene.unload(); }
+
+    void layouts_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 800;
+    }
+
+    void playFromACardSettlesThenShowsThePlayerOverEverything_data() { layouts_data(); }
+    void playFromACardSettlesThenShowsThePlayerOverEverything()
+    {
+        QFETCH(int, width);
+        QVERIFY(scene.resize(width));
+        int settled = 0;
+        int depthWhenSettled = -1;
+        Watched launch;
+        launch.run(PosterActionSlots::startStream().handler()(home(), 7, QStringLiteral("p/7"), QStringLiteral("Seven"), [&] {
+            ++settled;
+            depthWhenSettled = scene.root()->depth();
+        }));
+        QCOMPARE(settled, 1);
+        QCOMPARE(depthWhenSettled, 1);
+        QCOMPARE(scene.root()->depth(), 2);
+        QCOMPARE(textOf(top(scene.root()), "placeholderName"), QStringLiteral("Player"));
+        QCOMPARE(textOf(top(scene.root()), "placeholderDetail"), QStringLiteral("Seven"));
+        scene.frame(QStringLiteral("entry_player_%1").arg(width));
+        QVERIFY(!launch.done);
+        back(scene.root());
+        QTRY_VERIFY(launch.done);
+        QCOMPARE(scene.root()->depth(), 1);
+        QCOMPARE(settled, 1);
+    }
+
+    void downloadFromACardOpensTheSheetOverEverything()
+    {
+        Watched sheet;
+        sheet.run(PosterActionSlots::showDownloadSheet().handler()(home(), 8, false, {}, 96, QStringLiteral("Eight")));
+        QCOMPARE(scene.root()->depth(), 2);
+        QCOMPARE(textOf(top(scene.root()), "placeholderName"), QStringLiteral("Download"));
+        QCOMPARE(textOf(top(scene.root()), "placeholderDetail"), QStringLiteral("Eight"));
+        scene.key(Qt::Key_Escape);
+        QTRY_VERIFY(sheet.done);
+        QCOMPARE(scene.root()->depth(), 1);
+    }
+
+    void premiumOpensOnceAtATime()
+    {
+        Watched first;
+        first.run(openPremium(home()));
+        Watched second;
+        second.run(openPremium(home()));
+        // The page from the first call is still open: the second pushes nothing.
+        QVERIFY(second.done);
+        Navigator *navigator = Navigator::of(home());
+        QCOMPARE(textOf(top(navigator), "placeholderName"), QStringLiteral("Premium"));
+        scene.frame(QStringLiteral("entry_premium"));
+        back(navigator);
+        QTRY_VERIFY(first.done);
+        Watched third;
+        third.run(openPremium(home()));
+        QVERIFY(!third.done);
+        back(navigator);
+        QTRY_VERIFY(third.done);
+    }
+
+    void profileHandles_data()
+    {
+        QTest::addColumn<QString>("handle");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("plain") << "ada" << "@ada";
+        QTest::newRow("blanks and an at sign") << "  @ada " << "@ada";
+        QTest::newRow("at sign inside") << "a@da" << "@ada";
+        QTest::newRow("only the first at sign goes") << "@@ada" << "@@ada";
+        QTest::newRow("at sign alone") << "@" << "";
+        QTest::newRow("blanks") << "   " << "";
+    }
+    void profileHandles()
+    {
+        QFETCH(QString, handle);
+        QFETCH(QString, opened);
+        Navigator *navigator = Navigator::of(home());
+        const int depth = navigator->depth();
+        openUserProfile(home(), QStringLiteral("Ada Lovelace"), handle);
+        if (opened.isEmpty()) {
+            QCOMPARE(navigator->depth(), depth);
+            return;
+        }
+        QCOMPARE(navigator->depth(), depth + 1);
+        QCOMPARE(textOf(top(navigator), "placeholderName"), QStringLiteral("Ada Lovelace"));
+        QCOMPARE(textOf(top(navigator), "placeholderDetail"), opened);
+    }
+
+    void collectionPageNamesItsCollection_data() { layouts_data(); }
+    void collectionPageNamesItsCollection()
+    {
+        QFETCH(int, width);
+        QVERIFY(scene.resize(width));
+        Navigator *navigator = Navigator::of(home());
+        openCollectionScreen(home(), QStringLiteral("Trending"));
+        QCOMPARE(navigator->depth(), 2);
+        QCOMPARE(top(navigator)->objectName(), QStringLiteral("CollectionScreen"));
+        QCOMPARE(textOf(top(navigator), "placeholderName"), QStringLiteral("Trending"));
+        scene.frame(QStringLiteral("entry_collection_%1").arg(width));
+        back(navigator);
+        QTRY_COMPARE(navigator->depth(), 1);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    useScratchHome();
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Quintaro"));
+    installAppTheme();
+    TestEntryPoints test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_entry_points.moc"
