@@ -4,6 +4,7 @@
 #include "core/deep_link/link_channel.h"
 #include "core/platform/mac_window.h"
 #include "core/theme/app_fonts.h"
+#include "core/utils/background.h"
 #include "core/utils/log.h"
 #include "quintaro_qml_plugins.h"
 
@@ -61,6 +62,6 @@ int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks)
     if (hooks.afterFirstFrameJob)
         QObject::connect(&startup, &Startup::firstFrameJobFinished, &app,
                          [&startup, &hooks] { hooks.afterFirstFrameJob(startup); });
-    start(startup);
+    runInBackground(start(startup), lcStartup, "start-up not finished");
     return app.exec();
 }

@@ -13,11 +13,13 @@
 #include "core/telemetry/error_box.h"
 #include "core/telemetry/startup_watchdog.h"
 #include "core/update/update_check.h"
+#include "core/utils/background.h"
 #include "core/utils/log.h"
 #include "features/circle/circle_unread.h"
 #include "features/download/download_count.h"
 #include "features/download/download_entry_points.h"
 #include "features/download/download_manager.h"
+#include "features/download/engine/download_log.h"
 #include "features/player/media_engine.h"
 #include "features/player/player_entry_points.h"
 #include "features/player/player_render_prefs.h"
@@ -34,6 +36,12 @@ constexpr char kStageRunApp[] = "runapp";
 QCoro::Task<void> askForNotifications()
 {
     co_return;
+}
+
+void refreshForSignedInUser()
+{
+    runInBackground(PremiumStatus::instance().refresh(), lcPremium, "premium status not refreshed");
+    runInBackground(CircleUnread::instance().refresh(), lcCircle, "circle unread count not refreshed");
 }
 
 } // namespace
@@ -95,8 +103,8 @@ QCoro::Task<bool> Startup::run()
     watchdog().setCurrentStage(QString::fromLatin1(kStageRunApp));
 
     PlaybackProgressSync::instance().start();
-    InteractionsStore::instance().load();
-    PlayerRenderPrefs::instance().load();
+    runInBackground(InteractionsStore::instance().load(), lcSession, "interactions not loaded");
+    runInBackground(PlayerRenderPrefs::instance().load(), lcPlayer, "render preferences not loaded");
 
     followSignedInUser();
 
@@ -116,14 +124,11 @@ void Startup::followSignedInUser()
 {
     // The check and the registration happen in one step, so no change of user falls between them.
     AuthService &auth = AuthService::instance();
-    if (auth.isSignedIn()) {
-        PremiumStatus::instance().refresh();
-        CircleUnread::instance().refresh();
-    }
+    if (auth.isSignedIn())
+        refreshForSignedInUser();
     QObject::connect(&auth, &AuthService::changed, &auth, [&auth] {
         if (auth.isSignedIn()) {
-            PremiumStatus::instance().refresh();
-            CircleUnread::instance().refresh();
+            refreshForSignedInUser();
         } else {
             PremiumStatus::instance().clear();
             CircleUnread::instance().clear();
@@ -142,7 +147,7 @@ void Startup::watchFirstFrame()
             if (m_firstFrameSeen)
                 return;
             m_firstFrameSeen = true;
-            firstFrameJob();
+            runInBackground(firstFrameJob(), lcStartup, "first-frame job not finished");
         },
         Qt::QueuedConnection);
 }
@@ -158,9 +163,9 @@ QCoro::Task<void> Startup::firstFrameJob()
         MediaKitInitError::instance().set(QStringLiteral("the media engine failed to start"));
     }
     co_await askForNotifications();
-    DownloadCount::instance().refresh();
+    runInBackground(DownloadCount::instance().refresh(), lcDownload, "download count not refreshed");
     AppImageCache::sweepLegacyCache();
-    ResumeCacheStore::sweep();
+    runInBackground(ResumeCacheStore::sweep(), lcPlayer, "resume cache not swept");
     if (!self)
         co_return;
     m_firstFrameJobDone = true;

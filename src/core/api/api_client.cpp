@@ -5,7 +5,10 @@
 #include "core/api/catalogue_updates.h"
 #include "core/api/cookie_jar.h"
 #include "core/site/site.h"
+#include "core/utils/background.h"
 #include "core/utils/clock.h"
+#include "core/utils/later_delete.h"
+#include "core/utils/log.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroTimer>
@@ -20,11 +23,6 @@ constexpr int kMemoryEntries = 64;
 constexpr qint64 kMemoryFreshMs = 120'000;
 constexpr int kMaxRedirects = 5;
 constexpr char kJsonType[] = "application/json; charset=utf-8";
-
-struct ReplyDeleter {
-    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
-};
-using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 
 // A client that stops existing mid-request ends the request instead of touching freed state.
 void ensureAlive(const QPointer<ApiClient> &self)
@@ -150,7 +148,7 @@ QCoro::Task<ApiClient::Answer> ApiClient::exchange(QNetworkAccessManager *client
         QNetworkRequest request = requestFor(url, headers, cookie);
         if (!contentType.isEmpty())
             request.setRawHeader("content-type", contentType);
-        ReplyPtr reply(body.isEmpty() && method == "GET"
+        LaterPtr<QNetworkReply> reply(body.isEmpty() && method == "GET"
                            ? client->get(request)
                            : client->sendCustomRequest(request, method, body));
         // A local copy: GCC 12 mishandles lambdas that capture a coroutine's own parameters.
@@ -210,11 +208,7 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(QByteArray method, QUrl url,
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         // After a socket, protocol or TLS failure the shared client's connection may be the
         // broken part: the next attempt opens its own.
-        std::unique_ptr<QNetworkAccessManager, void (*)(QNetworkAccessManager *)> fresh(
-            freshNext ? newClient() : nullptr, [](QNetworkAccessManager *c) {
-                if (c)
-                    c->deleteLater();
-            });
+        LaterPtr<QNetworkAccessManager> fresh(freshNext ? newClient() : nullptr);
         freshNext = false;
         std::optional<ApiException> refusal;
         bool left = false;
@@ -380,7 +374,8 @@ QCoro::Task<ApiClient::JsonPtr> ApiClient::fetch(QString path, QUrl url, QString
     if (generation == m_cacheGeneration && session == m_jar.epoch()) {
         remember(key, outcome.json);
         if (m_cache && CatalogueCache::isCataloguePath(path))
-            (void)storeInCatalogue(path, key, outcome.json, catalogueGeneration, revalidation);
+            runInBackground(storeInCatalogue(path, key, outcome.json, catalogueGeneration, revalidation), lcApi,
+                            "catalogue answer not stored");
     }
     co_return outcome.json;
 }

@@ -1,5 +1,7 @@
 #include "core/api/api_client_wire.h"
 
+#include "core/utils/decimal.h"
+
 #include <QCoroFuture>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -123,21 +125,11 @@ std::optional<QString> errorMessageOf(const QByteArray &body)
 
 std::optional<std::chrono::seconds> retryAfterOf(const QByteArray &value)
 {
-    const QByteArray text = value.trimmed();
     // A decimal integer; an HTTP date (or anything else) gives nothing.
-    QByteArrayView digits(text);
-    if (digits.startsWith('-') || digits.startsWith('+'))
-        digits = digits.sliced(1);
-    if (digits.isEmpty())
+    const auto seconds = parseDecimal(value.trimmed());
+    if (!seconds || *seconds < 0)
         return std::nullopt;
-    for (char c : digits)
-        if (c < '0' || c > '9')
-            return std::nullopt;
-    bool ok = false;
-    const qint64 seconds = text.toLongLong(&ok);
-    if (!ok || seconds < 0)
-        return std::nullopt;
-    return std::chrono::seconds(seconds);
+    return std::chrono::seconds(*seconds);
 }
 
 Json decodeJson(const QByteArray &bytes)

@@ -12,20 +12,6 @@
 
 namespace {
 
-// "at" and "n" of an index row: a number made whole; absent is 0; anything else fails the load.
-qint64 wholeNumber(const Json &row, const char *key)
-{
-    const Json &v = jsonAt(row, key);
-    if (v.is_null())
-        return 0;
-    if (!v.is_number())
-        throw FormatError("index row holds a non-number");
-    const auto whole = apiInt(v);
-    if (!whole)
-        throw FormatError("index row number out of range");
-    return *whole;
-}
-
 QString entryKey(const QString &url)
 {
     return QLatin1String(CatalogueCache::kEntryPrefix) + url;
@@ -87,7 +73,9 @@ QCoro::Task<void> CatalogueCache::doLoad()
                 for (auto it = entries.begin(); it != entries.end(); ++it) {
                     if (!it.value().is_object())
                         continue;
-                    const Row row{wholeNumber(it.value(), "at"), wholeNumber(it.value(), "n")};
+                    // Absent is 0; anything but a number fails the load.
+                    const Row row{jsonWhole(it.value(), "at").value_or(0),
+                                  jsonWhole(it.value(), "n").value_or(0)};
                     if (now - row.at > kLifeMs)
                         continue;
                     rows.append({QString::fromStdString(it.key()), row});

@@ -3,6 +3,7 @@
 #include "core/storage/app_storage.h"
 #include "core/storage/secure_store.h"
 #include "core/utils/clock.h"
+#include "core/utils/decimal.h"
 #include "core/utils/json.h"
 #include "core/utils/log.h"
 
@@ -10,7 +11,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 
-#include <limits>
+#include <algorithm>
 
 namespace {
 
@@ -23,22 +24,13 @@ bool isSeparator(char c)
 }
 
 // A Max-Age value: an optional "-" and digits; anything else is ignored, as a browser does.
-std::optional<qint64> parseMaxAge(QByteArray text)
+// Too many digits to count is absurdly far: "never" in practice.
+std::optional<qint64> parseMaxAge(const QByteArray &text)
 {
-    text = text.trimmed();
-    const bool negative = text.startsWith('-');
-    const QByteArray digits = negative ? text.mid(1) : text;
-    if (digits.isEmpty())
+    const auto seconds = parseDecimal(text.trimmed(), DecimalSign::MinusOnly, DecimalOverflow::Clamp);
+    if (!seconds)
         return std::nullopt;
-    for (char c : digits)
-        if (c < '0' || c > '9')
-            return std::nullopt;
-    bool ok = false;
-    qint64 v = digits.toLongLong(&ok);
-    if (!ok)
-        v = std::numeric_limits<qint64>::max() / 2000; // absurdly far: "never" in practice
-    v = qMin(v, kMaxDateMs / 1000);
-    return negative ? -v : v;
+    return std::clamp(*seconds, -kMaxDateMs / 1000, kMaxDateMs / 1000);
 }
 
 // An Expires date in any of the forms servers send; QNetworkCookie knows them all.

@@ -1,6 +1,7 @@
 #include "core/catalogue/api_content.h"
 
-#include "core/catalogue/record_readers.h"
+#include "core/utils/json.h"
+#include "core/utils/decimal.h"
 #include "core/utils/log.h"
 
 #include <QLocale>
@@ -26,21 +27,9 @@ QString genreText(const Json &genre)
 QStringList genresOf(const Json &object)
 {
     QStringList out;
-    for (const Json &genre : records::listOrEmpty(jsonAt(object, "genres"), "genres"))
+    for (const Json &genre : jsonListOf(jsonAt(object, "genres"), "genres"))
         out.append(genreText(genre));
     return out;
-}
-
-bool isWholeNumberText(QStringView text)
-{
-    if (text.startsWith(u'+') || text.startsWith(u'-'))
-        text = text.mid(1);
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
 }
 
 } // namespace
@@ -73,11 +62,7 @@ int ApiContent::year() const
         return 0;
     const qsizetype dash = releaseDate->indexOf(u'-');
     const QStringView head = QStringView(*releaseDate).left(dash < 0 ? releaseDate->size() : dash);
-    if (!isWholeNumberText(head))
-        return 0;
-    bool ok = false;
-    const int value = head.toInt(&ok);
-    return ok ? value : 0;
+    return parseDecimal<int>(head).value_or(0);
 }
 
 QString ApiContent::rating() const
@@ -171,7 +156,7 @@ QString sizedBackdrop(const QString &url, int width)
 QList<ApiContent> lenientContentRows(const Json &value, const char *what)
 {
     QList<ApiContent> out;
-    for (const Json &row : records::listOrEmpty(value, what)) {
+    for (const Json &row : jsonListOf(value, what)) {
         if (!row.is_object())
             continue;
         try {

@@ -1,8 +1,6 @@
 #include "core/catalogue/catalogue_api.h"
 
-#include "core/catalogue/record_readers.h"
-
-using namespace records;
+#include "core/utils/json.h"
 
 namespace {
 

@@ -1,33 +1,31 @@
 #include "core/catalogue/files_api.h"
 
-#include "core/catalogue/record_readers.h"
+#include "core/utils/json.h"
 
 #include <QSet>
 
 #include <algorithm>
 
-using namespace records;
-
 ApiFile ApiFile::fromJson(const Json &o, const QString &groupLabel)
 {
     ApiFile f;
-    f.id = wholeNumberAt(o, "id").value_or(0);
+    f.id = jsonWhole(o, "id").value_or(0);
     f.fileName = jsonText(o, "file_name");
     f.resolutionLabel = jsonText(o, "resolution_label", groupLabel);
-    f.fileSizeBytes = wholeNumberAt(o, "file_size_bytes").value_or(0);
-    f.channelId = wholeNumberAt(o, "channel_id");
-    f.messageId = wholeNumberAt(o, "message_id");
+    f.fileSizeBytes = jsonWhole(o, "file_size_bytes").value_or(0);
+    f.channelId = jsonWhole(o, "channel_id");
+    f.messageId = jsonWhole(o, "message_id");
     f.source = jsonOptionalText(o, "source");
     f.encoderName = jsonOptionalText(o, "encoder_name");
     f.isHdr = jsonBool(o, "is_hdr");
     f.engSubtitle = jsonBool(o, "eng_subtitle");
     f.forTv = jsonBool(o, "for_tv");
-    f.languages = textList(jsonAt(o, "languages"), "languages");
+    f.languages = jsonTextListOf(jsonAt(o, "languages"), "languages");
     f.downloadUrl = jsonOptionalText(o, "download_url");
-    f.duration = wholeNumberAt(o, "duration");
+    f.duration = jsonWhole(o, "duration");
     if (f.duration && *f.duration < 1)
         f.duration.reset();
-    f.position = wholeNumberAt(o, "position").value_or(0);
+    f.position = jsonWhole(o, "position").value_or(0);
     return f;
 }
 
@@ -42,7 +40,7 @@ QList<ApiFile> filesFromAnswer(const Json &answer)
             continue;
         for (const auto &[label, rows] : labels.items()) {
             const QString labelText = QString::fromStdString(label);
-            for (const Json &row : listOrEmpty(rows, "files")) {
+            for (const Json &row : jsonListOf(rows, "files")) {
                 if (!row.is_object())
                     throw FormatError("expected objects in a file group");
                 ApiFile file = ApiFile::fromJson(row, labelText);

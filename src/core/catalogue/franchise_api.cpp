@@ -1,9 +1,7 @@
 #include "core/catalogue/franchise_api.h"
 
 #include "core/catalogue/fetch_support.h"
-#include "core/catalogue/record_readers.h"
-
-using namespace records;
+#include "core/utils/json.h"
 
 namespace {
 
@@ -20,8 +18,8 @@ QCoro::Task<QList<ApiFranchise>> fetchFranchiseCards(ApiClient &client)
 {
     const QueryItems query{{QStringLiteral("limit"), QString::number(kCardsLimit)}};
     const Json answer = co_await client.getJson(QStringLiteral("/api/franchise/cards"), query);
-    const Json &list = answer.is_object() ? firstPresent(answer, {"franchises", "items"}) : answer;
-    co_return strictRows<ApiFranchise>(list, "franchises");
+    const Json &list = answer.is_object() ? jsonFirstPresent(answer, {"franchises", "items"}) : answer;
+    co_return jsonRowsOf<ApiFranchise>(list, "franchises");
 }
 
 QCoro::Task<ApiFranchiseDetail> fetchFranchiseDetail(QString key, ApiClient &client)

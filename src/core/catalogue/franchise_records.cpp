@@ -1,8 +1,6 @@
 #include "core/catalogue/franchise_records.h"
 
-#include "core/catalogue/record_readers.h"
-
-using namespace records;
+#include "core/utils/json.h"
 
 ApiFranchiseEntry ApiFranchiseEntry::fromJson(const Json &o)
 {
@@ -12,23 +10,23 @@ ApiFranchiseEntry ApiFranchiseEntry::fromJson(const Json &o)
 ApiFranchise ApiFranchise::fromJson(const Json &o)
 {
     ApiFranchise f;
-    f.id = wholeNumberAt(o, "id").value_or(0);
+    f.id = jsonWhole(o, "id").value_or(0);
     f.name = jsonText(o, "name");
     f.slug = jsonText(o, "slug");
     f.description = jsonOptionalText(o, "description");
-    f.titleCount = wholeNumberAt(o, "titleCount").value_or(0);
-    f.startYear = wholeNumberAt(o, "startYear");
-    f.endYear = wholeNumberAt(o, "endYear");
-    f.avgRating = realNumberAt(o, "avgRating");
-    f.totalVotes = wholeNumberAt(o, "totalVotes");
-    f.entries = strictRows<ApiFranchiseEntry>(jsonAt(o, "entries"), "entries");
+    f.titleCount = jsonWhole(o, "titleCount").value_or(0);
+    f.startYear = jsonWhole(o, "startYear");
+    f.endYear = jsonWhole(o, "endYear");
+    f.avgRating = jsonReal(o, "avgRating");
+    f.totalVotes = jsonWhole(o, "totalVotes");
+    f.entries = jsonRowsOf<ApiFranchiseEntry>(jsonAt(o, "entries"), "entries");
     return f;
 }
 
 ApiFranchiseDetail ApiFranchiseDetail::fromJson(const Json &o)
 {
     ApiFranchiseDetail d;
-    d.id = wholeNumberAt(o, "id").value_or(0);
+    d.id = jsonWhole(o, "id").value_or(0);
     d.name = jsonText(o, "name");
     d.description = jsonOptionalText(o, "description");
     // Not kept, but a wrong kind there still means a malformed answer.

@@ -1,9 +1,7 @@
 #include "core/catalogue/home_api.h"
 
 #include "core/catalogue/fetch_support.h"
-#include "core/catalogue/record_readers.h"
-
-using namespace records;
+#include "core/utils/json.h"
 
 namespace {
 
@@ -31,7 +29,7 @@ const Json &requireObject(const Json &answer, const char *what)
 ContentSlices lenientSlices(const Json &answer, const char *what)
 {
     ContentSlices slices;
-    const Json &byType = objectOrEmpty(jsonAt(requireObject(answer, what), "byType"), "byType");
+    const Json &byType = jsonObjectOf(jsonAt(requireObject(answer, what), "byType"), "byType");
     for (const auto &[slice, titles] : byType.items())
         slices.append({QString::fromStdString(slice), lenientContentRows(titles, "byType")});
     return slices;
@@ -51,16 +49,16 @@ QCoro::Task<HomeData> fetchHome(ApiClient &client)
 {
     const Json answer = co_await client.getJson(QStringLiteral("/api/home"));
     HomeData home;
-    home.rows = strictRows<ApiHomeRow>(jsonAt(requireObject(answer, "/api/home"), "rows"), "rows");
+    home.rows = jsonRowsOf<ApiHomeRow>(jsonAt(requireObject(answer, "/api/home"), "rows"), "rows");
     co_return home;
 }
 
 QCoro::Task<QList<ApiContent>> fetchWatchType(QString slug, int limit, ApiClient &client)
 {
     const Json answer = co_await client.getJson(watchTypePath(slug), limitQuery(limit));
-    const Json &titles = answer.is_object() ? firstPresent(answer, {"content", "items", "results"})
+    const Json &titles = answer.is_object() ? jsonFirstPresent(answer, {"content", "items", "results"})
                                             : answer;
-    co_return strictRows<ApiContent>(titles, "content");
+    co_return jsonRowsOf<ApiContent>(titles, "content");
 }
 
 QCoro::Task<ApiPage> fetchWatchTypePage(QString slug, int limit, ApiClient &client)
@@ -91,7 +89,7 @@ QCoro::Task<ApiPage> fetchWatchTypeListing(QString slug, QueryItems filters, Api
     if (!answer.is_object())
         co_return ApiPage{};
     ApiPage page;
-    for (const Json &row : listOrEmpty(jsonAt(answer, "content"), "content")) {
+    for (const Json &row : jsonListOf(jsonAt(answer, "content"), "content")) {
         if (row.is_object())
             page.items.append(ApiContent::fromJson(row));
     }
@@ -102,9 +100,9 @@ QCoro::Task<ApiPage> fetchWatchTypeListing(QString slug, QueryItems filters, Api
 QCoro::Task<QList<ApiGenre>> fetchGenres(ApiClient &client)
 {
     const Json answer = co_await client.getJson(QStringLiteral("/api/home/genres"));
-    const Json &list = answer.is_object() ? firstPresent(answer, {"genres", "items"}) : answer;
+    const Json &list = answer.is_object() ? jsonFirstPresent(answer, {"genres", "items"}) : answer;
     QList<ApiGenre> genres;
-    for (const Json &row : listOrEmpty(list, "genres")) {
+    for (const Json &row : jsonListOf(list, "genres")) {
         if (row.is_object())
             genres.append(ApiGenre::fromJson(row));
     }

@@ -1,8 +1,6 @@
 #include "core/catalogue/home_records.h"
 
-#include "core/catalogue/record_readers.h"
-
-using namespace records;
+#include "core/utils/json.h"
 
 ApiBucket ApiBucket::fromJson(const Json &o)
 {
@@ -21,13 +19,13 @@ ApiHomeRow ApiHomeRow::fromJson(const Json &o)
     row.key = jsonOptionalText(o, "key");
     row.slug = jsonOptionalText(o, "slug");
     jsonOptionalText(o, "kind"); // not kept; a wrong kind still marks a malformed row
-    for (const auto &[slice, titles] : objectOrEmpty(jsonAt(o, "byType"), "byType").items())
-        row.byType.append({QString::fromStdString(slice), strictRows<ApiContent>(titles, "byType")});
-    row.buckets = strictRows<ApiBucket>(jsonAt(o, "buckets"), "buckets");
-    row.content = strictRows<ApiContent>(jsonAt(o, "content"), "content");
-    row.franchises = strictRows<ApiFranchise>(jsonAt(o, "franchises"), "franchises");
-    row.defaultSlug = textOf(firstPresent(o, {"defaultSlug", "defaultBucket", "selectedBucket"}),
-                             "defaultSlug");
+    for (const auto &[slice, titles] : jsonObjectOf(jsonAt(o, "byType"), "byType").items())
+        row.byType.append({QString::fromStdString(slice), jsonRowsOf<ApiContent>(titles, "byType")});
+    row.buckets = jsonRowsOf<ApiBucket>(jsonAt(o, "buckets"), "buckets");
+    row.content = jsonRowsOf<ApiContent>(jsonAt(o, "content"), "content");
+    row.franchises = jsonRowsOf<ApiFranchise>(jsonAt(o, "franchises"), "franchises");
+    row.defaultSlug = jsonTextOf(jsonFirstPresent(o, {"defaultSlug", "defaultBucket", "selectedBucket"}),
+                                 "defaultSlug");
     return row;
 }
 

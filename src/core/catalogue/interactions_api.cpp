@@ -1,10 +1,8 @@
 #include "core/catalogue/interactions_api.h"
 
 #include "core/catalogue/fetch_support.h"
-#include "core/catalogue/record_readers.h"
+#include "core/utils/json.h"
 #include "core/utils/log.h"
-
-using namespace records;
 
 namespace {
 
@@ -13,12 +11,12 @@ constexpr qsizetype kProgressChunk = 60;
 QSet<qint64> markedIds(const Json &answer, const char *kind)
 {
     QSet<qint64> ids;
-    for (const Json &entry : listOrEmpty(jsonAt(answer, kind), kind)) {
+    for (const Json &entry : jsonListOf(jsonAt(answer, kind), kind)) {
         std::optional<qint64> id;
         if (entry.is_number())
-            id = wholeNumber(entry, kind);
+            id = jsonWholeOf(entry, kind);
         else if (entry.is_object())
-            id = wholeNumberAt(entry, "content_id").value_or(0);
+            id = jsonWhole(entry, "content_id").value_or(0);
         if (id && *id != 0)
             ids.insert(*id);
     }
@@ -30,7 +28,7 @@ QCoro::Task<qint64> clearInteractionHistory(QString kind, ApiClient &client)
     const Json answer = co_await client.deleteJson(QStringLiteral("/api/interactions/") + kind);
     if (!answer.is_object())
         co_return 0;
-    co_return wholeNumberAt(answer, "removed").value_or(0);
+    co_return jsonWhole(answer, "removed").value_or(0);
 }
 
 // Member names that are whole numbers, with number values made whole; everything else is

@@ -1,27 +1,26 @@
 #include "core/catalogue/list_records.h"
 
-#include "core/catalogue/record_readers.h"
+#include "core/utils/format.h"
+#include "core/utils/json.h"
 
-
-using namespace records;
 
 
 ApiList ApiList::fromJson(const Json &o)
 {
     ApiList l;
-    l.id = wholeNumberAt(o, "id").value_or(0);
+    l.id = jsonWhole(o, "id").value_or(0);
     l.name = jsonText(o, "name");
-    l.description = textOf(firstPresent(o, {"description", "computedSubtitle"}), "description");
-    l.itemCount = wholeNumberAt(o, "itemCount").value_or(0);
+    l.description = jsonTextOf(jsonFirstPresent(o, {"description", "computedSubtitle"}), "description");
+    l.itemCount = jsonWhole(o, "itemCount").value_or(0);
     l.owner = jsonText(o, "owner");
     l.ownerName = jsonOptionalText(o, "ownerName");
     l.ownerImage = jsonOptionalText(o, "ownerImage");
-    l.saves = wholeNumberAt(o, "saves").value_or(0);
-    l.score = wholeNumberAt(o, "score").value_or(0);
-    l.editedAt = textOf(firstPresent(o, {"updatedAt", "createdAt"}), "updatedAt");
-    l.previewPosters = textList(jsonAt(o, "previewPosters"), "previewPosters");
+    l.saves = jsonWhole(o, "saves").value_or(0);
+    l.score = jsonWhole(o, "score").value_or(0);
+    l.editedAt = jsonTextOf(jsonFirstPresent(o, {"updatedAt", "createdAt"}), "updatedAt");
+    l.previewPosters = jsonTextListOf(jsonAt(o, "previewPosters"), "previewPosters");
     l.isPrivate = jsonAt(o, "visibility") == Json("private");
-    const Json &watched = firstPresent(o, {"watchedCount", "watched_count"});
+    const Json &watched = jsonFirstPresent(o, {"watchedCount", "watched_count"});
     if (watched.is_number())
         l.watchedCount = apiInt(watched);
     return l;
@@ -35,10 +34,10 @@ std::optional<QString> ApiList::editedLabel() const
 ApiListDetail ApiListDetail::fromJson(const Json &o)
 {
     ApiListDetail d;
-    d.id = wholeNumberAt(o, "id").value_or(0);
+    d.id = jsonWhole(o, "id").value_or(0);
     d.name = jsonText(o, "name");
     d.description = jsonOptionalText(o, "description");
-    d.itemCount = wholeNumberAt(o, "itemCount").value_or(0);
+    d.itemCount = jsonWhole(o, "itemCount").value_or(0);
     d.visibility = jsonOptionalText(o, "visibility");
     jsonBool(o, "hasMore"); // not kept; a wrong kind still marks a malformed answer
     d.content = lenientContentRows(jsonAt(o, "content"), "content");

@@ -1,8 +1,6 @@
 #include "core/catalogue/lists_api.h"
 
-#include "core/catalogue/record_readers.h"
-
-using namespace records;
+#include "core/utils/json.h"
 
 namespace {
 
@@ -20,7 +18,7 @@ QCoro::Task<ApiListPage> fetchPublicLists(QString sort, QString type, ApiClient 
     if (!answer.is_object())
         throw FormatError("expected an object answer from /api/lists/public");
     ApiListPage page;
-    page.items = strictRows<ApiList>(jsonAt(answer, "items"), "items");
+    page.items = jsonRowsOf<ApiList>(jsonAt(answer, "items"), "items");
     page.total = pageTotal(answer, page.items.size());
     co_return page;
 }

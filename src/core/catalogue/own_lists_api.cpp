@@ -1,15 +1,14 @@
 #include "core/catalogue/own_lists_api.h"
 
-#include "core/catalogue/record_readers.h"
-
-using namespace records;
+#include "core/utils/format.h"
+#include "core/utils/json.h"
 
 namespace {
 
 QStringList textForms(const Json &value, const char *what)
 {
     QStringList out;
-    for (const Json &entry : listOrEmpty(value, what))
+    for (const Json &entry : jsonListOf(value, what))
         out.append(entry.is_string() ? toQString(entry) : QString::fromStdString(entry.dump()));
     return out;
 }
@@ -29,7 +28,7 @@ MyList MyList::fromJson(const Json &o)
     l.itemCount = apiInt(jsonAt(o, "itemCount")).value_or(0);
     l.visibility = jsonOptionalText(o, "visibility");
     l.description = jsonOptionalText(o, "description");
-    l.updatedAt = textOf(firstPresent(o, {"updatedAt", "createdAt"}), "updatedAt");
+    l.updatedAt = jsonTextOf(jsonFirstPresent(o, {"updatedAt", "createdAt"}), "updatedAt");
     l.previewPosters = textForms(jsonAt(o, "previewPosters"), "previewPosters");
     return l;
 }
@@ -44,7 +43,7 @@ QCoro::Task<MyListsPage> fetchMyLists(int limit, int offset, ApiClient &client)
     const QueryItems query{{QStringLiteral("limit"), QString::number(limit)},
                            {QStringLiteral("offset"), QString::number(offset)}};
     const Json answer = co_await client.getJson(QStringLiteral("/api/lists"), query);
-    const Json &rows = listOrEmpty(answer.is_object() ? jsonAt(answer, "items") : answer, "items");
+    const Json &rows = jsonListOf(answer.is_object() ? jsonAt(answer, "items") : answer, "items");
     MyListsPage page;
     for (const Json &row : rows)
         if (row.is_object())

@@ -1,21 +1,20 @@
 #include "core/catalogue/saved_api.h"
 
-#include "core/catalogue/record_readers.h"
+#include "core/utils/json.h"
 #include "core/utils/log.h"
-
-using namespace records;
 
 QSet<qint64> SavedApi::idsOf(const Json &answer)
 {
-    const Json &list = answer.is_object() ? firstPresent(answer, {"ids", "items", "lists", "franchises"})
-                                          : answer;
+    const Json &list =
+        answer.is_object() ? jsonFirstPresent(answer, {"ids", "items", "lists", "franchises"}) : answer;
     QSet<qint64> ids;
-    for (const Json &entry : listOrEmpty(list, "ids")) {
+    for (const Json &entry : jsonListOf(list, "ids")) {
         if (entry.is_number()) {
-            if (const auto id = wholeNumber(entry, "ids"))
+            if (const auto id = jsonWholeOf(entry, "ids"))
                 ids.insert(*id);
         } else if (entry.is_object()) {
-            if (const auto id = wholeNumber(firstPresent(entry, {"id", "listId", "franchiseId"}), "id"))
+            const Json &value = jsonFirstPresent(entry, {"id", "listId", "franchiseId"});
+            if (const auto id = jsonWholeOf(value, "id"))
                 ids.insert(*id);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "core/deep_link/link_channel.h"
 #include "core/site/site.h"
+#include "core/utils/decimal.h"
 
 #include <QUrl>
 
@@ -16,16 +17,6 @@ State &state()
 {
     static State s;
     return s;
-}
-
-bool isAllDigits(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar ch : text)
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            return false;
-    return true;
 }
 
 } // namespace
@@ -90,12 +81,8 @@ std::optional<qint64> DeepLinks::contentIdOf(const std::optional<QString> &link)
     QStringList segments = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (segments.size() != 2 || segments.at(0) != QLatin1String("content"))
         return std::nullopt;
-    // Digits only: toLongLong would also take "+42" and " 42".
-    if (!isAllDigits(segments.at(1)))
-        return std::nullopt;
-    bool ok = false;
-    const qint64 id = segments.at(1).toLongLong(&ok);
-    if (!ok || id <= 0)
+    const auto id = parseDecimal(segments.at(1), DecimalSign::None);
+    if (!id || *id <= 0)
         return std::nullopt;
     return id;
 }

@@ -2,7 +2,7 @@
 
 #include "core/platform/platform_log.h"
 #include "core/platform/url_opener.h"
-#include "core/utils/format.h"
+#include "core/utils/url.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>

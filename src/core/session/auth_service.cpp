@@ -4,6 +4,7 @@
 #include "core/api/catalogue_cache.h"
 #include "core/api/cookie_jar.h"
 #include "core/session/continue_watching.h"
+#include "core/utils/background.h"
 #include "core/utils/log.h"
 
 #include <QJSEngine>
@@ -95,7 +96,8 @@ QCoro::Task<void> AuthService::restore()
 {
     if (auto check = launchUpdateCheck().handler())
         check();
-    m_catalogue.load(); // not awaited: GETs do not wait for it either
+    // GETs do not wait for it either.
+    runInBackground(m_catalogue.load(), lcApi, "catalogue cache not loaded");
 
     QPointer<AuthService> self(this);
     co_await m_jar.load();
@@ -106,7 +108,8 @@ QCoro::Task<void> AuthService::restore()
         emit changed();
         co_return;
     }
-    refresh(); // not awaited: the first frame does not wait for the network
+    // The first frame does not wait for the network.
+    runInBackground(refresh(), lcAuth, "session not refreshed");
 }
 
 QCoro::Task<void> AuthService::refresh(bool fresh)

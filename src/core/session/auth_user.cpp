@@ -4,15 +4,6 @@
 
 namespace {
 
-// The first of the keys that holds a value; null counts as absent.
-const char *firstPresent(const Json &json, std::initializer_list<const char *> keys)
-{
-    for (const char *key : keys)
-        if (!jsonAt(json, key).is_null())
-            return key;
-    return nullptr;
-}
-
 QString anyAsText(const Json &value)
 {
     if (value.is_null())
@@ -28,10 +19,10 @@ AuthUser AuthUser::fromJson(const Json &json)
 {
     AuthUser user;
     user.id = anyAsText(jsonAt(json, "id"));
-    if (const char *key = firstPresent(json, {"name", "displayUsername", "username"}))
-        user.name = jsonText(json, key);
-    if (const char *key = firstPresent(json, {"username", "displayUsername"}))
-        user.username = jsonText(json, key);
+    if (auto name = jsonTextOf(jsonFirstPresent(json, {"name", "displayUsername", "username"}), "name"))
+        user.name = *name;
+    if (auto username = jsonTextOf(jsonFirstPresent(json, {"username", "displayUsername"}), "username"))
+        user.username = *username;
     user.email = jsonOptionalText(json, "email");
     user.image = jsonOptionalText(json, "image");
     user.gender = jsonOptionalText(json, "gender");

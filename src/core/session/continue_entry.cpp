@@ -7,22 +7,9 @@
 namespace {
 
 // Stored numbers: null or absent is 0, a number is truncated, anything else fails the read.
-qint64 storedWhole(const Json &object, const char *key)
-{
-    const Json &v = jsonAt(object, key);
-    if (v.is_null())
-        return 0;
-    if (!v.is_number())
-        throw FormatError(std::string("expected a number for \"") + key + "\"");
-    const auto whole = apiInt(v);
-    if (!whole)
-        throw FormatError(std::string("number out of range for \"") + key + "\"");
-    return *whole;
-}
-
 int storedInt(const Json &object, const char *key)
 {
-    const qint64 v = storedWhole(object, key);
+    const qint64 v = jsonWhole(object, key).value_or(0);
     if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
         throw FormatError(std::string("number out of range for \"") + key + "\"");
     return int(v);
@@ -109,7 +96,7 @@ Json ContinueEntry::toJson() const
 ContinueEntry ContinueEntry::fromJson(const Json &object)
 {
     ContinueEntry entry;
-    entry.contentId = storedWhole(object, "contentId");
+    entry.contentId = jsonWhole(object, "contentId").value_or(0);
     entry.title = jsonText(object, "title");
     entry.poster = jsonOptionalText(object, "poster");
     entry.backdrop = jsonOptionalText(object, "backdrop");
@@ -120,7 +107,7 @@ ContinueEntry ContinueEntry::fromJson(const Json &object)
     entry.fileKey = jsonOptionalText(object, "fileKey");
     entry.position = storedInt(object, "position");
     entry.duration = storedInt(object, "duration");
-    entry.updatedAt = storedWhole(object, "updatedAt");
+    entry.updatedAt = jsonWhole(object, "updatedAt").value_or(0);
     if (const Json &marks = jsonAt(object, "episodes"); marks.is_object()) {
         for (const auto &[key, value] : marks.items())
             if (value.is_array())

@@ -4,6 +4,8 @@
 #include "core/catalogue/interactions_api.h"
 #include "core/session/auth_service.h"
 #include "core/session/interaction_events.h"
+#include "core/utils/background.h"
+#include "core/utils/log.h"
 
 #include <QJSEngine>
 #include <QPointer>
@@ -53,7 +55,7 @@ void InteractionsStore::followViewer()
     if (!m_auth.user())
         clear();
     else
-        load();
+        runInBackground(load(), lcSession, "interactions not loaded");
 }
 
 void InteractionsStore::notify()

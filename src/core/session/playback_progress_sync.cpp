@@ -3,6 +3,8 @@
 #include "core/api/api_client.h"
 #include "core/session/auth_service.h"
 #include "core/session/continue_watching.h"
+#include "core/utils/background.h"
+#include "core/utils/log.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -86,7 +88,7 @@ void PlaybackProgressSync::followViewer()
     m_pull = {};
     m_queue.clear(); // jobs of the earlier viewer are dropped
     if (m_userId)
-        refresh();
+        runInBackground(refresh(), lcSession, "playback progress not refreshed");
 }
 
 void PlaybackProgressSync::forgetViewer()
@@ -159,7 +161,7 @@ void PlaybackProgressSync::enqueue(qint64 contentId, Job job)
     if (!replaced)
         m_queue.emplace_back(contentId, std::move(job));
     if (!m_draining)
-        drain();
+        runInBackground(drain(), lcSession, "playback progress not sent");
 }
 
 QCoro::Task<void> PlaybackProgressSync::drain()

@@ -1,17 +1,13 @@
 #include "core/storage/secure_store.h"
 
+#include "core/utils/later_delete.h"
+
 #include <QCoroSignal>
 #include <qt6keychain/keychain.h>
 
 #include <memory>
 
 namespace {
-
-struct JobDeleter {
-    void operator()(QKeychain::Job *job) const { job->deleteLater(); }
-};
-template<typename J>
-using JobPtr = std::unique_ptr<J, JobDeleter>;
 
 // A short reason from the keychain's own error kind; the job's text is added for detail (it
 // names the backend's complaint, never the stored value).
@@ -55,7 +51,7 @@ SecureStore &SecureStore::instance()
 
 QCoro::Task<SecureStore::Read> SecureStore::read(const QString &key) const
 {
-    JobPtr<QKeychain::ReadPasswordJob> job(new QKeychain::ReadPasswordJob(m_service));
+    LaterPtr<QKeychain::ReadPasswordJob> job(new QKeychain::ReadPasswordJob(m_service));
     job->setKey(key);
     co_await run(*job);
     Read result;
@@ -72,7 +68,7 @@ QCoro::Task<SecureStore::Read> SecureStore::read(const QString &key) const
 
 QCoro::Task<SecureStore::Write> SecureStore::write(const QString &key, const QString &value) const
 {
-    JobPtr<QKeychain::WritePasswordJob> job(new QKeychain::WritePasswordJob(m_service));
+    LaterPtr<QKeychain::WritePasswordJob> job(new QKeychain::WritePasswordJob(m_service));
     job->setKey(key);
     job->setTextData(value);
     co_await run(*job);
@@ -81,7 +77,7 @@ QCoro::Task<SecureStore::Write> SecureStore::write(const QString &key, const QSt
 
 QCoro::Task<SecureStore::Write> SecureStore::remove(const QString &key) const
 {
-    JobPtr<QKeychain::DeletePasswordJob> job(new QKeychain::DeletePasswordJob(m_service));
+    LaterPtr<QKeychain::DeletePasswordJob> job(new QKeychain::DeletePasswordJob(m_service));
     job->setKey(key);
     co_await run(*job);
     if (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound)

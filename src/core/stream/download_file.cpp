@@ -2,6 +2,7 @@
 
 #include "core/catalogue/files_api.h"
 #include "core/stream/release_names.h"
+#include "core/utils/format.h"
 
 namespace {
 
@@ -80,16 +81,4 @@ std::optional<QString> DownloadNode::subtitle() const
     if (parts.isEmpty())
         return std::nullopt;
     return parts.join(QStringLiteral(" \u00b7 "));
-}
-
-QString byteSizeLabel(qint64 bytes, int decimals)
-{
-    static const char *const units[] = {"B", "KB", "MB", "GB", "TB"};
-    double value = double(bytes);
-    int unit = 0;
-    while (value >= 1024 && unit < 4) {
-        value /= 1024;
-        ++unit;
-    }
-    return QString::number(value, 'f', decimals) + QLatin1Char(' ') + QLatin1StringView(units[unit]);
 }

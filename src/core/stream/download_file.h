@@ -60,6 +60,3 @@ struct DownloadSeason
     std::optional<DownloadNode> node;  // the matching Premium folder
 };
 
-// Bytes in the largest unit below which the count stays at least 1 ("B" up to "TB"), with the
-// given number of decimals: "1.50 GB", "2.0 KB".
-QString byteSizeLabel(qint64 bytes, int decimals);

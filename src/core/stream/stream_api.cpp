@@ -1,7 +1,9 @@
 #include "core/stream/stream_api.h"
 
 #include "core/api/api_client.h"
+#include "core/utils/background.h"
 #include "core/utils/clock.h"
+#include "core/utils/log.h"
 
 #include <vector>
 
@@ -47,7 +49,7 @@ QCoro::Task<StreamSession> StreamApi::claim(StreamClaim request)
             m_taken = pending;
             co_return co_await pending.claim;
         }
-        release(m_client, pending.claim);
+        runInBackground(release(m_client, pending.claim), lcStream, "stream claim not released");
     }
     co_return co_await postClaim(std::move(request));
 }
@@ -92,7 +94,7 @@ QCoro::Task<void> StreamApi::closeWith(ApiClient &client, QString sessionToken, 
 
 void StreamApi::prewarm(StreamClaim request)
 {
-    dropPrewarm();
+    runInBackground(dropPrewarm(), lcStream, "pre-warmed claim not dropped");
     const QString key = request.fileKey();
     m_pending = Prewarmed{key, SharedTask<StreamSession>(postClaim(std::move(request)))};
 }

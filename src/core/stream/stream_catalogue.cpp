@@ -1,22 +1,8 @@
 #include "core/stream/stream_catalogue.h"
 
-#include "core/catalogue/record_readers.h"
-
-using records::listOrEmpty;
-using records::textOf;
-using records::wholeNumberAt;
+#include "core/utils/json.h"
 
 namespace {
-
-QString textAt(const Json &json, const char *key)
-{
-    return textOf(jsonAt(json, key), key).value_or(QString());
-}
-
-qint64 wholeOrZero(const Json &json, const char *key)
-{
-    return wholeNumberAt(json, key).value_or(0);
-}
 
 // The text form of any JSON value: a text as it is, anything else as JSON.
 QString textForm(const Json &value)
@@ -30,7 +16,7 @@ template<typename Record>
 QList<Record> objectRows(const Json &value, const char *what)
 {
     QList<Record> out;
-    for (const Json &row : listOrEmpty(value, what)) {
+    for (const Json &row : jsonListOf(value, what)) {
         if (row.is_object())
             out.append(Record::fromJson(row));
     }
@@ -42,22 +28,22 @@ QList<Record> objectRows(const Json &value, const char *what)
 StreamCandidate StreamCandidate::fromJson(const Json &json)
 {
     StreamCandidate c;
-    c.channelId = wholeOrZero(json, "channelId");
-    c.messageId = wholeOrZero(json, "messageId");
-    c.name = textAt(json, "name");
-    c.sizeBytes = wholeOrZero(json, "sizeBytes");
-    c.resolution = textOf(jsonAt(json, "resolution"), "resolution");
-    c.videoBitrateKbps = wholeNumberAt(json, "videoBitrateKbps");
-    c.durationSeconds = wholeNumberAt(json, "durationSeconds");
+    c.channelId = jsonWhole(json, "channelId").value_or(0);
+    c.messageId = jsonWhole(json, "messageId").value_or(0);
+    c.name = jsonText(json, "name");
+    c.sizeBytes = jsonWhole(json, "sizeBytes").value_or(0);
+    c.resolution = jsonOptionalText(json, "resolution");
+    c.videoBitrateKbps = jsonWhole(json, "videoBitrateKbps");
+    c.durationSeconds = jsonWhole(json, "durationSeconds");
     if (c.durationSeconds && *c.durationSeconds < 1)
         c.durationSeconds.reset();
-    for (const Json &language : listOrEmpty(jsonAt(json, "languages"), "languages"))
+    for (const Json &language : jsonListOf(jsonAt(json, "languages"), "languages"))
         c.languages.append(textForm(language));
     c.hasSubtitles = jsonBool(json, "hasSubtitles");
     c.isHdr = jsonBool(json, "isHdr");
     // Read for their kinds only: a wrongly typed answer is not half-trusted.
-    textOf(jsonAt(json, "container"), "container");
-    textOf(jsonAt(json, "videoCodec"), "videoCodec");
+    jsonOptionalText(json, "container");
+    jsonOptionalText(json, "videoCodec");
     jsonBool(json, "forTv");
     return c;
 }
@@ -83,10 +69,10 @@ MovieCatalogue MovieCatalogue::fromJson(const Json &json)
 SeasonVariant SeasonVariant::fromJson(const Json &json)
 {
     SeasonVariant v;
-    v.key = textAt(json, "key");
-    v.label = textAt(json, "label");
-    v.season = wholeNumberAt(json, "season");
-    v.episodeCount = wholeNumberAt(json, "episodeCount");
+    v.key = jsonText(json, "key");
+    v.label = jsonText(json, "label");
+    v.season = jsonWhole(json, "season");
+    v.episodeCount = jsonWhole(json, "episodeCount");
     return v;
 }
 
@@ -94,8 +80,8 @@ SeriesCatalogue SeriesCatalogue::fromJson(const Json &json)
 {
     SeriesCatalogue s;
     s.seasons = objectRows<SeasonVariant>(jsonAt(json, "seasons"), "seasons");
-    s.defaultSeasonKey = textOf(jsonAt(json, "defaultSeasonKey"), "defaultSeasonKey");
-    s.lastSeasonKey = textOf(jsonAt(json, "lastSeasonKey"), "lastSeasonKey");
+    s.defaultSeasonKey = jsonOptionalText(json, "defaultSeasonKey");
+    s.lastSeasonKey = jsonOptionalText(json, "lastSeasonKey");
     return s;
 }
 
@@ -169,11 +155,11 @@ QList<SeasonVariant> SeriesCatalogue::distinctSeasons() const
 StreamEpisode StreamEpisode::fromJson(const Json &json)
 {
     StreamEpisode e;
-    e.channelId = wholeOrZero(json, "channelId");
-    e.messageId = wholeOrZero(json, "messageId");
-    e.name = textAt(json, "name");
-    e.label = textAt(json, "label");
-    e.sizeBytes = wholeOrZero(json, "sizeBytes");
+    e.channelId = jsonWhole(json, "channelId").value_or(0);
+    e.messageId = jsonWhole(json, "messageId").value_or(0);
+    e.name = jsonText(json, "name");
+    e.label = jsonText(json, "label");
+    e.sizeBytes = jsonWhole(json, "sizeBytes").value_or(0);
     e.isLastEpisode = jsonBool(json, "isLastEpisode");
     return e;
 }

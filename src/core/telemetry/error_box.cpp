@@ -4,6 +4,7 @@
 #include "core/storage/app_storage.h"
 #include "core/telemetry/crash_hooks.h"
 #include "core/telemetry/error_envelope.h"
+#include "core/utils/background.h"
 #include "core/utils/log.h"
 
 #include <QMetaObject>
@@ -292,7 +293,7 @@ void ErrorBox::flushNow()
     if (!m_started || m_sending || m_queue.isEmpty())
         return;
     m_sending = true;
-    sendQueued();
+    runInBackground(sendQueued(), lcErrorBox, "error reports not sent");
 }
 
 QCoro::Task<void> ErrorBox::sendQueued()

@@ -2,6 +2,7 @@
 
 #include "core/storage/app_storage.h"
 #include "core/telemetry/error_envelope.h"
+#include "core/utils/background.h"
 #include "core/utils/log.h"
 #include "core/utils/private_files.h"
 
@@ -42,7 +43,7 @@ void ErrorBox::persist()
         return;
     m_writeQueued = true;
     if (!m_writeRunning)
-        runSpoolWrites();
+        runInBackground(runSpoolWrites(), lcErrorBox, "spool not written");
 }
 
 QCoro::Task<void> ErrorBox::runSpoolWrites()

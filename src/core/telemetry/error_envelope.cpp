@@ -1,6 +1,7 @@
 #include "core/telemetry/error_envelope.h"
 
 #include "core/api/api_exception.h"
+#include "core/utils/decimal.h"
 
 #include <QSysInfo>
 
@@ -76,14 +77,8 @@ int ErrorEnvelope::buildNumberOf(const QString &version)
     const qsizetype plus = version.lastIndexOf(u'+');
     if (plus < 0)
         return 0;
-    const QString rest = version.mid(plus + 1);
-    bool ok = false;
-    const int number = rest.toInt(&ok);
-    // toInt would take " 7" and "+7"; only digits make a build number.
-    const bool digits = !rest.isEmpty() && std::all_of(rest.begin(), rest.end(), [](QChar c) {
-        return c >= u'0' && c <= u'9';
-    });
-    return ok && digits ? number : 0;
+    // Only digits make a build number: no sign, no space.
+    return parseDecimal<int>(QStringView(version).mid(plus + 1), DecimalSign::None).value_or(0);
 }
 
 QString ErrorEnvelope::platformName()

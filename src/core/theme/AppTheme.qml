@@ -38,6 +38,12 @@ QtObject {
     readonly property color sheetColor: "#1A1815"
     readonly property real sheetRadius: 24
 
+    // Keyboard focus: a ring in the accent colour just outside the control, shown only when the
+    // focus came from the keyboard (a click never draws it).
+    readonly property color focusRingColor: AppColors.accent
+    readonly property real focusRingWidth: 2
+    readonly property real focusRingGap: 2
+
     // Page transitions on this desktop: fade forwards.
     readonly property int pageTransitionMs: 300
 }

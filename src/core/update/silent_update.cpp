@@ -2,6 +2,7 @@
 
 #include "core/platform/mac_window.h"
 #include "core/update/update_download.h"
+#include "core/utils/background.h"
 #include "core/utils/log.h"
 
 #include <QPointer>
@@ -80,5 +81,5 @@ void SilentUpdate::applyNow()
     if (!m_download.holdsApkFor(*m_pending))
         return;
     m_applied = true;
-    noteRefusal(m_download.install(false));
+    runInBackground(noteRefusal(m_download.install(false)), lcUpdate, "silent install not finished");
 }

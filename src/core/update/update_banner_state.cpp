@@ -2,6 +2,8 @@
 
 #include "core/update/update_check.h"
 #include "core/update/update_views.h"
+#include "core/utils/background.h"
+#include "core/utils/log.h"
 #include "core/widgets/app_snack_bar.h"
 
 UpdateBannerState::UpdateBannerState(QObject *parent)
@@ -16,7 +18,7 @@ UpdateBannerState::UpdateBannerState(UpdateDownload &download, UpdateCheck &chec
     connect(&m_download, &UpdateDownload::stateChanged, this, &UpdateBannerState::onDownload);
     if (const auto &offer = m_check.available()) {
         m_shown = *offer;
-        m_download.restore(*offer); // not awaited
+        runInBackground(m_download.restore(*offer), lcUpdate, "update download not restored");
     }
 }
 
@@ -32,7 +34,7 @@ void UpdateBannerState::onOffer()
 {
     if (const auto &offer = m_check.available()) {
         m_shown = *offer;
-        m_download.restore(*offer); // not awaited
+        runInBackground(m_download.restore(*offer), lcUpdate, "update download not restored");
     }
     emit changed();
 }
@@ -50,14 +52,17 @@ void UpdateBannerState::onDownload()
     if (state.stage == UpdateStage::Ready) {
         UpdateDownload *download = &m_download;
         showAppSnackBar(view, {QStringLiteral("Update ready to install"), QStringLiteral("Tap to install it."),
-                               AppSnackKind::Success, [view, download] { installFromView(view, *download); }});
+                               AppSnackKind::Success, [view, download] {
+                                   runInBackground(installFromView(view, *download), lcUpdate, "update not installed");
+                               }});
     } else if (state.stage == UpdateStage::Failed) {
         UpdateDownload *download = &m_download;
         UpdateCheck *check = &m_check;
         showAppSnackBar(view, {QStringLiteral("Update didn't download"), QStringLiteral("Tap to try again."),
                                AppSnackKind::Error, [download, check] {
                                    if (const auto &offer = check->available())
-                                       download->start(*offer, true); // not awaited
+                                       runInBackground(download->start(*offer, true), lcUpdate,
+                                                       "update download not finished");
                                }});
     }
 }

@@ -3,6 +3,9 @@
 #include "core/update/update_check.h"
 #include "core/update/update_download.h"
 #include "core/update/update_views.h"
+#include "core/utils/background.h"
+#include "core/utils/format.h"
+#include "core/utils/log.h"
 #include "core/widgets/app_snack_bar.h"
 
 UpdateCardState::UpdateCardState(QObject *parent)
@@ -90,8 +93,8 @@ QString UpdateCardState::sizesText() const
 {
     const auto &state = m_download.state();
     if (state.total < 1)
-        return formatUpdateBytes(state.received);
-    return formatUpdateBytes(state.received) + QStringLiteral(" of ") + formatUpdateBytes(state.total);
+        return byteSizeLabel(state.received);
+    return byteSizeLabel(state.received) + QStringLiteral(" of ") + byteSizeLabel(state.total);
 }
 
 QString UpdateCardState::percentText() const
@@ -108,7 +111,7 @@ QString UpdateCardState::message() const
     case Ready: {
         const qint64 total = m_download.state().total;
         return total < 1 ? QStringLiteral("The download finished.")
-                         : QStringLiteral("The download finished \u2014 ") + formatUpdateBytes(total)
+                         : QStringLiteral("The download finished \u2014 ") + byteSizeLabel(total)
                                + QLatin1Char('.');
     }
     case Failed: return QStringLiteral("The download stopped before it finished. Nothing was installed.");
@@ -145,14 +148,14 @@ void UpdateCardState::primary()
     switch (face()) {
     case Offer:
     case Failed:
-        m_download.start(m_info); // in the foreground; not awaited
+        runInBackground(m_download.start(m_info), lcUpdate, "update download not finished"); // in the foreground
         return;
     case Downloading:
         m_download.minimise();
         emit closeRequested();
         return;
     case Ready:
-        installFromView(m_view, m_download); // not awaited
+        runInBackground(installFromView(m_view, m_download), lcUpdate, "update not installed");
         return;
     }
 }
@@ -195,5 +198,5 @@ void UpdateCardState::skip()
         queue->show({QStringLiteral("Skipped this version"),
                      QStringLiteral("You won't be asked about this build again."), AppSnackKind::Info, {}});
     emit closeRequested();
-    check.skip(code); // not awaited
+    runInBackground(check.skip(code), lcUpdate, "skipped version not saved");
 }

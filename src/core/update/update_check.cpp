@@ -7,8 +7,10 @@
 #include "core/storage/app_storage.h"
 #include "core/update/silent_update.h"
 #include "core/update/update_download.h"
+#include "core/utils/background.h"
 #include "core/utils/clock.h"
 #include "core/utils/json.h"
+#include "core/utils/later_delete.h"
 #include "core/utils/log.h"
 
 #include <QCoroNetworkReply>
@@ -19,8 +21,6 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-#include <memory>
-
 namespace {
 
 constexpr qint64 kMaxFeedBytes = 64 * 1024;
@@ -30,14 +30,6 @@ UpdateCheck *&override()
     static UpdateCheck *check = nullptr;
     return check;
 }
-
-struct LaterDelete {
-    void operator()(QObject *object) const
-    {
-        if (object)
-            object->deleteLater();
-    }
-};
 
 // The digest as the feed should give it; anything else counts as no digest.
 QString digestOf(const Json &value)
@@ -123,7 +115,8 @@ std::function<void()> UpdateCheck::launchCheck(UpdateCheck &check)
 {
     return [target = QPointer<UpdateCheck>(&check)] {
         if (target)
-            target->checkOnLaunch(); // not awaited: the launch does not wait for the feed
+            // The launch does not wait for the feed.
+            runInBackground(target->checkOnLaunch(), lcUpdate, "launch update check not finished");
     };
 }
 
@@ -185,7 +178,7 @@ QCoro::Task<UpdateFetch> UpdateCheck::read(QUrl url, QSslConfiguration ssl, std:
 {
     // A client of its own: the feed is public, and gets neither the app's headers nor its
     // cookies.
-    std::unique_ptr<QNetworkAccessManager, LaterDelete> client(new QNetworkAccessManager);
+    LaterPtr<QNetworkAccessManager> client(new QNetworkAccessManager);
     QNetworkRequest request(url);
     request.setRawHeader("User-Agent", ApiClient::userAgent);
     request.setRawHeader("accept", "application/json");
@@ -197,7 +190,7 @@ QCoro::Task<UpdateFetch> UpdateCheck::read(QUrl url, QSslConfiguration ssl, std:
     request.setSslConfiguration(ssl);
     request.setTransferTimeout(0);
 
-    std::unique_ptr<QNetworkReply, LaterDelete> reply(client->get(request));
+    LaterPtr<QNetworkReply> reply(client->get(request));
     apiwire::ReplyWatch watch(reply.get(), limit, limit, limit, true, {});
     // The feed is a few hundred bytes; whatever is far larger is not the feed, and is not read.
     bool tooLarge = false;
@@ -259,7 +252,7 @@ QCoro::Task<UpdateFetch> UpdateCheck::fetch()
 
 QCoro::Task<void> UpdateCheck::checkOnLaunch()
 {
-    m_download.reportInstallFault(); // not awaited
+    runInBackground(m_download.reportInstallFault(), lcUpdate, "install fault not reported");
     const QPointer<UpdateCheck> self(this);
     QString error;
     try {
@@ -294,7 +287,8 @@ QCoro::Task<void> UpdateCheck::offer(UpdateInfo info)
 {
     if (!info.isNewer())
         co_return;
-    m_silent.stage(info); // not awaited; a skipped build is staged too
+    // A skipped build is staged too.
+    runInBackground(m_silent.stage(info), lcUpdate, "update not staged");
     const QPointer<UpdateCheck> self(this);
     const bool skipped = co_await isSkipped(info.latestVersionCode);
     if (self && !skipped)

@@ -7,6 +7,7 @@
 #include "core/telemetry/error_box.h"
 #include "core/update/update_staging.h"
 #include "core/utils/clock.h"
+#include "core/utils/later_delete.h"
 #include "core/utils/log.h"
 
 #include <QCoreApplication>
@@ -20,8 +21,6 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QtConcurrent/QtConcurrentRun>
-
-#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -31,14 +30,6 @@ UpdateDownload *&override()
     static UpdateDownload *download = nullptr;
     return download;
 }
-
-struct LaterDelete {
-    void operator()(QObject *object) const
-    {
-        if (object)
-            object->deleteLater();
-    }
-};
 
 // The digest on a worker: an installer is large enough to stall the interface. None when the
 // file cannot be read.
@@ -174,7 +165,7 @@ QCoro::Task<void> UpdateDownload::transfer(UpdateInfo info, QString final)
     if (!url.isValid() || url.host().isEmpty())
         throw std::runtime_error("apk address is not valid");
 
-    std::unique_ptr<QNetworkAccessManager, LaterDelete> client(new QNetworkAccessManager);
+    LaterPtr<QNetworkAccessManager> client(new QNetworkAccessManager);
     // Redirects are followed, but never from https to anything less.
     client->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkRequest request(url);
@@ -188,7 +179,7 @@ QCoro::Task<void> UpdateDownload::transfer(UpdateInfo info, QString final)
     const qint64 maxBytes = m_config.maxBytes;
     auto transfer = std::make_shared<Transfer>();
     transfer->partPath = final + QLatin1String(kPartSuffix);
-    std::unique_ptr<QNetworkReply, LaterDelete> reply(client->get(request));
+    LaterPtr<QNetworkReply> reply(client->get(request));
     m_reply = reply.get();
     QNetworkReply *r = reply.get();
 

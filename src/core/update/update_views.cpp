@@ -2,6 +2,7 @@
 
 #include "core/navigation/navigator.h"
 #include "core/update/update_download.h"
+#include "core/utils/background.h"
 #include "core/utils/log.h"
 #include "core/widgets/app_snack_bar.h"
 
@@ -31,19 +32,6 @@ public slots:
 
 } // namespace
 
-QString formatUpdateBytes(qint64 bytes)
-{
-    static const char *const units[] = {"B", "KB", "MB", "GB", "TB"};
-    double value = double(bytes);
-    int unit = 0;
-    while (value >= 1024 && unit < 4) {
-        value /= 1024;
-        ++unit;
-    }
-    const int decimals = value < 100 && unit > 0 ? 1 : 0;
-    return QString::number(value, 'f', decimals) + QLatin1Char(' ') + QLatin1String(units[unit]);
-}
-
 QCoro::Task<void> showUpdateSheet(QQuickItem *context, UpdateInfo info)
 {
     UpdateDownload::instance().expand();
@@ -66,7 +54,7 @@ QCoro::Task<void> showUpdateSheet(QQuickItem *context, UpdateInfo info)
         co_return;
     }
     sheet->setParent(host);
-    UpdateDownload::instance().restore(info); // not awaited
+    runInBackground(UpdateDownload::instance().restore(info), lcUpdate, "update download not restored");
     SheetWatch watch;
     QObject::connect(sheet, SIGNAL(closed()), &watch, SLOT(end()));
     QObject::connect(sheet, &QObject::destroyed, &watch, &SheetWatch::end);
@@ -96,7 +84,7 @@ UpdateViews *UpdateViews::create(QQmlEngine *, QJSEngine *)
 
 void UpdateViews::showSheet(QQuickItem *context, const UpdateInfo &info)
 {
-    showUpdateSheet(context, info); // not awaited
+    runInBackground(showUpdateSheet(context, info), lcUpdate, "update sheet not shown");
 }
 
 #include "update_views.moc"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/update/update_info.h"
+#include "core/utils/format.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -12,9 +13,6 @@ class QJSEngine;
 class QQmlEngine;
 class QQuickItem;
 class UpdateDownload;
-
-// A byte count for people: "512 B", "1.5 KB", "100 KB", "12.5 MB".
-QString formatUpdateBytes(qint64 bytes);
 
 // Shows the update card for info in a modal bottom sheet over the window of context (tracked
 // by context's navigator when it has one); completes when the sheet has closed. A download
@@ -35,7 +33,7 @@ class UpdateViews : public QObject
 public:
     static UpdateViews *create(QQmlEngine *, QJSEngine *);
 
-    Q_INVOKABLE QString bytes(qint64 bytes) const { return formatUpdateBytes(bytes); }
+    Q_INVOKABLE QString bytes(qint64 bytes) const { return byteSizeLabel(bytes); }
     // showUpdateSheet, not awaited.
     Q_INVOKABLE void showSheet(QQuickItem *context, const UpdateInfo &info);
 

@@ -1,6 +1,6 @@
 #include "core/utils/format.h"
 
-#include <QUrl>
+#include <QDateTime>
 
 namespace {
 
@@ -88,15 +88,64 @@ QString formatThousands(qint64 count)
     return out;
 }
 
-bool isLaunchableUrl(const std::optional<QString> &text)
+namespace {
+
+struct ByteSize {
+    double value;
+    int unit;
+};
+
+ByteSize byteSizeOf(qint64 bytes)
 {
-    if (!text || text->isEmpty())
-        return false;
-    const QUrl url(*text, QUrl::StrictMode);
-    if (!url.isValid())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return !url.host().isEmpty();
-    return scheme == QLatin1String("tg");
+    double value = double(bytes);
+    int unit = 0;
+    while (value >= 1024 && unit < 4) {
+        value /= 1024;
+        ++unit;
+    }
+    return {value, unit};
+}
+
+QString byteSizeText(ByteSize size, int decimals)
+{
+    static const char *const units[] = {"B", "KB", "MB", "GB", "TB"};
+    return QString::number(size.value, 'f', decimals) + QLatin1Char(' ') + QLatin1StringView(units[size.unit]);
+}
+
+} // namespace
+
+QString byteSizeLabel(qint64 bytes, int decimals)
+{
+    return byteSizeText(byteSizeOf(bytes), decimals);
+}
+
+QString byteSizeLabel(qint64 bytes)
+{
+    const ByteSize size = byteSizeOf(bytes);
+    return byteSizeText(size, size.value < 100 && size.unit > 0 ? 1 : 0);
+}
+
+std::optional<QString> shortDateLabel(const QString &isoTime)
+{
+    QString text = isoTime.trimmed();
+    // The service writes either separator between date and time.
+    if (text.size() > 10 && text.at(10) == u' ')
+        text[10] = u'T';
+    QDate date;
+    QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!time.isValid())
+        time = QDateTime::fromString(text, Qt::ISODate);
+    if (time.isValid()) {
+        if (time.timeSpec() != Qt::LocalTime)
+            time = time.toUTC();
+        date = time.date();
+    } else {
+        date = QDate::fromString(text, Qt::ISODate);
+    }
+    if (!date.isValid())
+        return std::nullopt;
+    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return QString::fromLatin1(months[date.month() - 1]) + u' ' + QString::number(date.day())
+           + QStringLiteral(", ") + QString::number(date.year());
 }

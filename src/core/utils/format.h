@@ -17,6 +17,14 @@ QString formatCompact(qint64 count);
 // "-1,234,567".
 QString formatThousands(qint64 count);
 
-// The guard before a link from the service goes to the system's URL opener: an "https" link with
-// a host, or a "tg" link (the Telegram application), scheme in any case.
-bool isLaunchableUrl(const std::optional<QString> &text);
+// Bytes in the largest unit ("B" up to "TB", steps of 1024) in which the count stays at least 1,
+// with the given number of decimals: "1.50 GB", "2.0 KB".
+QString byteSizeLabel(qint64 bytes, int decimals);
+// With one decimal below 100 of a unit above bytes, none otherwise: "512 B", "1.5 KB", "100 KB",
+// "12.5 MB".
+QString byteSizeLabel(qint64 bytes);
+
+// An ISO-8601 time (or a date alone) as "Mar 5, 2024" with fixed English month names: the date
+// in UTC when the time carries a zone or offset, as written otherwise; none when it does not
+// parse.
+std::optional<QString> shortDateLabel(const QString &isoTime);

@@ -1,8 +1,8 @@
 #include "core/utils/json.h"
 
-#include <cerrno>
+#include "core/utils/decimal.h"
+
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -11,16 +11,6 @@ const Json &nullJson()
 {
     static const Json value;
     return value;
-}
-
-bool isDigits(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
 }
 
 std::optional<qint64> wholeFromDouble(double v)
@@ -33,6 +23,21 @@ std::optional<qint64> wholeFromDouble(double v)
     if (t >= limit || t < -limit)
         return std::nullopt;
     return static_cast<qint64>(t);
+}
+
+[[noreturn]] void wrongKind(const char *expected, const char *what)
+{
+    throw FormatError(std::string("expected ") + expected + " for \"" + what + "\"");
+}
+
+// A container of empty's kind, with null read as empty.
+const Json &sameKindOrEmpty(const Json &value, const Json &empty, const char *expected, const char *what)
+{
+    if (value.is_null())
+        return empty;
+    if (value.type() != empty.type())
+        wrongKind(expected, what);
+    return value;
 }
 
 } // namespace
@@ -52,20 +57,7 @@ std::optional<qint64> apiInt(const Json &value)
         return wholeFromDouble(value.get<double>());
     if (value.is_string()) {
         const auto &s = value.get_ref<const std::string &>();
-        std::string_view view(s);
-        bool negative = false;
-        if (!view.empty() && (view.front() == '+' || view.front() == '-')) {
-            negative = view.front() == '-';
-            view.remove_prefix(1);
-        }
-        if (!isDigits(view))
-            return std::nullopt;
-        errno = 0;
-        const std::string digits = (negative ? "-" : "") + std::string(view);
-        const long long parsed = std::strtoll(digits.c_str(), nullptr, 10);
-        if (errno == ERANGE)
-            return std::nullopt;
-        return static_cast<qint64>(parsed);
+        return parseDecimal(QByteArrayView(s.data(), qsizetype(s.size())));
     }
     return std::nullopt;
 }
@@ -95,19 +87,33 @@ const Json &jsonAt(const Json &object, const char *key)
     return it == object.end() ? nullJson() : *it;
 }
 
-QString jsonText(const Json &object, const char *key, const QString &fallback)
+const Json &jsonFirstPresent(const Json &object, std::initializer_list<const char *> keys)
 {
-    return jsonOptionalText(object, key).value_or(fallback);
+    for (const char *key : keys) {
+        const Json &v = jsonAt(object, key);
+        if (!v.is_null())
+            return v;
+    }
+    return nullJson();
+}
+
+std::optional<QString> jsonTextOf(const Json &value, const char *what)
+{
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_string())
+        wrongKind("text", what);
+    return toQString(value);
 }
 
 std::optional<QString> jsonOptionalText(const Json &object, const char *key)
 {
-    const Json &v = jsonAt(object, key);
-    if (v.is_null())
-        return std::nullopt;
-    if (!v.is_string())
-        throw FormatError(std::string("expected text for \"") + key + "\"");
-    return toQString(v);
+    return jsonTextOf(jsonAt(object, key), key);
+}
+
+QString jsonText(const Json &object, const char *key, const QString &fallback)
+{
+    return jsonOptionalText(object, key).value_or(fallback);
 }
 
 bool jsonBool(const Json &object, const char *key, bool fallback)
@@ -116,8 +122,58 @@ bool jsonBool(const Json &object, const char *key, bool fallback)
     if (v.is_null())
         return fallback;
     if (!v.is_boolean())
-        throw FormatError(std::string("expected a boolean for \"") + key + "\"");
+        wrongKind("a boolean", key);
     return v.get<bool>();
+}
+
+std::optional<qint64> jsonWholeOf(const Json &value, const char *what)
+{
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_number())
+        wrongKind("a number", what);
+    const auto whole = apiInt(value);
+    if (!whole)
+        wrongKind("a whole number in range", what); // NaN cannot occur in JSON; only overflow
+    return whole;
+}
+
+std::optional<qint64> jsonWhole(const Json &object, const char *key)
+{
+    return jsonWholeOf(jsonAt(object, key), key);
+}
+
+std::optional<double> jsonReal(const Json &object, const char *key)
+{
+    const Json &value = jsonAt(object, key);
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_number())
+        wrongKind("a number", key);
+    return value.get<double>();
+}
+
+const Json &jsonListOf(const Json &value, const char *what)
+{
+    static const Json empty = Json::array();
+    return sameKindOrEmpty(value, empty, "a list", what);
+}
+
+QStringList jsonTextListOf(const Json &value, const char *what)
+{
+    QStringList out;
+    for (const Json &entry : jsonListOf(value, what)) {
+        if (!entry.is_string())
+            wrongKind("texts", what);
+        out.append(toQString(entry));
+    }
+    return out;
+}
+
+const Json &jsonObjectOf(const Json &value, const char *what)
+{
+    static const Json empty = Json::object();
+    return sameKindOrEmpty(value, empty, "an object", what);
 }
 
 QString toQString(const Json &text)

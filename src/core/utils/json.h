@@ -2,8 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 
@@ -25,15 +28,49 @@ std::optional<qint64> apiInt(const Json &value);
 // A number, or a text that parses as a real number; anything else gives none.
 std::optional<double> apiDouble(const Json &value);
 
+// Readers for the fields of a record. Each tolerates an absent or null value and throws
+// FormatError naming the field for a present value of another kind, so a fetcher can decide
+// whether a bad row is skipped or fails its answer. json<Kind>(object, key) reads a member;
+// json<Kind>Of(value, what) reads a value already in hand, "what" naming it in the error.
+
 // Member access that tolerates a missing key and a non-object holder.
 const Json &jsonAt(const Json &object, const char *key);
+// The value under the first of the keys that is present and not null, else null.
+const Json &jsonFirstPresent(const Json &object, std::initializer_list<const char *> keys);
 
-// Text fields: absent or null gives the fallback; a value of any other kind than text throws
-// FormatError naming the key.
-QString jsonText(const Json &object, const char *key, const QString &fallback = {});
+// Text.
+std::optional<QString> jsonTextOf(const Json &value, const char *what);
 std::optional<QString> jsonOptionalText(const Json &object, const char *key);
-// Boolean fields: absent or null gives the fallback; another kind throws FormatError.
+QString jsonText(const Json &object, const char *key, const QString &fallback = {});
+// A boolean; absent or null gives the fallback.
 bool jsonBool(const Json &object, const char *key, bool fallback = false);
+
+// A JSON number made whole (truncated toward zero). Unlike apiInt, a number written as text is
+// refused: these fields are typed numbers. A whole number outside 64 bits throws as well.
+std::optional<qint64> jsonWholeOf(const Json &value, const char *what);
+std::optional<qint64> jsonWhole(const Json &object, const char *key);
+// Any JSON number as a real number.
+std::optional<double> jsonReal(const Json &object, const char *key);
+
+// A list (null reads as empty).
+const Json &jsonListOf(const Json &value, const char *what);
+// A list of texts; each entry must be a text.
+QStringList jsonTextListOf(const Json &value, const char *what);
+// An object (null reads as empty).
+const Json &jsonObjectOf(const Json &value, const char *what);
+
+// Every entry must be an object that Record::fromJson accepts, else the read fails.
+template<typename Record>
+QList<Record> jsonRowsOf(const Json &value, const char *what)
+{
+    QList<Record> out;
+    for (const Json &row : jsonListOf(value, what)) {
+        if (!row.is_object())
+            throw FormatError(std::string("expected objects in \"") + what + "\"");
+        out.append(Record::fromJson(row));
+    }
+    return out;
+}
 
 QString toQString(const Json &text);
 Json parseJson(const QByteArray &bytes); // throws Json::parse_error

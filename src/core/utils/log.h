@@ -12,6 +12,15 @@ Q_DECLARE_LOGGING_CATEGORY(lcUpdate)
 Q_DECLARE_LOGGING_CATEGORY(lcGoogle)
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 Q_DECLARE_LOGGING_CATEGORY(lcStorage)
+Q_DECLARE_LOGGING_CATEGORY(lcSession)
+Q_DECLARE_LOGGING_CATEGORY(lcStream)
+Q_DECLARE_LOGGING_CATEGORY(lcWidgets)
+Q_DECLARE_LOGGING_CATEGORY(lcShell)
+Q_DECLARE_LOGGING_CATEGORY(lcSearch)
+Q_DECLARE_LOGGING_CATEGORY(lcPlayer)
+Q_DECLARE_LOGGING_CATEGORY(lcCircle)
+Q_DECLARE_LOGGING_CATEGORY(lcPremium)
+Q_DECLARE_LOGGING_CATEGORY(lcContent)
 
 // "[tag] message" for messages of a category, the message alone otherwise.
 inline constexpr char kLogMessagePattern[] = "%{if-category}[%{category}] %{endif}%{message}";

@@ -34,3 +34,16 @@ QString withQuery(const QString &path, const QueryItems &items)
         return path;
     return path + QLatin1Char('?') + formQuery(items);
 }
+
+bool isLaunchableUrl(const std::optional<QString> &text)
+{
+    if (!text || text->isEmpty())
+        return false;
+    const QUrl url(*text, QUrl::StrictMode);
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return !url.host().isEmpty();
+    return scheme == QLatin1String("tg");
+}

@@ -20,3 +20,7 @@ QString formEncode(const QString &value);
 QString formQuery(const QueryItems &items);
 // path + "?" + query, or the path alone when there are no items.
 QString withQuery(const QString &path, const QueryItems &items);
+
+// The guard before a link from the service goes to the system's URL opener: an "https" link with
+// a host, or a "tg" link (the Telegram application), scheme in any case.
+bool isLaunchableUrl(const std::optional<QString> &text);

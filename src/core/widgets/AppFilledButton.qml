@@ -9,7 +9,7 @@ Tactile {
     implicitHeight: 40
     implicitWidth: labelText.implicitWidth + 48
     pressedScale: 0.955
-    Accessible.role: Accessible.Button
+    focusRadius: height / 2
     Accessible.name: label
     Rectangle {
         anchors.fill: parent

@@ -9,7 +9,7 @@ Tactile {
     implicitHeight: labelText.implicitHeight + 24
     implicitWidth: labelText.implicitWidth + 36
     pressedScale: 0.955
-    Accessible.role: Accessible.Button
+    focusRadius: height / 2
     Accessible.name: label
     Rectangle {
         anchors.fill: parent

@@ -82,6 +82,7 @@ FocusScope {
                     width: cancelText.implicitWidth + 24
                     height: 40
                     pressedScale: 0.97
+                    Accessible.name: cancelText.text
                     onTap: root.answer(false)
                     AppText {
                         id: cancelText
@@ -96,6 +97,7 @@ FocusScope {
                     width: confirmText.implicitWidth + 24
                     height: 40
                     pressedScale: 0.97
+                    Accessible.name: confirmText.text
                     onTap: root.answer(true)
                     AppText {
                         id: confirmText

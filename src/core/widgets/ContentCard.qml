@@ -23,6 +23,8 @@ Tactile {
     readonly property Item poster: poster
 
     pressedScale: 0.955
+    focusRadius: 14
+    Accessible.name: title
     width: cardWidth
     implicitWidth: cardWidth
     implicitHeight: column.implicitHeight

@@ -6,7 +6,8 @@ import Quintaro.Theme
 // for a spinner but does not block taps: callers ignore taps while busy.
 Tactile {
     id: root
-    property var icon: []
+    // Icon data (see Icons); `icon` is the toolkit button's own.
+    property var glyph: []
     property real size: 34
     property real iconSize: 16
     // Unset (transparent) means the default: white at 0.85 for the glyph, white for the spinner.
@@ -17,6 +18,7 @@ Tactile {
     width: size
     height: size
     pressedScale: 0.9
+    focusRadius: size / 2
 
     BoxShadow {
         target: disc
@@ -46,7 +48,7 @@ Tactile {
             objectName: "overlayGlyph"
             anchors.centerIn: parent
             visible: !root.busy
-            icon: root.icon
+            icon: root.glyph
             size: root.iconSize
             strokeWidth: 1.8
             color: root.hasIconColor ? root.iconColor : Qt.rgba(1, 1, 1, 0.85)

@@ -33,7 +33,7 @@ Item {
         y: root.inset
         size: root.playSize
         iconSize: root.playIconSize
-        icon: Icons.playCircle
+        glyph: Icons.playCircle
         iconColor: AppColors.brand
         busy: actions.busy
         onTap: actions.play()
@@ -54,7 +54,7 @@ Item {
             OverlayCircleButton {
                 size: root.buttonSize
                 iconSize: root.iconSize
-                icon: actions.inList ? Icons.bookmarkCheck : Icons.bookmarkAdd
+                glyph: actions.inList ? Icons.bookmarkCheck : Icons.bookmarkAdd
                 iconColor: AppColors.lerp("white", AppColors.brand, listPop.t)
                 onTap: actions.toggleWatchlist()
             }
@@ -77,7 +77,7 @@ Item {
             objectName: "downloadButton"
             size: root.buttonSize
             iconSize: root.iconSize
-            icon: Icons.downloadLine
+            glyph: Icons.downloadLine
             onTap: actions.openDownloadSheet()
         }
     }

@@ -1,11 +1,10 @@
 import QtQuick
 import Quintaro.Widgets
-import QtQuick.Templates as T
 import Quintaro.Theme
 
 // The keyboard-reachable pill button of the player's error view. Enter, Return and Space
-// trigger it like a click; the focus ring is a 2 px amber border.
-T.AbstractButton {
+// trigger it like a click, and a click focuses it; its focus ring is its own 2 px amber border.
+Tactile {
     id: root
     property string label
     property bool autofocus: false
@@ -14,44 +13,32 @@ T.AbstractButton {
     signal triggered()
 
     focusPolicy: Qt.StrongFocus
-    activeFocusOnTab: true
     focus: autofocus
+    focusRing: false
     implicitHeight: 42
-    implicitWidth: pill.implicitWidth
+    implicitWidth: labelText.implicitWidth + 52
+    pressedScale: 0.955
     Component.onCompleted: if (autofocus) forceActiveFocus()
+    onTap: {
+        root.forceActiveFocus()
+        root.triggered()
+    }
 
-    Keys.onReturnPressed: root.triggered()
-    Keys.onEnterPressed: root.triggered()
-    // Space is the toolkit's own activation key; a click comes through the tactile wrapper.
-    onClicked: root.triggered()
-
-    Accessible.role: Accessible.Button
     Accessible.name: label
 
-    contentItem: Tactile {
-        id: pill
-        pressedScale: 0.955
-        implicitWidth: labelText.implicitWidth + 52
-        implicitHeight: 42
-        onTap: {
-            root.forceActiveFocus()
-            root.triggered()
-        }
-        Rectangle {
-            objectName: "retryPill"
-            anchors.fill: parent
-            radius: height / 2
-            color: AppColors.card
-            border.width: root.focused ? 2 : 1
-            border.color: root.focused ? AppColors.accent : AppColors.border
-            AppText {
-                id: labelText
-                anchors.centerIn: parent
-                text: root.label
-                font: AppTypography.head(14, { weight: 600, letterSpacing: 0 })
-                color: AppColors.fg
-            }
+    Rectangle {
+        objectName: "retryPill"
+        anchors.fill: parent
+        radius: height / 2
+        color: AppColors.card
+        border.width: root.focused ? 2 : 1
+        border.color: root.focused ? AppColors.accent : AppColors.border
+        AppText {
+            id: labelText
+            anchors.centerIn: parent
+            text: root.label
+            font: AppTypography.head(14, { weight: 600, letterSpacing: 0 })
+            color: AppColors.fg
         }
     }
-    background: null
 }

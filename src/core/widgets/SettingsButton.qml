@@ -3,11 +3,12 @@ import Quintaro.Widgets
 import Quintaro.Theme
 
 // The pill button of the settings cards. Without an onTap handler, or while busy, it is dimmed
-// and ignores taps.
-TapSource {
+// and ignores taps (and Tab passes it by).
+Tactile {
     id: root
     property string label
-    property var icon: null
+    // Icon data (see Icons) or null; `icon` is the toolkit button's own.
+    property var glyph: null
     property int kind: SettingsButtonKind.Plain
     property bool busy: false
     property color fill: "transparent"        // filled only; unset: accent
@@ -25,58 +26,53 @@ TapSource {
                                           : kind === SettingsButtonKind.Danger ? AppColors.danger : AppColors.fg
 
     implicitHeight: 40
-    implicitWidth: content.implicitWidth + 36
+    implicitWidth: row.implicitWidth + 36
     width: expand && parent ? parent.width : implicitWidth
     height: 40
     opacity: active ? 1 : 0.55
 
-    Accessible.role: Accessible.Button
+    pressedScale: 0.97
+    focusRadius: height / 2
+    enabled: active
     Accessible.name: label
 
-    Tactile {
+    Rectangle {
         anchors.fill: parent
-        pressedScale: 0.97
-        enabled: root.active
-        onTap: root.tap()
-
-        Rectangle {
-            anchors.fill: parent
-            radius: height / 2
-            color: root.fillColor
-            border.width: 1
-            border.color: root.outlineColor
+        radius: height / 2
+        color: root.fillColor
+        border.width: 1
+        border.color: root.outlineColor
+    }
+    Row {
+        id: row
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, root.width - 36)
+        spacing: 8
+        Spinner {
+            visible: root.busy
+            anchors.verticalCenter: parent.verticalCenter
+            size: 16
+            strokeWidth: 2
+            color: root.contentColor
         }
-        Row {
-            id: content
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, root.width - 36)
-            spacing: 8
-            Spinner {
-                visible: root.busy
-                anchors.verticalCenter: parent.verticalCenter
-                size: 16
-                strokeWidth: 2
-                color: root.contentColor
-            }
-            AppIcon {
-                visible: !root.busy && root.icon !== null
-                anchors.verticalCenter: parent.verticalCenter
-                icon: root.icon !== null ? root.icon : []
-                size: 15
-                strokeWidth: 1.8
-                color: root.contentColor
-            }
-            AppText {
-                id: labelText
-                visible: !root.busy
-                anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, root.width - 36 - (root.icon !== null ? 23 : 0))
-                text: root.label
-                font: AppTypography.head(13.5, { weight: 600, letterSpacing: 0 })
-                color: root.contentColor
-                maximumLineCount: 1
-                elide: Text.ElideRight
-            }
+        AppIcon {
+            visible: !root.busy && root.glyph !== null
+            anchors.verticalCenter: parent.verticalCenter
+            icon: root.glyph !== null ? root.glyph : []
+            size: 15
+            strokeWidth: 1.8
+            color: root.contentColor
+        }
+        AppText {
+            id: labelText
+            visible: !root.busy
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, root.width - 36 - (root.glyph !== null ? 23 : 0))
+            text: root.label
+            font: AppTypography.head(13.5, { weight: 600, letterSpacing: 0 })
+            color: root.contentColor
+            maximumLineCount: 1
+            elide: Text.ElideRight
         }
     }
 }

@@ -5,7 +5,7 @@ import Quintaro.Theme
 // The card frame of the settings tab and account sheets: an optional header (badge, title,
 // subtitle, trailing view) over the body given as children. With onTap the header is one press
 // target.
-TapSource {
+Item {
     id: root
     property string title
     property string subtitle
@@ -16,12 +16,20 @@ TapSource {
     property Item trailing: null
     default property alias content: body.data
 
+    readonly property bool hasTap: handlers.tap
     readonly property bool hasHeader: title.length > 0
     readonly property bool hasBadge: icon !== null || mark !== null
     readonly property bool hasBody: body.children.length > 0
 
+    signal tap()
+
     implicitWidth: 320
     implicitHeight: frame.height
+
+    TapHandlers {
+        id: handlers
+        target: root
+    }
 
     Rectangle {
         id: frame
@@ -44,6 +52,7 @@ TapSource {
                 visible: root.hasHeader
                 enabled: root.hasTap
                 pressedScale: 0.995
+                Accessible.name: root.title
                 width: column.width
                 height: root.hasHeader ? Math.max(root.hasBadge ? 40 : 0, texts.height,
                                                   trailingBox.height) : 0

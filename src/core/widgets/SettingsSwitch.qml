@@ -15,12 +15,12 @@ Item {
     height: 28
     opacity: busy ? 0.5 : 1
 
-    Accessible.role: Accessible.CheckBox
-    Accessible.checked: value
-
     Tactile {
         anchors.fill: parent
         pressedScale: 0.94
+        focusRadius: height / 2
+        Accessible.role: Accessible.CheckBox
+        Accessible.checked: root.value
         enabled: !root.busy
         onTap: root.changed(!root.value)
 

@@ -13,7 +13,7 @@ SettingsCard {
     SettingsButton {
         objectName: "messageSupport"
         label: "Message support"
-        icon: Icons.headset
+        glyph: Icons.headset
         kind: SettingsButtonKind.Plain
         busy: false
         expand: true

@@ -11,7 +11,6 @@ Tactile {
     implicitHeight: 44
     onTap: SupportChannel.open()
 
-    Accessible.role: Accessible.Button
     Accessible.name: "Contact support"
 
     Row {

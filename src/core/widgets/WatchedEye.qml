@@ -17,7 +17,7 @@ Item {
         visible: !root.watched
         size: root.size
         iconSize: root.iconSize
-        icon: Icons.eye
+        glyph: Icons.eye
         iconColor: "white"
         onTap: root.tap()
     }
@@ -26,6 +26,7 @@ Item {
         width: root.size
         height: root.size
         pressedScale: 0.9
+        focusRadius: root.size / 2
         onTap: root.tap()
 
         BoxShadow {

@@ -1,5 +1,6 @@
 #include "core/widgets/app_snack_bar.h"
 
+#include "core/utils/log.h"
 #include "core/widgets/overlay_layer.h"
 
 #include <QQmlEngine>
@@ -31,7 +32,7 @@ void showAppSnackBar(QQuickItem *context, AppSnackMessage message, QQuickItem *m
 {
     SnackQueue *queue = messenger ? queueOf(messenger) : snackQueueFor(context);
     if (!queue) {
-        qWarning().noquote() << "no message host for:" << message.title;
+        qCWarning(lcWidgets).noquote() << "no message host for:" << message.title;
         return;
     }
     queue->show(std::move(message));
@@ -44,7 +45,7 @@ void AppSnackBar::show(QQuickItem *context, const QString &title, const QVariant
     auto *messenger = options.value(QStringLiteral("messenger")).value<QQuickItem *>();
     SnackQueue *queue = messenger ? queueOf(messenger) : snackQueueFor(context);
     if (!queue) {
-        qWarning().noquote() << "no message host for:" << title;
+        qCWarning(lcWidgets).noquote() << "no message host for:" << title;
         return;
     }
     queue->show(title, options);

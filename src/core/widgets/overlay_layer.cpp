@@ -1,5 +1,7 @@
 #include "core/widgets/overlay_layer.h"
 
+#include "core/utils/log.h"
+
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -34,7 +36,7 @@ QQuickItem *create(QQuickItem *context, const QString &file, const QVariantMap &
     QObject *object = component.createWithInitialProperties(initial, engine->rootContext());
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {
-        qWarning().noquote() << "overlay view failed:" << component.errorString();
+        qCWarning(lcWidgets).noquote() << "overlay view failed:" << component.errorString();
         delete object;
         return nullptr;
     }

@@ -3,6 +3,8 @@
 #include "core/session/auth_service.h"
 #include "core/session/interaction.h"
 #include "core/session/interactions_store.h"
+#include "core/utils/background.h"
+#include "core/utils/log.h"
 #include "core/widgets/app_snack_bar.h"
 #include "core/widgets/poster_action_slots.h"
 
@@ -87,7 +89,7 @@ void PosterActionsController::play()
     if (m_busy || m_contentId <= 0)
         return;
     setBusy(true);
-    runPlay();
+    runInBackground(runPlay(), lcWidgets, "play not started");
 }
 
 QCoro::Task<void> PosterActionsController::runPlay()
@@ -108,8 +110,15 @@ QCoro::Task<void> PosterActionsController::runPlay()
         self->setBusy(false);
 }
 
-void PosterActionsController::toggleWatchlist() { runToggle(Interaction::watchlist); }
-void PosterActionsController::toggleWatched() { runToggle(Interaction::watched); }
+void PosterActionsController::toggleWatchlist()
+{
+    runInBackground(runToggle(Interaction::watchlist), lcWidgets, "watchlist not toggled");
+}
+
+void PosterActionsController::toggleWatched()
+{
+    runInBackground(runToggle(Interaction::watched), lcWidgets, "watched mark not toggled");
+}
 
 QCoro::Task<void> PosterActionsController::runToggle(Interaction kind)
 {

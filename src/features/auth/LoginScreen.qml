@@ -39,6 +39,8 @@ Rectangle {
                 width: 40
                 height: 40
                 pressedScale: 0.9
+                focusRadius: width / 2
+                Accessible.name: "Back"
                 onTap: controller.back()
 
                 Rectangle {
@@ -111,6 +113,8 @@ Rectangle {
                         width: 18
                         height: 18
                         pressedScale: 0.9
+                        focusRadius: width / 2
+                        Accessible.name: controller.obscure ? "Show password" : "Hide password"
                         onTap: controller.obscure = !controller.obscure
 
                         AppIcon {
@@ -159,6 +163,8 @@ Rectangle {
                 height: 52
                 pressedScale: 0.955
                 enabled: !controller.busy
+                focusRadius: height / 2
+                Accessible.name: "Sign in"
                 onTap: controller.submit(emailField.text, passwordField.text)
 
                 Rectangle {
@@ -227,6 +233,8 @@ Rectangle {
                 height: 52
                 pressedScale: 0.955
                 enabled: !controller.busy
+                focusRadius: height / 2
+                Accessible.name: "Continue with Google"
                 onTap: controller.google()
 
                 Rectangle {

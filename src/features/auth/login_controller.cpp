@@ -6,6 +6,8 @@
 #include "core/navigation/navigator.h"
 #include "core/session/auth_service.h"
 #include "core/site/site.h"
+#include "core/utils/background.h"
+#include "core/utils/log.h"
 
 namespace {
 
@@ -76,14 +78,14 @@ void LoginController::submit(const QString &email, const QString &password)
 {
     if (m_busy)
         return;
-    submitTask(email, password);
+    runInBackground(submitTask(email, password), lcAuth, "sign-in not finished");
 }
 
 void LoginController::google()
 {
     if (m_busy)
         return;
-    googleTask();
+    runInBackground(googleTask(), lcGoogle, "Google sign-in not finished");
 }
 
 void LoginController::back()

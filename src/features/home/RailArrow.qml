@@ -5,7 +5,7 @@ import Quintaro.Widgets
 // A round arrow at a rail's edge; dimmed and inert while there is nowhere to go.
 Tactile {
     id: root
-    property var icon: []
+    property var glyph: []
     property bool active: true
     property string label
     signal go()
@@ -26,7 +26,7 @@ Tactile {
         border.color: Qt.rgba(AppColors.fg.r, AppColors.fg.g, AppColors.fg.b, 0.14)
         AppIcon {
             anchors.centerIn: parent
-            icon: root.icon
+            icon: root.glyph
             size: 20
             color: AppColors.fg
         }

@@ -73,7 +73,7 @@ ListView {
         x: 10
         y: (rail.height - height) / 2
         z: 2
-        icon: [["path", { d: "M15 6C15 6 9.00001 10.4189 9 12C8.99999 13.5812 15 18 15 18", strokeWidth: "1.5",
+        glyph: [["path", { d: "M15 6C15 6 9.00001 10.4189 9 12C8.99999 13.5812 15 18 15 18", strokeWidth: "1.5",
                           strokeLinecap: "round", strokeLinejoin: "round" }]]
         label: "Scroll left"
         active: rail.canGoLeft
@@ -86,7 +86,7 @@ ListView {
         x: rail.width - width - 10
         y: (rail.height - height) / 2
         z: 2
-        icon: Icons.chevronRight
+        glyph: Icons.chevronRight
         label: "Scroll right"
         active: rail.canGoRight
         onGo: rail.scrollBy(1)

@@ -1,6 +1,8 @@
 #include "features/search/search_overlay.h"
 
 #include "core/navigation/navigator.h"
+#include "core/utils/background.h"
+#include "core/utils/log.h"
 
 #include <QJSEngine>
 #include <QPointer>
@@ -49,11 +51,5 @@ SearchOverlayOpener *SearchOverlayOpener::create(QQmlEngine *, QJSEngine *)
 void SearchOverlayOpener::show(QQuickItem *context)
 {
     // Not awaited: the caller only opens it.
-    [](QPointer<QQuickItem> view) -> QCoro::Task<void> {
-        try {
-            co_await showSearchOverlay(view);
-        } catch (const std::exception &e) {
-            qWarning("search overlay not shown: %s", e.what());
-        }
-    }(context);
+    runInBackground(showSearchOverlay(context), lcSearch, "search overlay not shown");
 }

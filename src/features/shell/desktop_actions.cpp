@@ -1,5 +1,8 @@
 #include "features/shell/desktop_actions.h"
 
+#include "core/utils/background.h"
+#include "core/utils/log.h"
+
 #include <QJSEngine>
 
 namespace {
@@ -56,11 +59,5 @@ QCoro::Task<void> DesktopShortcuts::searchAndWait()
 
 void DesktopShortcuts::search()
 {
-    [](QCoro::Task<void> opened) -> QCoro::Task<void> {
-        try {
-            co_await std::move(opened);
-        } catch (const std::exception &e) {
-            qWarning("search overlay not shown: %s", e.what());
-        }
-    }(searchAndWait());
+    runInBackground(searchAndWait(), lcShell, "search overlay not shown");
 }

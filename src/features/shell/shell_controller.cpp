@@ -3,6 +3,8 @@
 #include "core/deep_link/deep_links.h"
 #include "core/storage/app_storage.h"
 #include "core/theme/nav_icon.h"
+#include "core/utils/background.h"
+#include "core/utils/log.h"
 #include "features/download/downloads_tab_opener.h"
 #include "features/home/title_opener.h"
 #include "features/player/data/subtitle_language_prefs.h"
@@ -74,8 +76,8 @@ void ShellController::componentComplete()
         if (DeepLinks::onTitle().owner() == this)
             DeepLinks::start();
     });
-    restoreRail();
-    SubtitleLanguagePrefs::syncFromServer();
+    runInBackground(restoreRail(), lcShell, "rail state not restored");
+    runInBackground(SubtitleLanguagePrefs::syncFromServer(), lcPlayer, "subtitle languages not synced");
     applyLayout();
 }
 
@@ -217,7 +219,7 @@ void ShellController::toggleRail()
 {
     m_railCollapsed = !m_railCollapsed;
     emit railCollapsedChanged();
-    writeRail(m_railCollapsed);
+    runInBackground(writeRail(m_railCollapsed), lcShell, "rail state not saved");
 }
 
 QCoro::Task<void> ShellController::restoreRail()
@@ -262,7 +264,7 @@ void ShellController::openLinkedTitle(qint64 id)
     QQuickWindow *window = m_view->window();
     const bool landscape = window && window->width() > window->height();
     if (root->canPop() && landscape)
-        openLinkedTitlePastPlayer(root, id);
+        runInBackground(openLinkedTitlePastPlayer(root, id), lcShell, "linked title not opened");
     else
         openTitle(id);
 }

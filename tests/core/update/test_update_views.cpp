@@ -196,7 +196,7 @@ private slots:
     {
         QFETCH(qint64, bytes);
         QFETCH(QString, text);
-        QCOMPARE(formatUpdateBytes(bytes), text);
+        QCOMPARE(byteSizeLabel(bytes), text);
     }
 
     void withoutAnOfferTheBannerTakesNoRoom()
@@ -318,7 +318,7 @@ private slots:
         QCOMPARE(card->face(), UpdateCardState::Ready);
         QCOMPARE(screen->text("updateTitle"), QStringLiteral("Ready to install"));
         QCOMPARE(screen->text("updateMessage"),
-                 QStringLiteral("The download finished \u2014 %1.").arg(formatUpdateBytes(installer.size())));
+                 QStringLiteral("The download finished \u2014 %1.").arg(byteSizeLabel(installer.size())));
         QCOMPARE(card->primaryLabel(), QStringLiteral("Install"));
         QCOMPARE(card->secondaryLabel(), QStringLiteral("Later"));
         // Finished in the foreground: no message.

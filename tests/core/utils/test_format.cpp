@@ -1,4 +1,5 @@
 #include "core/utils/format.h"
+#include "core/utils/url.h"
 
 #include <QTest>
 

@@ -1,13 +1,18 @@
+#include "core/utils/background.h"
 #include "core/utils/clock.h"
+#include "core/utils/decimal.h"
 #include "core/utils/json.h"
+#include "core/utils/log.h"
 #include "core/utils/shared_task.h"
 #include "core/utils/url.h"
+#include "support/log_capture.h"
 
 #include <QCoroTimer>
 #include <QTest>
 #include <QTimer>
 
 #include <limits>
+#include <stdexcept>
 
 class TestUtils : public QObject
 {
@@ -75,6 +80,107 @@ private slots:
         QCOMPARE(value.has_value(), present);
         if (present)
             QCOMPARE(*value, expected);
+    }
+
+    // Every place that reads a whole number from text shares one parser; the rows are grouped by
+    // the reader whose rule they check: JSON numbers written as text and Retry-After take either
+    // sign (Retry-After trims and refuses a negative itself), a cookie's Max-Age takes "-" only
+    // and counts a too-long lifetime as the longest, a build number and an id in a link take
+    // digits alone, a release year takes either sign within 32 bits.
+    void decimal_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<DecimalSign>("sign");
+        QTest::addColumn<DecimalOverflow>("overflow");
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<qint64>("expected");
+        constexpr qint64 max = std::numeric_limits<qint64>::max();
+        constexpr qint64 min = std::numeric_limits<qint64>::min();
+        const auto either = DecimalSign::Either;
+        const auto minus = DecimalSign::MinusOnly;
+        const auto none = DecimalSign::None;
+        const auto refuse = DecimalOverflow::Refuse;
+        const auto clamp = DecimalOverflow::Clamp;
+
+        QTest::newRow("json: digits") << "120" << either << refuse << 64 << true << qint64(120);
+        QTest::newRow("json: plus") << "+42" << either << refuse << 64 << true << qint64(42);
+        QTest::newRow("json: minus") << "-5" << either << refuse << 64 << true << qint64(-5);
+        QTest::newRow("json: leading zeros") << "007" << either << refuse << 64 << true << qint64(7);
+        QTest::newRow("json: minus zero") << "-0" << either << refuse << 64 << true << qint64(0);
+        QTest::newRow("json: largest") << "9223372036854775807" << either << refuse << 64 << true << max;
+        QTest::newRow("json: smallest") << "-9223372036854775808" << either << refuse << 64 << true << min;
+        QTest::newRow("json: past the largest") << "9223372036854775808" << either << refuse << 64 << false
+                                                << qint64(0);
+        QTest::newRow("json: past the smallest") << "-9223372036854775809" << either << refuse << 64 << false
+                                                 << qint64(0);
+        QTest::newRow("json: far past") << "123456789012345678901234567890" << either << refuse << 64 << false
+                                        << qint64(0);
+        QTest::newRow("json: empty") << "" << either << refuse << 64 << false << qint64(0);
+        QTest::newRow("json: sign alone") << "-" << either << refuse << 64 << false << qint64(0);
+        QTest::newRow("json: two signs") << "+-1" << either << refuse << 64 << false << qint64(0);
+        QTest::newRow("json: leading space") << " 42" << either << refuse << 64 << false << qint64(0);
+        QTest::newRow("json: trailing space") << "42 " << either << refuse << 64 << false << qint64(0);
+        QTest::newRow("json: fraction") << "4.5" << either << refuse << 64 << false << qint64(0);
+        QTest::newRow("json: exponent") << "1e3" << either << refuse << 64 << false << qint64(0);
+        QTest::newRow("json: hex") << "0x10" << either << refuse << 64 << false << qint64(0);
+        QTest::newRow("json: letters after") << "12a" << either << refuse << 64 << false << qint64(0);
+        QTest::newRow("json: other digits") << QStringLiteral("\u0664\u0662") << either << refuse << 64 << false
+                                            << qint64(0);
+        QTest::newRow("json: wide digits") << QStringLiteral("\uFF14\uFF12") << either << refuse << 64 << false
+                                           << qint64(0);
+
+        QTest::newRow("max-age: seconds") << "3600" << minus << clamp << 64 << true << qint64(3600);
+        QTest::newRow("max-age: negative") << "-1" << minus << clamp << 64 << true << qint64(-1);
+        QTest::newRow("max-age: plus refused") << "+5" << minus << clamp << 64 << false << qint64(0);
+        QTest::newRow("max-age: too long is the longest") << "99999999999999999999" << minus << clamp << 64 << true
+                                                          << max;
+        QTest::newRow("max-age: too negative is the shortest") << "-99999999999999999999" << minus << clamp << 64
+                                                               << true << min;
+        QTest::newRow("max-age: letters still refused") << "99999999999999999999x" << minus << clamp << 64 << false
+                                                        << qint64(0);
+
+        QTest::newRow("build number: digits") << "42" << none << refuse << 32 << true << qint64(42);
+        QTest::newRow("build number: plus refused") << "+7" << none << refuse << 32 << false << qint64(0);
+        QTest::newRow("build number: minus refused") << "-7" << none << refuse << 32 << false << qint64(0);
+        QTest::newRow("build number: largest") << "2147483647" << none << refuse << 32 << true
+                                               << qint64(2147483647);
+        QTest::newRow("build number: past 32 bits") << "2147483648" << none << refuse << 32 << false << qint64(0);
+
+        QTest::newRow("link id: digits") << "603" << none << refuse << 64 << true << qint64(603);
+        QTest::newRow("link id: plus refused") << "+603" << none << refuse << 64 << false << qint64(0);
+
+        QTest::newRow("year: digits") << "2024" << either << refuse << 32 << true << qint64(2024);
+        QTest::newRow("year: negative") << "-44" << either << refuse << 32 << true << qint64(-44);
+        QTest::newRow("year: smallest") << "-2147483648" << either << refuse << 32 << true
+                                        << qint64(std::numeric_limits<int>::min());
+        QTest::newRow("year: past 32 bits") << "99999999999" << either << refuse << 32 << false << qint64(0);
+    }
+
+    void decimal()
+    {
+        QFETCH(QString, text);
+        QFETCH(DecimalSign, sign);
+        QFETCH(DecimalOverflow, overflow);
+        QFETCH(int, bits);
+        QFETCH(bool, present);
+        QFETCH(qint64, expected);
+        // The same answer from UTF-16 text and from bytes.
+        const QByteArray bytes = text.toUtf8();
+        std::optional<qint64> fromText, fromBytes;
+        if (bits == 32) {
+            fromText = parseDecimal<int>(text, sign, overflow);
+            fromBytes = parseDecimal<int>(bytes, sign, overflow);
+        } else {
+            fromText = parseDecimal(text, sign, overflow);
+            fromBytes = parseDecimal(bytes, sign, overflow);
+        }
+        QCOMPARE(fromText.has_value(), present);
+        QCOMPARE(fromBytes.has_value(), present);
+        if (present) {
+            QCOMPARE(*fromText, expected);
+            QCOMPARE(*fromBytes, expected);
+        }
     }
 
     void textFieldsFailOnWrongKind()
@@ -200,6 +306,28 @@ private slots:
         QCoro::waitFor(std::move(b));
         QCOMPARE(caught, 2);
         QVERIFY(shared.failed());
+    }
+    // A task nobody awaits that fails says so in the log, under its area's tag.
+    void backgroundFailureIsLoggedWithItsArea()
+    {
+        LogCapture log;
+        bool finished = false;
+        auto failing = []() -> QCoro::Task<int> {
+            QTimer timer;
+            timer.start(5);
+            co_await timer;
+            throw std::runtime_error("disk full");
+        };
+        auto fine = [&finished]() -> QCoro::Task<void> {
+            QTimer timer;
+            timer.start(5);
+            co_await timer;
+            finished = true;
+        };
+        runInBackground(failing(), lcStorage, "cache not written");
+        runInBackground(fine(), lcStorage, "never logged");
+        QTRY_VERIFY(finished && !log.lines().isEmpty());
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("[storage] cache not written: disk full")});
     }
 };
 

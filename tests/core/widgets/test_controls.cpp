@@ -126,11 +126,11 @@ private slots:
         ViewRig rig;
         QVERIFY(rig.load(R"(
             Row { x: 30; y: 30; spacing: 20
-                OverlayCircleButton { objectName: "busy"; busy: true; icon: Icons.eye
+                OverlayCircleButton { objectName: "busy"; busy: true; glyph: Icons.eye
                                       property int taps: 0; onTap: taps++ }
-                OverlayCircleButton { icon: Icons.bookmarkAdd }
-                OverlayCircleButton { icon: Icons.playCircle; size: 32; iconSize: 15; iconColor: AppColors.brand }
-                OverlayCircleButton { icon: Icons.downloadLine }
+                OverlayCircleButton { glyph: Icons.bookmarkAdd }
+                OverlayCircleButton { glyph: Icons.playCircle; size: 32; iconSize: 15; iconColor: AppColors.brand }
+                OverlayCircleButton { glyph: Icons.downloadLine }
             }
         )", 260, 120));
         auto *busy = rig.find("busy");

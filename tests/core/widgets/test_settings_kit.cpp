@@ -60,7 +60,7 @@ private slots:
         ViewRig rig;
         QVERIFY(rig.load(R"(
             Column { x: 16; y: 16; width: 300; spacing: 12
-                SettingsButton { objectName: "plain"; label: "Message support"; icon: Icons.headset; kind: SettingsButtonKind.Plain
+                SettingsButton { objectName: "plain"; label: "Message support"; glyph: Icons.headset; kind: SettingsButtonKind.Plain
                                  expand: true; property int taps: 0; onTap: taps++ }
                 SettingsButton { objectName: "filled"; label: "Connect Telegram"; kind: SettingsButtonKind.Filled; onTap: {} }
                 SettingsButton { objectName: "danger"; label: "Terminate"; kind: SettingsButtonKind.Danger

@@ -10,6 +10,7 @@
 #include "core/navigation/navigator.h"
 #include "core/theme/motion.h"
 
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -346,6 +347,83 @@ private slots:
         QVERIFY(!view.find("errorRow")->isVisible());
         QTRY_VERIFY(!view.controller->busy());
         QVERIFY(!view.text("errorText").isEmpty());
+    }
+    // Tab walks the page top to bottom and Shift+Tab walks back; Space, Return and Enter press
+    // the focused button; the theme's ring shows only where the keyboard put the focus.
+    void keyboardReachesEveryButtonInOrder()
+    {
+        m_service->script(QString::fromLatin1(kProbePath), {Answer{.status = 404, .times = 2}});
+        auto r = rig();
+        LoginView view;
+        QVERIFY(view.open(*r));
+        QWindow *window = view.window.get();
+        QQuickItem *back = view.find("backButton");
+        QQuickItem *toggle = view.find("visibilityToggle");
+        QQuickItem *signIn = view.find("signInButton");
+        QQuickItem *google = view.find("googleButton");
+        QQuickItem *passwordInput = view.input("passwordField");
+        auto ring = [](QQuickItem *button) {
+            return button->findChild<QQuickItem *>(QStringLiteral("focusRing"), Qt::FindDirectChildrenOnly);
+        };
+        for (QQuickItem *button : {back, toggle, signIn, google}) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->role(), QAccessible::Button);
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(signIn)->text(QAccessible::Name), QStringLiteral("Sign in"));
+
+        // A click presses the eye without taking the focus from the field, so no ring.
+        view.fillIn(QString::fromLatin1(kAdaEmail), QStringLiteral("not the password"));
+        view.click(toggle);
+        QCOMPARE(passwordInput->property("echoMode").toInt(), 0);
+        view.click(toggle);
+        QVERIFY(passwordInput->hasActiveFocus());
+        QVERIFY(!ring(toggle)->isVisible());
+
+        const QList<QQuickItem *> order = {back, view.input("emailField"), passwordInput, toggle, signIn, google};
+        for (int i = 0; i < 2; ++i)
+            QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(window, Qt::Key_Tab);
+            QVERIFY2(order[i]->hasActiveFocus(), qPrintable(QStringLiteral("Tab stop %1").arg(i)));
+        }
+        for (qsizetype i = order.size() - 2; i >= 0; --i) {
+            QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY2(order[i]->hasActiveFocus(), qPrintable(QStringLiteral("Shift+Tab stop %1").arg(i)));
+        }
+        QVERIFY(ring(back)->isVisible());
+
+        // The eye: Space, then the keypad's Enter.
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QVERIFY(toggle->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Space);
+        QCOMPARE(passwordInput->property("echoMode").toInt(), 0);
+        QTest::keyClick(window, Qt::Key_Enter);
+        QCOMPARE(passwordInput->property("echoMode").toInt(), 2);
+
+        // Sign in with Return.
+        QTest::keyClick(window, Qt::Key_Tab);
+        QVERIFY(signIn->hasActiveFocus());
+        QVERIFY(ring(signIn)->isVisible());
+        QVERIFY(!ring(back)->isVisible());
+        view.settleFrames();
+        view.grab(QStringLiteral("focus_sign_in"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(view.text("errorText"), QStringLiteral("That email and password do not match."));
+        QCOMPARE(m_service->count(QString::fromLatin1(kSignInPath)), 1);
+
+        // Google with Space: the stand-in refuses the probe, and the page says so.
+        google->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY(view.text("errorText").startsWith(QStringLiteral("Google sign-in couldn't finish")));
+
+        // Back with Space leaves the page.
+        QSignalSpy popped(view.navigator, &Navigator::routePopped);
+        back->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_COMPARE(popped.count(), 1);
     }
 };
 

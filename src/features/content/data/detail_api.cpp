@@ -1,11 +1,9 @@
 #include "features/content/data/detail_api.h"
 
-#include "core/catalogue/record_readers.h"
+#include "core/utils/json.h"
 #include "core/site/external_hosts.h"
 
 #include <QRegularExpression>
-
-using namespace records;
 
 namespace {
 
@@ -18,7 +16,7 @@ QString contentPath(qint64 contentId)
 
 void appendButton(QList<SeasonButton> &out, const Json &object)
 {
-    const auto label = textOf(firstPresent(object, {"text", "label", "name"}), "text").value_or(QString()).trimmed();
+    const auto label = jsonTextOf(jsonFirstPresent(object, {"text", "label", "name"}), "text").value_or(QString()).trimmed();
     if (label.isEmpty())
         return;
     out.append(SeasonButton{label, toTelegramWebLink(jsonText(object, "url"))});
@@ -40,14 +38,14 @@ QCoro::Task<QList<SimilarItem>> fetchSimilar(qint64 contentId, ApiClient &client
     const Json answer = co_await client.getJson(contentPath(contentId) + QStringLiteral("/similar"), query);
     if (!answer.is_object())
         throw FormatError("expected an object answer for similar titles");
-    co_return strictRows<SimilarItem>(jsonAt(answer, "similar"), "similar");
+    co_return jsonRowsOf<SimilarItem>(jsonAt(answer, "similar"), "similar");
 }
 
 QList<SeasonButton> seasonButtonsFrom(const Json &answer)
 {
-    const Json &list = answer.is_object() ? firstPresent(answer, {"buttons", "items"}) : answer;
+    const Json &list = answer.is_object() ? jsonFirstPresent(answer, {"buttons", "items"}) : answer;
     QList<SeasonButton> out;
-    for (const Json &element : listOrEmpty(list, "buttons")) {
+    for (const Json &element : jsonListOf(list, "buttons")) {
         if (element.is_object()) {
             appendButton(out, element);
         } else if (element.is_array()) {

@@ -1,14 +1,12 @@
 #include "features/content/data/detail_records.h"
 
-#include "core/catalogue/record_readers.h"
+#include "core/utils/json.h"
 #include "core/site/external_hosts.h"
 #include "core/utils/cdn.h"
 #include "features/content/data/strict_json.h"
 
 #include <QRegularExpression>
 #include <QUrl>
-
-using namespace records;
 
 namespace {
 
@@ -38,7 +36,7 @@ QVariant optionalVariant(const std::optional<qint64> &v)
 QList<CreditedPerson> credited(const Json &cast, bool (*test)(const QString &role))
 {
     QList<CreditedPerson> out;
-    for (const Json &entry : listOrEmpty(cast, "cast")) {
+    for (const Json &entry : jsonListOf(cast, "cast")) {
         if (!entry.is_object())
             throw FormatError("expected objects in \"cast\"");
         const QString role = jsonText(entry, "role").toLower();
@@ -132,7 +130,7 @@ ContentDetail ContentDetail::fromJson(const Json &o)
     const Json &cast = jsonAt(o, "cast");
     d.directors = credited(cast, isDirector);
     d.cast = credited(cast, isCastMember);
-    d.studios = strictRows<Studio>(jsonAt(o, "studios"), "studios");
+    d.studios = jsonRowsOf<Studio>(jsonAt(o, "studios"), "studios");
     d.imdbRating = strict::score(jsonAt(o, "imdb_rating"), "imdb_rating");
     d.imdbVotes = strict::asInt(jsonAt(o, "imdb_votes"), "imdb_votes");
     d.tmdbRating = strict::score(jsonAt(o, "tmdb_rating"), "tmdb_rating");

@@ -1,9 +1,7 @@
 #include "features/content/data/review_api.h"
 
-#include "core/catalogue/record_readers.h"
+#include "core/utils/json.h"
 #include "features/content/data/strict_json.h"
-
-using namespace records;
 
 namespace {
 
@@ -39,7 +37,7 @@ QCoro::Task<ReviewPage> fetchReviews(qint64 contentId, ReviewSort sort, int offs
     if (!answer.is_object())
         throw FormatError("expected an object answer for reviews");
     ReviewPage page;
-    page.items = strictRows<ApiReview>(jsonAt(answer, "items"), "items");
+    page.items = jsonRowsOf<ApiReview>(jsonAt(answer, "items"), "items");
     page.summary = parseSummary(answer);
     strict::asInt(jsonAt(answer, "total"), "total");
     page.hasMore = jsonBool(answer, "hasMore");
@@ -121,7 +119,7 @@ ReplyPage ReviewApi::replyPage(const Json &answer)
     ReplyPage page;
     if (!answer.is_object())
         return page;
-    for (const Json &entry : listOrEmpty(jsonAt(answer, "items"), "items"))
+    for (const Json &entry : jsonListOf(jsonAt(answer, "items"), "items"))
         if (entry.is_object())
             page.items.append(ReviewReply::fromJson(entry));
     page.total = strict::asInt(jsonAt(answer, "total"), "total").value_or(page.items.size());

@@ -1,26 +1,17 @@
 #include "features/content/data/review_records.h"
 
-#include "core/catalogue/record_readers.h"
+#include "core/utils/decimal.h"
+#include "core/utils/format.h"
+#include "core/utils/json.h"
 #include "features/content/data/strict_json.h"
 
 #include <cmath>
-
-using namespace records;
 
 namespace {
 
 std::optional<qint64> wholeKey(const QString &key)
 {
-    if (key.isEmpty())
-        return std::nullopt;
-    for (int i = 0; i < key.size(); ++i) {
-        const QChar c = key.at(i);
-        if (!(c.isDigit() && c.unicode() < 128) && !(i == 0 && c == u'-' && key.size() > 1))
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 value = key.toLongLong(&ok);
-    return ok ? std::optional(value) : std::nullopt;
+    return parseDecimal<qint64>(key, DecimalSign::MinusOnly);
 }
 
 } // namespace
@@ -29,8 +20,8 @@ ApiReview ApiReview::fromJson(const Json &o)
 {
     ApiReview r;
     r.id = strict::asInt(jsonAt(o, "id"), "id").value_or(0);
-    r.name = textOf(firstPresent(o, {"name", "displayUsername", "username"}), "name").value_or(QString());
-    r.username = textOf(firstPresent(o, {"username", "displayUsername"}), "username").value_or(QString());
+    r.name = jsonTextOf(jsonFirstPresent(o, {"name", "displayUsername", "username"}), "name").value_or(QString());
+    r.username = jsonTextOf(jsonFirstPresent(o, {"username", "displayUsername"}), "username").value_or(QString());
     r.body = jsonText(o, "body");
     r.rating = strict::asDouble(jsonAt(o, "rating"), "rating");
     r.score = strict::asInt(jsonAt(o, "score"), "score").value_or(0);
@@ -60,14 +51,14 @@ MyReviewState MyReviewState::fromJson(const Json &answer)
         s.body = jsonOptionalText(review, "body");
         s.hasSpoilers = jsonBool(review, "hasSpoilers");
     }
-    const Json &votes = objectOrEmpty(jsonAt(answer, "myVotes"), "myVotes");
+    const Json &votes = jsonObjectOf(jsonAt(answer, "myVotes"), "myVotes");
     for (auto it = votes.begin(); it != votes.end(); ++it) {
         const auto id = wholeKey(QString::fromStdString(it.key()));
         const qint64 vote = strict::asInt(it.value(), "myVotes").value_or(0);
         if (id)
             s.myVotes.insert(*id, vote);
     }
-    listOrEmpty(jsonAt(answer, "reportedReviewIds"), "reportedReviewIds");
+    jsonListOf(jsonAt(answer, "reportedReviewIds"), "reportedReviewIds");
     return s;
 }
 
@@ -76,13 +67,13 @@ ReviewReply ReviewReply::fromJson(const Json &o)
     ReviewReply r;
     r.id = strict::asInt(jsonAt(o, "id"), "id").value_or(0);
     r.body = jsonText(o, "body");
-    r.name = textOf(firstPresent(o, {"displayUsername", "name", "username"}), "name").value_or(QString());
+    r.name = jsonTextOf(jsonFirstPresent(o, {"displayUsername", "name", "username"}), "name").value_or(QString());
     r.image = jsonOptionalText(o, "image");
     r.score = strict::asInt(jsonAt(o, "score"), "score").value_or(0);
     r.myVote = int(strict::asInt(jsonAt(o, "myVote"), "myVote").value_or(0));
     r.removed = jsonBool(o, "removed");
     strict::asInt(jsonAt(o, "parentId"), "parentId");
-    textOf(firstPresent(o, {"username", "displayUsername"}), "username");
+    jsonTextOf(jsonFirstPresent(o, {"username", "displayUsername"}), "username");
     jsonOptionalText(o, "createdAt");
     return r;
 }
@@ -128,18 +119,18 @@ ReviewItem reviewFromApi(const ApiReview &review, const QString &username, int m
 
 std::optional<RatingSummary> parseSummary(const Json &answer)
 {
-    const Json &found = firstPresent(answer, {"summary", "aggregate"});
+    const Json &found = jsonFirstPresent(answer, {"summary", "aggregate"});
     const Json &source = found.is_null() ? answer : found;
     if (!source.is_object())
         throw FormatError("expected an object for the rating summary");
-    const Json &histogram = firstPresent(source, {"histogram", "distribution", "buckets"});
+    const Json &histogram = jsonFirstPresent(source, {"histogram", "distribution", "buckets"});
     if (!histogram.is_array() || histogram.empty())
         return std::nullopt;
     RatingSummary s;
     for (const Json &count : histogram)
         s.histogram.append(strict::asInt(count, "histogram").value_or(0));
-    s.average = strict::asDouble(firstPresent(source, {"avgStars", "average", "mean_rating", "mean"}), "average").value_or(0);
-    s.ratingCount = strict::asInt(firstPresent(source, {"ratingCount", "ratings"}), "ratingCount").value_or(0);
-    s.reviewCount = strict::asInt(firstPresent(source, {"reviewCount", "total", "count"}), "reviewCount").value_or(0);
+    s.average = strict::asDouble(jsonFirstPresent(source, {"avgStars", "average", "mean_rating", "mean"}), "average").value_or(0);
+    s.ratingCount = strict::asInt(jsonFirstPresent(source, {"ratingCount", "ratings"}), "ratingCount").value_or(0);
+    s.reviewCount = strict::asInt(jsonFirstPresent(source, {"reviewCount", "total", "count"}), "reviewCount").value_or(0);
     return s;
 }

@@ -1,6 +1,7 @@
 #include "features/content/data/strict_json.h"
 
-#include "core/catalogue/record_readers.h"
+#include "core/utils/decimal.h"
+#include "core/utils/json.h"
 
 #include <QLocale>
 
@@ -10,7 +11,7 @@ namespace strict {
 
 std::optional<qint64> asInt(const Json &value, const char *what)
 {
-    return records::wholeNumber(value, what);
+    return jsonWholeOf(value, what);
 }
 
 std::optional<double> asDouble(const Json &value, const char *what)
@@ -41,9 +42,9 @@ std::optional<qint64> scoreInt(const Json &value, const char *what)
 QStringList titles(const Json &value, const char *what)
 {
     QStringList out;
-    for (const Json &entry : records::listOrEmpty(value, what)) {
+    for (const Json &entry : jsonListOf(value, what)) {
         if (entry.is_object())
-            out.append(records::textOf(records::firstPresent(entry, {"title", "name"}), what).value_or(QString()));
+            out.append(jsonTextOf(jsonFirstPresent(entry, {"title", "name"}), what).value_or(QString()));
         else if (entry.is_string())
             out.append(toQString(entry));
         else
@@ -62,14 +63,7 @@ QString ratingText(double value)
 int yearOf(const QString &releaseDate)
 {
     const QString head = releaseDate.section(QLatin1Char('-'), 0, 0);
-    if (head.isEmpty())
-        return 0;
-    for (QChar c : head)
-        if (c < u'0' || c > u'9')
-            return 0;
-    bool ok = false;
-    const int year = head.toInt(&ok);
-    return ok ? year : 0;
+    return parseDecimal<int>(head, DecimalSign::None).value_or(0);
 }
 
 QString initialOf(const QString &text)

@@ -11,7 +11,7 @@ Tactile {
     property color borderColour: "transparent"
     property bool bold: false
     property bool enabledAction: true
-    property Component icon
+    property Component glyph
 
     signal activated()
 
@@ -32,7 +32,7 @@ Tactile {
             Loader {
                 id: iconLoader
                 anchors.verticalCenter: parent.verticalCenter
-                sourceComponent: root.icon
+                sourceComponent: root.glyph
             }
             AppText {
                 objectName: "pillLabel"

@@ -6,7 +6,7 @@ import Quintaro.Widgets
 // following the pop from the inactive to the active look.
 Tactile {
     id: root
-    property var icon
+    property var glyph
     property var activeIcon
     property string label
     property bool active: false
@@ -34,7 +34,7 @@ Tactile {
                 spacing: 4
                 AppIcon {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    icon: root.active && root.activeIcon ? root.activeIcon : root.icon
+                    icon: root.active && root.activeIcon ? root.activeIcon : root.glyph
                     size: 20
                     color: Qt.tint(AppColors.muted, Qt.rgba(root.activeColour.r, root.activeColour.g, root.activeColour.b, pop.t))
                 }

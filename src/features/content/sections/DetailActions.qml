@@ -39,7 +39,7 @@ Column {
             textColour: AppColors.primaryFg
             bold: true
             enabledAction: !root.streamBusy
-            icon: root.streamBusy ? busyIcon : playIcon
+            glyph: root.streamBusy ? busyIcon : playIcon
             onActivated: root.stream()
         }
         ActionPill {
@@ -48,7 +48,7 @@ Column {
             label: "Download"
             fill: AppColors.accent
             textColour: AppColors.primaryFg
-            icon: downloadIcon
+            glyph: downloadIcon
             onActivated: root.download()
         }
         ActionPill {
@@ -58,7 +58,7 @@ Column {
             label: "Trailer"
             fill: AppColors.alpha("#FFFFFF", 0.08)
             borderColour: AppColors.alpha("#FFFFFF", 0.22)
-            icon: youTube
+            glyph: youTube
             onActivated: TrailerOpener.open(root.trailerUrl)
         }
     }
@@ -70,7 +70,7 @@ Column {
         ActionTile {
             objectName: "watchlistTile"
             width: tiles.tileWidth
-            icon: Icons.bookmarkAdd
+            glyph: Icons.bookmarkAdd
             activeIcon: Icons.bookmarkCheck
             label: "Watchlist"
             active: root.inWatchlist
@@ -79,7 +79,7 @@ Column {
         ActionTile {
             objectName: "watchedTile"
             width: tiles.tileWidth
-            icon: Icons.eye
+            glyph: Icons.eye
             label: "Watched"
             active: root.watched
             activeColour: "#D9CBA0"
@@ -89,7 +89,7 @@ Column {
         ActionTile {
             objectName: "listTile"
             width: tiles.tileWidth
-            icon: SectionIcons.squarePlus
+            glyph: SectionIcons.squarePlus
             activeIcon: SectionIcons.squareCheck
             label: root.inList ? "In list" : "List"
             active: root.inList
@@ -98,7 +98,7 @@ Column {
         ActionTile {
             objectName: "likeTile"
             width: tiles.tileWidth
-            icon: SectionIcons.heart
+            glyph: SectionIcons.heart
             label: "Like"
             active: root.liked
             activeColour: AppColors.danger
@@ -108,7 +108,7 @@ Column {
         ActionTile {
             objectName: "shareTile"
             width: tiles.tileWidth
-            icon: SectionIcons.share
+            glyph: SectionIcons.share
             label: "Share"
             active: false
             onTap: root.share()

@@ -1,13 +1,13 @@
 #include "features/content/sections/list_membership_api.h"
 
-#include "core/catalogue/record_readers.h"
+#include "core/utils/json.h"
 
 QSet<qint64> listIdsFrom(const Json &answer)
 {
     QSet<qint64> ids;
     if (!answer.is_object())
         return ids;
-    for (const Json &entry : records::listOrEmpty(jsonAt(answer, "listIds"), "listIds"))
+    for (const Json &entry : jsonListOf(jsonAt(answer, "listIds"), "listIds"))
         if (entry.is_number() || entry.is_string())
             if (const auto id = apiInt(entry))
                 ids.insert(*id);

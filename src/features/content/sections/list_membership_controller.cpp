@@ -1,6 +1,8 @@
 #include "features/content/sections/list_membership_controller.h"
 
 #include "core/api/api_client.h"
+#include "core/utils/background.h"
+#include "core/utils/log.h"
 #include "core/widgets/app_snack_bar.h"
 #include "features/content/sections/list_membership_api.h"
 
@@ -49,17 +51,17 @@ void ListMembershipController::failed(const QString &title, const QString &detai
 
 void ListMembershipController::load()
 {
-    loadNow(); // not awaited
+    runInBackground(loadNow(), lcContent, "lists not read");
 }
 
 void ListMembershipController::toggle(qint64 listId)
 {
-    toggleNow(listId); // not awaited
+    runInBackground(toggleNow(listId), lcContent, "list membership not changed");
 }
 
 void ListMembershipController::create(const QString &name)
 {
-    createNow(name); // not awaited
+    runInBackground(createNow(name), lcContent, "list not created");
 }
 
 QCoro::Task<void> ListMembershipController::loadNow()
@@ -152,7 +154,7 @@ QCoro::Task<void> ListMembershipController::createNow(QString typed)
         // The list exists on the service though the title is not on it: show it now rather than
         // at the next opening.
         if (made)
-            loadNow(); // not awaited
+            runInBackground(loadNow(), lcContent, "lists not read");
         co_return;
     }
     m_rows.append(*made);

@@ -1,6 +1,8 @@
 #include "features/content/sections/list_sheet.h"
 
 #include "core/navigation/navigator.h"
+#include "core/utils/background.h"
+#include "core/utils/log.h"
 
 #include <QJSEngine>
 #include <QPointer>
@@ -36,7 +38,7 @@ QCoro::Task<std::optional<bool>> showListMembershipSheet(QQuickItem *context, qi
                                                                  engine->rootContext())
                          : nullptr;
     if (!sheet) {
-        qWarning().noquote() << component.errorString();
+        qCWarning(lcContent).noquote() << component.errorString();
         co_return std::nullopt;
     }
     sheet->setParent(host);
@@ -60,5 +62,5 @@ ListSheet *ListSheet::create(QQmlEngine *, QJSEngine *)
 
 void ListSheet::show(QQuickItem *context, qint64 contentId, const QJSValue &done)
 {
-    answer(context, contentId, done); // not awaited
+    runInBackground(answer(context, contentId, done), lcContent, "list sheet not shown");
 }

@@ -1,7 +1,7 @@
 #include "features/content/sections/trailer_opener.h"
 
 #include "core/platform/url_opener.h"
-#include "core/utils/format.h"
+#include "core/utils/url.h"
 
 #include <QJSEngine>
 #include <QUrl>

@@ -4,6 +4,7 @@
 #include "core/api/api_client_wire.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/clock.h"
+#include "core/utils/later_delete.h"
 #include "features/download/engine/download_log.h"
 #include "features/download/engine/download_paths.h"
 #include "features/download/engine/download_store.h"
@@ -20,14 +21,6 @@
 #include <stdexcept>
 
 namespace {
-
-struct LaterDelete {
-    void operator()(QObject *object) const
-    {
-        if (object)
-            object->deleteLater();
-    }
-};
 
 // https anywhere; plain http only to this machine (the stand-in and local tools).
 bool isFetchable(const QUrl &url)
@@ -78,7 +71,7 @@ QString splitExtension(const QString &name, QString &extension)
 
 // One transfer under way: its client, reply and partial file.
 struct DesktopDownloadEngine::Transfer {
-    std::unique_ptr<QNetworkAccessManager, LaterDelete> client;
+    LaterPtr<QNetworkAccessManager> client;
     QPointer<QNetworkReply> reply;
     QFile file;
     bool stop = false;

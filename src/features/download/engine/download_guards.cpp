@@ -1,23 +1,8 @@
 #include "features/download/engine/download_guards.h"
 
+#include "core/utils/format.h"
 #include "features/download/engine/download_device.h"
 #include "features/download/engine/download_prefs.h"
-
-namespace {
-
-QString sizeText(qint64 bytes)
-{
-    static const char *units[] = {"B", "KB", "MB", "GB", "TB"};
-    double value = double(std::max<qint64>(bytes, 0));
-    int unit = 0;
-    while (value >= 1024 && unit < 4) {
-        value /= 1024;
-        ++unit;
-    }
-    return QString::number(value, 'f', unit == 0 ? 0 : 1) + QLatin1Char(' ') + QLatin1String(units[unit]);
-}
-
-} // namespace
 
 QCoro::Task<bool> confirmMeteredStart(QObject *context, qint64 bytes, int files, DownloadPrefs *prefs)
 {
@@ -36,7 +21,7 @@ QCoro::Task<bool> confirmMeteredStart(QObject *context, qint64 bytes, int files,
 
 QString spaceComplaint(qint64 freeBytes, qint64 neededBytes, int queuedFiles)
 {
-    QString text = QStringLiteral("Not enough free space: %1 needed, %2 free").arg(sizeText(neededBytes), sizeText(freeBytes));
+    QString text = QStringLiteral("Not enough free space: %1 needed, %2 free").arg(byteSizeLabel(neededBytes), byteSizeLabel(freeBytes));
     if (queuedFiles > 0)
         text += QStringLiteral(" (with %1 queued %2)").arg(queuedFiles).arg(queuedFiles == 1 ? "file" : "files");
     return text + QLatin1Char('.');

@@ -1,6 +1,7 @@
 #include "features/player/data/episode_json_http.h"
 
 #include "core/api/api_client_wire.h"
+#include "core/utils/later_delete.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -8,16 +9,6 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
-
-#include <memory>
-
-namespace {
-
-struct ReplyDeleter {
-    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
-};
-
-} // namespace
 
 EpisodeJsonHttp::EpisodeJsonHttp(Config config, QObject *parent)
     : QObject(parent), m_config(std::move(config)), m_network(new QNetworkAccessManager(this))
@@ -39,7 +30,7 @@ QCoro::Task<Json> EpisodeJsonHttp::getJson(QString pathAndQuery)
                          m_config.limits.idleSeconds);
     request.setTransferTimeout(0);
 
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(m_network->get(request));
+    LaterPtr<QNetworkReply> reply(m_network->get(request));
     apiwire::ReplyWatch watch(reply.get(), m_config.limits.connect, m_config.limits.head,
                               m_config.limits.body, true, {});
     co_await reply.get();

@@ -1,5 +1,6 @@
 #include "features/player/data/subtitle_language_prefs.h"
 
+#include "core/utils/background.h"
 #include "features/player/data/language_codes.h"
 #include "features/player/data/player_data_log.h"
 
@@ -133,7 +134,8 @@ QCoro::Task<void> SubtitleLanguagePrefs::save(QStringList languages, bool push, 
         co_return;
     store->setString(QString::fromLatin1(kKey), languages.join(QLatin1Char(',')));
     if (push)
-        SubtitleLanguagePrefs::push(languages, client); // not awaited
+        runInBackground(SubtitleLanguagePrefs::push(languages, client), lcPlayerData,
+                        "subtitle languages not sent");
 }
 
 QCoro::Task<void> SubtitleLanguagePrefs::push(QStringList languages, ApiClient &client)
@@ -170,5 +172,5 @@ QCoro::Task<void> SubtitleLanguagePrefs::syncFromServer(ApiClient &client, AppSt
     }
     const QStringList local = co_await load(storage, systemLanguage);
     if (!local.isEmpty())
-        push(local, client); // not awaited
+        runInBackground(push(local, client), lcPlayerData, "subtitle languages not sent");
 }
