@@ -194,7 +194,8 @@ QCoro::Task<ApiClient::Answer> ApiClient::exchange(QNetworkAccessManager *client
 
 QCoro::Task<ApiClient::Outcome> ApiClient::send(QByteArray method, QUrl url,
                                                 std::optional<Json> body, HeaderList headers,
-                                                SendOptions options)
+                                                SendOptions options,
+                                                std::optional<QByteArray> cookie)
 {
     const QPointer<ApiClient> self(this);
     const bool retry = options.retry;
@@ -215,7 +216,7 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(QByteArray method, QUrl url,
         try {
             const Answer answer = co_await exchange(fresh ? fresh.get() : m_client, method, url,
                                                     payload, contentType, headers, false,
-                                                    options.cookie, &left);
+                                                    cookie, &left);
             ensureAlive(self);
             if (answer.status >= 200 && answer.status < 300) {
                 Outcome outcome;
@@ -264,11 +265,12 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(QByteArray method, QUrl url,
 }
 
 QCoro::Task<Json> ApiClient::sendJson(QByteArray method, QUrl url, std::optional<Json> body,
-                                      HeaderList headers, SendOptions options)
+                                      HeaderList headers, SendOptions options,
+                                      std::optional<QByteArray> cookie)
 {
     options.textMode = false;
     Outcome outcome = co_await send(std::move(method), std::move(url), std::move(body),
-                                    std::move(headers), std::move(options));
+                                    std::move(headers), options, std::move(cookie));
     co_return co_await apiwire::take(std::move(outcome.json));
 }
 
@@ -432,7 +434,7 @@ QCoro::Task<Json> ApiClient::postJsonRead(QString path, Json body)
 QCoro::Task<Json> ApiClient::postJsonAs(QString path, QByteArray cookieHeader)
 {
     co_return co_await sendJson("POST", uri(path), std::nullopt, {},
-                                {.retry = false, .idempotent = false, .cookie = std::move(cookieHeader)});
+                                {.retry = false, .idempotent = false}, std::move(cookieHeader));
 }
 
 QCoro::Task<Json> ApiClient::putJson(QString path, Json body)

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 class CatalogueCache;
 class CatalogueUpdates;
@@ -133,8 +134,10 @@ private:
         // GET, PUT, DELETE and reads sent as POST: sent again after any failure. Other writes
         // only when the failed attempt never left the machine, since the service may have acted.
         bool idempotent = true;
-        std::optional<QByteArray> cookie; // instead of the jar's; the answer's cookies are dropped
     };
+    // Flags only. GCC 12 destroys an aggregate that is built inside a co_await expression twice:
+    // a member that owns memory (a cookie header) was released twice and corrupted the heap.
+    static_assert(std::is_trivially_destructible_v<SendOptions>);
     struct CacheEntry {
         JsonPtr value;
         qint64 storedAtMs = 0; // monotonic
@@ -148,10 +151,13 @@ private:
                                  QByteArray body, QByteArray contentType, HeaderList headers,
                                  bool upload, std::optional<QByteArray> cookie = std::nullopt,
                                  bool *left = nullptr);
+    // cookie: sent instead of the jar's, and the answer's cookies are dropped.
     QCoro::Task<Outcome> send(QByteArray method, QUrl url, std::optional<Json> body,
-                              HeaderList headers, SendOptions options);
+                              HeaderList headers, SendOptions options,
+                              std::optional<QByteArray> cookie = std::nullopt);
     QCoro::Task<Json> sendJson(QByteArray method, QUrl url, std::optional<Json> body,
-                               HeaderList headers, SendOptions options);
+                               HeaderList headers, SendOptions options,
+                               std::optional<QByteArray> cookie = std::nullopt);
     SharedTask<JsonPtr> sharedGet(const QString &path, const QUrl &url, const QString &key,
                                   bool revalidation);
     // In-flight GETs are shared within one session only: another account's request never

@@ -292,6 +292,35 @@ private slots:
         QCOMPARE(m_service->count("/svc/api/watchlist"), 2);
     }
 
+    // A request that speaks for a session the jar no longer holds carries that session's cookie,
+    // goes once, keeps none of the answer's cookies, and leaves the caller's header as it was
+    // (it was once released twice, which corrupted the heap a few requests later).
+    void aRequestForAnEndedSessionCarriesItsOwnCookie_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("answered") << 200;
+        QTest::newRow("service failing") << 503;
+    }
+    void aRequestForAnEndedSessionCarriesItsOwnCookie()
+    {
+        QFETCH(int, status);
+        TransportRig rig(m_service->origin());
+        rig.jar.storeSetCookie("sid=next");
+        const QByteArray ended = QByteArrayLiteral("sid=ended-") + QByteArray(40, 'x');
+        const QByteArray held = ended; // shares its bytes with every copy the request makes
+        m_service->script("/svc/api/auth/sign-out",
+                          {Answer{.status = status, .headers = {{"Set-Cookie", "sid=from-the-answer"}},
+                                  .json = Json::object(), .times = 8}});
+        for (int round = 1; round <= 8; ++round) {
+            const auto out = settle(rig.api().postJsonAs("/api/auth/sign-out", held));
+            QCOMPARE(out.ok(), status == 200);
+            QCOMPARE(m_service->count("/svc/api/auth/sign-out"), round); // once, even on a 503
+            QCOMPARE(m_service->log("/svc/api/auth/sign-out").value(round - 1).header("cookie"), ended);
+            QCOMPARE(held, ended);
+        }
+        QCOMPARE(rig.jar.header(), std::optional<QByteArray>("sid=next"));
+    }
+
     void twoXxBodies_data()
     {
         QTest::addColumn<QByteArray>("body");
