@@ -24,6 +24,15 @@ constexpr qint64 kMemoryFreshMs = 120'000;
 constexpr int kMaxRedirects = 5;
 constexpr char kJsonType[] = "application/json; charset=utf-8";
 
+// Disconnects when the scope ends (a reply outlives its exchange until the event loop deletes it).
+struct ConnectionScope {
+    QMetaObject::Connection connection;
+    ConnectionScope() = default;
+    ConnectionScope(const ConnectionScope &) = delete;
+    ConnectionScope &operator=(const ConnectionScope &) = delete;
+    ~ConnectionScope() { QObject::disconnect(connection); }
+};
+
 // A client that stops existing mid-request ends the request instead of touching freed state.
 void ensureAlive(const QPointer<ApiClient> &self)
 {
@@ -153,8 +162,11 @@ QCoro::Task<ApiClient::Answer> ApiClient::exchange(QNetworkAccessManager *client
                            : client->sendCustomRequest(request, method, body));
         // A local copy: GCC 12 mishandles lambdas that capture a coroutine's own parameters.
         bool *const sent = left;
+        // The flag lives in the caller's frame, which may be gone before the reply is deleted.
+        ConnectionScope sentWatch;
         if (sent)
-            connect(reply.get(), &QNetworkReply::requestSent, reply.get(), [sent] { *sent = true; });
+            sentWatch.connection =
+                connect(reply.get(), &QNetworkReply::requestSent, reply.get(), [sent] { *sent = true; });
         const auto handCookies = [this, r = reply.get(), session, keepCookies] {
             const QByteArray setCookie = r->rawHeader("set-cookie");
             if (setCookie.isEmpty() || !keepCookies)
