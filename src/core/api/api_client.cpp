@@ -443,6 +443,12 @@ QCoro::Task<Json> ApiClient::postJsonRead(QString path, Json body)
     co_return co_await sendJson("POST", uri(path), std::move(body), {}, {});
 }
 
+QCoro::Task<Json> ApiClient::postJsonRepeatable(QString path, Json body)
+{
+    emptyMemoryCache();
+    co_return co_await sendJson("POST", uri(path), std::move(body), {}, {});
+}
+
 QCoro::Task<Json> ApiClient::postJsonAs(QString path, QByteArray cookieHeader)
 {
     co_return co_await sendJson("POST", uri(path), std::nullopt, {},

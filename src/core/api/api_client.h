@@ -100,6 +100,9 @@ public:
     // A read that the service takes as a POST (its ids would not fit a query): retried like a
     // GET, and the memory cache is left alone.
     QCoro::Task<Json> postJsonRead(QString path, Json body);
+    // A write the service takes the same however often it comes (renewing or closing a stream
+    // lease): empties the memory cache first and is retried like a GET.
+    QCoro::Task<Json> postJsonRepeatable(QString path, Json body);
     // One attempt that speaks for a session the jar no longer holds: the given cookie header
     // goes instead of the jar's, and nothing the answer sets is kept.
     QCoro::Task<Json> postJsonAs(QString path, QByteArray cookieHeader);

@@ -207,6 +207,7 @@ private slots:
             if (QByteArrayView(failure) == "503") // a DELETE's head limit only starts with the connect limit's end
                 QTest::addRow("DELETE, %s", failure) << QByteArray("DELETE") << failure << 3;
             QTest::addRow("read sent as POST, %s", failure) << QByteArray("READ") << failure << 3;
+            QTest::addRow("repeatable POST, %s", failure) << QByteArray("REPEATABLE") << failure << 3;
         }
     }
     void writesThatReachedTheServiceAreSentOnce()
@@ -225,6 +226,7 @@ private slots:
                                  : method == "PUT"   ? rig.api().putJson("/api/reviews", body)
                                  : method == "DELETE" ? rig.api().deleteJson("/api/reviews")
                                  : method == "READ"  ? rig.api().postJsonRead("/api/reviews", body)
+                                 : method == "REPEATABLE" ? rig.api().postJsonRepeatable("/api/reviews", body)
                                                      : rig.api().getJson("/api/reviews");
         const auto e = settle(std::move(task)).apiError();
         QVERIFY(e);

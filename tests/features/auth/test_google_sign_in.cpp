@@ -326,12 +326,16 @@ private slots:
         auto task = r->google->run();
         QTRY_COMPARE(r->browser.opened.size(), 1);
         const quint16 port = quint16(r->browser.opened.first().port());
+        // All at once, with the event loop running: the listener takes them as they come (a
+        // blocking wait per socket would leave them queued in the kernel, which refuses more).
+        int reached = 0;
         std::vector<std::unique_ptr<QTcpSocket>> idle;
         for (int i = 0; i < 100; ++i) {
             idle.push_back(std::make_unique<QTcpSocket>());
+            connect(idle.back().get(), &QTcpSocket::connected, this, [&reached] { ++reached; });
             idle.back()->connectToHost(QHostAddress(QHostAddress::LocalHost), port);
-            QVERIFY(idle.back()->waitForConnected(3000));
         }
+        QTRY_COMPARE_WITH_TIMEOUT(reached, 100, 20'000);
         const auto open = [&] {
             return int(std::count_if(idle.begin(), idle.end(), [](const auto &socket) {
                 return socket->state() == QAbstractSocket::ConnectedState;
