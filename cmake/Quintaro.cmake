@@ -10,6 +10,7 @@ function(quintaro_area target)
   target_sources(${target} PRIVATE ${A_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${A_LIBS})
+  quintaro_precompiled(${target})
   if(A_URI)
     # The backing target exists already (static above); the plugin follows its kind.
     string(REPLACE "." "/" uri_path "${A_URI}")
@@ -51,19 +52,41 @@ function(quintaro_write_plugin_imports out)
   file(CONFIGURE OUTPUT ${out} CONTENT "${content}")
 endfunction()
 
-# quintaro_test(<name> SOURCES ... [LIBS ...] [QML] [TIMEOUT s] [LABELS ...])
-# One QtTest executable registered with CTest. Tests find the stand-in through
-# QUINTARO_DEVSERVICE in their environment.
+# quintaro_test(<name> SOURCES ... [LIBS ...] [QML] [TIMEOUT s] [LABELS ...] [DEFINITIONS ...]
+#               [DEPENDS ...])
+# One QtTest test registered with CTest. The tests of one folder share one program named after the
+# folder (tests/core/api: tests_core_api), which CTest starts with the test's name as its first
+# argument; the test file <name>.cpp ends with QUINTARO_TEST_MAIN or a kin
+# (tests/support/test_main.h). `cmake --build <dir> --target <name>` builds that program.
+# DEFINITIONS are compile definitions of the folder's program; DEPENDS are targets built before
+# it. Tests find the stand-in through QUINTARO_DEVSERVICE in their environment.
 function(quintaro_test name)
-  cmake_parse_arguments(T "QML" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test quintaro_testsupport ${T_LIBS})
+  cmake_parse_arguments(T "QML" "TIMEOUT" "SOURCES;LIBS;LABELS;DEFINITIONS;DEPENDS" ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "[^A-Za-z0-9]+" "_" program "${folder}")
+  if(NOT TARGET ${program})
+    add_executable(${program})
+    target_link_libraries(${program} PRIVATE Qt6::Test quintaro_testsupport quintaro_testmain)
+    quintaro_precompiled(${program})
+    add_dependencies(${program} quintaro-devservice)
+  endif()
+  target_sources(${program} PRIVATE ${T_SOURCES})
+  target_link_libraries(${program} PRIVATE ${T_LIBS})
   if(T_QML)
     get_property(plugins GLOBAL PROPERTY QUINTARO_QML_PLUGINS)
-    target_link_libraries(${name} PRIVATE ${plugins})
-    target_include_directories(${name} PRIVATE ${PROJECT_BINARY_DIR}/generated)
+    target_link_libraries(${program} PRIVATE ${plugins})
+    target_include_directories(${program} PRIVATE ${PROJECT_BINARY_DIR}/generated)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  if(T_DEFINITIONS)
+    target_compile_definitions(${program} PRIVATE ${T_DEFINITIONS})
+  endif()
+  if(T_DEPENDS)
+    add_dependencies(${program} ${T_DEPENDS})
+  endif()
+  add_custom_target(${name})
+  add_dependencies(${name} ${program})
+
+  add_test(NAME ${name} COMMAND ${program} ${name})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -77,7 +100,63 @@ function(quintaro_test name)
   if(name IN_LIST QUINTARO_WINDOW_TESTS)
     set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK quintaro_window)
   endif()
-  add_dependencies(${name} quintaro-devservice)
+endfunction()
+
+# Precompiled headers: the Qt, QCoro and JSON headers nearly every file includes are compiled once
+# per build (the quintaro_pch target) and reused by every area, test and benchmark. One header fits
+# all because what decides whether GCC accepts it is the same project-wide: the flags (C++20,
+# coroutines, -fPIC, warnings) and the macros defined when it is made (_REENTRANT is set for
+# everything for that reason). None of these headers looks at the QT_*_LIB macros that differ
+# between targets; QtTest does (and at QT_TESTCASE_BUILDDIR), so it stays out. Only angle-bracket entries: the generated
+# header then holds no path of this checkout, and another clone's build hits the compiler cache.
+#
+# Off by default (QUINTARO_PCH in CMakeLists.txt), because measured on GCC 12 with -g it is a loss:
+# the header set below makes a 260 MB precompiled header, and loading it costs about 12 CPU-seconds
+# per file (6.6 user + 5.5 system for an empty moc file, against 0.2 without); a small set
+# (QtCore basics, QCoro, json) still makes 181 MB and 7 CPU-seconds. json.cpp compiles in 14.3
+# CPU-seconds without and 16.5 with the small one. Worth measuring again with another compiler
+# (bench/build_time.sh, -DQUINTARO_PCH=ON).
+set(QUINTARO_PCH_HEADERS
+  <algorithm> <chrono> <exception> <functional> <memory> <optional> <stdexcept> <utility> <vector>
+  <nlohmann/json.hpp>
+  <QtCore/QByteArray> <QtCore/QCoreApplication> <QtCore/QDateTime> <QtCore/QDir>
+  <QtCore/QElapsedTimer> <QtCore/QFile> <QtCore/QFileInfo> <QtCore/QHash> <QtCore/QList>
+  <QtCore/QLoggingCategory> <QtCore/QObject> <QtCore/QPointer> <QtCore/QProcess>
+  <QtCore/QRegularExpression> <QtCore/QSet> <QtCore/QString> <QtCore/QStringList>
+  <QtCore/QTemporaryDir> <QtCore/QTimer> <QtCore/QUrl> <QtCore/QUrlQuery> <QtCore/QVariant>
+  <QtNetwork/QNetworkAccessManager> <QtNetwork/QNetworkReply> <QtNetwork/QNetworkRequest>
+  <QtNetwork/QSslConfiguration> <QtNetwork/QTcpServer> <QtNetwork/QTcpSocket>
+  <QtGui/QColor> <QtGui/QGuiApplication> <QtGui/QImage> <QtGui/QPainter>
+  <QtQml/QJSEngine> <QtQml/QJSValue> <QtQml/QQmlComponent> <QtQml/QQmlContext>
+  <QtQml/QQmlEngine> <QtQml/qqmlregistration.h> <QtQml/qqmlprivate.h>
+  <QtQuick/QQuickItem> <QtQuick/QQuickWindow>
+  <QCoroTask> <QCoroSignal> <QCoroTimer> <QCoroNetworkReply>)
+
+if(QUINTARO_PCH)
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/generated/quintaro_pch.cpp
+       CONTENT "// Generated by the build: the precompiled headers' own target needs a source.\n")
+  add_library(quintaro_pch STATIC ${PROJECT_BINARY_DIR}/generated/quintaro_pch.cpp)
+  # GCC refuses the header where a macro defined when it was made is missing: of the modules'
+  # macros it gets only Core's, which everything has (QT_CORE_LIB, and QT_NO_DEBUG outside Debug);
+  # of the other modules only their header folders.
+  target_link_libraries(quintaro_pch PUBLIC Qt6::Core)
+  foreach(module Qt6::Gui Qt6::Network Qt6::Qml Qt6::QmlIntegration Qt6::QmlModels Qt6::Quick
+                 QCoro6::Core QCoro6::Network nlohmann_json::nlohmann_json)
+    target_include_directories(quintaro_pch SYSTEM PRIVATE
+                               $<TARGET_PROPERTY:${module},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  target_precompile_headers(quintaro_pch PRIVATE ${QUINTARO_PCH_HEADERS})
+  set_target_properties(quintaro_pch PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+endif()
+
+# quintaro_precompiled(<target>...): the targets compile with the shared precompiled header.
+function(quintaro_precompiled)
+  if(NOT QUINTARO_PCH)
+    return()
+  endif()
+  foreach(target ${ARGN})
+    target_precompile_headers(${target} REUSE_FROM quintaro_pch)
+  endforeach()
 endfunction()
 
 # Fails the configuration when an area includes a header of an area it does not link (directly or

@@ -2,6 +2,7 @@
 
 #include "http_util.h"
 #include "state.h"
+#include "test_accounts.h"
 
 #include <httplib.h>
 

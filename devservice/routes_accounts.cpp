@@ -189,15 +189,10 @@ const AreaRegistrar registrar("accounts", addRoutes);
 Accounts::Accounts()
 {
     // One Premium member, one without, and an admin; each with marks of their own.
-    users.push_back({"u-ada", "ada@quintaro.test", "ada-pass-1",
-                     userObject("u-ada", "Ada Lindqvist", "ada", "ada@quintaro.test", true, "user",
-                                "2024-03-05T10:00:00.000Z")});
-    users.push_back({"u-ben", "ben@quintaro.test", "ben-pass-2",
-                     userObject("u-ben", "Ben Okafor", "ben", "ben@quintaro.test", false, "user",
-                                "2025-01-12T08:30:00.000Z")});
-    users.push_back({"u-cleo", "cleo@quintaro.test", "cleo-pass-3",
-                     userObject("u-cleo", "Cleo Marsh", "cleo", "cleo@quintaro.test", true, "editor,admin",
-                                "2023-07-20T16:45:00.000Z")});
+    for (const TestAccount &account : kTestAccounts)
+        users.push_back({account.id, account.email, account.password,
+                         userObject(account.id, account.name, account.username, account.email, account.premium,
+                                    account.role, account.createdAt)});
     marks["u-ada"] = {{"watchlist", {101, 102}}, {"watched", {103}}, {"liked", {103, 104}}};
     marks["u-ben"] = {{"watchlist", {201}}, {"watched", {202}}, {"liked", {}}};
     marks["u-cleo"] = {{"watchlist", {}}, {"watched", {}}, {"liked", {}}};

@@ -10,16 +10,20 @@
 //   POST /__control/auth-helper/google {"user", "error", "name", "value"}: how the next starts
 //        end: the user signed in (default "u-ada"), or an error text to return instead, or the
 //        cookie name or value to hand back in place of the real ones. Kept until reset.
+//   POST /__control/auth-helper/ports {"ports": [..]}: the loopback ports accepted as a return
+//        address from now on (default 43110 to 43112), so a test's listener can take free ports.
 
 #include "accounts.h"
 #include "registry.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 namespace devsvc {
 
@@ -33,6 +37,7 @@ struct GoogleRoad {
     std::optional<std::string> name;
     std::optional<std::string> value;
     std::uint64_t nextSession = 1;
+    std::vector<int> ports{43110, 43111, 43112};
 };
 
 std::string percentEncoded(const std::string &text)
@@ -51,11 +56,14 @@ std::string percentEncoded(const std::string &text)
     return out;
 }
 
-// The desktop client's loopback listener: http, 127.0.0.1 or localhost, ports 43110 to 43112.
-bool isDesktopReturn(const std::string &address)
+// The desktop client's loopback listener: http, 127.0.0.1 or localhost, one of its ports.
+bool isDesktopReturn(const std::string &address, const std::vector<int> &ports)
 {
-    static const std::regex pattern(R"(^http://(127\.0\.0\.1|localhost):(4311[012])(/[^?#]*)?$)");
-    return std::regex_match(address, pattern);
+    static const std::regex pattern(R"(^http://(127\.0\.0\.1|localhost):([0-9]{1,5})(/[^?#]*)?$)");
+    std::smatch match;
+    if (!std::regex_match(address, match, pattern))
+        return false;
+    return std::find(ports.begin(), ports.end(), std::stoi(match[2].str())) != ports.end();
 }
 
 std::optional<std::string> textField(const Json &body, const char *key)
@@ -78,11 +86,11 @@ void addRoutes(Routes &routes, State &state)
 
     routes.Get("/svc/api/auth-helper/desktop-google-start", [&state](const auto &request, auto &response) {
         const std::string returnAddress = request.get_param_value("return");
-        if (!isDesktopReturn(returnAddress))
-            return sendError(response, 400, "return address not allowed");
-
         auto guard = state.lock();
         auto &road = state.data<GoogleRoad>();
+        if (!isDesktopReturn(returnAddress, road.ports))
+            return sendError(response, 400, "return address not allowed");
+
         std::string query;
         if (road.error) {
             query = "error=" + percentEncoded(*road.error);
@@ -113,6 +121,23 @@ void addRoutes(Routes &routes, State &state)
         road.error = textField(*body, "error");
         road.name = textField(*body, "name");
         road.value = textField(*body, "value");
+        sendJson(response, Json{{"ok", true}});
+    });
+
+    routes.Post("/__control/auth-helper/ports", [&state](const auto &request, auto &response) {
+        const auto body = readJsonBody(request, response);
+        if (!body)
+            return;
+        if (!body->is_object() || !body->contains("ports") || !(*body)["ports"].is_array())
+            return sendError(response, 400, "a list of ports is required");
+        std::vector<int> ports;
+        for (const Json &port : (*body)["ports"]) {
+            if (!port.is_number_integer() || port.get<int>() < 1 || port.get<int>() > 65535)
+                return sendError(response, 400, "ports are whole numbers from 1 to 65535");
+            ports.push_back(port.get<int>());
+        }
+        auto guard = state.lock();
+        state.data<GoogleRoad>().ports = std::move(ports);
         sendJson(response, Json{{"ok", true}});
     });
 }

@@ -16,7 +16,10 @@
 #include "core/api/cookie_jar.h"
 #include "core/session/auth_service.h"
 #include "features/player/media_engine.h"
+#include "support/isolate_state.h"
 #include "support/stand_in.h"
+
+#include "devservice/test_accounts.h"
 
 #include <QCoroTimer>
 #include <QFile>
@@ -137,7 +140,7 @@ QCoro::Task<int> prepare()
 {
     co_await CatalogueCache::instance().load();
     co_await CookieJar::instance().load();
-    co_await AuthService::instance().signIn(QStringLiteral("ada@quintaro.test"), QStringLiteral("ada-pass-1"));
+    co_await AuthService::instance().signIn(QString::fromLatin1(kAda.email), QString::fromLatin1(kAda.password));
     int warmed = 0;
     for (const char *path : {"/api/home", "/api/home/trending?window=week", "/api/home/latest",
                              "/api/home/top-rated", "/api/home/genres", "/api/lists/public", "/api/franchise/cards",
@@ -270,6 +273,9 @@ int drive(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    // The production instances run here: their keychain entries and folders go elsewhere than the
+    // developer's own client's.
+    isolateState("bench_startup");
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (mode == "--app")
         return runProgram(argc, argv);

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "core/theme/app_fonts.h"
 #include "quintaro_qml_plugins.h"
+#include "support/frame_grab.h"
 
 Q_IMPORT_QML_PLUGIN(Quintaro_AppPlugin)
 
@@ -50,9 +51,5 @@ double topContentId(Navigator *navigator)
 
 void saveFrame(QQuickWindow *window, const QString &name)
 {
-    const QString artifacts = qEnvironmentVariable("QUINTARO_TEST_ARTIFACTS");
-    if (artifacts.isEmpty() || !window)
-        return;
-    QDir().mkpath(artifacts);
-    window->grabWindow().save(artifacts + QLatin1Char('/') + name + QStringLiteral(".png"));
+    grabFrame(window, name);
 }

@@ -5,6 +5,8 @@
 
 #include "startup_rig.h"
 
+#include "support/client_rig.h"
+
 #include "app/media_kit_init_error.h"
 #include "app/startup.h"
 #include "core/api/api_client.h"
@@ -27,6 +29,7 @@
 
 #include "support/log_capture.h"
 #include "support/stand_in.h"
+#include "support/test_main.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -93,7 +96,8 @@ private slots:
 
         auto running = m_startup->run();
 
-        // Steps 2 to 6 are done; the launch work is under way and bounded.
+        // The error box, the watchdog and the image cache are set up; the launch work is under way
+        // and bounded.
         QVERIFY(ErrorBox::current());
         QVERIFY(StartupWatchdog::instance().isArmed());
         QCOMPARE(ImageMemoryCache::instance().budget(), qint64(67'108'864));
@@ -106,8 +110,11 @@ private slots:
         QTRY_COMPARE(m_service->count(QStringLiteral("/app/version.json")), 1);
         QCOMPARE(m_service->count(QStringLiteral("/svc/api/auth/get-session")), 0);
 
-        // Nothing of steps 9 to 11 before the bound is over.
-        QTest::qWait(200);
+        // Nothing of what follows the launch work (the player's preferences, the progress sync, the
+        // window) starts before the bound is over, also once the program's client has answered a
+        // later request.
+        // (The health route is the one held here, so the later request goes elsewhere.)
+        QVERIFY(syncRequests(ApiClient::instance(), QStringLiteral("/api/home/genres")));
         QCOMPARE(m_watchdog->currentStage(), std::optional<QString>(QStringLiteral("prewarm")));
         QVERIFY(!PlayerRenderPrefs::instance().loadStarted());
         QVERIFY(!ContinueWatching::instance().onReport);
@@ -130,7 +137,8 @@ private slots:
         QVERIFY(MediaEngine::isInitialised());
         QCOMPARE(DownloadCount::instance().refreshes(), 1);
         QCOMPARE(ResumeCacheStore::sweeps(), 1);
-        // Nobody signed in at step 10: the Premium status and circles counter were left alone.
+        // Nobody was signed in when the window came up: the Premium status and circles counter
+        // were left alone.
         QVERIFY(!PremiumStatus::instance().known());
         QCOMPARE(CircleUnread::instance().refreshes(), 0);
         QCOMPARE(m_service->count(QStringLiteral("/svc/api/premium/download/status")), 0);
@@ -166,7 +174,7 @@ private slots:
     void premiumAndCirclesFollowTheSignedInUser()
     {
         const int refreshes = CircleUnread::instance().refreshes();
-        QCoro::waitFor(AuthService::instance().signIn(QStringLiteral("ada@quintaro.test"), QStringLiteral("ada-pass-1")));
+        QCoro::waitFor(AuthService::instance().signIn(QString::fromLatin1(kAda.email), QString::fromLatin1(kAda.password)));
         QTRY_VERIFY(PremiumStatus::instance().known());
         QVERIFY(PremiumStatus::instance().premium());
         QVERIFY(m_service->count(QStringLiteral("/svc/api/premium/download/status")) >= 1);
@@ -179,7 +187,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+QUINTARO_TEST_ENTRY(argc, argv)
 {
     useScratchHome();
     QGuiApplication app(argc, argv);

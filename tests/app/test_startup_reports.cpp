@@ -10,6 +10,7 @@
 #include "core/telemetry/error_box.h"
 
 #include "support/stand_in.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -108,7 +109,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+QUINTARO_TEST_ENTRY(argc, argv)
 {
     useScratchHome();
     QGuiApplication app(argc, argv);

@@ -19,6 +19,7 @@
 
 #include "support/log_capture.h"
 #include "support/stand_in.h"
+#include "support/test_main.h"
 
 #include <QGuiApplication>
 #include <QNetworkCookie>
@@ -131,7 +132,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+QUINTARO_TEST_ENTRY(argc, argv)
 {
     useScratchHome();
     QGuiApplication app(argc, argv);

@@ -146,9 +146,9 @@ private slots:
         QNetworkReply *reply = m_network.get(QNetworkRequest(m_standIn->url(held)));
         QTRY_COMPARE(m_standIn->count(held), 1);
 
-        // Other paths keep answering while one is held.
+        // Other paths keep answering while one is held: the later request is answered, the held
+        // one still is not.
         QCOMPARE(fetch(m_network, QNetworkRequest(m_standIn->url(kHealth))).status, 200);
-        QTest::qWait(100);
         QVERIFY(!reply->isFinished());
 
         QCOMPARE(m_standIn->release(held), 1);

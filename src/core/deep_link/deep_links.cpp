@@ -10,7 +10,6 @@ namespace {
 
 struct State {
     LinkChannel *channel = nullptr;
-    std::function<bool(const QString &)> isSite;
 };
 
 State &state()
@@ -25,11 +24,6 @@ DeepLinks::TitleSlot &DeepLinks::onTitle()
 {
     static TitleSlot s;
     return s;
-}
-
-void DeepLinks::setSiteHostPredicate(std::function<bool(const QString &)> predicate)
-{
-    state().isSite = std::move(predicate);
 }
 
 void DeepLinks::start()
@@ -73,8 +67,7 @@ std::optional<qint64> DeepLinks::contentIdOf(const std::optional<QString> &link)
     QString host = url.host().toLower();
     if (host.startsWith(QLatin1String("www.")))
         host = host.mid(4);
-    const bool site = state().isSite ? state().isSite(host) : isSiteHost(host);
-    if (!site)
+    if (!isSiteHost(host))
         return std::nullopt;
     // The encoded path, so "%2F" inside a segment stays inside it.
     const QString path = url.path(QUrl::FullyEncoded);

@@ -27,9 +27,6 @@ public:
     static std::optional<qint64> contentIdOf(const std::optional<QString> &link);
     static void deliver(const std::optional<QString> &link);
 
-    // Which hosts are the site's own; the default asks the compiled-in site settings.
-    static void setSiteHostPredicate(std::function<bool(const QString &host)> predicate);
-
 private:
     DeepLinks() = delete;
 };

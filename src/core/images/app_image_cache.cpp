@@ -4,6 +4,7 @@
 #include "core/images/image_memory_cache.h"
 #include "core/images/images_log.h"
 #include "core/images/net_image_provider.h"
+#include "core/storage/app_locations.h"
 #include "core/utils/clock.h"
 #include "core/utils/private_files.h"
 
@@ -22,7 +23,6 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -151,7 +151,7 @@ AppImageCache::~AppImageCache()
 AppImageCache &AppImageCache::instance()
 {
     static AppImageCache *cache = [] {
-        QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        QString base = AppLocations::writable(QStandardPaths::CacheLocation);
         if (base.isEmpty())
             base = QDir::homePath() + QStringLiteral("/.cache/Quintaro");
         return new AppImageCache(base + QLatin1Char('/') + QLatin1String(kStoreKey), Clock::system(),
@@ -170,7 +170,7 @@ void AppImageCache::installAsDefault(QQmlEngine &engine, AppImageCache *cache)
 
 QString AppImageCache::legacyFolder()
 {
-    return QDir::tempPath() + QLatin1Char('/') + QLatin1String(kStoreKey);
+    return AppLocations::writable(QStandardPaths::TempLocation) + QLatin1Char('/') + QLatin1String(kStoreKey);
 }
 
 void AppImageCache::sweepLegacyCache()

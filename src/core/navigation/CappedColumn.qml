@@ -15,13 +15,8 @@ Item {
 
     readonly property real mediaWidth: holder.width
     readonly property real mediaHeight: Window.height
+    // A pushed screen that guards its pop (PopGuard) keeps doing so from inside the column.
     readonly property Item screenItem: loader.item
-
-    // A pushed screen that guards its pop keeps doing so from inside the column.
-    property var popGuard: function() {
-        const guard = loader.item ? loader.item.popGuard : undefined
-        return typeof guard === "function" ? guard() : true
-    }
 
     Item {
         id: holder

@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quintaro.Navigation
 
-// A StackView whose routes a Navigator tracks. Pages declare `property var popGuard` (a function
-// returning false to refuse a pop) when they need one.
+// A StackView whose routes a Navigator tracks. A page refuses a pop with `PopGuard.allowed: false`.
 StackView {
     id: stack
 

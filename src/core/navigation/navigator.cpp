@@ -1,9 +1,28 @@
 #include "core/navigation/navigator.h"
 
+#include "core/navigation/pop_guard.h"
+
 #include <QCoroSignal>
-#include <QJSValue>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcNavigation, "navigation")
 
 namespace {
+
+// Calls a QML function of object; a call QML cannot take (a missing function, wrong arguments)
+// is logged.
+template<typename... Args>
+bool callQml(QObject *object, const char *function, Args &&...args)
+{
+    if (!object) {
+        qCWarning(lcNavigation, "%s: no object to call", function);
+        return false;
+    }
+    if (QMetaObject::invokeMethod(object, function, std::forward<Args>(args)...))
+        return true;
+    qCWarning(lcNavigation, "%s failed on %s", function, object->metaObject()->className());
+    return false;
+}
 
 // Popup is private API in Qt 6.4; its "closed" signal is reached by name through this relay.
 class PopupWatch : public QObject
@@ -12,7 +31,8 @@ class PopupWatch : public QObject
 public:
     PopupWatch(QObject *popup, std::function<void()> onClosed) : QObject(popup), m_onClosed(std::move(onClosed))
     {
-        connect(popup, SIGNAL(closed()), this, SLOT(closed()));
+        if (!connect(popup, SIGNAL(closed()), this, SLOT(closed())))
+            qCWarning(lcNavigation, "%s has no closed() signal; its route stays", popup->metaObject()->className());
     }
 public slots:
     void closed()
@@ -56,7 +76,7 @@ void Navigator::adoptInitialPages()
         m_routes.push_back({m_nextId++, Kind::Page, nullptr});
     if (!m_routes.empty()) {
         QVariant top;
-        QMetaObject::invokeMethod(m_stack, "topPage", Q_RETURN_ARG(QVariant, top));
+        callQml(m_stack, "topPage", Q_RETURN_ARG(QVariant, top));
         m_routes.back().object = top.value<QObject *>();
     }
 }
@@ -79,12 +99,15 @@ int Navigator::push(const QVariant &page, const QVariantMap &properties, bool an
     if (!m_stack)
         return -1;
     QVariant item;
-    QMetaObject::invokeMethod(m_stack, "pushPage", Q_RETURN_ARG(QVariant, item), Q_ARG(QVariant, page),
-                              Q_ARG(QVariant, QVariant(properties)), Q_ARG(QVariant, QVariant(animated)),
-                              Q_ARG(QVariant, QVariant(int(transition))));
-    QObject *object = item.value<QObject *>();
-    if (!object)
+    if (!callQml(m_stack, "pushPage", Q_RETURN_ARG(QVariant, item), Q_ARG(QVariant, page),
+                 Q_ARG(QVariant, QVariant(properties)), Q_ARG(QVariant, QVariant(animated)),
+                 Q_ARG(QVariant, QVariant(int(transition)))))
         return -1;
+    QObject *object = item.value<QObject *>();
+    if (!object) {
+        qCWarning(lcNavigation, "the page could not be built");
+        return -1;
+    }
     const int id = m_nextId++;
     m_routes.push_back({id, Kind::Page, object, transition});
     if (transition == Transition::Expand) {
@@ -158,7 +181,7 @@ int Navigator::showPopup(QObject *popup)
     connect(this, &QObject::destroyed, watch, &QObject::deleteLater);
     connect(popup, &QObject::destroyed, this, [this, id] { removeRoute(id, {}); });
     if (!popup->property("visible").toBool())
-        QMetaObject::invokeMethod(popup, "open");
+        callQml(popup, "open");
     emit routePushed(id, Kind::Popup);
     emit depthChanged();
     return id;
@@ -166,15 +189,15 @@ int Navigator::showPopup(QObject *popup)
 
 bool Navigator::guardAllows(QObject *page) const
 {
-    if (!page)
-        return true;
-    const QVariant guard = page->property("popGuard");
-    if (!guard.isValid())
-        return true;
-    QJSValue fn = guard.value<QJSValue>();
-    if (fn.isCallable())
-        return fn.call().toBool();
-    return guard.toBool();
+    // A page that wraps a screen (a CappedColumn) passes the screen's guard on.
+    QObject *screen = page ? page->property("screenItem").value<QObject *>() : nullptr;
+    for (QObject *guarded : {page, screen}) {
+        if (PopGuard *guard = PopGuard::of(guarded); guard && !guard->allowed()) {
+            emit guard->refused();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool Navigator::maybePop(const QVariant &result)
@@ -203,12 +226,12 @@ void Navigator::popTop(const QVariant &result)
         // The popup's closed() relay removes the route; make sure it is gone even if the popup
         // was already closing.
         if (top.object)
-            QMetaObject::invokeMethod(top.object, "close");
+            callQml(top.object, "close");
         removeRoute(top.id, result);
         return;
     }
     if (m_stack) {
-        QMetaObject::invokeMethod(m_stack, "popPage", Q_ARG(QVariant, QVariant(int(top.transition))));
+        callQml(m_stack, "popPage", Q_ARG(QVariant, QVariant(int(top.transition))));
         if (top.transition == Transition::Expand) {
             setStatus(top.object, RouteStatus::Reverse);
             if (!m_stack->property("busy").toBool())

@@ -57,7 +57,7 @@ public:
     // Tracks an opened Popup (sheet, dialog, menu) as a route; closing it pops the route.
     Q_INVOKABLE int showPopup(QObject *popup);
 
-    // Asks the top route to pop: a page may refuse through its popGuard function.
+    // Asks the top route to pop: a page may refuse through its PopGuard.
     // Returns whether it popped.
     Q_INVOKABLE bool maybePop(const QVariant &result = {});
     // Pops without asking (the toolkit's popUntil does not consult guards either).

@@ -1,5 +1,7 @@
 #include "core/storage/app_storage.h"
 
+#include "core/storage/app_locations.h"
+
 #include "core/utils/log.h"
 #include "core/utils/private_files.h"
 
@@ -29,7 +31,7 @@ AppStorage::RefusalReporter &reporter()
 AppStorage::RootGetter standardRoot(QStandardPaths::StandardLocation location)
 {
     return [location]() -> std::optional<QString> {
-        const QString path = QStandardPaths::writableLocation(location);
+        const QString path = AppLocations::writable(location);
         if (path.isEmpty())
             throw std::runtime_error("the platform gave no location");
         return path;
@@ -48,7 +50,7 @@ AppStorage &AppStorage::instance()
     // down, and closing the store there crashed every exit. SQLite needs no close to stay whole.
     static auto *storage = new AppStorage([] {
         Config c;
-        const QString support = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        const QString support = AppLocations::writable(QStandardPaths::AppDataLocation);
         c.prefsFile = support.isEmpty() ? QString() : support + QStringLiteral("/preferences.sqlite");
         c.support = standardRoot(QStandardPaths::AppDataLocation);
         c.temporary = standardRoot(QStandardPaths::TempLocation);

@@ -1,5 +1,6 @@
 #include "core/storage/secure_store.h"
 
+#include "core/storage/app_locations.h"
 #include "core/utils/later_delete.h"
 
 #include <QCoroSignal>
@@ -45,7 +46,7 @@ SecureStore::SecureStore(QString service) : m_service(std::move(service)) {}
 
 SecureStore &SecureStore::instance()
 {
-    static SecureStore store(QStringLiteral("Quintaro"));
+    static SecureStore store(AppLocations::keychainService());
     return store;
 }
 

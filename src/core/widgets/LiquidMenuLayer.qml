@@ -15,7 +15,8 @@ FocusScope {
     property var badges: undefined
     property QtObject badgeListenable: null
     property bool roomy: false
-    property var closedCallback: undefined
+    // Once, with the chosen value or undefined when dismissed.
+    signal closed(var value)
 
     property bool closing: false
     readonly property var placement: LiquidMenu.place(anchorRect, width, height)
@@ -31,8 +32,7 @@ FocusScope {
         closing = true
         if (restoreFocus)
             restoreFocus.forceActiveFocus()
-        if (typeof closedCallback === "function")
-            closedCallback(value)
+        root.closed(value)
         if (Motion.animationsOff)
             root.destroy()
         else

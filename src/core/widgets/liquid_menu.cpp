@@ -2,9 +2,41 @@
 
 #include "core/widgets/overlay_layer.h"
 
+#include "core/utils/log.h"
+
+#include <QJSEngine>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+namespace {
+
+// Hands the layer's closed(value) signal to the caller's function. The layer is a QML item, so
+// its signal is reached by name.
+class ClosedRelay : public QObject
+{
+    Q_OBJECT
+public:
+    ClosedRelay(QQuickItem *layer, QJSValue onClosed) : QObject(layer), m_onClosed(std::move(onClosed))
+    {
+        if (!connect(layer, SIGNAL(closed(QVariant)), this, SLOT(closed(QVariant))))
+            qCWarning(lcWidgets, "the menu layer has no closed(value) signal");
+    }
+
+public slots:
+    void closed(const QVariant &value)
+    {
+        QJSEngine *engine = qjsEngine(parent());
+        QJSValue callback = m_onClosed; // a callback may drop the menu and this relay with it
+        if (engine && callback.isCallable())
+            callback.call({value.isValid() ? engine->toScriptValue(value) : QJSValue(QJSValue::UndefinedValue)});
+    }
+
+private:
+    QJSValue m_onClosed;
+};
+
+} // namespace
 
 LiquidMenu *LiquidMenu::create(QQmlEngine *, QJSEngine *) { return new LiquidMenu; }
 
@@ -34,6 +66,10 @@ QQuickItem *LiquidMenu::show(QQuickItem *context, const QVariant &anchor, const 
     props.insert(QStringLiteral("badges"), options.value(QStringLiteral("badges")));
     props.insert(QStringLiteral("badgeListenable"), options.value(QStringLiteral("badgeListenable")));
     props.insert(QStringLiteral("roomy"), options.value(QStringLiteral("roomy")).toBool());
-    props.insert(QStringLiteral("closedCallback"), QVariant::fromValue(onClosed));
-    return OverlayLayer::create(context, QStringLiteral("LiquidMenuLayer.qml"), props, OverlayLayer::kMenuZ);
+    QQuickItem *layer = OverlayLayer::create(context, QStringLiteral("LiquidMenuLayer.qml"), props, OverlayLayer::kMenuZ);
+    if (layer && onClosed.isCallable())
+        new ClosedRelay(layer, onClosed);
+    return layer;
 }
+
+#include "liquid_menu.moc"

@@ -7,9 +7,8 @@
 class QJSEngine;
 class QQmlEngine;
 
-// Stand-in for the circles unread counter until the circles part lands: there are no circles to
-// count yet, so the count stays 0 while start-up and the sign-in listener call it as they will
-// call the real one.
+// A placeholder circles unread counter: with no circles to count, the count stays 0; start-up
+// and the sign-in listener call it as they would a real one.
 class CircleUnread : public QObject
 {
     Q_OBJECT

@@ -1,8 +1,8 @@
 import QtQuick
 import Quintaro.Widgets
 
-// Stands in for the title-collection page until it lands: it names the collection it shows and
-// keeps what it was opened with.
+// A placeholder title-collection page: it names the collection it shows and keeps what it was
+// opened with.
 PlaceholderScreen {
     objectName: "CollectionScreen"
     property string title

@@ -3,7 +3,7 @@ import Quintaro.Theme
 import Quintaro.Widgets
 import Quintaro.Navigation
 
-// Stand-in for the franchises page until it lands: it records what it was opened with.
+// A placeholder franchises page: it records what it was opened with.
 Item {
     id: root
     objectName: "FranchisesScreen"

@@ -4,7 +4,7 @@ import Quintaro.Widgets
 import Quintaro.Navigation
 import Quintaro.Home
 
-// Stand-in for a rail's "see all" page until it lands: it records what it was opened with and
+// A placeholder for a rail's "see all" page: it records what it was opened with and
 // shows the titles it received from the rail, whose cards fly in and back under the same scope.
 Item {
     id: root

@@ -1,7 +1,7 @@
 import QtQuick
 import Quintaro.Widgets
 
-// Stands in for the screen until it lands: it shows its name.
+// A placeholder screen: it shows its name.
 PlaceholderScreen {
     objectName: "MeScreen"
     name: "Me"

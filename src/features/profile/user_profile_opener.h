@@ -15,8 +15,8 @@ class QQmlEngine;
 QString cleanProfileHandle(const QString &handle);
 
 // Pushes the public profile page of handle on the navigator nearest to context and returns at
-// once; does nothing when the cleaned handle is empty. Until the profile page lands, the page
-// names the member.
+// once; does nothing when the cleaned handle is empty. The page is a placeholder that names
+// the member.
 void openUserProfile(QQuickItem *context, const std::optional<QString> &name, const QString &handle,
                      const std::optional<QString> &avatarUrl = std::nullopt);
 

@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Quintaro.Theme
 import Quintaro.Widgets
 
-// Placeholder for the search overlay until the search part lands: it lies over the whole window
+// A placeholder search overlay: it lies over the whole window
 // and closes on its close button, on a tap outside its panel and on Esc. In the wide layout the
 // shell's Esc comes first (it leaves the field, then pops the overlay's route); a popup that
 // closed itself on Esc would block the window's shortcuts while open.

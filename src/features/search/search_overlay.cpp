@@ -50,6 +50,11 @@ SearchOverlayOpener *SearchOverlayOpener::create(QQmlEngine *, QJSEngine *)
 
 void SearchOverlayOpener::show(QQuickItem *context)
 {
+    openSearchOverlay(context);
+}
+
+void openSearchOverlay(QQuickItem *context)
+{
     // Not awaited: the caller only opens it.
     runInBackground(showSearchOverlay(context), lcSearch, "search overlay not shown");
 }

@@ -9,9 +9,11 @@ class QQmlEngine;
 #include <QQuickItem>
 
 // Opens the search overlay over the whole window, as a route of the root navigator, and completes
-// when it has closed. Throws std::runtime_error when the overlay cannot be built. Until the
-// search part lands, the overlay is a placeholder with a field and a close button.
+// when it has closed. Throws std::runtime_error when the overlay cannot be built. Until search
+// lands, the overlay holds a field and a close button.
 QCoro::Task<void> showSearchOverlay(QQuickItem *context);
+// The same without waiting; a failure to open it is logged.
+void openSearchOverlay(QQuickItem *context);
 
 class SearchOverlayOpener : public QObject
 {

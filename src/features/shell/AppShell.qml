@@ -17,7 +17,7 @@ Item {
     readonly property bool wide: shellController.wide
 
     // Over the shell, the back action pops the inner navigator's pages before the shell itself.
-    property var popGuard: function() { return !shellController.wide || shellController.depth < 2 }
+    PopGuard.allowed: !shellController.wide || shellController.depth < 2
 
     ShellController {
         id: shellController
@@ -38,7 +38,6 @@ Item {
         active: shellController.wide
         sourceComponent: WideLayout {
             controller: shellController
-            shellView: shell
         }
     }
 

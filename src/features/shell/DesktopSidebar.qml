@@ -1,8 +1,6 @@
 import QtQuick
 import Quintaro.Theme
-import Quintaro.Session
 import Quintaro.Shell
-import Quintaro.Search
 
 // The wide layout's left column: Search and Home, the Library group, the collapse toggle and the
 // account footer. 240 wide, 62 when collapsed.
@@ -10,20 +8,11 @@ Rectangle {
     id: root
     objectName: "desktopSidebar"
     required property ShellController controller
-    // The shell's view: Search opens the overlay from there.
-    required property Item shellView
     readonly property bool collapsed: controller.railCollapsed
-    readonly property bool onTabRoot: controller.libraryKey.length === 0
 
-    // Library rows in their order: label, mark, the library key it opens (none: the tab).
-    readonly property var libraryRows: [
-        { label: "Collections", mark: NavMark.Collection, key: "" },
-        { label: "Browse", mark: NavMark.Browse, key: "browse" },
-        { label: "Circles", mark: NavMark.Collection, key: "circles" },
-        { label: "Downloads", mark: NavMark.Download, key: "downloads" }
-    ]
-    readonly property var searchRows: controller.primaryRows.filter(row => row.tab < 0)
-    readonly property var tabRows: controller.primaryRows.filter(row => row.tab >= 0)
+    readonly property var searchRows: controller.sidebarRows.filter(row => row.group === "search")
+    readonly property var tabRows: controller.sidebarRows.filter(row => row.group === "tabs")
+    readonly property var libraryRows: controller.sidebarRows.filter(row => row.group === "library")
 
     width: collapsed ? 62 : 240
     color: AppColors.card
@@ -47,7 +36,7 @@ Rectangle {
                 mark: modelData.mark
                 collapsed: root.collapsed
                 selected: false
-                onTapped: SearchOverlayOpener.show(root.shellView)
+                onTapped: root.controller.activateRow(modelData.id)
             }
         }
         Item { width: 1; height: root.searchRows.length > 0 ? 10 : 0 }
@@ -58,8 +47,8 @@ Rectangle {
                 label: modelData.label
                 mark: modelData.mark
                 collapsed: root.collapsed
-                selected: root.controller.selectedTab === modelData.tab && root.onTabRoot
-                onTapped: root.controller.go(modelData.tab)
+                selected: root.controller.selectedRow === modelData.id
+                onTapped: root.controller.activateRow(modelData.id)
             }
         }
         Item { width: 1; height: 18 }
@@ -82,15 +71,8 @@ Rectangle {
                 label: modelData.label
                 mark: modelData.mark
                 collapsed: root.collapsed
-                selected: modelData.key.length === 0
-                          ? root.controller.selectedTab === DockTab.Collection && root.onTabRoot
-                          : root.controller.libraryKey === modelData.key
-                onTapped: {
-                    if (modelData.key.length === 0)
-                        root.controller.go(DockTab.Collection)
-                    else
-                        root.controller.openLibrary(modelData.key)
-                }
+                selected: root.controller.selectedRow === modelData.id
+                onTapped: root.controller.activateRow(modelData.id)
             }
         }
     }
@@ -105,13 +87,8 @@ Rectangle {
         Item { width: 1; height: 4 }
         AccountFooter {
             collapsed: root.collapsed
-            selected: root.controller.selectedTab === DockTab.Me && root.onTabRoot
-            onTapped: {
-                if (AuthService.signedIn)
-                    root.controller.go(DockTab.Me)
-                else
-                    root.controller.openLibrary("signin")
-            }
+            selected: root.controller.selectedRow === "account"
+            onTapped: root.controller.openAccount()
         }
         Item { width: 1; height: 10 }
     }

@@ -2,7 +2,6 @@ import QtQuick
 import Quintaro.Theme
 import Quintaro.Widgets
 import Quintaro.Shell
-import Quintaro.Search
 
 // The narrow layout's floating dock: a pill of five items over the bottom of the content.
 Item {
@@ -46,7 +45,7 @@ Item {
                     showsDownloadCount: modelData.tab === DockTab.Downloads
                     onTap: {
                         if (modelData.tab < 0)
-                            SearchOverlayOpener.show(item)
+                            root.controller.openSearch(item)
                         else
                             root.controller.go(modelData.tab)
                     }

@@ -7,7 +7,6 @@ import Quintaro.Shell
 Item {
     id: root
     required property ShellController controller
-    required property Item shellView
     readonly property Item tabHost: tabHost
     readonly property Navigator navigator: inner.navigator
 
@@ -15,7 +14,6 @@ Item {
         id: sidebar
         height: parent.height
         controller: root.controller
-        shellView: root.shellView
     }
 
     NavigatorStack {

@@ -1,6 +1,7 @@
 #include "features/shell/shell_controller.h"
 
 #include "core/deep_link/deep_links.h"
+#include "core/session/auth_service.h"
 #include "core/storage/app_storage.h"
 #include "core/theme/nav_icon.h"
 #include "core/utils/background.h"
@@ -9,9 +10,9 @@
 #include "features/home/title_opener.h"
 #include "features/player/data/subtitle_language_prefs.h"
 #include "features/search/search_overlay.h"
-#include "features/shell/desktop_actions.h"
+#include "features/shell/shell_keys.h"
+#include "features/shell/shell_link_router.h"
 
-#include <QCoroTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -42,28 +43,40 @@ QVariantMap toMap(const DockItem &item)
             {QStringLiteral("tab"), item.tab}};
 }
 
-bool isEditableText(QQuickItem *item)
-{
-    if (!item)
-        return false;
-    if (!item->inherits("QQuickTextInput") && !item->inherits("QQuickTextEdit"))
-        return false;
-    return !item->property("readOnly").toBool();
-}
+struct SidebarRow {
+    const char *id;
+    const char *label;
+    NavMark::Value mark;
+    const char *group;
+};
+
+// The sidebar's rows in their order. The ids of library pages are their library keys.
+constexpr SidebarRow kSidebarRows[] = {
+    {"search", "Search", NavMark::Search, "search"},
+    {"home", "Home", NavMark::Home, "tabs"},
+    {"collections", "Collections", NavMark::Collection, "library"},
+    {"browse", "Browse", NavMark::Browse, "library"},
+    {"circles", "Circles", NavMark::Collection, "library"},
+    {"downloads", "Downloads", NavMark::Download, "library"},
+};
+
+constexpr char kAccountRow[] = "account";
 
 } // namespace
 
-ShellController::ShellController(QObject *parent) : QObject(parent)
+ShellController::ShellController(QObject *parent)
+    : QObject(parent), m_keys(std::make_unique<ShellKeys>(*this)), m_links(new ShellLinkRouter(this))
 {
+    connect(this, &ShellController::selectedTabChanged, this, &ShellController::selectedRowChanged);
+    connect(this, &ShellController::libraryKeyChanged, this, &ShellController::selectedRowChanged);
 }
 
 ShellController::~ShellController()
 {
+    m_keys.reset();
     DownloadsTabOpener::slot().clear(this);
     if (DeepLinks::onTitle().clear(this))
         DeepLinks::stop();
-    DesktopEscapeAction::slot().clear(this);
-    DesktopSearchAction::slot().clear(this);
 }
 
 void ShellController::componentComplete()
@@ -105,13 +118,7 @@ void ShellController::applyLayout()
 {
     if (!m_complete)
         return;
-    if (m_wide) {
-        DesktopEscapeAction::slot().set([this] { desktopEscape(); }, this);
-        DesktopSearchAction::slot().set([this] { return desktopSearch(); }, this);
-    } else {
-        DesktopEscapeAction::slot().clear(this);
-        DesktopSearchAction::slot().clear(this);
-    }
+    m_keys->setWide(m_wide);
 }
 
 void ShellController::setInnerNavigator(Navigator *navigator)
@@ -163,17 +170,58 @@ QVariantList ShellController::dockItems() const
     return items;
 }
 
-QVariantList ShellController::primaryRows() const
+QVariantList ShellController::sidebarRows() const
 {
-    // Search (no tab) above Home; the other tabs live in the library group and the footer.
-    QVariantList withoutTab;
-    QVariantList withTab;
-    for (const DockItem &item : kDockItems) {
-        if (item.tab == DockTab::Collection || item.tab == DockTab::Downloads || item.tab == DockTab::Me)
-            continue;
-        (item.tab < 0 ? withoutTab : withTab) << toMap(item);
+    QVariantList rows;
+    for (const SidebarRow &row : kSidebarRows)
+        rows << QVariantMap{{QStringLiteral("id"), QString::fromLatin1(row.id)},
+                            {QStringLiteral("label"), QString::fromLatin1(row.label)},
+                            {QStringLiteral("mark"), int(row.mark)},
+                            {QStringLiteral("group"), QString::fromLatin1(row.group)}};
+    return rows;
+}
+
+QString ShellController::selectedRow() const
+{
+    // A library page selects its row; over a tab's root the tab's row (Downloads has none: the
+    // library's Downloads row stands for the page, not the tab).
+    if (!m_libraryKey.isEmpty())
+        return m_libraryKey;
+    switch (m_selectedTab) {
+    case DockTab::Home:
+        return QStringLiteral("home");
+    case DockTab::Collection:
+        return QStringLiteral("collections");
+    case DockTab::Me:
+        return QString::fromLatin1(kAccountRow);
+    default:
+        return {};
     }
-    return withoutTab + withTab;
+}
+
+void ShellController::activateRow(const QString &id)
+{
+    if (id == u"search")
+        openSearch(m_view);
+    else if (id == u"home")
+        go(DockTab::Home);
+    else if (id == u"collections")
+        go(DockTab::Collection);
+    else
+        openLibrary(id);
+}
+
+void ShellController::openAccount()
+{
+    if (AuthService::instance().isSignedIn())
+        go(DockTab::Me);
+    else
+        openLibrary(QStringLiteral("signin"));
+}
+
+void ShellController::openSearch(QQuickItem *from)
+{
+    openSearchOverlay(from);
 }
 
 Navigator *ShellController::rootNavigator() const
@@ -257,62 +305,12 @@ void ShellController::openDownloadsTab()
 
 void ShellController::openLinkedTitle(qint64 id)
 {
-    Navigator *root = rootNavigator();
-    if (!root || !m_view)
-        return;
-    root->popUntilPage();
-    QQuickWindow *window = m_view->window();
-    const bool landscape = window && window->width() > window->height();
-    if (root->canPop() && landscape)
-        runInBackground(openLinkedTitlePastPlayer(root, id), lcShell, "linked title not opened");
-    else
-        openTitle(id);
-}
-
-QCoro::Task<void> ShellController::openLinkedTitlePastPlayer(QPointer<Navigator> root, qint64 id)
-{
-    QPointer<ShellController> self(this);
-    if (root)
-        root->popUntilFirst();
-    // The player leaves full screen and its orientation on the way out; the detail page waits
-    // for the window to settle.
-    int waited = 0;
-    while (waited < kLinkWaitMs && self && m_view) {
-        QQuickWindow *window = m_view->window();
-        if (!window || window->width() <= 0 || window->height() <= 0 || window->width() <= window->height())
-            break;
-        QTimer step;
-        step.setSingleShot(true);
-        step.start(kLinkWaitStepMs);
-        co_await step;
-        waited += kLinkWaitStepMs;
-    }
-    if (self)
-        openTitle(id);
-}
-
-void ShellController::openTitle(qint64 id)
-{
-    // The shell's own view lies above the inner navigator: the page covers the whole shell.
-    if (m_view)
-        openContentDetail(m_view, id);
+    m_links->open(m_view, id);
 }
 
 void ShellController::desktopEscape()
 {
-    QQuickWindow *window = m_view ? m_view->window() : nullptr;
-    if (QQuickItem *focus = window ? window->activeFocusItem() : nullptr; isEditableText(focus)) {
-        focus->setFocus(false);
-        if (focus->hasActiveFocus())
-            window->contentItem()->forceActiveFocus();
-        return;
-    }
-    if (Navigator *root = rootNavigator(); root && root->canPop()) {
-        root->maybePop();
-        return;
-    }
-    if (m_inner && m_inner->canPop())
-        m_inner->maybePop();
+    m_keys->escape();
 }
 
 QCoro::Task<void> ShellController::desktopSearch()
@@ -334,14 +332,7 @@ QCoro::Task<void> ShellController::desktopSearch()
 
 void ShellController::platformBack()
 {
-    Navigator *root = rootNavigator();
-    if (root && root->canPop()) {
-        root->maybePop();
-        return;
-    }
-    // Over the shell alone, the back action belongs to the inner navigator while it holds a page.
-    if (m_depth >= 2 && m_inner && m_inner->canPop())
-        m_inner->maybePop();
+    m_keys->back();
 }
 
 void ShellController::setLibraryKey(const QString &key)

@@ -11,9 +11,13 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <set>
 
 #include <QQuickItem>
+
+class ShellKeys;
+class ShellLinkRouter;
 
 // The shell's tabs, in the order of its tab stack.
 namespace DockTab {
@@ -24,8 +28,9 @@ Q_ENUM_NS(Value)
 } // namespace DockTab
 
 // The state of the shell and what it does: which tabs exist and which is showing, the sidebar's
-// collapsed state and library pages in the wide layout, the handlers behind Esc and Ctrl+F, and
-// the hooks through which the download part and deep links reach the shell. AppShell lays it out.
+// rows, which of them is selected and its collapsed state, the library pages in the wide layout,
+// and the hooks through which the download part and deep links reach the shell (its keys and
+// linked titles have their own classes). AppShell lays it out.
 class ShellController : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -45,13 +50,14 @@ class ShellController : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool searchOpen READ searchOpen NOTIFY searchOpenChanged)
     Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
     Q_PROPERTY(QVariantList dockItems READ dockItems CONSTANT)
-    Q_PROPERTY(QVariantList primaryRows READ primaryRows CONSTANT)
+    // The sidebar's rows by group ("search", "tabs", "library"): id, label, mark, group.
+    Q_PROPERTY(QVariantList sidebarRows READ sidebarRows CONSTANT)
+    // The id of the sidebar row that shows as selected ("account" for the footer); empty: none.
+    Q_PROPERTY(QString selectedRow READ selectedRow NOTIFY selectedRowChanged)
 
 public:
     static constexpr char kRailCollapsedKey[] = "qn:shell:railCollapsed:v1";
     static constexpr int kLibraryMaxWidth = 1100;
-    static constexpr int kLinkWaitStepMs = 50;
-    static constexpr int kLinkWaitMs = 600;
 
     explicit ShellController(QObject *parent = nullptr);
     ~ShellController() override;
@@ -75,8 +81,8 @@ public:
     bool searchOpen() const { return m_searchOpen; }
     int depth() const { return m_depth; }
     QVariantList dockItems() const;
-    // The dock items the sidebar shows above its library group.
-    QVariantList primaryRows() const;
+    QVariantList sidebarRows() const;
+    QString selectedRow() const;
 
     Q_INVOKABLE bool isVisited(int tab) const { return m_visited & (1 << tab); }
     Q_INVOKABLE void go(int tab);
@@ -84,6 +90,12 @@ public:
     Q_INVOKABLE void toggleRail();
     Q_INVOKABLE void openDownloadsTab();
     Q_INVOKABLE void openLinkedTitle(qint64 id);
+    // What a sidebar row does when tapped.
+    Q_INVOKABLE void activateRow(const QString &id);
+    // The account footer: Me when someone is signed in, else the sign-in page.
+    Q_INVOKABLE void openAccount();
+    // Opens the search overlay from view (a row of the sidebar or the dock) without waiting.
+    Q_INVOKABLE void openSearch(QQuickItem *from);
     Q_INVOKABLE void desktopEscape();
     QCoro::Task<void> desktopSearch();
     // The platform's back action: pops the root navigator's top page, or, over the shell alone,
@@ -103,6 +115,7 @@ signals:
     void railCollapsedChanged();
     void searchOpenChanged();
     void depthChanged();
+    void selectedRowChanged();
 
 private:
     void applyLayout();
@@ -112,9 +125,9 @@ private:
     void bumpDepth(int delta);
     QCoro::Task<void> restoreRail();
     QCoro::Task<void> writeRail(bool collapsed);
-    QCoro::Task<void> openLinkedTitlePastPlayer(QPointer<Navigator> root, qint64 id);
-    void openTitle(qint64 id);
 
+    std::unique_ptr<ShellKeys> m_keys;
+    ShellLinkRouter *m_links = nullptr;
     QPointer<QQuickItem> m_view;
     bool m_complete = false;
     bool m_wide = false;

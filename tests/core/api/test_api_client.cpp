@@ -1,8 +1,9 @@
 // The GET road's caches and sharing, retries and how failures reach the caller.
 
-#include "transport_rig.h"
+#include "support/client_rig.h"
 
 #include "support/stand_in.h"
+#include "support/test_main.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -25,7 +26,7 @@ private slots:
 
     void twoGetsOfOneUrlShareOneRequest()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         m_service->script("/svc/api/things", {Answer{.json = Json{{"n", 1}}, .delayMs = 200}});
         auto first = captured(rig.api().getJson("/api/things"));
         auto second = captured(rig.api().getJson("/api/things"));
@@ -48,7 +49,7 @@ private slots:
     {
         QFETCH(qint64, laterMs);
         QFETCH(int, requests);
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         m_service->script("/svc/api/things", {json({{"v", 1}}), json({{"v", 2}})});
         QCOMPARE(dumpJson(*settle(rig.api().getJson("/api/things")).value), R"({"v":1})");
         rig.clock.advance(laterMs);
@@ -59,7 +60,7 @@ private slots:
 
     void the65thUrlEvictsTheFirstStored()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         const auto get = [&](int i) {
             return settle(rig.api().getJson("/api/things", {{"i", QString::number(i)}}));
         };
@@ -86,7 +87,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(bool, retry);
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         m_service->script("/svc" + path, {Answer{.json = Json::object(), .times = 3}});
         QVERIFY(settle(rig.api().getJson(path, {}, retry)).ok());
         QVERIFY(settle(rig.api().getJson(path, {}, retry)).ok());
@@ -108,7 +109,7 @@ private slots:
     {
         QFETCH(QString, write);
         QFETCH(int, requests);
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         m_service->script("/svc/api/things", {Answer{.json = Json::object(), .times = 2}});
         m_service->script("/svc/api/write", {Answer{.json = Json::object()}});
         QVERIFY(settle(rig.api().getJson("/api/things")).ok());
@@ -126,7 +127,7 @@ private slots:
 
     void aGetInFlightDuringAWriteIsReturnedButNotKept()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         m_service->script("/svc/api/things", {json({{"v", 1}}), json({{"v", 2}})});
         m_service->hold("/svc/api/things");
         auto pending = captured(rig.api().getJson("/api/things"));
@@ -137,19 +138,21 @@ private slots:
         QCOMPARE(dumpJson(*settle(rig.api().getJson("/api/things")).value), R"({"v":2})");
     }
 
-    void a500IsRetriedAfter400Ms()
+    void a500IsRetriedAfterOneStep()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         m_service->script("/svc/api/things", {json({{"message", "down"}}, 500), json({{"ok", true}})});
         QCOMPARE(dumpJson(*settle(rig.api().getJson("/api/things")).value), R"({"ok":true})");
         const auto log = m_service->log("/svc/api/things");
         QCOMPARE(log.size(), 2);
-        QVERIFY2(log[1].atMs - log[0].atMs >= 390, qPrintable(QString::number(log[1].atMs - log[0].atMs)));
+        QVERIFY2(log[1].atMs - log[0].atMs >= kTestRetryStep.count() - 2,
+                 qPrintable(QString::number(log[1].atMs - log[0].atMs)));
     }
 
+    // The one test that waits out the program's own spacing: 400 ms, then 800 ms.
     void three503sEndAsAServerFailure()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin(), {.limits = productionRetries()});
         m_service->script("/svc/api/things", {Answer{.status = 503, .times = 3}});
         const auto e = settle(rig.api().getJson("/api/things")).apiError();
         QVERIFY(e);
@@ -165,7 +168,7 @@ private slots:
 
     void one503WithRetryOffKeepsItsStatus()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         m_service->script("/svc/api/things", {Answer{.status = 503, .times = 3}});
         const auto e = settle(rig.api().postJson("/api/things", Json::object(), false)).apiError();
         QVERIFY(e);
@@ -181,7 +184,7 @@ private slots:
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         const quint16 port = probe.serverPort();
         probe.close(); // nobody listens there now
-        TransportRig rig(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        ClientRig rig(QStringLiteral("http://127.0.0.1:%1").arg(port));
         QElapsedTimer elapsed;
         elapsed.start();
         const auto e = settle(rig.api().getJson("/api/things")).apiError();
@@ -189,7 +192,7 @@ private slots:
         QCOMPARE(e->failure(), ApiFailure::offline);
         QCOMPARE(e->message(), "Network error: TransportError(connection refused)");
         QCOMPARE(e->status(), std::nullopt);
-        QVERIFY(elapsed.elapsed() >= 1190); // 400 ms and 800 ms between the attempts
+        QVERIFY(elapsed.elapsed() >= 3 * kTestRetryStep.count() - 5); // one step, then two, between the attempts
     }
 
     // A write that reached the service is not sent again: one tap, one review. Reads and the
@@ -215,9 +218,9 @@ private slots:
         QFETCH(QByteArray, method);
         QFETCH(QString, failure);
         QFETCH(int, requests);
-        TransportRig::Options options;
+        ClientRig::Options options;
         options.limits.head = std::chrono::milliseconds(300);
-        TransportRig rig(m_service->origin(), options);
+        ClientRig rig(m_service->origin(), options);
         m_service->script("/svc/api/reviews", {failure == "503" ? Answer{.status = 503, .times = 3}
                                                                 : Answer{.json = Json::object(), .delayMs = 1500, .times = 3}});
         const Json body = Json{{"stars", 5}};
@@ -242,7 +245,7 @@ private slots:
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         const quint16 port = probe.serverPort();
         probe.close();
-        TransportRig rig(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        ClientRig rig(QStringLiteral("http://127.0.0.1:%1").arg(port));
         QElapsedTimer elapsed;
         elapsed.start();
         const auto e = settle(rig.api().postJson("/api/reviews", Json{{"stars", 5}})).apiError();
@@ -254,7 +257,7 @@ private slots:
     // A read dressed as a POST is retried like a GET and spares the memory cache.
     void aReadSentAsPostIsRetriedAndSparesTheCache()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         m_service->script("/svc/api/things", {json({{"v", 1}})});
         m_service->script("/svc/api/progress", {json({{"message", "down"}}, 500), json({{"lists", Json::object()}})});
         QVERIFY(settle(rig.api().getJson("/api/things")).ok());
@@ -270,7 +273,7 @@ private slots:
     // ended session neither fill the caches nor set cookies.
     void aGetInFlightIsNotSharedAcrossSessions()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         rig.jar.storeSetCookie("sid=first");
         // The first account's answer is slow; the second's comes at once.
         m_service->script("/svc/api/watchlist",
@@ -306,7 +309,7 @@ private slots:
     void aRequestForAnEndedSessionCarriesItsOwnCookie()
     {
         QFETCH(int, status);
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         rig.jar.storeSetCookie("sid=next");
         const QByteArray ended = QByteArrayLiteral("sid=ended-") + QByteArray(40, 'x');
         const QByteArray held = ended; // shares its bytes with every copy the request makes
@@ -336,7 +339,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(int, requests);
         QFETCH(QString, failure);
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         m_service->script("/svc/api/things", {Answer{.body = body, .times = 3}});
         const auto out = settle(rig.api().getJson("/api/things"));
         QCOMPARE(m_service->count("/svc/api/things"), requests);
@@ -351,7 +354,7 @@ private slots:
 
     void illFormedUtf8IsMalformed()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         const QString hex = QString::fromLatin1(QByteArray("{\"a\":\"\xC3\x28\"}").toHex());
         const auto out = settle(rig.api().getJson("/api/__transport/raw", {{"hex", hex}}));
         QCOMPARE(m_service->count("/svc/api/__transport/raw"), 3);
@@ -382,7 +385,7 @@ private slots:
         QFETCH(QByteArray, retryAfter);
         QFETCH(QString, message);
         QFETCH(int, retryAfterSeconds);
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         Answer answer{.status = status, .body = body, .times = 3};
         if (!retryAfter.isEmpty())
             answer.headers = {{"Retry-After", retryAfter}};
@@ -402,12 +405,12 @@ private slots:
 
     void getTextReplacesMalformedSequences()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         const QString hex = QString::fromLatin1(QByteArray("1\n\xFFok").toHex());
         const auto out = settle(rig.api().getText("/api/__transport/raw", {{"hex", hex}}));
         QCOMPARE(*out.value, QStringLiteral("1\n\uFFFDok"));
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiClient)
+QUINTARO_TEST_GUILESS_MAIN(TestApiClient)
 #include "test_api_client.moc"

@@ -1,10 +1,11 @@
 // What goes over the wire: headers, cookies, query encoding, redirects, multipart bodies,
 // TLS, the per-phase limits and where large bodies are decoded.
 
-#include "transport_rig.h"
+#include "support/client_rig.h"
 
 #include "core/api/api_client_wire.h"
 #include "support/stand_in.h"
+#include "support/test_main.h"
 
 #include <QTcpServer>
 #include <QTest>
@@ -33,7 +34,7 @@ private slots:
 
     void everyRequestCarriesTheAppHeaders()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         m_service->script("/svc/api/things", {Answer{.json = Json::object()}});
         QVERIFY(settle(rig.api().postJsonQuiet("/api/things", Json{{"a", 1}},
                                                {{"X-QN-Install", "abc"}, {"accept", "text/html"}}))
@@ -52,7 +53,7 @@ private slots:
 
     void answersSetCookiesForTheNextRequests()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         m_service->script("/svc/api/login",
                           {Answer{.status = 401,
                                   .headers = {{"Set-Cookie", "sid=abc; Path=/; HttpOnly"},
@@ -70,7 +71,7 @@ private slots:
 
     void queriesAreFormEncoded()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         m_service->script("/svc/api/search", {Answer{.json = Json::array(), .times = 2}});
         QVERIFY(settle(rig.api().getJson("/api/search?old=1", {{"q", "c++ & a/b é"}, {"page", "2"}})).ok());
         QVERIFY(settle(rig.api().getJson("/api/search?kept=1")).ok());
@@ -97,7 +98,7 @@ private slots:
         QFETCH(QByteArray, method);
         QFETCH(QString, location);
         QFETCH(int, status);
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         settle(rig.jar.adopt("sid", "secret"));
         if (location.startsWith("other:"))
             location = m_other->origin() + location.mid(6);
@@ -119,7 +120,7 @@ private slots:
     void httpsNeverRedirectsToHttp()
     {
         StandIn tls(StandIn::Options{.tls = true});
-        TransportRig rig(tls.origin(), {.cas = StandIn::caCertificates()});
+        ClientRig rig(tls.origin(), {.cas = StandIn::caCertificates()});
         settle(rig.jar.adopt("sid", "secret"));
         // Same host and port, plain HTTP.
         const QString downgraded = QString(tls.origin()).replace("https://", "http://");
@@ -133,10 +134,10 @@ private slots:
     {
         StandIn tls(StandIn::Options{.tls = true});
         tls.script("/svc/api/things", {Answer{.json = Json{{"ok", true}}, .times = 3}});
-        TransportRig trusting(tls.origin(), {.cas = StandIn::caCertificates()});
+        ClientRig trusting(tls.origin(), {.cas = StandIn::caCertificates()});
         QVERIFY(settle(trusting.api().getJson("/api/things")).ok());
 
-        TransportRig untrusting(tls.origin());
+        ClientRig untrusting(tls.origin());
         const auto e = settle(untrusting.api().getJson("/api/things", {}, false)).apiError();
         QVERIFY(e);
         QCOMPARE(e->failure(), ApiFailure::tls);
@@ -160,7 +161,7 @@ private slots:
         ApiClient::Limits limits = testLimits();
         limits.head = std::chrono::milliseconds(500);
         limits.body = std::chrono::milliseconds(500);
-        TransportRig rig(m_service->origin(), {.limits = limits});
+        ClientRig rig(m_service->origin(), {.limits = limits});
         Answer slow{.body = QByteArray(4000, ' ') + "{}", .delayMs = delayMs};
         if (throttle)
             slow.throttle = throttle; // two seconds for the body
@@ -178,7 +179,7 @@ private slots:
         QVERIFY(silent.listen(QHostAddress::LocalHost));
         ApiClient::Limits limits = testLimits();
         limits.connect = std::chrono::milliseconds(500);
-        TransportRig rig(QStringLiteral("https://127.0.0.1:%1").arg(silent.serverPort()), {.limits = limits});
+        ClientRig rig(QStringLiteral("https://127.0.0.1:%1").arg(silent.serverPort()), {.limits = limits});
         const auto e = settle(rig.api().getJson("/api/things", {}, false)).apiError();
         QCOMPARE(e->message(), "Network error: TransportError(timed out opening the connection)");
         QCOMPARE(e->failure(), ApiFailure::timeout);
@@ -186,7 +187,7 @@ private slots:
 
     void aDroppedConnectionIsOffline()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         m_service->script("/svc/api/drop", {Answer{.body = QByteArray(1000, ' '), .closeAfter = 10}});
         const auto e = settle(rig.api().getJson("/api/drop", {}, false)).apiError();
         QCOMPARE(e->failure(), ApiFailure::offline);
@@ -205,7 +206,7 @@ private slots:
     {
         QFETCH(int, bytes);
         QFETCH(int, onWorker);
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         const int before = apiwire::backgroundDecodes();
         const auto out = settle(rig.api().getJson("/api/__transport/json", {{"bytes", QString::number(bytes)}}));
         QVERIFY2(out.ok(), out.apiError() ? qPrintable(out.apiError()->toString()) : "");
@@ -241,7 +242,7 @@ private slots:
 
     void multipartUploadAsAServerReadsIt()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         rig.clock.setWall(1'767'225'600'123); // the boundary is the time in microseconds
         const QByteArray boundary = "----quintaro" + QByteArray::number(1'767'225'600'123'000LL, 16);
         const QList<UploadFile> files = {
@@ -274,7 +275,7 @@ private slots:
 
     void multipartFailures()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         m_service->script("/svc/api/upload", {Answer{.status = 413, .json = Json{{"message", "Too large"}}}});
         const auto e = settle(rig.api().postMultipart("/api/upload", {}, {{"file", "a.png", "x", "image/png"}})).apiError();
         QCOMPARE(e->message(), "Too large");
@@ -295,5 +296,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiClientWire)
+QUINTARO_TEST_GUILESS_MAIN(TestApiClientWire)
 #include "test_api_client_wire.moc"

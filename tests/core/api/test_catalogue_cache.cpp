@@ -1,10 +1,11 @@
 // The persistent catalogue cache and the GET road through it: served while 24 h old,
 // revalidated in the background, announced only when the answer changed, bounded in size.
 
-#include "transport_rig.h"
+#include "support/client_rig.h"
 
 #include "core/api/api_client_wire.h"
 #include "support/stand_in.h"
+#include "support/test_main.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -15,8 +16,8 @@ namespace {
 
 constexpr qint64 kHour = 3'600'000;
 
-struct CacheRig : TransportRig {
-    explicit CacheRig(const QString &origin) : TransportRig(origin, Options{.catalogue = true})
+struct CacheRig : ClientRig {
+    explicit CacheRig(const QString &origin) : ClientRig(origin, Options{.catalogue = true})
     {
         settle(cache->load());
     }
@@ -29,12 +30,14 @@ struct CacheRig : TransportRig {
         const Json row = jsonAt(jsonAt(index(), "entries"), url(path).toStdString().c_str());
         return row.is_object() ? std::optional<qint64>(row["at"].get<qint64>()) : std::nullopt;
     }
-    // A GET whose answer is then in the store (it is written in the background).
+    // A GET whose answer is then in the store (it is written in the background); an answer that
+    // never reaches the store comes back as "<not stored>", which no expected answer matches.
     QByteArray fill(const QString &path)
     {
         const QByteArray answer = get(path);
         const qint64 asked = clock.nowMs();
-        QTest::qWaitFor([&] { return storedAt(path) == asked; }, 5000);
+        if (!QTest::qWaitFor([&] { return storedAt(path) == asked; }, 5000))
+            return "<not stored>";
         return answer;
     }
     QByteArray get(const QString &path)
@@ -246,7 +249,7 @@ private slots:
 
     void aLoadRacingAWriteStoresNothingAfterClear()
     {
-        TransportRig rig(m_service->origin(), {.catalogue = true}); // not loaded yet
+        ClientRig rig(m_service->origin(), {.catalogue = true}); // not loaded yet
         script("/api/home", {{"v", 1}});
         m_service->hold("/svc/api/home");
         auto pending = captured(rig.api().getJson("/api/home")); // starts the load, goes out
@@ -285,5 +288,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCatalogueCache)
+QUINTARO_TEST_GUILESS_MAIN(TestCatalogueCache)
 #include "test_catalogue_cache.moc"

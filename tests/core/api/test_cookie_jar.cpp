@@ -1,21 +1,21 @@
 // The session cookie jar over the real secure store (Secret Service in a private session).
 
-#include "transport_rig.h"
+#include "support/client_rig.h"
 
 #include "support/log_capture.h"
+#include "support/test_main.h"
 
 #include <QDirIterator>
 #include <QTest>
 
 namespace {
 
-constexpr char kService[] = "QuintaroTest-cookies";
 
 struct JarRig {
     QTemporaryDir dir;
     TestClock clock;
     AppStorage storage{storageIn(dir.path())};
-    SecureStore secure{QString::fromLatin1(kService)};
+    SecureStore secure{testKeychainService()};
     std::unique_ptr<CookieJar> jar = std::make_unique<CookieJar>(secure, storage, clock);
 
     ~JarRig() { settle(jar->flush()); }
@@ -46,14 +46,14 @@ private slots:
     void initTestCase()
     {
         // Without an unlocked keyring these tests prove nothing; say so plainly.
-        SecureStore probe(QString::fromLatin1(kService));
+        SecureStore probe(testKeychainService());
         const auto written = settle(probe.write(QStringLiteral("probe"), QStringLiteral("1")));
         QVERIFY2(written.value->ok, qPrintable("no secure store: " + written.value->error));
         settle(probe.remove(QStringLiteral("probe")));
     }
     void init()
     {
-        SecureStore store(QString::fromLatin1(kService));
+        SecureStore store(testKeychainService());
         QVERIFY(settle(store.remove(QString::fromLatin1(CookieJar::kSecureKey))).value->ok);
     }
 
@@ -305,5 +305,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCookieJar)
+QUINTARO_TEST_GUILESS_MAIN(TestCookieJar)
 #include "test_cookie_jar.moc"

@@ -1,9 +1,10 @@
 // With no secret service reachable the session lives in memory for the run: the jar works,
 // "[cookies]" says why nothing is kept, and no cookie value lands anywhere on disk.
 
-#include "transport_rig.h"
+#include "support/client_rig.h"
 
 #include "support/log_capture.h"
+#include "support/test_main.h"
 
 #include <QDirIterator>
 #include <QTest>
@@ -38,7 +39,7 @@ private slots:
         QTemporaryDir dir;
         TestClock clock;
         AppStorage storage(storageIn(dir.path()));
-        SecureStore secure(QStringLiteral("QuintaroTest-offline"));
+        SecureStore secure(testKeychainService());
         CookieJar jar(secure, storage, clock);
         LogCapture log;
 
@@ -67,7 +68,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+QUINTARO_TEST_ENTRY(argc, argv)
 {
     QTemporaryDir home;
     g_home = &home;

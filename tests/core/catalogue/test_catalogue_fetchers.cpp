@@ -2,7 +2,7 @@
 // request log sees it), how they read the service's real answers, and which malformed rows
 // they skip and which fail the whole call.
 
-#include "core/api/transport_rig.h"
+#include "support/client_rig.h"
 #include "core/catalogue/catalogue_api.h"
 #include "core/catalogue/files_api.h"
 #include "core/catalogue/franchise_api.h"
@@ -12,6 +12,7 @@
 #include "core/catalogue/saved_api.h"
 #include "support/log_capture.h"
 #include "support/stand_in.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -64,7 +65,7 @@ class TestCatalogueFetchers : public QObject
 
 private:
     std::unique_ptr<StandIn> m_service;
-    std::unique_ptr<TransportRig> m_rig;
+    std::unique_ptr<ClientRig> m_rig;
 
     ApiClient &client() { return m_rig->api(); }
 
@@ -75,8 +76,8 @@ private:
         return requests.isEmpty() ? QByteArray("(no request)") : requests.last().query;
     }
 
-    void signIn(const QString &email = QStringLiteral("ada@quintaro.test"),
-                const QString &password = QStringLiteral("ada-pass-1"))
+    void signIn(const QString &email = QString::fromLatin1(kAda.email),
+                const QString &password = QString::fromLatin1(kAda.password))
     {
         const Json body{{"email", email.toStdString()}, {"password", password.toStdString()}};
         QVERIFY(settle(client().postJson(QStringLiteral("/api/auth/sign-in/email"), body)).ok());
@@ -98,7 +99,7 @@ private slots:
     void init()
     {
         m_service->reset();
-        m_rig = std::make_unique<TransportRig>(m_service->origin());
+        m_rig = std::make_unique<ClientRig>(m_service->origin());
     }
 
     void cleanup() { m_rig.reset(); }
@@ -273,7 +274,7 @@ private slots:
         QCOMPARE(genres.value->at(1), (ApiGenre{2, "Adventure"}));
 
         m_service->script("/svc/api/home/genres", {json(parseJson(R"({"genres": null, "items": [{"id": 3}, "x"]})"))});
-        TransportRig fresh(m_service->origin()); // the first answer sits in the memory cache
+        ClientRig fresh(m_service->origin()); // the first answer sits in the memory cache
         QCOMPARE(*settle(fetchGenres(fresh.api())).value, (QList<ApiGenre>{{3, ""}}));
     }
 
@@ -648,5 +649,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCatalogueFetchers)
+QUINTARO_TEST_GUILESS_MAIN(TestCatalogueFetchers)
 #include "test_catalogue_fetchers.moc"

@@ -10,6 +10,7 @@
 #include "core/catalogue/list_records.h"
 #include "core/catalogue/saved_api.h"
 #include "support/log_capture.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -516,5 +517,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCatalogueRecords)
+QUINTARO_TEST_GUILESS_MAIN(TestCatalogueRecords)
 #include "test_catalogue_records.moc"

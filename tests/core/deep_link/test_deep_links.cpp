@@ -1,5 +1,7 @@
 #include "core/deep_link/deep_links.h"
 #include "core/deep_link/link_channel.h"
+#include "core/site/site.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,15 +15,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// A link on the site this build knows as its own (the rows below are written for quintaro.app).
+QString onSite(QString link)
+{
+    return link.replace(QStringLiteral("quintaro.app"), siteDomains().value(0));
+}
+
+} // namespace
+
 class TestDeepLinks : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        DeepLinks::setSiteHostPredicate([](const QString &host) { return host == QLatin1String("quintaro.app"); });
-    }
     void cleanup() { DeepLinks::stop(); }
 
     void contentIdOf_data()
@@ -55,7 +63,7 @@ private slots:
     {
         QFETCH(QString, link);
         QFETCH(qint64, id);
-        const auto got = DeepLinks::contentIdOf(link);
+        const auto got = DeepLinks::contentIdOf(onSite(link));
         QCOMPARE(got.value_or(0), id);
         QVERIFY(!DeepLinks::contentIdOf(std::nullopt));
     }
@@ -146,7 +154,7 @@ private slots:
     {
         const QString name = QStringLiteral("quintaro-links-test-") + QUuid::createUuid().toString(QUuid::Id128);
         LinkChannel first(name);
-        QVERIFY(first.claimInstance(QStringLiteral("https://quintaro.app/content/11")));
+        QVERIFY(first.claimInstance(onSite(QStringLiteral("https://quintaro.app/content/11"))));
 
         QList<qint64> opened;
         SlotScope opener(DeepLinks::onTitle(), [&](qint64 id) { opened << id; });
@@ -156,7 +164,7 @@ private slots:
         // A second launch hands its link over and is told to exit.
         QSignalSpy activated(&first, &LinkChannel::activated);
         LinkChannel second(name);
-        QVERIFY(!second.claimInstance(QStringLiteral("https://www.quintaro.app/content/12")));
+        QVERIFY(!second.claimInstance(onSite(QStringLiteral("https://www.quintaro.app/content/12"))));
         QTRY_COMPARE(opened, (QList<qint64>{11, 12}));
         QCOMPARE(activated.count(), 1);
 
@@ -170,11 +178,11 @@ private slots:
         DeepLinks::stop();
         QVERIFY(DeepLinks::onTitle().isSet());
         LinkChannel fourth(name);
-        QVERIFY(!fourth.claimInstance(QStringLiteral("https://quintaro.app/content/14")));
+        QVERIFY(!fourth.claimInstance(onSite(QStringLiteral("https://quintaro.app/content/14"))));
         QTRY_COMPARE(activated.count(), 3);
         QCOMPARE(opened.size(), 2);
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeepLinks)
+QUINTARO_TEST_GUILESS_MAIN(TestDeepLinks)
 #include "test_deep_links.moc"

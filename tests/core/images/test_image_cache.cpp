@@ -6,6 +6,7 @@
 #include "core/utils/clock.h"
 #include "support/log_capture.h"
 #include "support/stand_in.h"
+#include "support/test_main.h"
 
 #include <QBuffer>
 #include <QCoroTask>
@@ -359,12 +360,13 @@ private slots:
 
     void legacyFolderIsSwept()
     {
-        // The temporary and cache folders of this run only.
-        const QTemporaryDir temp, caches;
-        qputenv("TMPDIR", temp.path().toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", caches.path().toLocal8Bit());
+        // The temporary and cache folders of this run only (the test program moved them into its
+        // own data folder).
+        const QString data = qEnvironmentVariable("QUINTARO_DATA_DIR");
+        QVERIFY(!data.isEmpty());
+        const QString temp = data + QStringLiteral("/temporary"), caches = data + QStringLiteral("/cache");
         const QString legacy = AppImageCache::legacyFolder();
-        QVERIFY(legacy.startsWith(temp.path()));
+        QVERIFY(legacy.startsWith(temp));
         QVERIFY(QDir().mkpath(legacy + "/nested"));
         QFile old(legacy + "/nested/old.bin");
         QVERIFY(old.open(QIODevice::WriteOnly));
@@ -372,11 +374,9 @@ private slots:
 
         AppImageCache::sweepLegacyCache();
         QTRY_VERIFY(!QFileInfo::exists(legacy));
-        QVERIFY(AppImageCache::instance().store().folder().startsWith(caches.path()));
+        QVERIFY(AppImageCache::instance().store().folder().startsWith(caches));
         QVERIFY(QFileInfo(AppImageCache::instance().store().folder()).isDir());
         AppImageCache::sweepLegacyCache(); // nothing left: nothing happens
-        qunsetenv("TMPDIR");
-        qunsetenv("XDG_CACHE_HOME");
     }
 
     // The legacy folder lies in the shared temporary folder: a link planted there, or a
@@ -450,5 +450,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImageCache)
+QUINTARO_TEST_MAIN(TestImageCache)
 #include "test_image_cache.moc"

@@ -3,6 +3,8 @@
 #include "core/utils/cdn.h"
 #include "core/utils/clock.h"
 #include "support/stand_in.h"
+#include "support/test_main.h"
+#include "support/frame_grab.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -29,13 +31,6 @@ QList<QQuickItem *> images(QQuickItem *root)
         found << images(item);
     }
     return found;
-}
-
-QString artifactsDir()
-{
-    const QString dir = qEnvironmentVariable("QUINTARO_TEST_ARTIFACTS", QDir::currentPath());
-    QDir().mkpath(dir);
-    return dir;
 }
 
 } // namespace
@@ -91,8 +86,7 @@ private slots:
         QVERIFY(notHttp);
         QTRY_COMPARE(notHttp->property("status").toInt(), kError);
 
-        const QImage frame = window->grabWindow();
-        frame.save(artifactsDir() + QStringLiteral("/net_image_grid.png"));
+        const QImage frame = grabFrame(window, QStringLiteral("net_image_grid"));
         // Inside each poster the picture, not the window, shows; outside it the window does.
         for (QQuickItem *poster : posters) {
             const QPointF centre = poster->mapToScene(QPointF(55, 40));
@@ -104,7 +98,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+QUINTARO_TEST_ENTRY(argc, argv)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);

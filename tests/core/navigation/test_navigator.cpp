@@ -1,4 +1,6 @@
 #include "core/navigation/navigator.h"
+#include "core/navigation/pop_guard.h"
+#include "support/test_main.h"
 #include <QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(Quintaro_NavigationPlugin)
@@ -24,7 +26,7 @@ Window {
     property bool allowPop: true
     property Component pageComponent: Item {
         property string name
-        property var popGuard: function() { return allowPop }
+        PopGuard.allowed: allowPop
     }
     NavigatorStack {
         id: stack
@@ -121,8 +123,12 @@ private slots:
         const int id = nav->push(pageComponent());
         m_root->setProperty("allowPop", false);
         QSignalSpy refused(nav, &Navigator::popRefused);
+        PopGuard *guard = PopGuard::of(nav->topObject());
+        QVERIFY(guard);
+        QSignalSpy told(guard, &PopGuard::refused);
         QVERIFY(!nav->maybePop());
         QCOMPARE(refused.count(), 1);
+        QCOMPARE(told.count(), 1);
         QCOMPARE(nav->depth(), 2);
 
         m_root->setProperty("allowPop", true);
@@ -133,7 +139,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+QUINTARO_TEST_ENTRY(argc, argv)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);

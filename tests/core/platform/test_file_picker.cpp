@@ -2,6 +2,7 @@
 #include "core/platform/file_picker.h"
 #include "core/platform/platform_exception.h"
 #include "failure_code.h"
+#include "support/test_main.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -98,5 +99,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFilePicker)
+QUINTARO_TEST_MAIN(TestFilePicker)
 #include "test_file_picker.moc"

@@ -1,5 +1,6 @@
 #include "core/platform/mac_window.h"
 #include "core/platform/support_channel.h"
+#include "support/test_main.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -270,5 +271,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMacWindow)
+QUINTARO_TEST_MAIN(TestMacWindow)
 #include "test_mac_window.moc"

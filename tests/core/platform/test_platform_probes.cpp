@@ -3,6 +3,7 @@
 #include "core/platform/url_opener.h"
 #include "core/platform/web_view2.h"
 #include "failure_code.h"
+#include "support/test_main.h"
 
 #include <QCoroSignal>
 #include <QCoroTask>
@@ -258,5 +259,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlatformProbes)
+QUINTARO_TEST_MAIN(TestPlatformProbes)
 #include "test_platform_probes.moc"

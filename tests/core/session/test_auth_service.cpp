@@ -6,6 +6,7 @@
 #include "support/log_capture.h"
 
 #include "quintaro_qml_plugins.h"
+#include "support/test_main.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -60,7 +61,7 @@ private slots:
         QVERIFY(!rig.auth.user());
         QCOMPARE(changed.count(), 1);
         QCOMPARE(checks, 1);
-        QTRY_VERIFY(rig.cache.isLoaded());
+        QTRY_VERIFY(rig.cache->isLoaded());
         QCOMPARE(m_service->count("/svc/api/auth/get-session"), 0);
     }
 
@@ -99,7 +100,7 @@ private slots:
     void aRefusedSignInReachesTheCaller()
     {
         SessionRig rig(m_service->origin());
-        const auto outcome = settleVoid(rig.auth.signIn(QStringLiteral("ada@quintaro.test"), QStringLiteral("wrong")));
+        const auto outcome = settleVoid(rig.auth.signIn(QString::fromLatin1(kAda.email), QStringLiteral("wrong")));
         const auto error = outcome.apiError();
         QVERIFY(error);
         QCOMPARE(error->status(), std::optional(401));
@@ -187,9 +188,14 @@ private slots:
         QFETCH(bool, serviceDown);
         SessionRig rig(m_service->origin());
         QVERIFY(rig.signIn(kAda));
-        settle(rig.cache.load());
-        QVERIFY(*settle(rig.cache.put(QStringLiteral("https://x.test/svc/api/home"), Json{{"a", 1}})).value == false);
-        settle(rig.continueWatching.record({.contentId = 4, .duration = 3600, .position = 100, .title = "T"}));
+        settle(rig.cache->load());
+        QVERIFY(*settle(rig.cache->put(QStringLiteral("https://x.test/svc/api/home"), Json{{"a", 1}})).value == false);
+        ContinueWatching::Report report;
+        report.contentId = 4;
+        report.duration = 3600;
+        report.position = 100;
+        report.title = QStringLiteral("T");
+        settle(rig.continueWatching.record(report));
         if (serviceDown)
             m_service->script("/svc/api/auth/sign-out", {Answer{.status = 503, .times = 3}});
 
@@ -225,7 +231,7 @@ private slots:
         QVERIFY(storedCookies(rig));
         m_service->hold("/svc/api/auth/sign-out");
         QSignalSpy changed(&rig.auth, &AuthService::changed);
-        auto signingOut = captured(succeeded(rig.auth.signOut()));
+        auto signingOut = captured(finished(rig.auth.signOut()));
         // The service holds the request; the viewer is signed out all the same.
         QTRY_COMPARE(m_service->count("/svc/api/auth/sign-out"), 1);
         QVERIFY(changed.count() >= 1);
@@ -274,7 +280,7 @@ private slots:
         SessionRig rig(m_service->origin());
         QVERIFY(rig.signIn(kAda));
         m_service->hold(held);
-        auto pending = held.contains("sign-in") ? captured(rig.signInTask(kBen)) : captured(succeeded(rig.auth.refresh()));
+        auto pending = held.contains("sign-in") ? captured(rig.signInTask(kBen)) : captured(finished(rig.auth.refresh()));
         QTRY_COMPARE(m_service->count(held), held.contains("sign-in") ? 2 : 1);
         settle(rig.auth.signOut());
         QVERIFY(!rig.auth.user());
@@ -314,7 +320,9 @@ private slots:
         QVERIFY(rig.signIn(kAda));
         const int requests = m_service->log("/svc/api/auth").size();
         QSignalSpy changed(&rig.auth, &AuthService::changed);
-        rig.auth.applyLocal(rig.auth.user()->copyWith({.trailerAutoplay = false}));
+        AuthUser::Changes changes;
+        changes.trailerAutoplay = false;
+        rig.auth.applyLocal(rig.auth.user()->copyWith(changes));
         QCOMPARE(changed.count(), 1);
         QVERIFY(!rig.auth.user()->trailerAutoplay);
         QCOMPARE(m_service->log("/svc/api/auth").size(), requests);
@@ -344,5 +352,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAuthService)
+QUINTARO_TEST_MAIN(TestAuthService)
 #include "test_auth_service.moc"

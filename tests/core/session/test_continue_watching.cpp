@@ -1,12 +1,13 @@
 // The local resume list: which reports it takes, the resume points it gives back, its bounds,
 // and what survives a restart or a killed process.
 
-#include "../api/transport_rig.h"
+#include "support/client_rig.h"
 
 #include "core/session/continue_watching.h"
 #include "core/storage/pref_store.h"
 
 #include "support/log_capture.h"
+#include "support/test_main.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -412,7 +413,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QUINTARO_CW_CHILD_DIR"), dir.path());
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {});
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(TestMain::currentTest())});
         QVERIFY(child.waitForStarted());
         QByteArray said;
         QTRY_VERIFY_WITH_TIMEOUT((said += child.readAllStandardOutput()).contains("saved 5"), 30'000);
@@ -452,7 +453,7 @@ int recordUntilKilled(const QString &dir)
 
 } // namespace
 
-int main(int argc, char *argv[])
+QUINTARO_TEST_ENTRY(argc, argv)
 {
     QCoreApplication app(argc, argv);
     if (const QString dir = qEnvironmentVariable("QUINTARO_CW_CHILD_DIR"); !dir.isEmpty())

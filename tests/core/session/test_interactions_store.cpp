@@ -2,6 +2,7 @@
 // the events that screens follow, and a change of account in the middle of it all.
 
 #include "session_rig.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -259,5 +260,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInteractionsStore)
+QUINTARO_TEST_GUILESS_MAIN(TestInteractionsStore)
 #include "test_interactions_store.moc"

@@ -3,6 +3,7 @@
 // reaches another's.
 
 #include "session_rig.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -191,8 +192,8 @@ private slots:
     {
         SyncedRig rig(*m_service, kAda);
         m_service->hold("/svc/api/watch-progress", "GET");
-        auto first = captured(succeeded(rig.sync.refresh()));
-        auto second = captured(succeeded(rig.sync.refresh()));
+        auto first = captured(finished(rig.sync.refresh()));
+        auto second = captured(finished(rig.sync.refresh()));
         QTRY_COMPARE(m_service->count("/svc/api/watch-progress"), 2); // the sign-in pull and this one
         m_service->release("/svc/api/watch-progress", "GET");
         QVERIFY(QCoro::waitFor(std::move(first)).ok());
@@ -263,5 +264,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProgressSync)
+QUINTARO_TEST_GUILESS_MAIN(TestProgressSync)
 #include "test_progress_sync.moc"

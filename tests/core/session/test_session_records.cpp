@@ -6,6 +6,7 @@
 #include "core/session/interaction.h"
 #include "core/session/interaction_events.h"
 #include "core/session/playback_progress_sync.h"
+#include "support/test_main.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -97,7 +98,10 @@ private slots:
     void copyWithReplacesOnlyTheGivenSettings()
     {
         const AuthUser user = AuthUser::fromJson(parsed(R"({"id": "u1", "name": "Ada", "email": "a@x.test"})"));
-        const AuthUser edited = user.copyWith({.trailerAutoplay = false, .privacyLikes = QStringLiteral("everyone")});
+        AuthUser::Changes changes;
+        changes.trailerAutoplay = false;
+        changes.privacyLikes = QStringLiteral("everyone");
+        const AuthUser edited = user.copyWith(changes);
         QVERIFY(!edited.trailerAutoplay);
         QCOMPARE(edited.privacyLikes, QStringLiteral("everyone"));
         QCOMPARE(edited.privacyWatchlist, user.privacyWatchlist);
@@ -362,5 +366,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSessionRecords)
+QUINTARO_TEST_GUILESS_MAIN(TestSessionRecords)
 #include "test_session_records.moc"

@@ -1,6 +1,7 @@
 // The service origin's development override and the site's own hosts.
 
 #include "core/site/site.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -64,5 +65,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSite)
+QUINTARO_TEST_GUILESS_MAIN(TestSite)
 #include "test_site.moc"

@@ -4,6 +4,7 @@
 #include "core/storage/app_storage.h"
 
 #include "support/log_capture.h"
+#include "support/test_main.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -235,5 +236,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppStorage)
+QUINTARO_TEST_GUILESS_MAIN(TestAppStorage)
 #include "test_app_storage.moc"

@@ -5,6 +5,7 @@
 #include "stream_rig.h"
 
 #include "core/stream/premium_status.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -209,5 +210,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPremiumStatus)
+QUINTARO_TEST_GUILESS_MAIN(TestPremiumStatus)
 #include "test_premium_status.moc"

@@ -1,4 +1,5 @@
 #include "core/stream/release_names.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -155,5 +156,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestReleaseNames)
+QUINTARO_TEST_APPLESS_MAIN(TestReleaseNames)
 #include "test_release_names.moc"

@@ -1,5 +1,6 @@
 #include "core/catalogue/files_api.h"
 #include "core/stream/release_ranking.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -447,5 +448,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestReleaseRanking)
+QUINTARO_TEST_APPLESS_MAIN(TestReleaseRanking)
 #include "test_release_ranking.moc"

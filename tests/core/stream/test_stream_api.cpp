@@ -6,6 +6,7 @@
 
 #include "core/stream/premium_stream_api.h"
 #include "core/stream/stream_api.h"
+#include "support/test_main.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkReply>
@@ -323,5 +324,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStreamApi)
+QUINTARO_TEST_GUILESS_MAIN(TestStreamApi)
 #include "test_stream_api.moc"

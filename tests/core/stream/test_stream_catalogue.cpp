@@ -6,6 +6,7 @@
 
 #include "core/stream/premium_stream_api.h"
 #include "core/stream/release_ranking.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -301,5 +302,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStreamCatalogue)
+QUINTARO_TEST_GUILESS_MAIN(TestStreamCatalogue)
 #include "test_stream_catalogue.moc"

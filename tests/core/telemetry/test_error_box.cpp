@@ -8,6 +8,7 @@
 #include "core/utils/log.h"
 #include "support/log_capture.h"
 #include "support/stand_in.h"
+#include "support/test_main.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -278,7 +279,7 @@ private slots:
         ErrorBox::record(QStringLiteral("two"));
 
         r->scheduler.advance(4'999);
-        QTest::qWait(200);
+        QVERIFY(syncRequests(r->client));
         QCOMPARE(attempts(), 0);
         r->scheduler.advance(1);
         QTRY_COMPARE(accepted(), 1);
@@ -331,9 +332,9 @@ private slots:
         // Even twenty and more queued reports wait for the floor.
         for (int i = 0; i < 25; ++i)
             ErrorBox::record(QStringLiteral("r") + QString::number(i));
-        QTest::qWait(200);
+        QVERIFY(syncRequests(r->client));
         r->scheduler.advance(ErrorBox::kBackOffMs - 1);
-        QTest::qWait(200);
+        QVERIFY(syncRequests(r->client));
         QCOMPARE(attempts(), 1);
 
         r->scheduler.advance(1);
@@ -360,7 +361,7 @@ private slots:
         QTRY_VERIFY(!r->box.isSending());
         for (int round = 2; round <= 3; ++round) {
             r->scheduler.advance(ErrorBox::kBackOffMs - 1);
-            QTest::qWait(100);
+            QVERIFY(syncRequests(r->client));
             QCOMPARE(attempts(), round - 1);
             r->scheduler.advance(1);
             QTRY_COMPARE(attempts(), round);
@@ -391,7 +392,7 @@ private slots:
         QCOMPARE(r->box.pendingCount(), 3);
         ErrorBox::record(QStringLiteral("new"));
         r->scheduler.advance(9'999);
-        QTest::qWait(200);
+        QVERIFY(syncRequests(r->client));
         QCOMPARE(attempts(), 0);
         r->scheduler.advance(1);
         QTRY_COMPARE(accepted(), 1);
@@ -530,12 +531,12 @@ private slots:
     void installIdWithoutAPreferenceStore()
     {
         LogCapture log;
-        auto config = telemetryStorageIn(dir->path());
+        auto config = storageIn(dir->path());
         config.prefsFile.clear();
         TestClock clock;
         ManualScheduler scheduler(clock);
         AppStorage storage(config);
-        SecureStore secure(QStringLiteral("QuintaroTest"));
+        SecureStore secure(testKeychainService());
         CookieJar jar(secure, storage, clock);
         ApiClient client(ApiClient::Config{service.origin(), {}, {}}, jar, clock);
         ErrorBox box(client, storage, scheduler);
@@ -638,7 +639,7 @@ private slots:
         next->start();
         QCOMPARE(next->box.pendingCount(), 0);
         next->scheduler.advance(ErrorBox::kLaunchFloorMs + ErrorBox::kFlushDelayMs);
-        QTest::qWait(200);
+        QVERIFY(syncRequests(next->client));
         QCOMPARE(attempts(), 1);
     }
 
@@ -675,5 +676,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestErrorBox)
+QUINTARO_TEST_MAIN(TestErrorBox)
 #include "test_error_box.moc"

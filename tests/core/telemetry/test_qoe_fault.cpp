@@ -2,6 +2,7 @@
 
 #include "core/telemetry/qoe_fault.h"
 #include "support/stand_in.h"
+#include "support/test_main.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,5 +131,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQoeFault)
+QUINTARO_TEST_GUILESS_MAIN(TestQoeFault)
 #include "test_qoe_fault.moc"

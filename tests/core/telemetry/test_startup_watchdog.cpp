@@ -4,6 +4,7 @@
 #include "core/telemetry/startup_watchdog.h"
 #include "support/log_capture.h"
 #include "support/stand_in.h"
+#include "support/test_main.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>
@@ -293,5 +294,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartupWatchdog)
+QUINTARO_TEST_MAIN(TestStartupWatchdog)
 #include "test_startup_watchdog.moc"

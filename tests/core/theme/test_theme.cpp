@@ -1,4 +1,4 @@
-#include "../widgets/view_rig.h"
+#include "support/view_rig.h"
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"

@@ -1,6 +1,7 @@
 #include "update_rig.h"
 
 #include "support/log_capture.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -117,5 +118,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSilentUpdate)
+QUINTARO_TEST_GUILESS_MAIN(TestSilentUpdate)
 #include "test_silent_update.moc"

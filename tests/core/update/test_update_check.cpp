@@ -5,6 +5,7 @@
 #include "core/session/continue_watching.h"
 
 #include "support/log_capture.h"
+#include "support/test_main.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -323,5 +324,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUpdateCheck)
+QUINTARO_TEST_GUILESS_MAIN(TestUpdateCheck)
 #include "test_update_check.moc"

@@ -5,6 +5,7 @@
 #include "core/update/update_staging.h"
 
 #include "support/log_capture.h"
+#include "support/test_main.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -361,5 +362,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUpdateDownload)
+QUINTARO_TEST_GUILESS_MAIN(TestUpdateDownload)
 #include "test_update_download.moc"

@@ -1,5 +1,7 @@
 #include "update_rig.h"
 
+#include "support/view_rig.h"
+
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/motion.h"
@@ -7,7 +9,6 @@
 #include "core/update/update_views.h"
 #include "core/widgets/app_snack_bar.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -15,59 +16,21 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Quintaro_ThemePlugin)
-Q_IMPORT_QML_PLUGIN(Quintaro_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Quintaro_UpdatePlugin)
 
 using Answer = StandIn::Answer;
 
 namespace {
 
-QString artifactsDir()
-{
-    QString dir = qEnvironmentVariable("QUINTARO_TEST_ARTIFACTS");
-    if (dir.isEmpty())
-        dir = QDir::currentPath() + QStringLiteral("/artifacts");
-    QDir().mkpath(dir);
-    return dir;
-}
-
 // The update views loaded for real in a window with a GL scene graph, over the test's own check
 // and download.
-struct Screen {
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> window;
+struct Screen : ViewRig {
+    Screen() : ViewRig({"Quintaro.Theme", "Quintaro.Update"}) {}
 
-    Screen() { engine.addImportPath(QStringLiteral("qrc:/")); }
+    using ViewRig::load;
+    QQuickWindow *load(const QByteArray &body) { return ViewRig::load(body, 420, 640); }
 
-    QQuickWindow *load(const QByteArray &body, int width = 420, int height = 640)
-    {
-        const QByteArray source = "import QtQuick\nimport QtQuick.Window\nimport Quintaro.Theme\nimport Quintaro.Update\n"
-                                  "Window { width: " + QByteArray::number(width) + "; height: " + QByteArray::number(height)
-                                  + "; visible: true; color: AppColors.bg\n" + body + "\n}\n";
-        QQmlComponent component(&engine);
-        component.setData(source, QUrl(QStringLiteral("qrc:/test/UpdateView.qml")));
-        auto *w = qobject_cast<QQuickWindow *>(component.create());
-        if (!w) {
-            qWarning().noquote() << component.errorString();
-            return nullptr;
-        }
-        window.reset(w);
-        if (!QTest::qWaitForWindowExposed(w))
-            return nullptr;
-        settle();
-        return w;
-    }
-
-    template<typename T = QQuickItem>
-    T *find(const char *name) const
-    {
-        return window->findChild<T *>(QString::fromLatin1(name));
-    }
     QList<QQuickItem *> all(const char *name) const
     {
         QList<QQuickItem *> visible;
@@ -87,32 +50,13 @@ struct Screen {
         return count;
     }
 
-    void settle(int frames = 2)
-    {
-        QSignalSpy swapped(window.get(), &QQuickWindow::frameSwapped);
-        window->requestUpdate();
-        for (int i = 0; i < 50 && swapped.count() < frames; ++i) {
-            swapped.wait(40);
-            window->requestUpdate();
-        }
-    }
-    QImage grab(const QString &name)
-    {
-        settle();
-        QImage frame = window->grabWindow();
-        frame.save(artifactsDir() + u'/' + name + QStringLiteral(".png"));
-        return frame;
-    }
+    // Changes laid out before a check reads positions and sizes.
+    void settle() { (void)QQuickTest::qWaitForPolish(window.get()); }
     void tap(QQuickItem *item)
     {
         QTest::mouseClick(window.get(), Qt::LeftButton, {},
                           item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
-};
-
-struct MotionOff {
-    MotionOff() { Motion::instance().setAnimationsOff(true); }
-    ~MotionOff() { Motion::instance().setAnimationsOff(false); }
 };
 
 UpdateInfo noted(UpdateInfo info, const QStringList &points)
@@ -476,13 +420,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QGuiApplication app(argc, argv);
-    installAppTheme();
-    TestUpdateViews test;
-    return QTest::qExec(&test, argc, argv);
-}
+QUINTARO_VIEW_TEST_MAIN(TestUpdateViews)
 
 #include "test_update_views.moc"

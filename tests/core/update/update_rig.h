@@ -4,7 +4,7 @@
 // window bridge of their own, and the update chain over them, pointed at a stand-in. The
 // stand-in serves the feed and the test installer (a script that records its arguments).
 
-#include "../api/transport_rig.h"
+#include "support/client_rig.h"
 
 #include "core/platform/mac_window.h"
 #include "core/update/silent_update.h"

@@ -1,4 +1,5 @@
 #include "core/utils/cdn.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -168,5 +169,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCdn)
+QUINTARO_TEST_GUILESS_MAIN(TestCdn)
 #include "test_cdn.moc"

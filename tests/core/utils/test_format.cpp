@@ -1,5 +1,6 @@
 #include "core/utils/format.h"
 #include "core/utils/url.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -118,5 +119,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFormat)
+QUINTARO_TEST_GUILESS_MAIN(TestFormat)
 #include "test_format.moc"

@@ -1,5 +1,7 @@
 #include "core/utils/owned_slot.h"
 
+#include "support/test_main.h"
+
 #include <QTest>
 
 class TestOwnedSlot : public QObject
@@ -75,5 +77,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOwnedSlot)
+QUINTARO_TEST_GUILESS_MAIN(TestOwnedSlot)
 #include "test_owned_slot.moc"

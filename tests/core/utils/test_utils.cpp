@@ -6,6 +6,7 @@
 #include "core/utils/shared_task.h"
 #include "core/utils/url.h"
 #include "support/log_capture.h"
+#include "support/test_main.h"
 
 #include <QCoroTimer>
 #include <QTest>
@@ -331,5 +332,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUtils)
+QUINTARO_TEST_GUILESS_MAIN(TestUtils)
 #include "test_utils.moc"

@@ -1,4 +1,4 @@
-#include "view_rig.h"
+#include "support/view_rig.h"
 
 #include "../session/session_rig.h"
 

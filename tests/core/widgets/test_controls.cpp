@@ -1,4 +1,4 @@
-#include "view_rig.h"
+#include "support/view_rig.h"
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/toggle_pop_curve.h"

@@ -1,4 +1,4 @@
-#include "view_rig.h"
+#include "support/view_rig.h"
 
 #include "core/widgets/liquid_menu.h"
 #include "core/widgets/menu_placement.h"
@@ -32,7 +32,7 @@ class TestLiquidMenu : public QObject
         QMetaObject::invokeMethod(rig.window.get(), "open", Q_ARG(QVariant, QVariant::fromValue(rig.find(anchor))),
                                   Q_ARG(QVariant, items), Q_ARG(QVariant, selected), Q_ARG(QVariant, options));
         QTRY_VERIFY(layer());
-        rig.settleFrames(6);
+        QVERIFY(QQuickTest::qWaitForPolish(rig.window.get()));
         QTest::qWait(200);
     }
 

@@ -1,4 +1,4 @@
-#include "view_rig.h"
+#include "support/view_rig.h"
 
 #include "core/theme/app_colors.h"
 
@@ -47,9 +47,7 @@ private slots:
             QVERIFY(std::abs(cards[i]->mapToScene({0, 0}).x() - (16 + i * 163.6)) < 1e-6);
         // Mid-sweep, the band lights the blocks but never the gaps between them.
         rail->setProperty("t", 0.5);
-        QTest::qWait(50);
-        rig.grab(QStringLiteral("skeleton_rail"));
-        QImage frame = rig.window->grabWindow();
+        const QImage frame = rig.grab(QStringLiteral("skeleton_rail"));
         const QColor gap = frame.pixelColor(16 + 153 + 5, 100); // the 10 px between two cards
         QCOMPARE(gap, QColor(0x0E, 0x0E, 0x0D));
     }

@@ -1,18 +1,16 @@
 #pragma once
 
-// What the sign-in tests build: the transport and the sign-in service over their own storage
-// and keychain entries, pointed at a stand-in, the Google sign-in on a test clock, and a
+// What the sign-in tests build: the signed-in client of the support rig pointed at a stand-in,
+// the Google sign-in on a test clock listening on free ports, and a
 // "browser": the URL opener's own handler hook hands the start address to the test, which
 // then plays the browser with an HTTP client of its own.
 
-#include "../../core/api/transport_rig.h"
+#include "support/session_rig.h"
 
 #include "features/auth/google_sign_in.h"
 
 #include "core/platform/mac_window.h"
 #include "core/platform/url_opener.h"
-#include "core/session/auth_service.h"
-#include "core/session/continue_watching.h"
 #include "core/telemetry/scheduler.h"
 
 #include "support/stand_in.h"
@@ -28,9 +26,6 @@
 
 #include <memory>
 
-// The stand-in's test accounts.
-inline constexpr char kAdaEmail[] = "ada@quintaro.test";
-inline constexpr char kAdaPassword[] = "ada-pass-1";
 inline constexpr char kSessionCookieName[] = "quintaro.session_token";
 
 // Plays the system browser: what the program opens goes to open(), which records the address
@@ -117,33 +112,48 @@ private:
     QNetworkAccessManager m_network;
 };
 
-struct SignInRig {
-    QTemporaryDir dir;
-    TestClock clock;
+struct SignInRig : AuthRig {
     ManualScheduler scheduler{clock};
-    AppStorage storage{storageIn(dir.path())};
-    SecureStore secure;
-    CookieJar jar{secure, storage, clock};
-    CatalogueUpdates updates;
-    CatalogueCache cache{storage, clock, ApiClient::appVersion()};
-    ApiClient client;
-    ContinueWatching continueWatching{storage, clock};
-    AuthService auth{client, jar, cache, continueWatching};
     MacWindow window{nullptr};
     TestBrowser browser;
+    QList<quint16> ports; // where the sign-in listener may listen, in order
     std::unique_ptr<GoogleSignIn> google;
 
-    SignInRig(const QString &origin, const QString &keychainService, UrlOpener &opener = SystemUrlOpener::instance())
-        : secure(keychainService), client(ApiClient::Config{origin, {}, testLimits()}, jar, clock, &cache, &updates)
+    // Free loopback ports unless a test asks for the program's own (programPorts()): a test must
+    // not take the ports of a client the developer is signing in with.
+    explicit SignInRig(const QString &origin, QList<quint16> listenerPorts = freePorts(3),
+                       UrlOpener &opener = SystemUrlOpener::instance())
+        : AuthRig(origin), ports(std::move(listenerPorts))
     {
-        google = std::make_unique<GoogleSignIn>(configFor(origin + QStringLiteral("/svc")), auth, jar, opener, window,
-                                                scheduler);
+        GoogleSignIn::Config config = configFor(origin + QStringLiteral("/svc"));
+        config.ports = ports;
+        google = std::make_unique<GoogleSignIn>(config, auth, jar, opener, window, scheduler);
     }
-    ~SignInRig()
+
+    // The stand-in sends the browser back only to a listener's ports it knows, as the service does.
+    void acceptReturnsAt(StandIn &service) const
     {
-        // Nothing of this rig's session outlives it in the keychain.
-        settle(jar.clear());
-        settle(jar.flush());
+        Json list = Json::array();
+        for (quint16 port : ports)
+            list.push_back(int(port));
+        service.control("POST", QStringLiteral("/__control/auth-helper/ports"), Json{{"ports", list}});
+    }
+
+    // 43110 to 43112, the ports the program listens on.
+    static QList<quint16> programPorts() { return GoogleSignIn::Config{}.ports; }
+
+    // `count` loopback ports nobody listens on now.
+    static QList<quint16> freePorts(int count)
+    {
+        QList<quint16> ports;
+        std::vector<std::unique_ptr<QTcpServer>> probes;
+        for (int i = 0; i < count; ++i) {
+            auto probe = std::make_unique<QTcpServer>();
+            if (probe->listen(QHostAddress(QHostAddress::LocalHost), 0))
+                ports << probe->serverPort();
+            probes.push_back(std::move(probe));
+        }
+        return ports;
     }
 
     static GoogleSignIn::Config configFor(const QString &apiBase)
@@ -166,13 +176,6 @@ struct SignInRig {
         return {};
     }
 };
-
-// A task without a value, run to its end: true unless it threw.
-inline QCoro::Task<bool> finished(QCoro::Task<void> task)
-{
-    co_await std::move(task);
-    co_return true;
-}
 
 // An origin on which nothing listens.
 inline QString closedOrigin()

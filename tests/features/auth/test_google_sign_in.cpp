@@ -6,6 +6,7 @@
 #include "features/auth/sign_in_page.h"
 
 #include "support/log_capture.h"
+#include "support/test_main.h"
 
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -15,7 +16,6 @@ using Answer = StandIn::Answer;
 
 namespace {
 
-constexpr char kKeychainService[] = "QuintaroGoogleSignInTest";
 constexpr char kProbePath[] = "/svc/api/auth-helper/mobile-callback";
 constexpr char kStartPath[] = "/svc/api/auth-helper/desktop-google-start";
 
@@ -59,7 +59,12 @@ class TestGoogleSignIn : public QObject
 private:
     std::unique_ptr<StandIn> m_service;
 
-    std::unique_ptr<SignInRig> rig() { return std::make_unique<SignInRig>(m_service->origin(), kKeychainService); }
+    std::unique_ptr<SignInRig> rig(QList<quint16> ports = SignInRig::freePorts(3))
+    {
+        auto made = std::make_unique<SignInRig>(m_service->origin(), std::move(ports));
+        made->acceptReturnsAt(*m_service);
+        return made;
+    }
     void scriptGoogle(const Json &outcome) { m_service->control("POST", QStringLiteral("/__control/auth-helper/google"), outcome); }
 
 private slots:
@@ -120,7 +125,7 @@ private slots:
         }
         auto r = rig();
         // Signed in: the probe still goes without the session.
-        QVERIFY(settle(finished(r->auth.signIn(QString::fromLatin1(kAdaEmail), QString::fromLatin1(kAdaPassword)))).ok());
+        QVERIFY(settle(finished(r->auth.signIn(QString::fromLatin1(kAda.email), QString::fromLatin1(kAda.password)))).ok());
         QCOMPARE(settle(r->google->browserFallbackAvailable()).value, std::optional(available));
 
         const auto probes = m_service->log(QString::fromLatin1(kProbePath));
@@ -134,7 +139,7 @@ private slots:
     {
         // Nobody listening.
         {
-            auto r = std::make_unique<SignInRig>(closedOrigin(), kKeychainService);
+            auto r = std::make_unique<SignInRig>(closedOrigin());
             LogCapture log;
             QCOMPARE(settle(r->google->browserFallbackAvailable()).value, std::optional(false));
             QVERIFY(log.contains(QStringLiteral("[google] no browser fallback: ")));
@@ -171,7 +176,7 @@ private slots:
 
     void browserRoadEndToEnd()
     {
-        auto r = rig();
+        auto r = rig(SignInRig::programPorts()); // the one run on the program's own ports
         LogCapture log;
         const auto result = settle(r->google->run());
         QVERIFY(result.ok());
@@ -405,36 +410,37 @@ private slots:
         QTRY_COMPARE(r->browser.opened.size(), 1);
         r->scheduler.advance(299'999);
         QTest::qWait(50);
-        QVERIFY(!portIsFree(43110));
+        QVERIFY(!portIsFree(r->ports[0]));
         r->scheduler.advance(1);
         const auto result = settle(std::move(task));
         QCOMPARE(result.value->failure, std::optional(GoogleSignInFailure::noSession));
         QCOMPARE(result.value->message, kNoReturn);
-        QVERIFY(portIsFree(43110));
+        QVERIFY(portIsFree(r->ports[0]));
     }
 
     void takenPorts_data()
     {
-        QTest::addColumn<QList<int>>("taken");
-        QTest::addColumn<int>("port"); // 0: no port left
-        QTest::newRow("first two taken") << QList<int>{43110, 43111} << 43112;
-        QTest::newRow("middle taken") << QList<int>{43110} << 43111;
-        QTest::newRow("all three taken") << QList<int>{43110, 43111, 43112} << 0;
+        QTest::addColumn<QList<int>>("taken"); // indexes into the listener's ports
+        QTest::addColumn<int>("port");         // the index it listens on; -1: no port left
+        QTest::newRow("first two taken") << QList<int>{0, 1} << 2;
+        QTest::newRow("middle taken") << QList<int>{0} << 1;
+        QTest::newRow("all three taken") << QList<int>{0, 1, 2} << -1;
     }
     void takenPorts()
     {
         QFETCH(QList<int>, taken);
         QFETCH(int, port);
-        std::vector<std::unique_ptr<QTcpServer>> blockers;
-        for (int p : taken) {
-            blockers.push_back(std::make_unique<QTcpServer>());
-            QVERIFY(blockers.back()->listen(QHostAddress(QHostAddress::LocalHost), quint16(p)));
-        }
         auto r = rig();
+        QCOMPARE(r->ports.size(), 3);
+        std::vector<std::unique_ptr<QTcpServer>> blockers;
+        for (int index : taken) {
+            blockers.push_back(std::make_unique<QTcpServer>());
+            QVERIFY(blockers.back()->listen(QHostAddress(QHostAddress::LocalHost), r->ports[index]));
+        }
         const auto result = settle(r->google->run());
-        if (port) {
+        if (port >= 0) {
             QVERIFY2(result.value->ok(), qPrintable(result.value->message));
-            QCOMPARE(r->browser.returnAddress().port(), port);
+            QCOMPARE(r->browser.returnAddress().port(), int(r->ports[port]));
         } else {
             QCOMPARE(result.value->failure, std::optional(GoogleSignInFailure::failed));
             QCOMPARE(result.value->message, kNoPort);
@@ -445,11 +451,11 @@ private slots:
     void browserThatCannotBeOpened()
     {
         RefusingOpener opener;
-        SignInRig r(m_service->origin(), kKeychainService, opener);
+        SignInRig r(m_service->origin(), SignInRig::freePorts(3), opener);
         const auto result = settle(r.google->run());
         QCOMPARE(result.value->failure, std::optional(GoogleSignInFailure::failed));
         QCOMPARE(result.value->message, kNoBrowser);
-        QVERIFY(portIsFree(43110));
+        QVERIFY(portIsFree(r.ports[0]));
     }
 
     void adoptReadsTheCallback_data()
@@ -478,7 +484,7 @@ private slots:
         QFETCH(QString, callback);
         QFETCH(int, failure);
         QFETCH(QString, message);
-        auto r = rig();
+        auto r = rig(SignInRig::programPorts()); // nothing listens: the addresses are only read
         const auto result = settle(r->google->adopt(QUrl(callback)));
         QCOMPARE(result.value->failure, std::optional(GoogleSignInFailure(failure)));
         QCOMPARE(result.value->message, message);
@@ -502,5 +508,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGoogleSignIn)
+QUINTARO_TEST_MAIN(TestGoogleSignIn)
 #include "test_google_sign_in.moc"

@@ -3,7 +3,7 @@
 
 #include "sign_in_rig.h"
 
-#include "../../core/widgets/view_rig.h"
+#include "support/view_rig.h"
 
 #include "features/auth/login_controller.h"
 
@@ -22,7 +22,6 @@ using Answer = StandIn::Answer;
 
 namespace {
 
-constexpr char kKeychainService[] = "QuintaroLoginScreenTest";
 constexpr char kSignInPath[] = "/svc/api/auth/sign-in/email";
 constexpr char kProbePath[] = "/svc/api/auth-helper/mobile-callback";
 
@@ -111,7 +110,7 @@ struct LoginView {
         type("passwordField", password);
     }
 
-    void settleFrames() { rig.settleFrames(3); }
+    void settleFrames() { (void)QQuickTest::qWaitForPolish(window.get()); }
     QImage grab(const QString &name) { return rig.grab(QStringLiteral("login_") + name); }
 };
 
@@ -130,7 +129,12 @@ class TestLoginScreen : public QObject
 private:
     std::unique_ptr<StandIn> m_service;
 
-    std::unique_ptr<SignInRig> rig() { return std::make_unique<SignInRig>(m_service->origin(), kKeychainService); }
+    std::unique_ptr<SignInRig> rig()
+    {
+        auto made = std::make_unique<SignInRig>(m_service->origin());
+        made->acceptReturnsAt(*m_service);
+        return made;
+    }
 
 private slots:
     void initTestCase() { m_service = std::make_unique<StandIn>(); }
@@ -198,19 +202,19 @@ private slots:
         auto r = rig();
         LoginView view;
         QVERIFY(view.open(*r));
-        view.type("emailField", QString::fromLatin1(kAdaEmail));
+        view.type("emailField", QString::fromLatin1(kAda.email));
         // Leading spaces are part of what was typed.
-        view.type("passwordField", QStringLiteral("  ") + QString::fromLatin1(kAdaPassword));
+        view.type("passwordField", QStringLiteral("  ") + QString::fromLatin1(kAda.password));
         view.click(view.find("signInButton"));
         QTRY_COMPARE(view.text("errorText"), QStringLiteral("That email and password do not match."));
         QVERIFY(!view.controller->busy());
-        QCOMPARE(view.input("emailField")->property("text").toString(), QString::fromLatin1(kAdaEmail));
+        QCOMPARE(view.input("emailField")->property("text").toString(), QString::fromLatin1(kAda.email));
         QVERIFY(view.input("emailField")->isEnabled());
         QVERIFY(view.input("passwordField")->isEnabled());
         const auto sent = m_service->log(QString::fromLatin1(kSignInPath));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(QString::fromStdString(sent[0].json()["password"].get<std::string>()),
-                 QStringLiteral("  ") + QString::fromLatin1(kAdaPassword));
+                 QStringLiteral("  ") + QString::fromLatin1(kAda.password));
         QVERIFY(view.page);
         view.grab(QStringLiteral("error_wrong_password"));
     }
@@ -221,11 +225,11 @@ private slots:
         LoginView view;
         QVERIFY(view.open(*r));
         QSignalSpy popped(view.navigator, &Navigator::routePopped);
-        view.type("emailField", QStringLiteral("  ") + QString::fromLatin1(kAdaEmail) + QStringLiteral(" "));
+        view.type("emailField", QStringLiteral("  ") + QString::fromLatin1(kAda.email) + QStringLiteral(" "));
         // Enter in the e-mail field moves on; Enter in the password field signs in.
         QTest::keyClick(view.window.get(), Qt::Key_Return);
         QVERIFY(view.input("passwordField")->hasActiveFocus());
-        typeInto(view.window.get(), QString::fromLatin1(kAdaPassword));
+        typeInto(view.window.get(), QString::fromLatin1(kAda.password));
         QTest::keyClick(view.window.get(), Qt::Key_Return);
         QTRY_COMPARE(popped.count(), 1);
         QCOMPARE(popped[0][0].toInt(), view.routeId);
@@ -233,15 +237,15 @@ private slots:
         QVERIFY(r->auth.user());
         QCOMPARE(r->auth.user()->id, QStringLiteral("u-ada"));
         const auto sent = m_service->log(QString::fromLatin1(kSignInPath));
-        QCOMPARE(QString::fromStdString(sent[0].json()["email"].get<std::string>()), QString::fromLatin1(kAdaEmail));
+        QCOMPARE(QString::fromStdString(sent[0].json()["email"].get<std::string>()), QString::fromLatin1(kAda.email));
     }
 
     void serviceDownShowsTheFailure()
     {
-        SignInRig r(closedOrigin(), kKeychainService);
+        SignInRig r(closedOrigin());
         LoginView view;
         QVERIFY(view.open(r));
-        view.fillIn(QString::fromLatin1(kAdaEmail), QString::fromLatin1(kAdaPassword));
+        view.fillIn(QString::fromLatin1(kAda.email), QString::fromLatin1(kAda.password));
         view.click(view.find("signInButton"));
         QTRY_VERIFY_WITH_TIMEOUT(!view.text("errorText").isEmpty(), 15000);
         // The client's own words for it, never an address.
@@ -260,7 +264,7 @@ private slots:
         QVERIFY(view.open(*r));
         QSignalSpy popped(view.navigator, &Navigator::routePopped);
         m_service->hold(QString::fromLatin1(kSignInPath));
-        view.fillIn(QString::fromLatin1(kAdaEmail), QString::fromLatin1(kAdaPassword));
+        view.fillIn(QString::fromLatin1(kAda.email), QString::fromLatin1(kAda.password));
         view.click(view.find("signInButton"));
         QTRY_COMPARE(m_service->count(QString::fromLatin1(kSignInPath)), 1);
         QVERIFY(view.controller->busy());
@@ -290,7 +294,7 @@ private slots:
         QVERIFY(view.open(*r));
         QSignalSpy popped(view.navigator, &Navigator::routePopped);
         m_service->hold(QString::fromLatin1(kSignInPath));
-        view.fillIn(QString::fromLatin1(kAdaEmail), QStringLiteral("wrong"));
+        view.fillIn(QString::fromLatin1(kAda.email), QStringLiteral("wrong"));
         view.click(view.find("signInButton"));
         QTRY_COMPARE(m_service->count(QString::fromLatin1(kSignInPath)), 1);
         view.click(view.find("backButton"));
@@ -373,7 +377,7 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(signIn)->text(QAccessible::Name), QStringLiteral("Sign in"));
 
         // A click presses the eye without taking the focus from the field, so no ring.
-        view.fillIn(QString::fromLatin1(kAdaEmail), QStringLiteral("not the password"));
+        view.fillIn(QString::fromLatin1(kAda.email), QStringLiteral("not the password"));
         view.click(toggle);
         QCOMPARE(passwordInput->property("echoMode").toInt(), 0);
         view.click(toggle);

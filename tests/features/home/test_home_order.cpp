@@ -6,6 +6,8 @@
 #include "features/home/rail_metrics.h"
 #include "home_fixtures.h"
 
+#include "support/test_main.h"
+
 #include <QTest>
 
 using namespace fixture;
@@ -396,5 +398,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHomeOrder)
+QUINTARO_TEST_MAIN(TestHomeOrder)
 #include "test_home_order.moc"

@@ -2,6 +2,8 @@
 // the tail revealed four rails at a time, the type filter, pull-to-refresh on a test clock, the
 // next-watch section following sign-in, and the expand transition of "see all" pages.
 
+#include "devservice/test_accounts.h"
+
 #include "core/api/api_client.h"
 #include "core/api/catalogue_updates.h"
 #include "core/session/auth_service.h"
@@ -13,6 +15,8 @@
 #include "features/home/home_loaders.h"
 #include "features/shell/shell_scene.h"
 #include "support/stand_in.h"
+
+#include "support/test_main.h"
 
 #include <QCoroFuture>
 #include <QCoroTask>
@@ -441,7 +445,7 @@ private slots:
         QVERIFY(scene.load(1280, 800));
         QVERIFY(ready());
         HomeController *home = controller();
-        QCoro::waitFor(AuthService::instance().signIn(QStringLiteral("ada@quintaro.test"), QStringLiteral("ada-pass-1")));
+        QCoro::waitFor(AuthService::instance().signIn(QString::fromLatin1(kAda.email), QString::fromLatin1(kAda.password)));
         QTRY_VERIFY(home->recommendations().has_value());
         QCOMPARE(home->nextWatchView(), NextWatchView::Ready);
         const int calls = m_recommendationCalls;
@@ -449,7 +453,7 @@ private slots:
         QVERIFY(!home->recommendations());
         QCOMPARE(home->nextWatchView(), NextWatchView::LockedOut);
         QTRY_VERIFY(scene.find(QStringLiteral("nextWatchSignIn")));
-        QCoro::waitFor(AuthService::instance().signIn(QStringLiteral("ada@quintaro.test"), QStringLiteral("ada-pass-1")));
+        QCoro::waitFor(AuthService::instance().signIn(QString::fromLatin1(kAda.email), QString::fromLatin1(kAda.password)));
         QTRY_VERIFY(home->recommendations().has_value());
         QTest::qWait(100);
         QCOMPARE(m_recommendationCalls, calls + 1);
@@ -548,7 +552,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+QUINTARO_TEST_ENTRY(argc, argv)
 {
     useScratchHome();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);

@@ -2,7 +2,7 @@
 // page and switch as the viewer asks, answers for a choice no longer shown are dropped, and the
 // section model keeps each section's object while its key stays on the page.
 
-#include "core/api/transport_rig.h"
+#include "support/client_rig.h"
 #include "core/catalogue/home_api.h"
 #include "features/home/bucket_section.h"
 #include "features/home/home_section_model.h"
@@ -11,6 +11,8 @@
 #include "features/home/type_sliced_section.h"
 #include "home_fixtures.h"
 #include "support/stand_in.h"
+
+#include "support/test_main.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -49,7 +51,7 @@ class TestHomeSections : public QObject
 
 private:
     std::unique_ptr<StandIn> m_service;
-    std::unique_ptr<TransportRig> m_rig;
+    std::unique_ptr<ClientRig> m_rig;
     HomeLoaders m_loaders;
 
     HomeData home()
@@ -68,7 +70,7 @@ private slots:
     void init()
     {
         m_service->reset();
-        m_rig = std::make_unique<TransportRig>(m_service->origin());
+        m_rig = std::make_unique<ClientRig>(m_service->origin());
         ApiClient *client = &m_rig->api();
         m_loaders = HomeLoaders{};
         m_loaders.trending = [client](int limit, QString window) { return fetchTrending(limit, window, *client); };
@@ -293,5 +295,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHomeSections)
+QUINTARO_TEST_MAIN(TestHomeSections)
 #include "test_home_sections.moc"

@@ -1,6 +1,7 @@
 #include "shell_scene.h"
 
 #include "quintaro_qml_plugins.h"
+#include "support/frame_grab.h"
 
 Q_IMPORT_QML_PLUGIN(Quintaro_AppPlugin)
 
@@ -117,14 +118,7 @@ QImage ShellScene::frame(const QString &artifactName)
     };
     if (!QTest::qWaitFor([&] { return !busy(root()) && !busy(inner()); }, 5000))
         qWarning("a page transition did not end; the frame shows it midway");
-    QTest::qWait(400);
-    QImage image = window->grabWindow();
-    const QString artifacts = qEnvironmentVariable("QUINTARO_TEST_ARTIFACTS");
-    if (!artifactName.isEmpty() && !artifacts.isEmpty()) {
-        QDir().mkpath(artifacts);
-        image.save(artifacts + QLatin1Char('/') + artifactName + QStringLiteral(".png"));
-    }
-    return image;
+    return grabFrame(window, artifactName, 400);
 }
 
 QQuickItem *ShellScene::pushPageWithField()

@@ -8,6 +8,8 @@
 #include "features/premium/premium_opener.h"
 #include "features/profile/user_profile_opener.h"
 
+#include "support/test_main.h"
+
 #include <QCoroTask>
 #include <QGuiApplication>
 #include <QTest>
@@ -168,7 +170,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+QUINTARO_TEST_ENTRY(argc, argv)
 {
     useScratchHome();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);

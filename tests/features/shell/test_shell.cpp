@@ -6,9 +6,11 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/navigation/desktop_shell.h"
+#include "core/navigation/pop_guard.h"
 #include "features/download/downloads_tab_opener.h"
 #include "features/home/title_opener.h"
 #include "features/shell/desktop_actions.h"
+#include "support/test_main.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -80,7 +82,7 @@ private slots:
             QVERIFY(!pill || !pill->isVisible());
             QVERIFY(sameColour(pixel(frame, scene.window, {120, 400}), c().card));
             QVERIFY(sameColour(pixel(frame, scene.window, {239.5, 400}), c().border));
-            QVERIFY(sameColour(pixel(frame, scene.window, {600, 700}), c().bg));
+            QVERIFY(sameColour(pixel(frame, scene.window, {880, 100}), c().bg));
             // Home is selected: its row carries the primary colour at 16 %.
             QVERIFY(sameColour(pixel(frame, scene.window, {200, 82}),
                                AppColors::lerp(c().card, c().primary, 0.16)));
@@ -459,11 +461,13 @@ private slots:
         openContentDetail(scene.find(QStringLiteral("HomeScreen")), 3);
         QTRY_COMPARE(shell->depth(), 2);
         QQuickItem *page = scene.shell();
-        QVERIFY(!page->property("popGuard").value<QJSValue>().call().toBool());
+        PopGuard *guard = PopGuard::of(page);
+        QVERIFY(guard);
+        QVERIFY(!guard->allowed());
         shell->platformBack();
         QCOMPARE(scene.inner()->depth(), 1);
         QTRY_COMPARE(shell->depth(), 1);
-        QVERIFY(page->property("popGuard").value<QJSValue>().call().toBool());
+        QVERIFY(guard->allowed());
         QCOMPARE(scene.root()->depth(), 1);
     }
 
@@ -481,7 +485,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+QUINTARO_TEST_ENTRY(argc, argv)
 {
     useScratchHome();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);

@@ -1,10 +1,12 @@
 // The title detail readers against the stand-in over real HTTP: what they send, how they read
 // the stand-in's typed answers, and that any value of the wrong JSON type fails the whole read.
 
-#include "core/api/transport_rig.h"
+#include "support/client_rig.h"
 #include "core/utils/cdn.h"
 #include "features/content/data/detail_api.h"
 #include "support/stand_in.h"
+
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -35,7 +37,7 @@ class TestDetailData : public QObject
     Q_OBJECT
 
     std::unique_ptr<StandIn> m_service;
-    std::unique_ptr<TransportRig> m_rig;
+    std::unique_ptr<ClientRig> m_rig;
 
     ApiClient &client() { return m_rig->api(); }
 
@@ -55,7 +57,7 @@ private slots:
     void init()
     {
         m_service->reset();
-        m_rig = std::make_unique<TransportRig>(m_service->origin());
+        m_rig = std::make_unique<ClientRig>(m_service->origin());
     }
 
     void cleanup() { m_rig.reset(); }
@@ -328,5 +330,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDetailData)
+QUINTARO_TEST_GUILESS_MAIN(TestDetailData)
 #include "test_detail_data.moc"

@@ -2,9 +2,11 @@
 // service receives them, summary fallbacks, the viewer's votes, strict types, and the cards'
 // dates and ratings.
 
-#include "core/api/transport_rig.h"
+#include "support/client_rig.h"
 #include "features/content/data/review_api.h"
 #include "support/stand_in.h"
+
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -38,13 +40,13 @@ class TestReviewData : public QObject
     Q_OBJECT
 
     std::unique_ptr<StandIn> m_service;
-    std::unique_ptr<TransportRig> m_rig;
+    std::unique_ptr<ClientRig> m_rig;
 
     ApiClient &client() { return m_rig->api(); }
 
     void signIn()
     {
-        const Json body{{"email", "ada@quintaro.test"}, {"password", "ada-pass-1"}};
+        const Json body{{"email", kAda.email}, {"password", kAda.password}};
         QVERIFY(settle(client().postJson(QStringLiteral("/api/auth/sign-in/email"), body)).ok());
     }
 
@@ -60,7 +62,7 @@ private slots:
     void init()
     {
         m_service->reset();
-        m_rig = std::make_unique<TransportRig>(m_service->origin());
+        m_rig = std::make_unique<ClientRig>(m_service->origin());
     }
 
     void cleanup() { m_rig.reset(); }
@@ -307,5 +309,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReviewData)
+QUINTARO_TEST_GUILESS_MAIN(TestReviewData)
 #include "test_review_data.moc"

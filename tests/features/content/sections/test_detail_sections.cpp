@@ -1,7 +1,7 @@
 // The detail page's sections as a viewer sees them: loaded for real in a window with a GL scene
 // graph, measured against the layout rules, clicked, and grabbed to look at.
 
-#include "core/widgets/view_rig.h"
+#include "support/view_rig.h"
 #include "features/content/data/detail_records.h"
 #include "features/content/sections/detail_parts.h"
 #include "features/content/sections/person_grid_layout.h"
@@ -78,7 +78,8 @@ class TestDetailSections : public QObject
         rig.window.reset(w);
         if (!QTest::qWaitForWindowExposed(w))
             return nullptr;
-        rig.settleFrames();
+        if (!QQuickTest::qWaitForPolish(w))
+            return nullptr;
         return w;
     }
 
@@ -133,7 +134,7 @@ private slots:
                      width + 40, 900));
         QQuickItem *grid = rig.find("grid");
         grid->setProperty("people", people(count));
-        rig.settleFrames();
+        QVERIFY(QQuickTest::qWaitForPolish(rig.window.get()));
         auto *layout = grid->property("layout").value<PersonGridLayout *>();
         QCOMPARE(layout->columns(), columns);
         QCOMPARE(texts("personName").size(), shown);
@@ -163,7 +164,7 @@ private slots:
         list.append(QVariantMap{{"name", "Nobody"}, {"roleLabel", ""}, {"initial", "N"}});
         QVERIFY(load("Item { anchors.fill: parent; PersonGrid { objectName: \"grid\"; width: 600; heroScope: \"credits/1/actors\" } }"));
         rig.find("grid")->setProperty("people", list);
-        rig.settleFrames();
+        QVERIFY(QQuickTest::qWaitForPolish(rig.window.get()));
         // The initial stands in for a missing photo; a card without an id is not a pointer target.
         QCOMPARE(texts("personInitial"), (QStringList{"P", "N"}));
         QStringList openable;
@@ -189,7 +190,7 @@ private slots:
         QFETCH(QString, toggle);
         QVERIFY(load("StudioList { objectName: \"studios\"; width: 400 }", 440, 400));
         rig.find("studios")->setProperty("studios", studios(count));
-        rig.settleFrames();
+        QVERIFY(QQuickTest::qWaitForPolish(rig.window.get()));
         QCOMPARE(texts("studioTitle").size(), shown);
         QCOMPARE(texts("showMoreText").value(0), toggle);
         if (count == 4) {
@@ -217,11 +218,11 @@ private slots:
         QVERIFY(load("Column { width: 420; DetailMeta { objectName: \"meta\"; width: 420 } }", 460, 300));
         QQuickItem *meta = rig.find("meta");
         meta->setProperty("detail", QVariant::fromValue(bare));
-        rig.settleFrames();
+        QVERIFY(QQuickTest::qWaitForPolish(rig.window.get()));
         QVERIFY(!meta->isVisible());
         QCOMPARE(meta->height(), 0.0);
         meta->setProperty("detail", QVariant::fromValue(d));
-        rig.settleFrames();
+        QVERIFY(QQuickTest::qWaitForPolish(rig.window.get()));
         QVERIFY(meta->isVisible());
         const QStringList values = texts("metaValue");
         QCOMPARE(values.size(), 3);
@@ -311,7 +312,7 @@ private slots:
         actions->setProperty("streamBusy", true);
         actions->setProperty("inList", true);
         actions->setProperty("liked", true);
-        rig.settleFrames();
+        QVERIFY(QQuickTest::qWaitForPolish(rig.window.get()));
         QVERIFY(texts("pillLabel").contains("Loading"));
         QVERIFY(texts("tileLabel").contains("In list"));
         QTest::mouseClick(rig.window.get(), Qt::LeftButton, {}, ViewRig::centre(stream));

@@ -4,6 +4,8 @@
 
 #include "../../shell/shell_scene.h"
 
+#include "devservice/test_accounts.h"
+
 #include "core/api/api_client.h"
 #include "core/session/auth_service.h"
 #include "core/theme/app_fonts.h"
@@ -12,6 +14,8 @@
 #include "features/content/sections/list_membership_controller.h"
 #include "features/content/sections/list_sheet.h"
 #include "support/stand_in.h"
+
+#include "support/test_main.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -173,13 +177,13 @@ private slots:
             threw = true;
         }
         QVERIFY(threw);
-        signIn("ada@quintaro.test", "ada-pass-1");
+        signIn(kAda.email, kAda.password);
         QCOMPARE(QCoro::waitFor(fetchListsContaining(9004)), (QSet<qint64>{3, 7}));
     }
 
     void tickingAndUnticking()
     {
-        signIn("ada@quintaro.test", "ada-pass-1");
+        signIn(kAda.email, kAda.password);
         open();
         QCOMPARE(controller()->phase(), QStringLiteral("ready"));
         QTRY_VERIFY(ticked("Weekend picks"));
@@ -210,7 +214,7 @@ private slots:
 
     void failedAddKeepsTheRow()
     {
-        signIn("ada@quintaro.test", "ada-pass-1");
+        signIn(kAda.email, kAda.password);
         open();
         m_service->script(QStringLiteral("/svc/api/lists/%1/items").arg(listId("Rainy days")), {Answer{.status = 500, .json = Json{{"message", "no"}}, .times = 3}},
                           "POST");
@@ -227,7 +231,7 @@ private slots:
 
     void createThenAddTicksTheNewRow()
     {
-        signIn("ben@quintaro.test", "ben-pass-2");
+        signIn(kBen.email, kBen.password);
         scene.resize(800, 800);
         open();
         QCOMPARE(message(), QStringLiteral("You don't have any lists yet. Create one below."));
@@ -261,7 +265,7 @@ private slots:
 
     void createdListShowsWhenAddingFails()
     {
-        signIn("ben@quintaro.test", "ben-pass-2");
+        signIn(kBen.email, kBen.password);
         open();
         // The list is made (5001 for ben after a reset) but the title cannot be added to it.
         m_service->script(QStringLiteral("/svc/api/lists/5001/items"), {Answer{.status = 500, .json = Json{{"message", "no"}}, .times = 3}},
@@ -278,7 +282,7 @@ private slots:
 
     void failedLoadOffersRetry()
     {
-        signIn("ada@quintaro.test", "ada-pass-1");
+        signIn(kAda.email, kAda.password);
         m_service->script(QStringLiteral("/svc/api/lists"), {Answer{.status = 500, .json = Json{{"message", "down"}}, .times = 3}}, "GET");
         open();
         QCOMPARE(controller()->phase(), QStringLiteral("failed"));
@@ -294,17 +298,22 @@ private slots:
 
     void hundredListsOfOneHundredFifty()
     {
-        signIn("cleo@quintaro.test", "cleo-pass-3");
+        signIn(kCleo.email, kCleo.password);
         open();
         QCOMPARE(controller()->rows()->rowCount(), 100);
-        QCOMPARE(m_service->log(QStringLiteral("/svc/api/lists")).first().query, QByteArray("limit=100&offset=0"));
+        // One page of a hundred (a membership read of the test before may still arrive unpaged).
+        QByteArrayList pages;
+        for (const auto &entry : m_service->log(QStringLiteral("/svc/api/lists")))
+            if (entry.query.startsWith("limit="))
+                pages << entry.query;
+        QCOMPARE(pages, QByteArrayList{"limit=100&offset=0"});
         scene.click(named(QStringLiteral("closeSheet")));
         QTRY_VERIFY(m_answer.done);
         QCOMPARE(m_answer.value, std::optional<std::optional<bool>>(std::optional<bool>(false)));
     }
 };
 
-int main(int argc, char *argv[])
+QUINTARO_TEST_ENTRY(argc, argv)
 {
     useScratchHome();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);

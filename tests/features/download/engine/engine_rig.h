@@ -3,7 +3,7 @@
 // What the download tests build: storage in a temporary folder, the download stores over it,
 // and an engine, with the stand-in's signed files.
 
-#include "core/api/transport_rig.h"
+#include "support/client_rig.h"
 
 #include "features/download/engine/desktop_download_engine.h"
 #include "features/download/engine/download_store.h"

@@ -7,6 +7,8 @@
 #include "features/download/engine/download_api.h"
 #include "features/download/engine/download_store.h"
 
+#include "support/test_main.h"
+
 #include <QTest>
 
 using Answer = StandIn::Answer;
@@ -167,5 +169,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDownloadClaim)
+QUINTARO_TEST_GUILESS_MAIN(TestDownloadClaim)
 #include "test_download_claim.moc"

@@ -6,6 +6,8 @@
 
 #include "core/storage/pref_store.h"
 
+#include "support/test_main.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTest>
@@ -477,5 +479,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDownloadEngine)
+QUINTARO_TEST_GUILESS_MAIN(TestDownloadEngine)
 #include "test_download_engine.moc"

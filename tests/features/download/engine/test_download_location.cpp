@@ -12,6 +12,8 @@
 #include "features/download/engine/download_prefs.h"
 #include "features/download/engine/download_reveal.h"
 
+#include "support/test_main.h"
+
 #include <QDBusConnection>
 #include <QDir>
 #include <QTest>
@@ -250,5 +252,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDownloadLocation)
+QUINTARO_TEST_GUILESS_MAIN(TestDownloadLocation)
 #include "test_download_location.moc"

@@ -4,6 +4,8 @@
 #include "features/download/engine/download_location.h"
 #include "features/download/engine/download_paths.h"
 
+#include "support/test_main.h"
+
 #include <QTest>
 
 namespace {
@@ -218,5 +220,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDownloadNaming)
+QUINTARO_TEST_GUILESS_MAIN(TestDownloadNaming)
 #include "test_download_naming.moc"

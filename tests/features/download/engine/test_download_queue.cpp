@@ -7,6 +7,8 @@
 #include "features/download/engine/download_queue.h"
 #include "features/download/engine/download_side_store.h"
 
+#include "support/test_main.h"
+
 #include <QTest>
 
 #include <functional>
@@ -310,5 +312,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDownloadQueue)
+QUINTARO_TEST_GUILESS_MAIN(TestDownloadQueue)
 #include "test_download_queue.moc"

@@ -3,12 +3,13 @@
 // answer becomes, which show a title picks, that one resolve key sends one request, and that
 // failures and time-outs give empty maps that the sources do not keep.
 
-#include "core/api/transport_rig.h"
+#include "support/client_rig.h"
 #include "features/player/data/episode_meta_resolver.h"
 #include "features/player/data/quintaro_episode_api.h"
 #include "features/player/data/tv_maze_api.h"
 
 #include "support/stand_in.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -426,5 +427,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEpisodeMeta)
+QUINTARO_TEST_GUILESS_MAIN(TestEpisodeMeta)
 #include "test_episode_meta.moc"

@@ -3,6 +3,7 @@
 
 #include "features/player/data/audio_tags.h"
 #include "features/player/data/language_codes.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -193,5 +194,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLanguageCodes)
+QUINTARO_TEST_GUILESS_MAIN(TestLanguageCodes)
 #include "test_language_codes.moc"

@@ -8,6 +8,7 @@
 #include "features/player/data/playback_context.h"
 #include "features/player/data/resolution_group.h"
 #include "features/player/data/stream_option.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QTest>
@@ -382,5 +383,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStreamOptions)
+QUINTARO_TEST_GUILESS_MAIN(TestStreamOptions)
 #include "test_stream_options.moc"

@@ -10,6 +10,7 @@
 #include "features/player/data/subtitle_dialogue_prefs.h"
 #include "features/player/data/subtitle_language_prefs.h"
 #include "features/player/data/subtitle_style_prefs.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -17,7 +18,6 @@ using Answer = StandIn::Answer;
 
 namespace {
 
-constexpr TestAccount kCleo{"u-cleo", "cleo@quintaro.test", "cleo-pass-3"}; // no playback prefs yet
 
 const QString kLanguagesKey = QString::fromLatin1(SubtitleLanguagePrefs::kKey);
 const QString kPrefsPath = QStringLiteral("/svc/api/me/playback-prefs");
@@ -305,7 +305,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, loaded);
         QFETCH(QString, property);
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         if (stored != QLatin1String("-"))
             storeOf(rig.storage).setString(QString::fromLatin1(SubtitleCodepagePrefs::kKey), stored);
         const QString value = QCoro::waitFor(SubtitleCodepagePrefs::load(rig.storage));
@@ -315,7 +315,7 @@ private slots:
 
     void codepageSaveKeepsKnownValuesOnly()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         const QString key = QString::fromLatin1(SubtitleCodepagePrefs::kKey);
         QCoro::waitFor(SubtitleCodepagePrefs::save(QStringLiteral("cp1251"), rig.storage));
         QCOMPARE(storeOf(rig.storage).getString(key), QStringLiteral("cp1251"));
@@ -354,7 +354,7 @@ private slots:
         QFETCH(double, backgroundLoaded);
         QFETCH(double, liftLoaded);
         QFETCH(qint64, colorLoaded);
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         PrefStore &store = storeOf(rig.storage);
         store.setDouble(QString::fromLatin1(SubtitleStylePrefs::kSizeKey), size);
         store.setDouble(QString::fromLatin1(SubtitleStylePrefs::kBackgroundKey), background);
@@ -369,7 +369,7 @@ private slots:
 
     void styleDefaultsAndRoundTrip()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         QCOMPARE(QCoro::waitFor(SubtitleStylePrefs::load(rig.storage)), SubtitleStyle::defaults());
         QCOMPARE(SubtitleStyle::defaults().fontSize, 34.0);
         QCOMPARE(SubtitleStyle::defaults().backgroundOpacity, 0.7);
@@ -400,7 +400,7 @@ private slots:
         QFETCH(double, saved);
         QFETCH(bool, keyKept);
         QFETCH(double, loaded);
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         const QString key = SubtitleDelayMemory::keyFor(42);
         QCOMPARE(key, QStringLiteral("player.subtitle.delay.42"));
         storeOf(rig.storage).setDouble(key, 3.0);
@@ -412,19 +412,19 @@ private slots:
 
     void storedDelayIsLimitedOnLoad()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         storeOf(rig.storage).setDouble(SubtitleDelayMemory::keyFor(7), 12.5);
         QCOMPARE(QCoro::waitFor(SubtitleDelayMemory::load(7, rig.storage)), 10.0);
     }
 
     void dialogueOnly()
     {
-        TransportRig rig(m_service->origin());
+        ClientRig rig(m_service->origin());
         QCOMPARE(QCoro::waitFor(SubtitleDialoguePrefs::load(rig.storage)), false);
         QCoro::waitFor(SubtitleDialoguePrefs::save(true, rig.storage));
         QCOMPARE(QCoro::waitFor(SubtitleDialoguePrefs::load(rig.storage)), true);
     }
 };
 
-QTEST_GUILESS_MAIN(TestSubtitlePrefs)
+QUINTARO_TEST_GUILESS_MAIN(TestSubtitlePrefs)
 #include "test_subtitle_prefs.moc"

@@ -1,3 +1,5 @@
+#include "support/test_main.h"
+
 #include <QGuiApplication>
 
 int runControlTests(int argc, char *argv[]);
@@ -6,7 +8,7 @@ int runMediaTests(int argc, char *argv[]);
 int runTlsTests(int argc, char *argv[]);
 int runLogCaptureTests(int argc, char *argv[]);
 
-int main(int argc, char *argv[])
+QUINTARO_TEST_ENTRY(argc, argv)
 {
     QGuiApplication app(argc, argv);
     int failures = 0;

@@ -1,58 +1,54 @@
 #pragma once
 
-// Loads views of the shared controls for real in a window with a GL scene graph, and saves
-// frame grabs for a person to look at.
+// Loads views for real in a window with a GL scene graph, and saves frame grabs for a person to
+// look at.
 
 #include "quintaro_qml_plugins.h"
 
-#include <QDir>
+#include "support/frame_grab.h"
+#include "support/test_main.h"
+
+#include <QByteArrayList>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <memory>
-
-inline QString artifactsDir()
-{
-    QString dir = qEnvironmentVariable("QUINTARO_TEST_ARTIFACTS");
-    if (dir.isEmpty())
-        dir = QDir::currentPath() + QStringLiteral("/artifacts");
-    QDir().mkpath(dir);
-    return dir;
-}
 
 struct ViewRig {
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
+    QByteArrayList imports; // the modules the loaded QML sees, besides QtQuick and QtQuick.Window
 
-    ViewRig() { engine.addImportPath(QStringLiteral("qrc:/")); }
+    explicit ViewRig(QByteArrayList moduleImports = {"Quintaro.Theme", "Quintaro.Widgets"})
+        : imports(std::move(moduleImports))
+    {
+        quintaroAddImportPaths(engine);
+    }
 
-    // `body`: QML items placed in a window of the given size; imports are added here.
+    // `body`: QML items placed in a window of the given size on the app's background. Returns when
+    // the window is shown and laid out (no frame is waited for; grab() does that).
     QQuickWindow *load(const QByteArray &body, int width = 480, int height = 640)
     {
         window.reset();
-        const QByteArray source = "import QtQuick\nimport QtQuick.Window\nimport Quintaro.Theme\n"
-                                  "import Quintaro.Widgets\n"
-                                  "Window { width: " + QByteArray::number(width) + "; height: " +
-                                  QByteArray::number(height) + "; visible: true; color: \"#0E0E0D\"\n" + body + "\n}\n";
+        QByteArray source = "import QtQuick\nimport QtQuick.Window\n";
+        for (const QByteArray &module : imports)
+            source += "import " + module + '\n';
+        source += "Window { width: " + QByteArray::number(width) + "; height: " + QByteArray::number(height)
+                  + "; visible: true; color: \"#0E0E0D\"\n" + body + "\n}\n";
         QQmlComponent component(&engine);
         component.setData(source, QUrl(QStringLiteral("qrc:/test/View.qml")));
-        if (component.isError()) {
-            qWarning().noquote() << component.errorString();
-            return nullptr;
-        }
         auto *w = qobject_cast<QQuickWindow *>(component.create());
         if (!w) {
             qWarning().noquote() << component.errorString();
             return nullptr;
         }
         window.reset(w);
-        if (!QTest::qWaitForWindowExposed(w))
+        if (!QTest::qWaitForWindowExposed(w) || !QQuickTest::qWaitForPolish(w))
             return nullptr;
-        settleFrames();
         return w;
     }
 
@@ -66,23 +62,8 @@ struct ViewRig {
         return window->contentItem()->findChild<T *>(QString::fromLatin1(name));
     }
 
-    void settleFrames(int frames = 2)
-    {
-        QSignalSpy swapped(window.get(), &QQuickWindow::frameSwapped);
-        window->requestUpdate();
-        for (int i = 0; i < 50 && swapped.count() < frames; ++i) {
-            swapped.wait(40);
-            window->requestUpdate();
-        }
-    }
-
-    QImage grab(const QString &name)
-    {
-        settleFrames();
-        QImage frame = window->grabWindow();
-        frame.save(artifactsDir() + u'/' + name + QStringLiteral(".png"));
-        return frame;
-    }
+    // The window as drawn now, saved under `name` when one is given.
+    QImage grab(const QString &name = {}, int settleMs = 0) { return grabFrame(window.get(), name, settleMs); }
 
     // Every item under root in the visual tree (delegates of repeaters have no QObject parent).
     static QList<QQuickItem *> descendants(QQuickItem *root)
@@ -106,9 +87,9 @@ struct ViewRig {
 
 #include <QGuiApplication>
 
-// main() of a view test: the GL scene graph must be chosen before the application object.
+// The entry of a view test: the GL scene graph must be chosen before the application object.
 #define QUINTARO_VIEW_TEST_MAIN(TestClass)                                                                        \
-    int main(int argc, char *argv[])                                                                                \
+    QUINTARO_TEST_ENTRY(argc, argv)                                                                                 \
     {                                                                                                               \
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);                                                 \
         QGuiApplication app(argc, argv);                                                                            \
