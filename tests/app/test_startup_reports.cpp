@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "core/platform/web_view2.h"
 #include "core/session/auth_service.h"
+#include "core/storage/app_locations.h"
 #include "core/telemetry/error_box.h"
 
 #include "support/stand_in.h"
@@ -60,7 +61,7 @@ private slots:
         qputenv("QUINTARO_SERVICE_ORIGIN", m_service->origin().toUtf8());
         // A folder where the preference database belongs: the store is refused from the first
         // thing that asks for it, which is the error box's install id.
-        const QString support = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        const QString support = AppLocations::writable(QStandardPaths::AppDataLocation);
         QVERIFY(QDir().mkpath(support + QStringLiteral("/preferences.sqlite")));
 
         m_startup = std::make_unique<Startup>();

@@ -251,7 +251,7 @@ private slots:
         const auto e = settle(rig.api().postJson("/api/reviews", Json{{"stars", 5}})).apiError();
         QVERIFY(e);
         QCOMPARE(e->failure(), ApiFailure::offline);
-        QVERIFY(elapsed.elapsed() >= 1190); // three attempts, 400 ms and 800 ms apart
+        QVERIFY(elapsed.elapsed() >= 3 * kTestRetryStep.count() - 5); // three attempts: one step, then two, between them
     }
 
     // A read dressed as a POST is retried like a GET and spares the memory cache.
