@@ -51,7 +51,7 @@ Startup::Startup(QObject *parent) : Startup(Options{}, parent) {}
 Startup::Startup(Options options, QObject *parent) : QObject(parent), m_options(std::move(options))
 {
     if (!m_options.prepareDownloads)
-        m_options.prepareDownloads = [] { return DownloadManager::ensureReady(); };
+        m_options.prepareDownloads = [] { return DownloadManager::instance().ensureReady(); };
     if (!m_options.initMediaEngine)
         m_options.initMediaEngine = [] { MediaEngine::initialise(); };
 }

@@ -116,6 +116,13 @@ QString jsonText(const Json &object, const char *key, const QString &fallback)
     return jsonOptionalText(object, key).value_or(fallback);
 }
 
+QString jsonRequiredText(const Json &object, const char *key)
+{
+    if (auto text = jsonOptionalText(object, key))
+        return *text;
+    wrongKind("a text", key);
+}
+
 bool jsonBool(const Json &object, const char *key, bool fallback)
 {
     const Json &v = jsonAt(object, key);
@@ -141,6 +148,13 @@ std::optional<qint64> jsonWholeOf(const Json &value, const char *what)
 std::optional<qint64> jsonWhole(const Json &object, const char *key)
 {
     return jsonWholeOf(jsonAt(object, key), key);
+}
+
+qint64 jsonRequiredWhole(const Json &object, const char *key)
+{
+    if (auto whole = jsonWhole(object, key))
+        return *whole;
+    wrongKind("a number", key);
 }
 
 std::optional<double> jsonReal(const Json &object, const char *key)

@@ -42,6 +42,8 @@ const Json &jsonFirstPresent(const Json &object, std::initializer_list<const cha
 std::optional<QString> jsonTextOf(const Json &value, const char *what);
 std::optional<QString> jsonOptionalText(const Json &object, const char *key);
 QString jsonText(const Json &object, const char *key, const QString &fallback = {});
+// Text that must be there: absent or null throws too.
+QString jsonRequiredText(const Json &object, const char *key);
 // A boolean; absent or null gives the fallback.
 bool jsonBool(const Json &object, const char *key, bool fallback = false);
 
@@ -49,6 +51,8 @@ bool jsonBool(const Json &object, const char *key, bool fallback = false);
 // refused: these fields are typed numbers. A whole number outside 64 bits throws as well.
 std::optional<qint64> jsonWholeOf(const Json &value, const char *what);
 std::optional<qint64> jsonWhole(const Json &object, const char *key);
+// A whole number that must be there: absent or null throws too.
+qint64 jsonRequiredWhole(const Json &object, const char *key);
 // Any JSON number as a real number.
 std::optional<double> jsonReal(const Json &object, const char *key);
 

@@ -52,7 +52,7 @@ Tactile {
                 }
             }
             DownloadCountBadge {
-                visible: root.showsDownloadCount && DownloadCount.count > 0
+                active: root.showsDownloadCount
                 ringColor: AppColors.sheet
                 x: icon.x + icon.width + 5 - width
                 y: icon.y - 3

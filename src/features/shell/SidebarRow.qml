@@ -64,7 +64,7 @@ Item {
                 color: root.selected ? AppColors.primary : AppColors.muted
             }
             DownloadCountBadge {
-                visible: root.collapsed && root.mark === NavMark.Download && DownloadCount.count > 0
+                active: root.collapsed && root.mark === NavMark.Download
                 ringColor: AppColors.card
                 x: icon.x + icon.width + 1 - width
                 y: icon.y - 1
@@ -84,7 +84,7 @@ Item {
             }
             DownloadCountBadge {
                 id: badge
-                visible: !root.collapsed && root.mark === NavMark.Download && DownloadCount.count > 0
+                active: !root.collapsed && root.mark === NavMark.Download
                 anchors.right: parent.right
                 anchors.rightMargin: 10
                 anchors.verticalCenter: parent.verticalCenter

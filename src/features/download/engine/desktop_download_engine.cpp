@@ -615,7 +615,7 @@ QCoro::Task<void> DesktopDownloadEngine::cancel(QString id)
     send({id, DownloadStatus::canceled, progress, std::nullopt, std::nullopt});
 }
 
-QCoro::Task<void> DesktopDownloadEngine::remove(QString id, bool deleteTarget)
+QCoro::Task<void> DesktopDownloadEngine::remove(QString id, bool deleteTarget, bool keepPart)
 {
     co_await load();
     DesktopTask *task = find(id);
@@ -624,7 +624,8 @@ QCoro::Task<void> DesktopDownloadEngine::remove(QString id, bool deleteTarget)
     abort(id);
     task->status = DownloadStatus::canceled;
     const DesktopTask gone = *task;
-    deleteFile(gone, gone.partPath());
+    if (!keepPart)
+        deleteFile(gone, gone.partPath());
     if (deleteTarget)
         deleteFile(gone, gone.target());
     m_tasks.removeIf([&](const DesktopTask &t) { return t.id == id; });

@@ -62,7 +62,9 @@ public:
     QCoro::Task<std::optional<QString>> resume(QString id, std::optional<QString> url = std::nullopt);
     QCoro::Task<std::optional<QString>> retry(QString id, std::optional<QString> url = std::nullopt);
     QCoro::Task<void> cancel(QString id);
-    QCoro::Task<void> remove(QString id, bool deleteFile);
+    // keepPart: the partial file stays for the same request's next transfer (a retriable
+    // failure); otherwise it goes.
+    QCoro::Task<void> remove(QString id, bool deleteFile, bool keepPart = false);
     QCoro::Task<void> updateSavedDir(QString id, QString dir);
 
     // The task as stored, for the stores beside the engine (none for an unknown id).

@@ -2,33 +2,8 @@
 
 #include "features/download/engine/download_paths.h"
 
-#include <cmath>
+#include <algorithm>
 
-namespace {
-
-QString textAt(const Json &json, const char *key)
-{
-    const Json &value = jsonAt(json, key);
-    if (!value.is_string())
-        throw FormatError(std::string(key) + " must be text");
-    return toQString(value);
-}
-
-// A number, a fraction dropped; absent gives none; another kind throws.
-std::optional<qint64> numberAt(const Json &json, const char *key)
-{
-    const Json &value = jsonAt(json, key);
-    if (value.is_null())
-        return std::nullopt;
-    if (!value.is_number())
-        throw FormatError(std::string(key) + " must be a number");
-    const double d = value.get<double>();
-    if (!std::isfinite(d) || std::abs(d) > 9.0e15)
-        throw FormatError(std::string(key) + " is out of range");
-    return value.is_number_integer() ? value.get<qint64>() : qint64(std::trunc(d));
-}
-
-} // namespace
 
 QString DesktopTask::target() const
 {
@@ -73,24 +48,24 @@ DesktopTask DesktopTask::fromJson(const Json &json)
     if (!json.is_object())
         throw FormatError("a task must be an object");
     DesktopTask task;
-    task.id = textAt(json, "id");
-    task.url = textAt(json, "url");
-    task.dir = textAt(json, "dir");
-    task.name = textAt(json, "name");
-    const auto status = numberAt(json, "status");
+    task.id = jsonRequiredText(json, "id");
+    task.url = jsonRequiredText(json, "url");
+    task.dir = jsonRequiredText(json, "dir");
+    task.name = jsonRequiredText(json, "name");
+    const auto status = jsonWhole(json, "status");
     if (!status || *status < 0 || *status > 6)
         throw FormatError("status must be 0 to 6");
     task.status = DownloadStatus(*status);
-    task.progress = int(std::clamp<qint64>(numberAt(json, "progress").value_or(0), 0, 100));
-    task.t = numberAt(json, "t").value_or(0);
-    if (const auto refused = numberAt(json, "refused"))
+    task.progress = int(std::clamp<qint64>(jsonWhole(json, "progress").value_or(0), 0, 100));
+    task.t = jsonWhole(json, "t").value_or(0);
+    if (const auto refused = jsonWhole(json, "refused"))
         task.refused = int(*refused);
-    const auto ch = numberAt(json, "ch");
-    const auto msg = numberAt(json, "msg");
+    const auto ch = jsonWhole(json, "ch");
+    const auto msg = jsonWhole(json, "msg");
     if (ch && msg)
         task.owner = DownloadOwner{*ch, *msg};
-    task.bytes = numberAt(json, "bytes");
+    task.bytes = jsonWhole(json, "bytes");
     if (!jsonAt(json, "validator").is_null())
-        task.validator = textAt(json, "validator");
+        task.validator = jsonRequiredText(json, "validator");
     return task;
 }

@@ -10,6 +10,8 @@
 #include "features/download/engine/download_paths.h"
 #include "features/download/engine/download_store.h"
 
+#include <algorithm>
+
 #include <QCoroFuture>
 #include <QDir>
 #include <QFile>
@@ -205,6 +207,13 @@ QCoro::Task<int> DownloadLocation::migrateCompletedDownloads(std::optional<QStri
 {
     const QPointer<DownloadLocation> self(this);
     const QList<DownloadTaskInfo> tasks = co_await m_deps.engine.loadTasks();
+    // Nothing finished and no old root to tidy: the root folder is not made before the first
+    // download needs it.
+    const bool anyComplete = std::any_of(tasks.begin(), tasks.end(), [](const DownloadTaskInfo &task) {
+        return task.status == DownloadStatus::complete;
+    });
+    if (!anyComplete && !fromHint)
+        co_return 0;
     const QString root = co_await resolveRoot();
     if (!self)
         co_return 0;

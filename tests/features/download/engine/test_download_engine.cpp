@@ -229,12 +229,18 @@ private slots:
         checkOutcome(rig, *second, file, {status, refused, std::nullopt, partBytes, true});
         QVERIFY(rig.eventsOf(first).size() >= 1); // the old id hears nothing after the retry
 
+        // The retry is the one request after the first transfer's. (Qt may send a request that
+        // the stand-in dropped once more on a new connection, so the first transfer can count
+        // twice; it never carries a range.)
         const auto requests = m_service->log(file.path);
-        QCOMPARE(requests.size(), 2);
-        QCOMPARE(!requests[1].header("range").isEmpty(), rangeSent);
+        QVERIFY(requests.size() >= 2);
+        for (qsizetype i = 0; i + 1 < requests.size(); ++i)
+            QVERIFY(requests[i].header("range").isEmpty());
+        const auto &retried = requests.last();
+        QCOMPARE(!retried.header("range").isEmpty(), rangeSent);
         if (rangeSent) {
-            QCOMPARE(requests[1].header("range"), "bytes=" + QByteArray::number(kept) + '-');
-            QCOMPARE(requests[1].header("if-range"), etag.toUtf8());
+            QCOMPARE(retried.header("range"), "bytes=" + QByteArray::number(kept) + '-');
+            QCOMPARE(retried.header("if-range"), etag.toUtf8());
         }
     }
 
