@@ -126,10 +126,15 @@ void addRoutes(devsvc::Routes &routes, devsvc::State &)
     // ?declared=1 announces 64 MiB up front instead of streaming without a length.
     routes.Get("/__cdn/endless.webp", [](const httplib::Request &request, httplib::Response &response) {
         const std::string head = std::string("RIFF\xff\xff\xff\x7fWEBPVP8 ", 16);
-        const auto provide = [head](std::size_t offset, std::size_t, httplib::DataSink &sink) {
+        // The head goes once, whatever offset the server passes (a chunked provider's offset does
+        // not count what was written).
+        auto headSent = std::make_shared<bool>(false);
+        const auto provide = [head, headSent](std::size_t, std::size_t, httplib::DataSink &sink) {
             static const std::string filler(64 * 1024, '\x42');
-            if (offset == 0)
+            if (!*headSent) {
+                *headSent = true;
                 return sink.write(head.data(), head.size());
+            }
             return sink.write(filler.data(), filler.size());
         };
         if (request.get_param_value("declared") == "1")
