@@ -121,6 +121,32 @@ void addRoutes(devsvc::Routes &routes, devsvc::State &)
                              images->image(imagePath, CdnImages::originalWidth(family), ImageFormat::Jpeg),
                              ImageFormat::Jpeg);
                });
+
+    // A picture that never ends: a WebP signature, then filler for as long as the client reads.
+    // ?declared=1 announces 64 MiB up front instead of streaming without a length.
+    routes.Get("/__cdn/endless.webp", [](const httplib::Request &request, httplib::Response &response) {
+        const std::string head = std::string("RIFF\xff\xff\xff\x7fWEBPVP8 ", 16);
+        // The head goes once, whatever offset the server passes (a chunked provider's offset does
+        // not count what was written).
+        auto headSent = std::make_shared<bool>(false);
+        const auto provide = [head, headSent](std::size_t, std::size_t, httplib::DataSink &sink) {
+            static const std::string filler(64 * 1024, '\x42');
+            if (!*headSent) {
+                *headSent = true;
+                return sink.write(head.data(), head.size());
+            }
+            return sink.write(filler.data(), filler.size());
+        };
+        if (request.get_param_value("declared") == "1")
+            response.set_content_provider(64u << 20, "image/webp",
+                                          [provide](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+                                              return provide(offset, length, sink);
+                                          });
+        else
+            response.set_chunked_content_provider("image/webp", [provide](std::size_t offset, httplib::DataSink &sink) {
+                return provide(offset, 0, sink);
+            });
+    });
 }
 
 const devsvc::AreaRegistrar registrar("cdn", addRoutes);

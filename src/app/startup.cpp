@@ -4,6 +4,7 @@
 #include "core/images/app_image_cache.h"
 #include "core/images/image_memory_cache.h"
 #include "core/platform/mac_window.h"
+#include "core/platform/platform_reports.h"
 #include "core/session/auth_service.h"
 #include "core/session/continue_watching.h"
 #include "core/session/interactions_store.h"
@@ -69,8 +70,16 @@ QCoro::Task<bool> Startup::run()
     m_started = true;
     QPointer<Startup> self(this);
 
-    // Before anything else can fail, so every later failure is reported.
+    // Before anything else can fail, so every later failure is reported, with the signed-in
+    // user, and with what the platform layer files (the web-view probe, the chooser guard).
     ErrorBox::init();
+    ErrorBox::setUserIdSource([]() -> std::optional<QString> {
+        const auto &user = AuthService::instance().user();
+        return user ? std::optional<QString>(user->id) : std::nullopt;
+    });
+    setPlatformErrorReporter([](const QString &error, const QString &context, int severity) {
+        ErrorBox::record(error, context, severity);
+    });
     // From here on a missing first frame is reported after 10 s.
     StartupWatchdog::arm();
     MacWindow::instance().addWillCloseListener([] { ErrorBox::flushToDiskNow(); });

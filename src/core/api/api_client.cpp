@@ -24,6 +24,15 @@ constexpr qint64 kMemoryFreshMs = 120'000;
 constexpr int kMaxRedirects = 5;
 constexpr char kJsonType[] = "application/json; charset=utf-8";
 
+// Disconnects when the scope ends (a reply outlives its exchange until the event loop deletes it).
+struct ConnectionScope {
+    QMetaObject::Connection connection;
+    ConnectionScope() = default;
+    ConnectionScope(const ConnectionScope &) = delete;
+    ConnectionScope &operator=(const ConnectionScope &) = delete;
+    ~ConnectionScope() { QObject::disconnect(connection); }
+};
+
 // A client that stops existing mid-request ends the request instead of touching freed state.
 void ensureAlive(const QPointer<ApiClient> &self)
 {
@@ -103,7 +112,8 @@ QUrl ApiClient::uri(const QString &path, const QueryItems &query) const
     return url;
 }
 
-QNetworkRequest ApiClient::requestFor(const QUrl &url, const HeaderList &callerHeaders)
+QNetworkRequest ApiClient::requestFor(const QUrl &url, const HeaderList &callerHeaders,
+                                      const std::optional<QByteArray> &cookie)
 {
     QNetworkRequest request(url);
     for (const auto &[name, value] : callerHeaders)
@@ -112,8 +122,10 @@ QNetworkRequest ApiClient::requestFor(const QUrl &url, const HeaderList &callerH
     request.setRawHeader("X-Quintaro-App", appValue().toUtf8());
     request.setRawHeader("Origin", m_origin.toUtf8());
     request.setRawHeader("referer", m_origin.toUtf8() + '/');
-    if (const auto cookie = m_jar.header())
+    if (cookie)
         request.setRawHeader("cookie", *cookie);
+    else if (const auto held = m_jar.header())
+        request.setRawHeader("cookie", *held);
     request.setRawHeader("User-Agent", userAgent);
     // Our jar alone decides the cookie header; Qt's would overwrite it.
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -133,20 +145,33 @@ QNetworkRequest ApiClient::requestFor(const QUrl &url, const HeaderList &callerH
 QCoro::Task<ApiClient::Answer> ApiClient::exchange(QNetworkAccessManager *client, QByteArray method,
                                                    QUrl url, QByteArray body,
                                                    QByteArray contentType, HeaderList headers,
-                                                   bool upload)
+                                                   bool upload, std::optional<QByteArray> cookie,
+                                                   bool *left)
 {
     const QPointer<ApiClient> self(this);
+    // Cookies set by an answer to a session that ended meanwhile (a sign-out, another sign-in)
+    // would bring that session back; an answer for a session the jar no longer holds sets none.
+    const quint64 session = m_jar.epoch();
+    const bool keepCookies = !cookie;
     for (int hop = 0;; ++hop) {
-        QNetworkRequest request = requestFor(url, headers);
+        QNetworkRequest request = requestFor(url, headers, cookie);
         if (!contentType.isEmpty())
             request.setRawHeader("content-type", contentType);
         LaterPtr<QNetworkReply> reply(body.isEmpty() && method == "GET"
                            ? client->get(request)
                            : client->sendCustomRequest(request, method, body));
-        const auto handCookies = [this, r = reply.get()] {
+        // A local copy: GCC 12 mishandles lambdas that capture a coroutine's own parameters.
+        bool *const sent = left;
+        // The flag lives in the caller's frame, which may be gone before the reply is deleted.
+        ConnectionScope sentWatch;
+        if (sent)
+            sentWatch.connection =
+                connect(reply.get(), &QNetworkReply::requestSent, reply.get(), [sent] { *sent = true; });
+        const auto handCookies = [this, r = reply.get(), session, keepCookies] {
             const QByteArray setCookie = r->rawHeader("set-cookie");
-            if (!setCookie.isEmpty())
-                m_jar.storeSetCookie(setCookie);
+            if (setCookie.isEmpty() || !keepCookies)
+                return;
+            m_jar.storeSetCookie(setCookie, session);
         };
         apiwire::ReplyWatch watch(reply.get(), upload ? m_limits.upload : m_limits.connect,
                                   upload ? m_limits.upload : m_limits.head, m_limits.body,
@@ -181,9 +206,13 @@ QCoro::Task<ApiClient::Answer> ApiClient::exchange(QNetworkAccessManager *client
 
 QCoro::Task<ApiClient::Outcome> ApiClient::send(QByteArray method, QUrl url,
                                                 std::optional<Json> body, HeaderList headers,
-                                                bool retry, bool textMode)
+                                                SendOptions options,
+                                                std::optional<QByteArray> cookie)
 {
     const QPointer<ApiClient> self(this);
+    const bool retry = options.retry;
+    const bool textMode = options.textMode;
+    const quint64 session = m_jar.epoch();
     const int attempts = retry ? 3 : 1;
     const QByteArray payload = body ? dumpJson(*body) : QByteArray();
     const QByteArray contentType = body ? QByteArray(kJsonType) : QByteArray();
@@ -195,9 +224,11 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(QByteArray method, QUrl url,
         LaterPtr<QNetworkAccessManager> fresh(freshNext ? newClient() : nullptr);
         freshNext = false;
         std::optional<ApiException> refusal;
+        bool left = false;
         try {
             const Answer answer = co_await exchange(fresh ? fresh.get() : m_client, method, url,
-                                                    payload, contentType, headers, false);
+                                                    payload, contentType, headers, false,
+                                                    cookie, &left);
             ensureAlive(self);
             if (answer.status >= 200 && answer.status < 300) {
                 Outcome outcome;
@@ -224,6 +255,10 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(QByteArray method, QUrl url,
         if (refusal)
             throw *refusal; // an answer below 500 is final: no further attempts
         fresh.reset();
+        // A write the service may have acted on is not sent again: one tap, one review. Nor is a
+        // request of a session that ended meanwhile sent again with the next session's cookies.
+        if ((!options.idempotent && left) || m_jar.epoch() != session)
+            break;
         if (attempt < attempts) {
             co_await pause(m_limits.retryStep * attempt);
             ensureAlive(self);
@@ -242,10 +277,12 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(QByteArray method, QUrl url,
 }
 
 QCoro::Task<Json> ApiClient::sendJson(QByteArray method, QUrl url, std::optional<Json> body,
-                                      HeaderList headers, bool retry)
+                                      HeaderList headers, SendOptions options,
+                                      std::optional<QByteArray> cookie)
 {
+    options.textMode = false;
     Outcome outcome = co_await send(std::move(method), std::move(url), std::move(body),
-                                    std::move(headers), retry, false);
+                                    std::move(headers), options, std::move(cookie));
     co_return co_await apiwire::take(std::move(outcome.json));
 }
 
@@ -289,7 +326,7 @@ QCoro::Task<Json> ApiClient::getJson(QString path, QueryItems query, bool retry)
 {
     const QUrl url = uri(path, query);
     if (!retry || path.startsWith(QLatin1String("/api/auth")))
-        co_return co_await sendJson("GET", url, std::nullopt, {}, retry);
+        co_return co_await sendJson("GET", url, std::nullopt, {}, {.retry = retry});
 
     const QString key = url.toString(QUrl::FullyEncoded);
     if (JsonPtr hit = memoryHit(key))
@@ -315,33 +352,40 @@ QCoro::Task<Json> ApiClient::getJson(QString path, QueryItems query, bool retry)
 SharedTask<ApiClient::JsonPtr> ApiClient::sharedGet(const QString &path, const QUrl &url,
                                                      const QString &key, bool revalidation)
 {
-    if (const auto it = m_inFlight.constFind(key); it != m_inFlight.constEnd())
+    if (const auto it = m_inFlight.constFind(flightKey(key)); it != m_inFlight.constEnd())
         return *it;
     SharedTask<JsonPtr> task(fetch(path, url, key, m_cacheGeneration,
-                                   m_cache ? m_cache->generation() : 0, revalidation));
+                                   m_cache ? m_cache->generation() : 0, m_jar.epoch(), revalidation));
     if (!task.isFinished())
-        m_inFlight.insert(key, task);
+        m_inFlight.insert(flightKey(key), task);
     return task;
+}
+
+QString ApiClient::flightKey(const QString &key) const
+{
+    return QString::number(m_jar.epoch()) + QLatin1Char('|') + key;
 }
 
 QCoro::Task<ApiClient::JsonPtr> ApiClient::fetch(QString path, QUrl url, QString key,
                                                  int generation, int catalogueGeneration,
-                                                 bool revalidation)
+                                                 quint64 session, bool revalidation)
 {
     const QPointer<ApiClient> self(this);
+    const QString flight = QString::number(session) + QLatin1Char('|') + key;
     Outcome outcome;
     try {
-        outcome = co_await send("GET", url, std::nullopt, {}, true, false);
+        outcome = co_await send("GET", url, std::nullopt, {}, {});
     } catch (...) {
         if (self)
-            m_inFlight.remove(key);
+            m_inFlight.remove(flight);
         throw;
     }
     ensureAlive(self);
-    m_inFlight.remove(key);
-    // A write that emptied the cache meanwhile makes this value older than the write: the
-    // callers get it, the caches do not.
-    if (generation == m_cacheGeneration) {
+    m_inFlight.remove(flight);
+    // A write that emptied the cache meanwhile makes this value older than the write, and an
+    // answer of an ended session belongs to another account: the callers get it, the caches do
+    // not.
+    if (generation == m_cacheGeneration && session == m_jar.epoch()) {
         remember(key, outcome.json);
         if (m_cache && CatalogueCache::isCataloguePath(path))
             runInBackground(storeInCatalogue(path, key, outcome.json, catalogueGeneration, revalidation), lcApi,
@@ -367,7 +411,7 @@ QCoro::Task<void> ApiClient::storeInCatalogue(QString path, QString key, JsonPtr
 
 void ApiClient::revalidate(const QString &path, const QUrl &url, const QString &key)
 {
-    if (m_inFlight.contains(key))
+    if (m_inFlight.contains(flightKey(key)))
         return;
     // The caller already holds the stored value: a failure here changes nothing.
     SharedTask<JsonPtr> task = sharedGet(path, url, key, true);
@@ -376,37 +420,57 @@ void ApiClient::revalidate(const QString &path, const QUrl &url, const QString &
 
 QCoro::Task<QString> ApiClient::getText(QString path, QueryItems query)
 {
-    const Outcome outcome = co_await send("GET", uri(path, query), std::nullopt, {}, true, true);
+    const Outcome outcome =
+        co_await send("GET", uri(path, query), std::nullopt, {}, {.retry = true, .textMode = true});
     co_return outcome.text;
 }
 
 QCoro::Task<Json> ApiClient::postJson(QString path, std::optional<Json> body, bool retry)
 {
     emptyMemoryCache();
-    co_return co_await sendJson("POST", uri(path), std::move(body), {}, retry);
+    co_return co_await sendJson("POST", uri(path), std::move(body), {},
+                                {.retry = retry, .idempotent = false});
 }
 
 QCoro::Task<Json> ApiClient::postJsonQuiet(QString path, Json body, HeaderList headers)
 {
-    co_return co_await sendJson("POST", uri(path), std::move(body), std::move(headers), false);
+    co_return co_await sendJson("POST", uri(path), std::move(body), std::move(headers),
+                                {.retry = false, .idempotent = false});
+}
+
+QCoro::Task<Json> ApiClient::postJsonRead(QString path, Json body)
+{
+    co_return co_await sendJson("POST", uri(path), std::move(body), {}, {});
+}
+
+QCoro::Task<Json> ApiClient::postJsonRepeatable(QString path, Json body)
+{
+    emptyMemoryCache();
+    co_return co_await sendJson("POST", uri(path), std::move(body), {}, {});
+}
+
+QCoro::Task<Json> ApiClient::postJsonAs(QString path, QByteArray cookieHeader)
+{
+    co_return co_await sendJson("POST", uri(path), std::nullopt, {},
+                                {.retry = false, .idempotent = false}, std::move(cookieHeader));
 }
 
 QCoro::Task<Json> ApiClient::putJson(QString path, Json body)
 {
     emptyMemoryCache();
-    co_return co_await sendJson("PUT", uri(path), std::move(body), {}, true);
+    co_return co_await sendJson("PUT", uri(path), std::move(body), {}, {});
 }
 
 QCoro::Task<Json> ApiClient::patchJson(QString path, Json body)
 {
     emptyMemoryCache();
-    co_return co_await sendJson("PATCH", uri(path), std::move(body), {}, true);
+    co_return co_await sendJson("PATCH", uri(path), std::move(body), {}, {.idempotent = false});
 }
 
 QCoro::Task<Json> ApiClient::deleteJson(QString path)
 {
     emptyMemoryCache();
-    co_return co_await sendJson("DELETE", uri(path), std::nullopt, {}, true);
+    co_return co_await sendJson("DELETE", uri(path), std::nullopt, {}, {});
 }
 
 QByteArray ApiClient::multipartBody(const QByteArray &boundary, const QueryItems &fields,

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 class CatalogueCache;
 class CatalogueUpdates;
@@ -96,6 +97,15 @@ public:
                                bool retry = true);
     // One attempt; the memory cache is left alone.
     QCoro::Task<Json> postJsonQuiet(QString path, Json body, HeaderList headers = {});
+    // A read that the service takes as a POST (its ids would not fit a query): retried like a
+    // GET, and the memory cache is left alone.
+    QCoro::Task<Json> postJsonRead(QString path, Json body);
+    // A write the service takes the same however often it comes (renewing or closing a stream
+    // lease): empties the memory cache first and is retried like a GET.
+    QCoro::Task<Json> postJsonRepeatable(QString path, Json body);
+    // One attempt that speaks for a session the jar no longer holds: the given cookie header
+    // goes instead of the jar's, and nothing the answer sets is kept.
+    QCoro::Task<Json> postJsonAs(QString path, QByteArray cookieHeader);
     QCoro::Task<Json> putJson(QString path, Json body);
     QCoro::Task<Json> patchJson(QString path, Json body);
     QCoro::Task<Json> deleteJson(QString path);
@@ -121,24 +131,43 @@ private:
         JsonPtr json;  // JSON mode
         QString text;  // text mode
     };
+    struct SendOptions {
+        bool retry = true;
+        bool textMode = false;
+        // GET, PUT, DELETE and reads sent as POST: sent again after any failure. Other writes
+        // only when the failed attempt never left the machine, since the service may have acted.
+        bool idempotent = true;
+    };
+    // Flags only. GCC 12 destroys an aggregate that is built inside a co_await expression twice:
+    // a member that owns memory (a cookie header) was released twice and corrupted the heap.
+    static_assert(std::is_trivially_destructible_v<SendOptions>);
     struct CacheEntry {
         JsonPtr value;
         qint64 storedAtMs = 0; // monotonic
     };
 
     QNetworkAccessManager *newClient();
-    QNetworkRequest requestFor(const QUrl &url, const HeaderList &callerHeaders);
+    QNetworkRequest requestFor(const QUrl &url, const HeaderList &callerHeaders,
+                               const std::optional<QByteArray> &cookie);
+    // left: set once the whole request has been written to the connection.
     QCoro::Task<Answer> exchange(QNetworkAccessManager *client, QByteArray method, QUrl url,
                                  QByteArray body, QByteArray contentType, HeaderList headers,
-                                 bool upload);
+                                 bool upload, std::optional<QByteArray> cookie = std::nullopt,
+                                 bool *left = nullptr);
+    // cookie: sent instead of the jar's, and the answer's cookies are dropped.
     QCoro::Task<Outcome> send(QByteArray method, QUrl url, std::optional<Json> body,
-                              HeaderList headers, bool retry, bool textMode);
+                              HeaderList headers, SendOptions options,
+                              std::optional<QByteArray> cookie = std::nullopt);
     QCoro::Task<Json> sendJson(QByteArray method, QUrl url, std::optional<Json> body,
-                               HeaderList headers, bool retry);
+                               HeaderList headers, SendOptions options,
+                               std::optional<QByteArray> cookie = std::nullopt);
     SharedTask<JsonPtr> sharedGet(const QString &path, const QUrl &url, const QString &key,
                                   bool revalidation);
+    // In-flight GETs are shared within one session only: another account's request never
+    // answers this one's.
+    QString flightKey(const QString &key) const;
     QCoro::Task<JsonPtr> fetch(QString path, QUrl url, QString key, int generation,
-                               int catalogueGeneration, bool revalidation);
+                               int catalogueGeneration, quint64 session, bool revalidation);
     QCoro::Task<void> storeInCatalogue(QString path, QString key, JsonPtr value,
                                        int catalogueGeneration, bool announce);
     void revalidate(const QString &path, const QUrl &url, const QString &key);

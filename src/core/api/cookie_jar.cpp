@@ -131,6 +131,18 @@ CookieJar &CookieJar::instance()
 
 QCoro::Task<void> CookieJar::load()
 {
+    {
+        PrefStore *prefs = co_await m_storage.prefs();
+        if (prefs && prefs->getBool(QString::fromLatin1(kSignedOutKey)).value_or(false)) {
+            // The viewer signed out, but the stored session outlived it: it stays unused, and
+            // goes now if the store lets it.
+            qCWarning(lcCookies).noquote() << "the last sign-out left a stored session; it is not used";
+            m_cookies.clear();
+            const SecureStore::Write removed = co_await m_secure.remove(QString::fromLatin1(kSecureKey));
+            co_await noteSignedOut(removed.ok);
+            co_return;
+        }
+    }
     const SecureStore::Read read = co_await m_secure.read(QString::fromLatin1(kSecureKey));
     if (!read.ok) {
         // Signed out for this run; nothing is kept anywhere in the clear instead.
@@ -159,7 +171,9 @@ QCoro::Task<void> CookieJar::migrateFromPreferences()
         const bool saved = co_await save();
         if (!saved)
             co_return; // the write logged why; the legacy preference is tried again next run
-        prefs->remove(QString::fromLatin1(kLegacyPrefKey));
+        // The session was kept in the clear there: its bytes must not linger in free pages or the
+        // write-ahead log.
+        prefs->removeSecurely(QString::fromLatin1(kLegacyPrefKey));
         qCInfo(lcCookies).noquote()
             << QStringLiteral("migrated %1 to the keystore").arg(m_cookies.size());
     } catch (const std::exception &e) {
@@ -273,6 +287,15 @@ void CookieJar::store(const QList<SessionCookie> &cookies)
         save();
 }
 
+void CookieJar::storeSetCookie(const QByteArray &setCookieHeader, quint64 sessionEpoch)
+{
+    if (sessionEpoch != m_epoch) {
+        qCInfo(lcCookies) << "dropped the cookies of an answer to an ended session";
+        return;
+    }
+    storeSetCookie(setCookieHeader);
+}
+
 void CookieJar::storeSetCookie(const QByteArray &setCookieHeader)
 {
     const qint64 now = m_clock.nowMs();
@@ -334,6 +357,7 @@ QCoro::Task<bool> CookieJar::adopt(const QString &name, const QString &value)
             co_return false;
         }
     }
+    ++m_epoch; // answers to requests sent with the earlier session do not touch this one
     put(cookie);
     co_await save();
     co_return true;
@@ -341,6 +365,7 @@ QCoro::Task<bool> CookieJar::adopt(const QString &name, const QString &value)
 
 QCoro::Task<void> CookieJar::clear()
 {
+    ++m_epoch;
     m_cookies.clear();
     SharedTask<bool> previous = m_lastWrite;
     m_lastWrite = SharedTask<bool>(removeAfter(previous));
@@ -367,7 +392,21 @@ QCoro::Task<bool> CookieJar::writeAfter(SharedTask<bool> previous, QString text)
         qCWarning(lcCookies).noquote() << QStringLiteral("secure write failed: ") + written.error;
         co_return false;
     }
+    // A session stored after a sign-out whose delete failed is the one to bring back.
+    co_await noteSignedOut(true);
     co_return true;
+}
+
+QCoro::Task<void> CookieJar::noteSignedOut(bool deleted)
+{
+    PrefStore *prefs = co_await m_storage.prefs();
+    if (!prefs)
+        co_return;
+    const QString key = QString::fromLatin1(kSignedOutKey);
+    if (!deleted)
+        prefs->setBool(key, true);
+    else if (prefs->contains(key))
+        prefs->remove(key);
 }
 
 QCoro::Task<bool> CookieJar::removeAfter(SharedTask<bool> previous)
@@ -378,9 +417,15 @@ QCoro::Task<bool> CookieJar::removeAfter(SharedTask<bool> previous)
     if (!self)
         co_return false;
     try {
-        co_await m_secure.remove(QString::fromLatin1(kSecureKey));
+        const SecureStore::Write removed = co_await m_secure.remove(QString::fromLatin1(kSecureKey));
+        if (!self)
+            co_return false;
+        if (!removed.ok)
+            qCWarning(lcCookies).noquote() << QStringLiteral("secure delete failed: ") + removed.error;
+        // Without the delete the stored session would sign the viewer in again at the next start.
+        co_await noteSignedOut(removed.ok);
         if (PrefStore *prefs = co_await m_storage.prefs())
-            prefs->remove(QString::fromLatin1(kLegacyPrefKey));
+            prefs->removeSecurely(QString::fromLatin1(kLegacyPrefKey));
     } catch (const std::exception &) {
         // Signing out goes on whatever the stores say.
     }

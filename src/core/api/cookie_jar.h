@@ -37,6 +37,9 @@ class CookieJar : public QObject
 public:
     static constexpr char kSecureKey[] = "session_cookies_v2";
     static constexpr char kLegacyPrefKey[] = "session_cookies";
+    // Left when the stored session could not be deleted at sign-out: the next start does not
+    // bring that session back, and deletes it again.
+    static constexpr char kSignedOutKey[] = "qn:cookies:signedOut:v1";
 
     CookieJar(SecureStore &secure, AppStorage &storage, Clock &clock, QObject *parent = nullptr);
     ~CookieJar() override;
@@ -50,6 +53,13 @@ public:
     void store(const QList<SessionCookie> &cookies);
     // The Set-Cookie values of one answer (as the network layer joins them, one per line).
     void storeSetCookie(const QByteArray &setCookieHeader);
+    // The same for an answer to a request sent in the given session: dropped when that session
+    // has ended since (a sign-out or another sign-in came in between).
+    void storeSetCookie(const QByteArray &setCookieHeader, quint64 sessionEpoch);
+    // Raised when a session ends or another begins: by clear(), adopt() and beginSession().
+    quint64 epoch() const { return m_epoch; }
+    // A sign-in is about to be sent: answers to earlier requests no longer set cookies.
+    void beginSession() { ++m_epoch; }
     // Drops expired cookies; "name=value" joined by "; " in jar order, or nothing when empty.
     std::optional<QByteArray> header();
     // At least one cookie held (expired ones are not dropped first).
@@ -74,10 +84,12 @@ private:
     QCoro::Task<bool> writeAfter(SharedTask<bool> previous, QString text);
     QCoro::Task<bool> removeAfter(SharedTask<bool> previous);
     QCoro::Task<void> migrateFromPreferences();
+    QCoro::Task<void> noteSignedOut(bool deleted);
 
     SecureStore &m_secure;
     AppStorage &m_storage;
     Clock &m_clock;
     QList<SessionCookie> m_cookies;
     SharedTask<bool> m_lastWrite; // writes and deletes run one after another, in call order
+    quint64 m_epoch = 0;
 };

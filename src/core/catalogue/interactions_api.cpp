@@ -103,8 +103,9 @@ QCoro::Task<CollectionProgress> fetchCollectionProgress(QList<qint64> franchiseI
         if (!franchiseChunk.isEmpty())
             body["franchiseIds"] = idArray(franchiseChunk);
         try {
-            // A read dressed as a POST: it must not empty the memory cache of catalogue answers.
-            const Json answer = co_await client.postJsonQuiet(
+            // A read dressed as a POST: retried like one, and it must not empty the memory cache
+            // of catalogue answers.
+            const Json answer = co_await client.postJsonRead(
                 QStringLiteral("/api/interactions/collection-progress"), body);
             if (answer.is_object()) {
                 addProgress(progress.lists, jsonAt(answer, "lists"));

@@ -9,6 +9,12 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -18,9 +24,66 @@ constexpr qint64 kMaxLinkBytes = 4096;
 constexpr int kForwardTimeoutMs = 1500;
 constexpr int kReadTimeoutMs = 2000;
 
-QString defaultServerName()
+constexpr int kLockWaitMs = 3000;
+
+// A folder only this user can enter: ours, not a link, no access for anybody else.
+bool isPrivateFolder(const QString &path)
 {
-    QString name = QStringLiteral("quintaro-links-%1").arg(::getuid());
+    struct stat st{};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+QString privateFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (isPrivateFolder(runtime))
+        return runtime;
+    // The temporary folder is shared: a folder there that another user made first (or made
+    // open to others) is not used, whatever is in it.
+    const QString own = QDir::tempPath() + QStringLiteral("/quintaro-%1").arg(::geteuid());
+    QDir().mkdir(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (isPrivateFolder(own))
+        return own;
+    qCWarning(lcStartup) << "links: no private folder for the single-instance socket; this launch runs alone";
+    return {};
+}
+
+// The user on the other end of a local socket, where the system says.
+std::optional<uid_t> peerUid(qintptr descriptor)
+{
+#ifdef SO_PEERCRED
+    struct ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (descriptor >= 0 && ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0)
+        return credentials.uid;
+#else
+    Q_UNUSED(descriptor);
+#endif
+    return std::nullopt;
+}
+
+bool peerIsThisUser(qintptr descriptor)
+{
+    const auto uid = peerUid(descriptor);
+    return uid && *uid == ::geteuid();
+}
+
+// QLocalServer puts a bare name in the temporary folder.
+QString socketPath(const QString &serverName)
+{
+    return serverName.contains(QLatin1Char('/')) ? serverName : QDir::tempPath() + QLatin1Char('/') + serverName;
+}
+
+} // namespace
+
+QString LinkChannel::defaultServerName()
+{
+    const QString folder = privateFolder();
+    if (folder.isEmpty())
+        return {};
+    QString name = folder + QStringLiteral("/quintaro-links");
     // A development run against another service (the stand-in of a test or a demo) is an
     // installation of its own: links of the real program never reach it, nor its links the real one.
     if (qEnvironmentVariableIsSet("QUINTARO_SERVICE_ORIGIN"))
@@ -30,8 +93,6 @@ QString defaultServerName()
                                                            .left(12));
     return name;
 }
-
-} // namespace
 
 LinkChannel::LinkChannel(QString serverName, QObject *parent) : QObject(parent), m_serverName(std::move(serverName))
 {
@@ -59,10 +120,23 @@ std::optional<QString> LinkChannel::linkFromArguments(const QStringList &argumen
 bool LinkChannel::claimInstance(const std::optional<QString> &launchLink)
 {
     m_initial = launchLink;
+    if (m_serverName.isEmpty())
+        return true;
+
+    // Two launches at once: one finds nobody and listens, the other then finds it.
+    QLockFile lock(socketPath(m_serverName) + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs))
+        qCWarning(lcStartup) << "links: the launch lock stayed taken; going on without it";
 
     QLocalSocket probe;
     probe.connectToServer(m_serverName);
     if (probe.waitForConnected(kForwardTimeoutMs)) {
+        if (!peerIsThisUser(probe.socketDescriptor())) {
+            // Not our instance: it gets no link, and this launch opens its own window.
+            qCWarning(lcStartup) << "links: the instance socket belongs to another user; this launch runs alone";
+            probe.abort();
+            return true;
+        }
         probe.write(launchLink.value_or(QString()).toUtf8().left(kMaxLinkBytes) + '\n');
         probe.waitForBytesWritten(kForwardTimeoutMs);
         probe.disconnectFromServer();
@@ -84,6 +158,11 @@ bool LinkChannel::claimInstance(const std::optional<QString> &launchLink)
 void LinkChannel::onConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        if (!peerIsThisUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         socket->setReadBufferSize(kMaxLinkBytes + 1);
         auto *deadline = new QTimer(socket);
         deadline->setSingleShot(true);

@@ -11,7 +11,9 @@ class QLocalServer;
 
 // Our side of the "quintaro/links" channel. The operating system hands a link to the program as
 // a launch argument; a second launch forwards its link to the running instance over a local
-// socket and exits, so there is one window per user.
+// socket and exits, so there is one window per user. The socket lives in a folder only this
+// user can enter, both ends check that the other is this user, and two launches at once settle
+// through a lock file beside it.
 class LinkChannel : public QObject
 {
     Q_OBJECT
@@ -19,11 +21,16 @@ class LinkChannel : public QObject
 public:
     using Handler = std::function<void(const std::optional<QString> &link)>;
 
-    // serverName: the local socket of this user's instance (tests pass their own).
+    // serverName: the local socket of this user's instance, a path or a name (tests pass their
+    // own); empty: no channel, every launch opens its own window.
     explicit LinkChannel(QString serverName, QObject *parent = nullptr);
     ~LinkChannel() override;
 
     static LinkChannel &instance();
+    // The socket's path in this user's private folder: the session's runtime folder, else a
+    // folder of ours in the temporary folder; empty when neither is private to this user (another
+    // user made it first), and the program then runs without the channel.
+    static QString defaultServerName();
 
     // The link the process was started with: the first argument that is an http(s) URL.
     static std::optional<QString> linkFromArguments(const QStringList &arguments);

@@ -1,10 +1,12 @@
 #include "core/images/app_image_cache.h"
 
+#include "core/images/folder_sweep.h"
 #include "core/images/image_memory_cache.h"
 #include "core/images/images_log.h"
 #include "core/images/net_image_provider.h"
 #include "core/storage/app_locations.h"
 #include "core/utils/clock.h"
+#include "core/utils/private_files.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -12,6 +14,8 @@
 #include <QCoroNetworkReply>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
 #include <QImageReader>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -38,19 +42,48 @@ public:
     bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
 };
 
+bool isLoopback(const QString &host)
+{
+    const QHostAddress address(host);
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+           || (!address.isNull() && address.isLoopback());
+}
+
+// https anywhere; plain http only on this machine (the stand-in's CDN), where nobody on the way
+// can swap the picture.
 bool fetchable(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    return scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopback(url.host()));
+}
+
+// The format by its signature, among the four the CDN serves; nothing else is handed to a
+// decoder (an SVG or a rarely used format would reach code that was never meant for posters).
+QByteArray imageFormatOf(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return "jpeg";
+    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
+        return "png";
+    if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return "webp";
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return "gif";
+    return {};
 }
 
 // Decodes at decodeWidth (never larger than the picture), on a worker thread.
 QImage decodeImage(QByteArray bytes, int decodeWidth)
 {
+    const QByteArray format = imageFormatOf(bytes);
+    if (format.isEmpty())
+        return {};
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (decodeWidth > 0 && size.isValid() && size.width() > decodeWidth) {
@@ -77,12 +110,20 @@ QImage decodeFile(const QString &path, int decodeWidth)
 // Only what reads as an image is kept: an error page served with 200 must not stick in the cache.
 bool writeFile(const QString &path, QByteArray bytes)
 {
+    const QByteArray format = imageFormatOf(bytes);
+    if (format.isEmpty())
+        return false;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    if (!QImageReader(&buffer).canRead())
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    if (!reader.canRead())
         return false;
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    const bool opened = file.open(QIODevice::WriteOnly);
+    if (opened)
+        file.setPermissions(kOwnerOnlyFile);
+    if (opened && file.write(bytes) == bytes.size() && file.commit())
         return true;
     qCWarning(lcImages, "could not write an image to the disk cache");
     return false;
@@ -137,9 +178,10 @@ void AppImageCache::sweepLegacyCache()
     const QString legacy = legacyFolder();
     const QString live = QDir(instance().store().folder()).canonicalPath();
     (void)QtConcurrent::run([legacy, live] {
-        QDir dir(legacy);
-        if (dir.exists() && dir.canonicalPath() != live)
-            dir.removeRecursively();
+        // The temporary folder is shared with every other user: never follow a link there.
+        if (QFileInfo(legacy).isSymLink() || QDir(legacy).canonicalPath() == live)
+            return;
+        foldersweep::removeOwnFolder(legacy);
     });
 }
 
@@ -148,9 +190,18 @@ QString AppImageCache::memoryKey(const QString &diskKey, int decodeWidth)
     return diskKey + QLatin1Char('|') + QString::number(decodeWidth);
 }
 
+QString AppImageCache::diskKeyFor(const QString &url, const QString &key)
+{
+    if (key.isEmpty())
+        return url;
+    // The same picture over http and over https is not the same entry: what came over the
+    // weaker road never answers for the stronger one.
+    return QUrl(url).scheme().toLower() + QStringLiteral("://") + key;
+}
+
 QCoro::Task<QImage> AppImageCache::load(QString url, QString key, int decodeWidth, std::shared_ptr<Ticket> ticket)
 {
-    const QString diskKey = key.isEmpty() ? url : key;
+    const QString diskKey = diskKeyFor(url, key);
     const QString memoryKey = AppImageCache::memoryKey(diskKey, decodeWidth);
     if (QImage hit = m_memory.find(memoryKey); !hit.isNull())
         co_return hit;
@@ -229,15 +280,39 @@ QCoro::Task<QByteArray> AppImageCache::download(QString url, QString diskKey)
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setMaximumRedirectsAllowed(kMaxRedirects);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QPointer<QNetworkReply> reply = m_network.get(request);
     ++m_started;
+    // A redirect may not lead where a first request could not go (plain http off this machine).
+    connect(reply.get(), &QNetworkReply::redirected, reply.get(), [r = reply.get()](const QUrl &target) {
+        if (fetchable(target))
+            emit r->redirectAllowed();
+        else
+            r->abort();
+    });
+    auto tooLarge = std::make_shared<bool>(false);
+    const auto cap = [r = reply.get(), tooLarge, most = m_maxDownloadBytes](qint64 bytes) {
+        if (bytes > most && !*tooLarge) {
+            *tooLarge = true;
+            r->abort();
+        }
+    };
+    connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [r = reply.get(), cap] {
+        bool known = false;
+        const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known)
+            cap(length);
+    });
+    connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [cap](qint64 received, qint64) { cap(received); });
     co_await reply.get();
     if (!self || !reply)
         co_return QByteArray();
 
     QByteArray bytes;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 200 && status < 300 && reply->error() == QNetworkReply::NoError)
+    if (*tooLarge)
+        qCWarning(lcImages, "an image download passed %lld bytes and was stopped", m_maxDownloadBytes);
+    else if (status >= 200 && status < 300 && reply->error() == QNetworkReply::NoError)
         bytes = reply->readAll();
     else
         qCDebug(lcImages, "an image download failed (status %d, error %d)", status, int(reply->error()));

@@ -32,6 +32,9 @@ public:
     static constexpr int kMaxDownloads = 10;
     static constexpr char kStoreKey[] = "qnImages";
     static constexpr char kAccept[] = "image/webp,image/jpeg;q=0.9,*/*;q=0.5";
+    // No poster or backdrop comes near this; an answer that does is not an image we asked for,
+    // and an endless one would otherwise grow the process until it dies.
+    static constexpr qint64 kMaxDownloadBytes = 32 * 1024 * 1024;
 
     // A view's interest in a load; a load whose views all lost interest before its download got a
     // slot is not downloaded.
@@ -57,6 +60,9 @@ public:
     // a null image when it cannot be had, and the view shows its placeholder.
     QCoro::Task<QImage> load(QString url, QString key, int decodeWidth, std::shared_ptr<Ticket> ticket = {});
 
+    // The disk store's key of an image: the view's cache key with the address's scheme, or the
+    // address itself without a key.
+    static QString diskKeyFor(const QString &url, const QString &key);
     // Where a decoded image is kept in the memory cache.
     static QString memoryKey(const QString &diskKey, int decodeWidth);
 
@@ -64,6 +70,9 @@ public:
     ImageMemoryCache &memory() { return m_memory; }
     QNetworkAccessManager &network() { return m_network; }
     int downloadsStarted() const { return m_started; }
+    qint64 maxDownloadBytes() const { return m_maxDownloadBytes; }
+    // Tests stop an endless answer sooner than 32 MiB in.
+    void setMaxDownloadBytes(qint64 bytes) { m_maxDownloadBytes = bytes; }
     int peakConcurrentDownloads() const { return m_peakRunning; }
 
 private:
@@ -85,4 +94,5 @@ private:
     int m_running = 0;
     int m_peakRunning = 0;
     int m_started = 0;
+    qint64 m_maxDownloadBytes = kMaxDownloadBytes;
 };

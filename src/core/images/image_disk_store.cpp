@@ -3,6 +3,7 @@
 #include "core/images/images_log.h"
 #include "core/utils/clock.h"
 #include "core/utils/json.h"
+#include "core/utils/private_files.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -112,9 +113,12 @@ void ImageDiskStore::flush()
                            {"used", it->usedMs},
                            {"bytes", it->bytes}});
     const Json index = {{"version", kIndexVersion}, {"entries", std::move(entries)}};
-    QDir().mkpath(m_folder);
+    makeOwnerOnlyPath(m_folder);
     QSaveFile file(m_folder + QLatin1Char('/') + QLatin1String(kIndexName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(dumpJson(index)) < 0 || !file.commit()) {
+    const bool opened = file.open(QIODevice::WriteOnly);
+    if (opened)
+        file.setPermissions(kOwnerOnlyFile);
+    if (!opened || file.write(dumpJson(index)) < 0 || !file.commit()) {
         // Kept dirty: the next change tries again; meanwhile the files themselves are intact.
         qCWarning(lcImages, "could not write the image cache index");
         return;
@@ -125,8 +129,10 @@ void ImageDiskStore::flush()
 void ImageDiskStore::load()
 {
     QDir dir(m_folder);
-    if (!dir.exists() && !QDir().mkpath(m_folder))
+    // What the viewer looked at is theirs alone.
+    if (!dir.exists() && !makeOwnerOnlyPath(m_folder))
         qCWarning(lcImages, "could not create the image cache folder");
+    restrictToOwner(m_folder);
 
     QFile file(dir.filePath(QLatin1String(kIndexName)));
     if (file.open(QIODevice::ReadOnly)) {

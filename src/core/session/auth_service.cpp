@@ -162,6 +162,9 @@ QCoro::Task<void> AuthService::signIn(QString email, QString password)
 
     const int session = ++m_session;
     const SigningIn signingIn(this);
+    // From here on, answers to requests sent before carry no cookies into the jar: a late
+    // answer of an earlier sign-in cannot overwrite this one's session.
+    m_jar.beginSession();
 
     Json body = Json::object();
     body["email"] = email.toStdString();
@@ -198,19 +201,20 @@ QCoro::Task<void> AuthService::signOut()
     const SharedTask<void> pending = m_signingOut;
     if (!pending.isFinished()) // see ContinueWatching::load
         co_await pending;
+    // Signed out already; the caller also learns when the service has been told (a sign-in
+    // waits for the local part only).
+    const SharedTask<void> telling = m_tellingService;
+    if (telling.isValid() && !telling.isFinished())
+        co_await telling;
 }
 
 QCoro::Task<void> AuthService::doSignOut()
 {
     QPointer<AuthService> self(this);
     m_signedOutSession = ++m_session;
-    try {
-        co_await m_api.postJson(QStringLiteral("/api/auth/sign-out"));
-    } catch (const std::exception &) {
-        // Signed out locally all the same.
-    }
-    if (!self)
-        co_return;
+    // Everything local goes first: a service that does not answer must not keep the viewer
+    // signed in meanwhile, nor at the next start if the window closes before it answers.
+    const std::optional<QByteArray> cookie = m_jar.header();
     co_await m_jar.clear();
     co_await m_continue.clearLocal();
     co_await m_catalogue.clear();
@@ -220,6 +224,18 @@ QCoro::Task<void> AuthService::doSignOut()
     if (!self)
         co_return;
     emit changed();
+    if (cookie)
+        m_tellingService = SharedTask<void>(tellServiceSignedOut(*cookie));
+}
+
+QCoro::Task<void> AuthService::tellServiceSignedOut(QByteArray cookie)
+{
+    // Once, with the session that ended; the jar already holds whatever comes next.
+    try {
+        co_await m_api.postJsonAs(QStringLiteral("/api/auth/sign-out"), std::move(cookie));
+    } catch (const std::exception &) {
+        // Signed out locally all the same; the service lets the session expire.
+    }
 }
 
 void AuthService::applyLocal(const AuthUser &user)

@@ -5,6 +5,7 @@
 #include "core/utils/owned_slot.h"
 #include "core/utils/shared_task.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -77,6 +78,7 @@ private:
     QCoro::Task<void> setUser(std::optional<AuthUser> user);
     QCoro::Task<void> dropLate();
     QCoro::Task<void> doSignOut();
+    QCoro::Task<void> tellServiceSignedOut(QByteArray cookie);
 
     ApiClient &m_api;
     CookieJar &m_jar;
@@ -88,4 +90,5 @@ private:
     int m_signedOutSession = -1; // the session number of the latest sign-out
     int m_signingIn = 0;
     SharedTask<void> m_signingOut;
+    SharedTask<void> m_tellingService;
 };

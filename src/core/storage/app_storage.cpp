@@ -3,8 +3,10 @@
 #include "core/storage/app_locations.h"
 
 #include "core/utils/log.h"
+#include "core/utils/private_files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -72,12 +74,13 @@ void AppStorage::resetReportedRefusals()
 void AppStorage::noteRefusal(const QString &kind, const QString &error)
 {
     qCWarning(lcStorage).noquote() << kind + QStringLiteral(": ") + error;
-    if (reportedKinds().contains(kind))
+    // A kind counts as reported only once a reporter took it: a refusal before the error box is
+    // up is reported by the next one of its kind.
+    if (reportedKinds().contains(kind) || !reporter())
         return;
     reportedKinds().insert(kind);
-    if (reporter())
-        reporter()(QStringLiteral("storage_refused/") + kind + QStringLiteral(": ") + error,
-                   QStringLiteral("storage"));
+    reporter()(QStringLiteral("storage_refused/") + kind + QStringLiteral(": ") + error,
+               QStringLiteral("storage"));
 }
 
 QCoro::Task<PrefStore *> AppStorage::prefs()
@@ -90,9 +93,19 @@ QCoro::Task<PrefStore *> AppStorage::prefs()
     } else {
         // The store's folder is application support, which may not exist on a first run.
         const QString folder = QFileInfo(m_config.prefsFile).absolutePath();
-        if (!QDir().mkpath(folder)) {
+        if (!makeOwnerOnlyPath(folder)) {
             error = QStringLiteral("cannot create the preference folder");
         } else {
+            // The viewer's own: earlier builds left the folder and the files readable by all.
+            // SQLite gives its log files the database file's mode.
+            restrictToOwner(folder);
+            if (!QFileInfo::exists(m_config.prefsFile)) {
+                QFile created(m_config.prefsFile);
+                if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnlyFile))
+                    created.close();
+            }
+            for (const char *suffix : {"", "-wal", "-shm"})
+                restrictToOwner(m_config.prefsFile + QLatin1String(suffix));
             auto store = std::make_unique<PrefStore>(m_config.prefsFile);
             if (store->isOpen())
                 m_prefs = std::move(store);
@@ -117,7 +130,7 @@ std::optional<QString> AppStorage::ensureSync(const QString &dir)
             return dir;
         if (info.exists())
             throw std::runtime_error("a file is in the way of the folder");
-        QDir().mkpath(dir);
+        makeOwnerOnlyPath(dir);
         if (QFileInfo(dir).isDir())
             return dir;
         return std::nullopt;

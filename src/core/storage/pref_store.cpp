@@ -191,6 +191,23 @@ bool PrefStore::remove(const QString &key)
     return exec(q, "preference removal");
 }
 
+bool PrefStore::removeSecurely(const QString &key)
+{
+    if (!m_open)
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery pragma(db);
+    if (!pragma.exec(QStringLiteral("PRAGMA secure_delete=ON")))
+        qCWarning(lcStorage).noquote() << "secure delete unavailable:" << pragma.lastError().text();
+    const bool removed = remove(key);
+    // The delete's zeroed pages go from the log into the file, and the log (which still holds the
+    // earlier pages) is cut to nothing.
+    if (!pragma.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+        qCWarning(lcStorage).noquote() << "checkpoint failed:" << pragma.lastError().text();
+    pragma.exec(QStringLiteral("PRAGMA secure_delete=OFF"));
+    return removed;
+}
+
 QStringList PrefStore::keys(const QString &prefix) const
 {
     QStringList out;

@@ -35,6 +35,9 @@ public:
     bool setStringList(const QString &key, const QStringList &value);
 
     bool remove(const QString &key);
+    // For a value that was a secret kept in the clear: its bytes are overwritten in the file and
+    // the write-ahead log is emptied into it, so nothing of it stays on disk.
+    bool removeSecurely(const QString &key);
     // Every key, or every key that begins with prefix (compared exactly, in key order).
     QStringList keys(const QString &prefix = {}) const;
 

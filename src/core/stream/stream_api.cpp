@@ -68,7 +68,8 @@ QCoro::Task<std::optional<StreamSession>> StreamApi::renew(QString sessionToken)
     try {
         Json body = Json::object();
         body["sessionToken"] = sessionToken.toStdString();
-        const Json answer = co_await m_client.postJson(QString::fromLatin1(kRenewPath), body);
+        // Renewing a lease twice only extends it: a lost answer is asked again.
+        const Json answer = co_await m_client.postJsonRepeatable(QString::fromLatin1(kRenewPath), body);
         co_return StreamSession::fromRenewal(answer, sessionToken, clock);
     } catch (const std::exception &) {
         co_return std::nullopt;
@@ -86,7 +87,8 @@ QCoro::Task<void> StreamApi::closeWith(ApiClient &client, QString sessionToken, 
         Json body = Json::object();
         body["sessionToken"] = sessionToken.toStdString();
         body["reason"] = reason.toStdString();
-        co_await client.postJson(QString::fromLatin1(kClosePath), body);
+        // Closing a closed lease changes nothing, so a lost answer is asked again.
+        co_await client.postJsonRepeatable(QString::fromLatin1(kClosePath), body);
     } catch (const std::exception &) {
         // The lease expires on the server by itself.
     }

@@ -91,8 +91,10 @@ void ErrorBox::init()
     if (done)
         return;
     done = true;
-    instance().start();
+    // Before the box starts: its own first steps (the install id, the spool) are what meets a
+    // refused preference store or support folder first.
     AppStorage::setRefusalReporter([](const QString &text, const QString &context) { record(text, context); });
+    instance().start();
 }
 
 ErrorBox *ErrorBox::current()

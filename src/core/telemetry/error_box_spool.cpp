@@ -4,6 +4,7 @@
 #include "core/telemetry/error_envelope.h"
 #include "core/utils/background.h"
 #include "core/utils/log.h"
+#include "core/utils/private_files.h"
 
 #include <QCoroTimer>
 #include <QDir>
@@ -49,9 +50,17 @@ QCoro::Task<void> ErrorBox::runSpoolWrites()
 {
     QPointer<ErrorBox> self(this);
     m_writeRunning = true;
+    // A capture while the box is starting (a refused store met by its own first steps) comes
+    // before the spool load exists: wait a turn for it.
+    if (!m_spoolLoad.isValid()) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (!self)
+            co_return;
+    }
     // The first write replaces the last run's spool, so it waits until that has been read.
     const SharedTask<void> load = m_spoolLoad;
-    co_await load;
+    if (load.isValid() && !load.isFinished())
+        co_await load;
     if (!self)
         co_return;
     // One write per event-loop turn: a burst of captures lands in one file.
@@ -112,6 +121,8 @@ void ErrorBox::writeSpool(const QString &folder)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error(file.errorString().toStdString());
+    // Reports carry the viewer's id and what went wrong on their machine: theirs alone.
+    file.setPermissions(kOwnerOnlyFile);
     if (file.write(bytes) != bytes.size())
         throw std::runtime_error(file.errorString().toStdString());
     if (!file.commit())

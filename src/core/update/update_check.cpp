@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr qint64 kMaxFeedBytes = 64 * 1024;
+
 UpdateCheck *&override()
 {
     static UpdateCheck *check = nullptr;
@@ -190,10 +192,28 @@ QCoro::Task<UpdateFetch> UpdateCheck::read(QUrl url, QSslConfiguration ssl, std:
 
     LaterPtr<QNetworkReply> reply(client->get(request));
     apiwire::ReplyWatch watch(reply.get(), limit, limit, limit, true, {});
+    // The feed is a few hundred bytes; whatever is far larger is not the feed, and is not read.
+    bool tooLarge = false;
+    const auto cap = [raw = reply.get(), &tooLarge](qint64 bytes) {
+        if (bytes > kMaxFeedBytes && !tooLarge) {
+            tooLarge = true;
+            raw->abort();
+        }
+    };
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [raw = reply.get(), cap] {
+        bool known = false;
+        const qint64 length = raw->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known)
+            cap(length);
+    });
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                     [cap](qint64 received, qint64) { cap(received); });
     co_await reply.get();
 
     QString failure;
-    if (watch.timedOut()) {
+    if (tooLarge) {
+        failure = QStringLiteral("the feed is larger than %1 bytes").arg(kMaxFeedBytes);
+    } else if (watch.timedOut()) {
         failure = watch.timeoutText();
     } else if (!apiwire::isHttpAnswer(*reply)) {
         failure = apiwire::transportErrorOf(reply->error()).detail();

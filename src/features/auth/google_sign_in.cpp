@@ -41,6 +41,8 @@ constexpr char kNotUnderstoodMessage[] = "Sign-in came back in a form this app d
 constexpr char kNoSessionMessage[] = "Google signed you in but the session didn't come through. Try again.";
 constexpr char kUnusableSessionMessage[] = "Sign-in came back with a session this app could not use.";
 constexpr char kNotAcceptedMessage[] = "That session was not accepted. Try again.";
+constexpr char kReplayedMessage[] = "Sign-in was opened twice, so it was stopped to keep your account safe. Try again, "
+                                    "or sign in with your email and password.";
 
 struct NoFreeLoopbackPort : std::exception {
     const char *what() const noexcept override { return "no free loopback port"; }
@@ -52,6 +54,10 @@ struct BrowserNotOpened : std::exception {
 
 struct LoopbackTimeout : std::exception {
     const char *what() const noexcept override { return "loopback closed before session returned"; }
+};
+
+struct StartReplayed : std::exception {
+    const char *what() const noexcept override { return "the start address was fetched twice"; }
 };
 
 QString messageOf(const char *text)
@@ -90,6 +96,8 @@ GoogleSignInResult resultOfFlowFailure(std::exception_ptr failure)
         return GoogleSignInResult::failedWith(messageOf(kNoBrowserMessage));
     } catch (const LoopbackTimeout &) {
         return GoogleSignInResult::noSessionWith(messageOf(kNoReturnMessage));
+    } catch (const StartReplayed &) {
+        return GoogleSignInResult::failedWith(messageOf(kReplayedMessage));
     } catch (...) {
         qCWarning(lcGoogle).noquote() << QStringLiteral("own-loopback flow failed: ") + errorTextOf(failure);
         return GoogleSignInResult::failedWith(messageOf(kAfterGoogleMessage));
@@ -220,6 +228,11 @@ QString GoogleSignIn::desktopGoogleStartUrl(quint16 port, const QString &returnP
     return m_config.apiBase + QLatin1String(kStartPath) + QString::fromLatin1(QUrl::toPercentEncoding(returnAddress));
 }
 
+QString GoogleSignIn::localStartUrl(quint16 port, const QString &startPath)
+{
+    return QStringLiteral("http://127.0.0.1:") + QString::number(port) + startPath;
+}
+
 QCoro::Task<GoogleSignInResult> GoogleSignIn::runCustomTab()
 {
     const QPointer<GoogleSignIn> self(this);
@@ -279,7 +292,10 @@ QCoro::Task<QString> GoogleSignIn::systemBrowserFlow()
     if (!bound)
         throw NoFreeLoopbackPort();
 
-    const QUrl start(desktopGoogleStartUrl(*bound, listener->returnPath()), QUrl::StrictMode);
+    // The state (the return path) goes to the browser in a redirect, never on the command line
+    // that opens it, which every local user can read.
+    listener->setStartTarget(desktopGoogleStartUrl(*bound, listener->returnPath()).toUtf8());
+    const QUrl start(localStartUrl(*bound, listener->startPath()), QUrl::StrictMode);
     if (!m_opener.openExternal(start))
         throw BrowserNotOpened();
 
@@ -288,6 +304,8 @@ QCoro::Task<QString> GoogleSignIn::systemBrowserFlow()
         LoopbackListener *waiting = listener.get();
         co_await qCoro(waiting, &LoopbackListener::finished);
     }
+    if (listener->outcome() == LoopbackListener::Outcome::replayed)
+        throw StartReplayed();
     if (listener->outcome() != LoopbackListener::Outcome::accepted)
         throw LoopbackTimeout();
 

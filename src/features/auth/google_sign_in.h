@@ -56,6 +56,9 @@ public:
     static bool probeSaysAvailable(int status, const std::optional<QString> &location);
     // The service's Google start page, returning to the listener at the port and path.
     QString desktopGoogleStartUrl(quint16 port, const QString &returnPath = QStringLiteral("/")) const;
+    // The address the browser is opened at: the listener's single-use start path, which sends
+    // it on to the service's start page.
+    static QString localStartUrl(quint16 port, const QString &startPath);
     // The browser road. Never throws.
     QCoro::Task<GoogleSignInResult> runCustomTab();
     // Takes the session out of the address the browser came back with.

@@ -24,6 +24,7 @@ QByteArray reasonPhrase(int status)
     switch (status) {
     case 200: return "OK";
     case 204: return "No Content";
+    case 302: return "Found";
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
@@ -64,7 +65,8 @@ QByteArray withoutCarriageReturn(QByteArray line)
 } // namespace
 
 LoopbackListener::LoopbackListener(Scheduler &scheduler, Limits limits, QObject *parent)
-    : QObject(parent), m_scheduler(scheduler), m_limits(limits), m_returnPath(QLatin1Char('/') + newState())
+    : QObject(parent), m_scheduler(scheduler), m_limits(limits), m_returnPath(QLatin1Char('/') + newState()),
+      m_startPath(QLatin1Char('/') + newState())
 {
     connect(&m_server, &QTcpServer::newConnection, this, &LoopbackListener::takeConnections);
 }
@@ -108,6 +110,10 @@ void LoopbackListener::finish(Outcome outcome)
         m_scheduler.cancel(m_expiry);
         m_expiry = 0;
     }
+    if (m_settle) {
+        m_scheduler.cancel(m_settle);
+        m_settle = 0;
+    }
     if (m_outcome != Outcome::waiting)
         return;
     m_outcome = outcome;
@@ -131,15 +137,21 @@ void LoopbackListener::dropConnections()
 void LoopbackListener::takeConnections()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-        if (m_outcome != Outcome::waiting) {
+        if (m_outcome != Outcome::waiting || m_connections.size() >= m_limits.maxConnections) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
         Connection connection;
-        connection.deadline = m_scheduler.schedule(m_limits.readMs, socket, [this, socket] {
-            if (m_connections.contains(socket))
-                respond(socket, 408);
+        connection.openedMs = m_scheduler.clock().monotonicMs();
+        connection.deadline = m_scheduler.schedule(m_limits.requestLineMs, socket, [this, socket] {
+            // Not even a request line: nothing is answered, the connection just goes.
+            if (m_connections.contains(socket)) {
+                m_connections.remove(socket);
+                socket->disconnect(this);
+                socket->abort();
+                socket->deleteLater();
+            }
         });
         m_connections.insert(socket, connection);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
@@ -164,6 +176,16 @@ void LoopbackListener::readFrom(QTcpSocket *socket)
     const qint64 room = m_limits.headBytes + 1 - it->buffer.size();
     if (room > 0)
         it->buffer += socket->read(room);
+    if (!it->lineSeen && it->buffer.contains('\n')) {
+        // The rest of the head gets what is left of the whole read limit.
+        it->lineSeen = true;
+        m_scheduler.cancel(it->deadline);
+        const qint64 left = it->openedMs + m_limits.readMs - m_scheduler.clock().monotonicMs();
+        it->deadline = m_scheduler.schedule(left, socket, [this, socket] {
+            if (m_connections.contains(socket))
+                respond(socket, 408);
+        });
+    }
     Head head;
     switch (parse(it->buffer, head)) {
     case Parse::incomplete:
@@ -251,6 +273,10 @@ void LoopbackListener::handle(QTcpSocket *socket, const Head &head)
         respond(socket, 404);
         return;
     }
+    if (path == m_startPath.toLatin1()) {
+        serveStart(socket);
+        return;
+    }
 
     const QUrlQuery query(QString::fromUtf8(rawQuery));
     const auto items = query.queryItems(QUrl::FullyDecoded);
@@ -258,7 +284,7 @@ void LoopbackListener::handle(QTcpSocket *socket, const Head &head)
     const bool carriesSession = !query.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded).isEmpty()
         && !query.queryItemValue(QStringLiteral("value"), QUrl::FullyDecoded).isEmpty();
     const bool onReturnPath = path == m_returnPath.toLatin1();
-    if (!onReturnPath || !(carriesError || carriesSession)) {
+    if (!onReturnPath || !(carriesError || carriesSession) || m_holding) {
         // The return path is this run's secret: it is not written down.
         qCInfo(lcGoogle).noquote() << QStringLiteral("ignoring loopback hit without session: ")
                 + (onReturnPath ? QStringLiteral("/(return path)") : loggablePath(path));
@@ -266,6 +292,22 @@ void LoopbackListener::handle(QTcpSocket *socket, const Head &head)
         return;
     }
     accept(socket, items, carriesError);
+}
+
+void LoopbackListener::serveStart(QTcpSocket *socket)
+{
+    ++m_startFetches;
+    if (m_startFetches > 1 || m_startTarget.isEmpty()) {
+        // Whoever came first had the address: a program of another user, or this browser
+        // after it. Neither account is taken.
+        qCWarning(lcGoogle) << "the sign-in start address was fetched twice; sign-in stopped";
+        respond(socket, 400);
+        finish(Outcome::replayed);
+        return;
+    }
+    m_startServedMs = m_scheduler.clock().monotonicMs();
+    respond(socket, 302, {},
+            {{"Location", m_startTarget}, {"Cache-Control", "no-store"}, {"Referrer-Policy", "no-referrer"}});
 }
 
 void LoopbackListener::accept(QTcpSocket *socket, const QList<QPair<QString, QString>> &query, bool carriesError)
@@ -276,7 +318,24 @@ void LoopbackListener::accept(QTcpSocket *socket, const QList<QPair<QString, QSt
              // The address of this page carries the session: nothing keeps or forwards it.
              {"Cache-Control", "no-store"},
              {"Referrer-Policy", "no-referrer"}});
-    finish(Outcome::accepted);
+    // A callback right behind the start address may be someone else's who read it first; the
+    // browser's own fetch of the start address, arriving meanwhile, would end the sign-in.
+    const qint64 waited = m_scheduler.clock().monotonicMs() - m_startServedMs;
+    if (m_startFetches == 0 || waited >= m_limits.settleMs) {
+        finish(Outcome::accepted);
+        return;
+    }
+    m_holding = true;
+    m_settle = m_scheduler.schedule(m_limits.settleMs - waited, this, [this] {
+        m_settle = 0;
+        settle();
+    });
+}
+
+void LoopbackListener::settle()
+{
+    if (m_outcome == Outcome::waiting)
+        finish(Outcome::accepted);
 }
 
 void LoopbackListener::respond(QTcpSocket *socket, int status, const QByteArray &body,

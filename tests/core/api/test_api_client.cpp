@@ -5,6 +5,7 @@
 #include "support/stand_in.h"
 #include "support/test_main.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTest>
 
@@ -192,6 +193,137 @@ private slots:
         QCOMPARE(e->message(), "Network error: TransportError(connection refused)");
         QCOMPARE(e->status(), std::nullopt);
         QVERIFY(elapsed.elapsed() >= 3 * kTestRetryStep.count() - 5); // one step, then two, between the attempts
+    }
+
+    // A write that reached the service is not sent again: one tap, one review. Reads and the
+    // writes that may be repeated keep their three attempts.
+    void writesThatReachedTheServiceAreSentOnce_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("failure"); // "503" or "timeout"
+        QTest::addColumn<int>("requests");
+        for (const char *failure : {"503", "timeout"}) {
+            QTest::addRow("POST, %s", failure) << QByteArray("POST") << failure << 1;
+            QTest::addRow("PATCH, %s", failure) << QByteArray("PATCH") << failure << 1;
+            QTest::addRow("GET, %s", failure) << QByteArray("GET") << failure << 3;
+            QTest::addRow("PUT, %s", failure) << QByteArray("PUT") << failure << 3;
+            if (QByteArrayView(failure) == "503") // a DELETE's head limit only starts with the connect limit's end
+                QTest::addRow("DELETE, %s", failure) << QByteArray("DELETE") << failure << 3;
+            QTest::addRow("read sent as POST, %s", failure) << QByteArray("READ") << failure << 3;
+            QTest::addRow("repeatable POST, %s", failure) << QByteArray("REPEATABLE") << failure << 3;
+        }
+    }
+    void writesThatReachedTheServiceAreSentOnce()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, failure);
+        QFETCH(int, requests);
+        ClientRig::Options options;
+        options.limits.head = std::chrono::milliseconds(300);
+        ClientRig rig(m_service->origin(), options);
+        m_service->script("/svc/api/reviews", {failure == "503" ? Answer{.status = 503, .times = 3}
+                                                                : Answer{.json = Json::object(), .delayMs = 1500, .times = 3}});
+        const Json body = Json{{"stars", 5}};
+        QCoro::Task<Json> task = method == "POST"  ? rig.api().postJson("/api/reviews", body)
+                                 : method == "PATCH" ? rig.api().patchJson("/api/reviews", body)
+                                 : method == "PUT"   ? rig.api().putJson("/api/reviews", body)
+                                 : method == "DELETE" ? rig.api().deleteJson("/api/reviews")
+                                 : method == "READ"  ? rig.api().postJsonRead("/api/reviews", body)
+                                 : method == "REPEATABLE" ? rig.api().postJsonRepeatable("/api/reviews", body)
+                                                     : rig.api().getJson("/api/reviews");
+        const auto e = settle(std::move(task)).apiError();
+        QVERIFY(e);
+        QCOMPARE(e->failure(), failure == "503" ? ApiFailure::server : ApiFailure::timeout);
+        QCOMPARE(e->status(), std::nullopt);
+        QCOMPARE(m_service->count("/svc/api/reviews"), requests);
+    }
+
+    // A write that never left the machine cannot have been acted on: it is tried again.
+    void aRefusedConnectionRetriesAWrite()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        ClientRig rig(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const auto e = settle(rig.api().postJson("/api/reviews", Json{{"stars", 5}})).apiError();
+        QVERIFY(e);
+        QCOMPARE(e->failure(), ApiFailure::offline);
+        QVERIFY(elapsed.elapsed() >= 3 * kTestRetryStep.count() - 5); // three attempts: one step, then two, between them
+    }
+
+    // A read dressed as a POST is retried like a GET and spares the memory cache.
+    void aReadSentAsPostIsRetriedAndSparesTheCache()
+    {
+        ClientRig rig(m_service->origin());
+        m_service->script("/svc/api/things", {json({{"v", 1}})});
+        m_service->script("/svc/api/progress", {json({{"message", "down"}}, 500), json({{"lists", Json::object()}})});
+        QVERIFY(settle(rig.api().getJson("/api/things")).ok());
+        const auto out = settle(rig.api().postJsonRead("/api/progress", Json{{"listIds", {1}}}));
+        QVERIFY(out.ok());
+        QCOMPARE(dumpJson(*out.value), R"({"lists":{}})");
+        QCOMPARE(m_service->count("/svc/api/progress"), 2);
+        QVERIFY(settle(rig.api().getJson("/api/things")).ok());
+        QCOMPARE(m_service->count("/svc/api/things"), 1); // still served from memory
+    }
+
+    // Another account's GET in flight never answers this one's, and answers to requests of an
+    // ended session neither fill the caches nor set cookies.
+    void aGetInFlightIsNotSharedAcrossSessions()
+    {
+        ClientRig rig(m_service->origin());
+        rig.jar.storeSetCookie("sid=first");
+        // The first account's answer is slow; the second's comes at once.
+        m_service->script("/svc/api/watchlist",
+                          {Answer{.headers = {{"Set-Cookie", "sid=first-renewed"}},
+                                  .json = Json{{"who", "first"}},
+                                  .delayMs = 1500},
+                           json({{"who", "second"}})});
+        auto first = captured(rig.api().getJson("/api/watchlist"));
+        QTRY_COMPARE(m_service->count("/svc/api/watchlist"), 1);
+
+        settle(rig.jar.clear()); // signed out; another account signs in
+        rig.jar.storeSetCookie("sid=second");
+        auto second = captured(rig.api().getJson("/api/watchlist"));
+        QCOMPARE(dumpJson(*QCoro::waitFor(std::move(second)).value), R"({"who":"second"})");
+        QCOMPARE(dumpJson(*QCoro::waitFor(std::move(first)).value), R"({"who":"first"})");
+        const auto log = m_service->log("/svc/api/watchlist");
+        QCOMPARE(log[1].header("cookie"), "sid=second");
+        QCOMPARE(rig.jar.header(), std::optional<QByteArray>("sid=second"));
+        // What is kept is the second account's.
+        QCOMPARE(dumpJson(*settle(rig.api().getJson("/api/watchlist")).value), R"({"who":"second"})");
+        QCOMPARE(m_service->count("/svc/api/watchlist"), 2);
+    }
+
+    // A request that speaks for a session the jar no longer holds carries that session's cookie,
+    // goes once, keeps none of the answer's cookies, and leaves the caller's header as it was
+    // (it was once released twice, which corrupted the heap a few requests later).
+    void aRequestForAnEndedSessionCarriesItsOwnCookie_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("answered") << 200;
+        QTest::newRow("service failing") << 503;
+    }
+    void aRequestForAnEndedSessionCarriesItsOwnCookie()
+    {
+        QFETCH(int, status);
+        ClientRig rig(m_service->origin());
+        rig.jar.storeSetCookie("sid=next");
+        const QByteArray ended = QByteArrayLiteral("sid=ended-") + QByteArray(40, 'x');
+        const QByteArray held = ended; // shares its bytes with every copy the request makes
+        m_service->script("/svc/api/auth/sign-out",
+                          {Answer{.status = status, .headers = {{"Set-Cookie", "sid=from-the-answer"}},
+                                  .json = Json::object(), .times = 8}});
+        for (int round = 1; round <= 8; ++round) {
+            const auto out = settle(rig.api().postJsonAs("/api/auth/sign-out", held));
+            QCOMPARE(out.ok(), status == 200);
+            QCOMPARE(m_service->count("/svc/api/auth/sign-out"), round); // once, even on a 503
+            QCOMPARE(m_service->log("/svc/api/auth/sign-out").value(round - 1).header("cookie"), ended);
+            QCOMPARE(held, ended);
+        }
+        QCOMPARE(rig.jar.header(), std::optional<QByteArray>("sid=next"));
     }
 
     void twoXxBodies_data()

@@ -5,6 +5,7 @@
 #include "support/log_capture.h"
 #include "support/test_main.h"
 
+#include <QDirIterator>
 #include <QTest>
 
 namespace {
@@ -179,6 +180,60 @@ private slots:
         QVERIFY(!rig.prefs().contains(QString::fromLatin1(CookieJar::kLegacyPrefKey)));
         QVERIFY(log.contains("[cookies] migrated 2 to the keystore"));
         QVERIFY(!log.contains("abc"));
+    }
+
+    // The migrated session was kept in the clear: after the move no file of the store holds it.
+    void theMigratedPlaintextLeavesNoTraceOnDisk()
+    {
+        JarRig rig;
+        const QByteArray secret = "PlaintextSessionValue0123456789";
+        rig.prefs().setString(QString::fromLatin1(CookieJar::kLegacyPrefKey),
+                              QStringLiteral(R"({"sid":"%1"})").arg(QString::fromLatin1(secret)));
+        settle(rig.jar->load());
+        QCOMPARE(rig.header(), "sid=" + secret);
+        QDirIterator it(rig.dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(!file.readAll().contains(secret), qPrintable(file.fileName()));
+        }
+    }
+
+    // A sign-out whose delete the keychain refused leaves a mark; the next start honours it
+    // (nobody signed in, the stored session deleted), and a later sign-in lifts it.
+    void aSignedOutMarkKeepsTheStoredSessionUnused()
+    {
+        JarRig rig;
+        rig.putStored(R"({"sid":{"value":"abc"}})");
+        rig.prefs().setBool(QString::fromLatin1(CookieJar::kSignedOutKey), true);
+        settle(rig.jar->load());
+        QVERIFY(!rig.jar->hasSession());
+        QCOMPARE(rig.stored(), std::nullopt);
+        QVERIFY(!rig.prefs().contains(QString::fromLatin1(CookieJar::kSignedOutKey)));
+
+        rig.prefs().setBool(QString::fromLatin1(CookieJar::kSignedOutKey), true);
+        QVERIFY(*settle(rig.jar->adopt("sid", "new")).value);
+        QVERIFY(!rig.prefs().contains(QString::fromLatin1(CookieJar::kSignedOutKey)));
+        CookieJar next(rig.secure, rig.storage, rig.clock);
+        settle(next.load());
+        QCOMPARE(next.header(), std::optional<QByteArray>("sid=new"));
+    }
+
+    // An answer to a request of a session that ended meanwhile sets nothing.
+    void cookiesOfAnEndedSessionAreDropped()
+    {
+        JarRig rig;
+        const quint64 before = rig.jar->epoch();
+        rig.jar->beginSession();
+        rig.jar->storeSetCookie("sid=late", before);
+        QCOMPARE(rig.header(), "<none>");
+        rig.jar->storeSetCookie("sid=now", rig.jar->epoch());
+        QCOMPARE(rig.header(), "sid=now");
+        const quint64 signedIn = rig.jar->epoch();
+        settle(rig.jar->clear());
+        rig.jar->storeSetCookie("sid=back", signedIn);
+        QVERIFY(!rig.jar->hasSession());
+        QCOMPARE(rig.stored(), std::nullopt);
     }
 
     void withNothingStoredTheJarStaysEmptyAndNothingIsWritten()

@@ -53,6 +53,12 @@ private slots:
         settle(jar.flush());
         QVERIFY(log.contains("[cookies] secure write failed: "));
 
+        // Signing out cannot delete what the store holds: the mark says so for the next start.
+        settle(jar.clear());
+        QVERIFY(log.contains("[cookies] secure delete failed: "));
+        QCOMPARE((*settle(storage.prefs()).value)->getBool(QString::fromLatin1(CookieJar::kSignedOutKey)),
+                 std::optional<bool>(true));
+
         for (const QString &line : log.lines())
             QVERIFY2(!line.contains(kValue), qPrintable(line));
         PrefStore *prefs = *settle(storage.prefs()).value;

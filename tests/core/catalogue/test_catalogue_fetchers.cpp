@@ -588,11 +588,24 @@ private slots:
         for (int i = 0; i < 70; ++i)
             listIds << i + 1;
         m_service->script("/svc/api/interactions/collection-progress",
-                          {Answer{.status = 500},
+                          {Answer{.status = 500, .times = 3},
                            json(parseJson(R"({"lists": {"12": 3, "x": 4, "13": "5", "14": 2.0}, "franchises": []})"))});
         const auto progress = settle(fetchCollectionProgress({}, listIds, client()));
         QVERIFY(progress.ok());
         QCOMPARE(progress.value->lists, (QHash<qint64, qint64>{{12, 3}, {14, 2}}));
+        // The first pass was tried three times before it was dropped.
+        QCOMPARE(m_service->count("/svc/api/interactions/collection-progress"), 4);
+    }
+
+    // A pass that fails once is tried again, as a read: the memory cache stays.
+    void collectionProgressRetriesAPass()
+    {
+        signIn();
+        m_service->script("/svc/api/interactions/collection-progress",
+                          {Answer{.status = 503}, json(parseJson(R"({"lists": {"7": 2}})"))});
+        const auto progress = settle(fetchCollectionProgress({}, {7}, client()));
+        QVERIFY(progress.ok());
+        QCOMPARE(progress.value->lists, (QHash<qint64, qint64>{{7, 2}}));
         QCOMPARE(m_service->count("/svc/api/interactions/collection-progress"), 2);
     }
 

@@ -3,9 +3,17 @@
 #include "core/site/site.h"
 #include "support/test_main.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +74,80 @@ private slots:
                  std::optional<QString>("https://quintaro.app/content/5"));
         QVERIFY(!LinkChannel::linkFromArguments({"quintaro", "file:///etc/passwd"}));
         QVERIFY(!LinkChannel::linkFromArguments({"quintaro"}));
+    }
+
+    // The instance socket lives where only this user can reach it. A folder another user made
+    // first (here: one left open to others, with a listener of theirs inside) is not used: the
+    // launch still opens its own window and the squatter hears nothing.
+    void theInstanceSocketIsPrivate_data()
+    {
+        QTest::addColumn<QString>("runtime"); // "private", "open", "link", "none"
+        QTest::addColumn<bool>("squatted");   // the fallback in the temporary folder
+        QTest::addColumn<QString>("expected"); // "runtime", "fallback", "none"
+        QTest::newRow("the session's runtime folder") << "private" << false << "runtime";
+        QTest::newRow("runtime folder open to others") << "open" << false << "fallback";
+        QTest::newRow("runtime folder behind a link") << "link" << false << "fallback";
+        QTest::newRow("no runtime folder") << "none" << false << "fallback";
+        QTest::newRow("squatted fallback") << "none" << true << "none";
+    }
+    void theInstanceSocketIsPrivate()
+    {
+        QFETCH(QString, runtime);
+        QFETCH(bool, squatted);
+        QFETCH(QString, expected);
+        const QTemporaryDir temp, runtimeDir;
+        const QString private0700 = runtimeDir.path() + "/run";
+        QVERIFY(QDir().mkdir(private0700, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString open0755 = runtimeDir.path() + "/open";
+        QVERIFY(QDir().mkdir(open0755, QFile::Permissions(0x7555)));
+        const QString link = runtimeDir.path() + "/link";
+        QVERIFY(QFile::link(private0700, link));
+        const QString runtimePath = runtime == "private" ? private0700
+                                    : runtime == "open"  ? open0755
+                                    : runtime == "link"  ? link
+                                                         : QString();
+        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR"), oldTmp = qgetenv("TMPDIR");
+        if (runtimePath.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", runtimePath.toLocal8Bit());
+        qputenv("TMPDIR", temp.path().toLocal8Bit());
+        const QString fallback = temp.path() + QStringLiteral("/quintaro-%1").arg(::geteuid());
+
+        QLocalServer squatter;
+        if (squatted) {
+            QVERIFY(QDir().mkdir(fallback, QFile::Permissions(0x7777)));
+            QFile::setPermissions(fallback, QFile::Permissions(0x7777));
+            QVERIFY(squatter.listen(fallback + "/quintaro-links"));
+        }
+        const QString name = LinkChannel::defaultServerName();
+        if (expected == "runtime")
+            QCOMPARE(QFileInfo(name).absolutePath(), private0700);
+        else if (expected == "fallback")
+            QCOMPARE(QFileInfo(name).absolutePath(), fallback);
+        else
+            QVERIFY(name.isEmpty());
+        if (expected == "fallback") {
+            struct stat st{};
+            QCOMPARE(::lstat(QFile::encodeName(fallback).constData(), &st), 0);
+            QCOMPARE(int(st.st_mode & 0777), 0700);
+        }
+
+        LinkChannel launch(name);
+        QVERIFY(launch.claimInstance(QStringLiteral("https://quintaro.app/content/21"))); // opens its window
+        QTest::qWait(50);
+        QVERIFY(!squatter.hasPendingConnections());
+        if (!name.isEmpty()) {
+            // The next launch of this user finds it.
+            LinkChannel second(name);
+            QVERIFY(!second.claimInstance(QStringLiteral("https://quintaro.app/content/22")));
+        }
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        if (oldRuntime.isNull())
+            qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", oldTmp);
+        if (oldTmp.isNull())
+            qunsetenv("TMPDIR");
     }
 
     void launchLinkAndForwardedLinkReachTheOpener()

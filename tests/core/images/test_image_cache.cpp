@@ -1,12 +1,16 @@
 #include "core/images/app_image_cache.h"
+#include "core/images/folder_sweep.h"
 #include "core/images/image_disk_store.h"
 #include "core/images/image_memory_cache.h"
 #include "core/utils/cdn.h"
 #include "core/utils/clock.h"
+#include "support/log_capture.h"
 #include "support/stand_in.h"
 #include "support/test_main.h"
 
+#include <QBuffer>
 #include <QCoroTask>
+#include <QImageWriter>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +20,15 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
+
+int modeOf(const QString &path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
 
 constexpr char kAccept[] = "image/webp,image/jpeg;q=0.9,*/*;q=0.5";
 
@@ -37,6 +49,8 @@ class TestImageCache : public QObject
     {
         return cdnRef(poster(name), bucket);
     }
+    // Where the disk store keeps a sized reference.
+    static QString diskKey(const CdnRef &ref) { return AppImageCache::diskKeyFor(ref.url, *ref.key); }
     std::unique_ptr<AppImageCache> newCache(int maxEntries = ImageDiskStore::kMaxEntries)
     {
         return std::make_unique<AppImageCache>(m_dir->path(), m_clock, m_memory, maxEntries);
@@ -77,8 +91,8 @@ private slots:
         QVERIFY(requests[0].header("cookie").isEmpty());
 
         // The file is named by the key's hash, holds the WebP, and the key is only in the index.
-        const QString file = ImageDiskStore::fileNameFor(*ref.key);
-        QCOMPARE(file, QString::fromLatin1(QCryptographicHash::hash(ref.key->toUtf8(), QCryptographicHash::Sha256).toHex()));
+        const QString file = ImageDiskStore::fileNameFor(diskKey(ref));
+        QCOMPARE(file, QString::fromLatin1(QCryptographicHash::hash(diskKey(ref).toUtf8(), QCryptographicHash::Sha256).toHex()));
         QFile stored(m_dir->filePath(file));
         QVERIFY(stored.open(QIODevice::ReadOnly));
         QCOMPARE(stored.read(4), QByteArray("RIFF"));
@@ -123,10 +137,10 @@ private slots:
         m_clock.advance(1000);
         QVERIFY(!load(*cache, d, 160).isNull());
         QCOMPARE(cache->store().count(), 3);
-        QVERIFY(!cache->store().contains(*b.key));
-        QVERIFY(!QFile::exists(cache->store().pathFor(*b.key)));
+        QVERIFY(!cache->store().contains(diskKey(b)));
+        QVERIFY(!QFile::exists(cache->store().pathFor(diskKey(b))));
         for (const CdnRef &ref : {a, c, d})
-            QVERIFY(QFile::exists(cache->store().pathFor(*ref.key)));
+            QVERIFY(QFile::exists(cache->store().pathFor(diskKey(ref))));
     }
 
     void memoryStaysWithinItsBudget()
@@ -137,7 +151,7 @@ private slots:
         auto cache = newCache();
         QList<CdnRef> refs;
         const auto inMemory = [&](int i) {
-            return !m_memory.find(AppImageCache::memoryKey(*refs[i].key, 160)).isNull();
+            return !m_memory.find(AppImageCache::memoryKey(diskKey(refs[i]), 160)).isNull();
         };
         for (int i = 0; i < 9; ++i) {
             refs << sized(QStringLiteral("m%1").arg(i));
@@ -236,6 +250,9 @@ private slots:
         QTest::newRow("ftp") << "ftp://127.0.0.1/poster.jpg";
         QTest::newRow("no host") << "http:/poster/a.jpg";
         QTest::newRow("relative") << "poster/a.jpg";
+        // Plain http may be read and changed on the way: only this machine's own servers.
+        QTest::newRow("http off this machine") << "http://192.0.2.7/poster/a.jpg";
+        QTest::newRow("http to a name") << "http://cdn.example.net/poster/a.jpg";
     }
 
     void onlyHttpAndHttpsAreFetched()
@@ -244,6 +261,86 @@ private slots:
         auto cache = newCache();
         QVERIFY(QCoro::waitFor(cache->load(url, {}, 160)).isNull());
         QCOMPARE(cache->downloadsStarted(), 0);
+    }
+
+    // An answer that never ends, or says it is huge, is stopped at the cap (32 MiB): the process
+    // does not grow with it, and the view shows its placeholder.
+    void anEndlessImageIsStopped_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("streamed without a length") << "";
+        QTest::newRow("a length over the cap") << "?declared=1";
+    }
+    void anEndlessImageIsStopped()
+    {
+        QFETCH(QString, query);
+        auto cache = newCache();
+        QCOMPARE(cache->maxDownloadBytes(), qint64(32) * 1024 * 1024);
+        cache->setMaxDownloadBytes(1024 * 1024); // the same road, sooner
+        LogCapture log;
+        const QImage image = QCoro::waitFor(cache->load(m_cdn->origin() + "/__cdn/endless.webp" + query, {}, 160));
+        QVERIFY(image.isNull());
+        QVERIFY(log.contains(QStringLiteral("[images] an image download passed 1048576 bytes and was stopped")));
+        QCOMPARE(cache->store().count(), 0);
+    }
+
+    // Only JPEG, PNG, WebP and GIF reach a decoder, whatever the answer says it is.
+    void onlyTheFourImageFormatsAreDecoded_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("shown");
+        QImage red(8, 8, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        const auto encoded = [&red](const char *format) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            red.save(&buffer, format);
+            return bytes;
+        };
+        QTest::newRow("png") << encoded("PNG") << true;
+        QTest::newRow("jpeg") << encoded("JPEG") << true;
+        QTest::newRow("gif") << encoded("GIF") << QImageWriter::supportedImageFormats().contains("gif");
+        QTest::newRow("bmp") << encoded("BMP") << false;
+        QTest::newRow("svg") << QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)"
+                                           R"(<rect width="8" height="8" fill="red"/></svg>)")
+                             << false;
+    }
+    void onlyTheFourImageFormatsAreDecoded()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, shown);
+        auto cache = newCache();
+        // The bytes as they are (a scripted answer carries text only).
+        const QString url = m_cdn->origin() + "/svc/api/__transport/raw?hex=" + QString::fromLatin1(body.toHex());
+        QCOMPARE(!QCoro::waitFor(cache->load(url, {}, 160)).isNull(), shown);
+        QCOMPARE(cache->store().count(), shown ? 1 : 0);
+    }
+
+    // The same picture fetched over http never answers for the https address.
+    void theDiskKeyCarriesTheScheme()
+    {
+        QCOMPARE(AppImageCache::diskKeyFor("https://cdn.test/d/320/poster/a.webp", "poster/a@320"),
+                 QStringLiteral("https://poster/a@320"));
+        QVERIFY(AppImageCache::diskKeyFor("http://127.0.0.1/d/320/poster/a.webp", "poster/a@320")
+                != AppImageCache::diskKeyFor("https://127.0.0.1/d/320/poster/a.webp", "poster/a@320"));
+        QCOMPARE(AppImageCache::diskKeyFor("https://cdn.test/x.png", {}), QStringLiteral("https://cdn.test/x.png"));
+    }
+
+    // What the viewer looked at is theirs alone: the folder 0700, its files 0600.
+    void theCacheIsTheViewersAlone()
+    {
+        const QString folder = m_dir->path() + "/cache/qnImages";
+        {
+            AppImageCache cache(folder, m_clock, m_memory);
+            QVERIFY(!load(cache, sized("private"), 160).isNull());
+        }
+        QCOMPARE(modeOf(folder), 0700);
+        QCOMPARE(modeOf(m_dir->path() + "/cache"), 0700);
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        QCOMPARE(files.size(), 2); // the picture and the index
+        for (const QString &name : files)
+            QCOMPARE(modeOf(folder + "/" + name), 0600);
     }
 
     void cookiesAreNeitherKeptNorSent()
@@ -282,6 +379,48 @@ private slots:
         AppImageCache::sweepLegacyCache(); // nothing left: nothing happens
     }
 
+    // The legacy folder lies in the shared temporary folder: a link planted there, or a
+    // sub-folder swapped for a link while the sweep runs, never leads it to the viewer's files.
+    void theSweepNeverFollowsALink_data()
+    {
+        QTest::addColumn<QString>("plant");
+        QTest::newRow("the folder itself is a link") << "top";
+        QTest::newRow("a link inside") << "inside";
+        QTest::newRow("a sub-folder swapped mid-sweep") << "swap";
+    }
+    void theSweepNeverFollowsALink()
+    {
+        QFETCH(QString, plant);
+        const QTemporaryDir temp, victim;
+        QVERIFY(QDir().mkpath(victim.path() + "/photos"));
+        QFile precious(victim.path() + "/photos/precious.jpg");
+        QVERIFY(precious.open(QIODevice::WriteOnly));
+        precious.write("mine");
+        precious.close();
+        const QString legacy = temp.path() + "/qnImages";
+        if (plant == "top") {
+            QVERIFY(QFile::link(victim.path(), legacy));
+        } else {
+            QVERIFY(QDir().mkpath(legacy + "/nested"));
+            QFile old(legacy + "/nested/old.bin");
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.close();
+            if (plant == "inside")
+                QVERIFY(QFile::link(victim.path(), legacy + "/nested/victim"));
+        }
+        foldersweep::removeOwnFolder(legacy, [&](const QString &path) {
+            if (plant == "swap" && path.endsWith("/nested")) {
+                QVERIFY(QDir(path).removeRecursively());
+                QVERIFY(QFile::link(victim.path(), path));
+            }
+        });
+        QVERIFY(QFileInfo::exists(victim.path() + "/photos/precious.jpg"));
+        if (plant == "inside")
+            QVERIFY(!QFileInfo::exists(legacy)); // the link went, not what it points to
+        if (plant == "top")
+            QVERIFY(QFileInfo(legacy).isSymLink()); // not ours: left alone
+    }
+
     void damagedIndexAndStrayFiles()
     {
         const CdnRef kept = sized("kept"), lost = sized("lost");
@@ -290,7 +429,7 @@ private slots:
             QVERIFY(!load(*cache, kept, 160).isNull());
             QVERIFY(!load(*cache, lost, 160).isNull());
         }
-        QVERIFY(QFile::remove(m_dir->filePath(ImageDiskStore::fileNameFor(*lost.key))));
+        QVERIFY(QFile::remove(m_dir->filePath(ImageDiskStore::fileNameFor(diskKey(lost)))));
         const QString stray = m_dir->filePath(ImageDiskStore::fileNameFor("never indexed"));
         QFile f(stray);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -298,7 +437,7 @@ private slots:
         {
             ImageDiskStore store(m_dir->path(), m_clock);
             QCOMPARE(store.count(), 1);
-            QVERIFY(store.lookup(*kept.key));
+            QVERIFY(store.lookup(diskKey(kept)));
             QVERIFY(!QFile::exists(stray));
         }
         QFile index(m_dir->filePath("index.json"));

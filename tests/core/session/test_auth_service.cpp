@@ -217,7 +217,53 @@ private slots:
                                     "notified; cache empty; user gone"}));
         QVERIFY(rig.continueWatching.entries().isEmpty());
         QCOMPARE(storedCookies(rig), std::nullopt);
-        QCOMPARE(m_service->count("/svc/api/auth/sign-out"), serviceDown ? 3 : 1);
+        // The service hears of it once, after the fact, with the session that ended.
+        QTRY_COMPARE(m_service->count("/svc/api/auth/sign-out"), 1);
+        QVERIFY(m_service->log("/svc/api/auth/sign-out").value(0).header("cookie").contains("quintaro.session_token="));
+    }
+
+    // A service that does not answer does not keep the viewer signed in meanwhile: the session
+    // is gone from memory and the keychain before the service is even asked.
+    void signOutDoesNotWaitForTheService()
+    {
+        SessionRig rig(m_service->origin());
+        QVERIFY(rig.signIn(kAda));
+        QVERIFY(storedCookies(rig));
+        m_service->hold("/svc/api/auth/sign-out");
+        QSignalSpy changed(&rig.auth, &AuthService::changed);
+        auto signingOut = captured(finished(rig.auth.signOut()));
+        // The service holds the request; the viewer is signed out all the same.
+        QTRY_COMPARE(m_service->count("/svc/api/auth/sign-out"), 1);
+        QVERIFY(changed.count() >= 1);
+        QVERIFY(!rig.auth.user());
+        QVERIFY(!rig.jar.hasSession());
+        QCOMPARE(storedCookies(rig), std::nullopt);
+        // A sign-in does not wait for the service either.
+        QVERIFY(rig.signIn(kBen));
+        QCOMPARE(m_service->release("/svc/api/auth/sign-out"), 1);
+        QVERIFY(QCoro::waitFor(std::move(signingOut)).ok());
+        QCOMPARE(rig.auth.user()->id, QString::fromLatin1(kBen.id)); // nothing of the old session came back
+        QCOMPARE(m_service->count("/svc/api/auth/sign-out"), 1);
+    }
+
+    // A sign-in answer that comes after a newer sign-in never puts its session in the jar.
+    void aLateSignInDoesNotOverwriteANewerOne()
+    {
+        SessionRig rig(m_service->origin());
+        // The first sign-in's answer is slow; the second is the service's own.
+        m_service->script("/svc/api/auth/sign-in/email",
+                          {Answer{.headers = {{"Set-Cookie", "quintaro.session_token=late-first; Path=/"}},
+                                  .json = Json{{"user", {{"id", kAda.id}, {"email", kAda.email}}}},
+                                  .delayMs = 1500}});
+        auto first = captured(rig.signInTask(kAda));
+        QTRY_COMPARE(m_service->count("/svc/api/auth/sign-in/email"), 1);
+        QVERIFY(rig.signIn(kBen));
+        const QByteArray second = sessionCookie(rig.jar);
+        QVERIFY(!second.isEmpty());
+        QVERIFY(!QCoro::waitFor(std::move(first)).ok());
+        QCOMPARE(sessionCookie(rig.jar), second);
+        QCOMPARE(rig.auth.user()->id, QString::fromLatin1(kBen.id));
+        QVERIFY(storedCookies(rig)->contains(QString::fromLatin1(second)));
     }
 
     // A session answer that arrives after the sign-out is dropped, and the cookie it set does

@@ -7,13 +7,22 @@
 #include "support/test_main.h"
 
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 namespace {
+
+int modeOf(const QString &path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
 
 AppStorage::RootGetter folder(const QString &path)
 {
@@ -151,6 +160,59 @@ private slots:
         QCOMPARE(storage.ensureSync(dir.path() + "/a/b/c"), dir.path() + "/a/b/c");
         QVERIFY(QFileInfo(dir.path() + "/a/b/c").isDir());
         QVERIFY(m_reports.isEmpty());
+    }
+
+    // A refusal before anyone takes reports is not counted as reported: the next one of its
+    // kind, once the error box is up, is.
+    void aRefusalBeforeTheReporterIsReportedLater()
+    {
+        QTemporaryDir dir;
+        AppStorage::Config c = configIn(dir.path());
+        c.prefsFile = dir.path(); // a folder: no database opens there
+        AppStorage storage(c);
+        AppStorage::setRefusalReporter({});
+        QCOMPARE(run(storage.prefs()), nullptr);
+        AppStorage::setRefusalReporter([this](const QString &text, const QString &context) {
+            m_reports << context + "|" + text;
+        });
+        QCOMPARE(run(storage.prefs()), nullptr);
+        QCOMPARE(m_reports.size(), 1);
+        QVERIFY(m_reports[0].startsWith("storage|storage_refused/prefs: "));
+    }
+
+    // What the program keeps is the viewer's alone: folders it makes 0700, the preference
+    // database and its log 0600, also where an earlier build left them open to all.
+    void foldersAndPreferencesAreTheViewersAlone_data()
+    {
+        QTest::addColumn<bool>("leftOpenBefore");
+        QTest::newRow("first run") << false;
+        QTest::newRow("left open by an earlier build") << true;
+    }
+    void foldersAndPreferencesAreTheViewersAlone()
+    {
+        QFETCH(bool, leftOpenBefore);
+        QTemporaryDir dir;
+        const QString prefsFile = dir.path() + "/support/preferences.sqlite";
+        if (leftOpenBefore) {
+            QVERIFY(QDir().mkpath(dir.path() + "/support"));
+            QFile::setPermissions(dir.path() + "/support", QFile::Permissions(0x7555));
+            QFile old(prefsFile);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.close();
+            QFile::setPermissions(prefsFile, QFile::Permissions(0x6444));
+        }
+        {
+            AppStorage storage(configIn(dir.path()));
+            PrefStore *prefs = run(storage.prefs());
+            QVERIFY(prefs);
+            QVERIFY(prefs->setString("k", "v"));
+            QVERIFY(storage.ensureSync(dir.path() + "/downloads/Quintaro/records"));
+            QCOMPARE(modeOf(dir.path() + "/support"), 0700);
+            QCOMPARE(modeOf(prefsFile), 0600);
+            QCOMPARE(modeOf(prefsFile + "-wal"), 0600);
+            for (const char *made : {"/downloads", "/downloads/Quintaro", "/downloads/Quintaro/records"})
+                QCOMPARE(modeOf(dir.path() + made), 0700);
+        }
     }
 
     void supportDirWithoutSupportReportsTheRoot()

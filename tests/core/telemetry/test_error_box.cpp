@@ -22,6 +22,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr char kIngest[] = "/svc/api/errors/ingest";
@@ -449,6 +451,25 @@ private slots:
         // No temporary files are left beside the spool.
         QCOMPARE(QDir(QFileInfo(r->spoolPath()).absolutePath()).entryList(QDir::Files),
                  QStringList({"spool.json"}));
+    }
+
+    // Reports carry the viewer's id and what failed on their machine: the spool and its folder
+    // are theirs alone, however each write reached the disk.
+    void theSpoolIsTheViewersAlone()
+    {
+        auto r = rig();
+        r->start();
+        ErrorBox::record(QStringLiteral("queued write"));
+        QTRY_VERIFY(r->spoolExists());
+        const auto modeOf = [](const QString &path) {
+            struct stat st{};
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+        };
+        QCOMPARE(modeOf(r->spoolPath()), 0600);
+        QCOMPARE(modeOf(QFileInfo(r->spoolPath()).absolutePath()), 0700);
+        ErrorBox::record(QStringLiteral("written at close"));
+        ErrorBox::flushToDiskNow();
+        QCOMPARE(modeOf(r->spoolPath()), 0600);
     }
 
     void emptyQueueAtCloseDeletesTheSpool()

@@ -159,6 +159,10 @@ private slots:
         QTest::newRow("not an object") << 200 << QByteArray("[]") << false << false;
         QTest::newRow("not JSON") << 200 << QByteArray("<html>maintenance</html>") << false << false;
         QTest::newRow("server error") << 503 << entry << false << false;
+        // The feed is read up to 64 KiB: what is larger is not the feed.
+        const QByteArray huge =
+            document(Json{{"latestVersionCode", 2600}, {"url", kUrl}, {"notes", std::string(70 * 1024, 'n')}}).toUtf8();
+        QTest::newRow("larger than 64 KiB") << 200 << huge << false << false;
     }
     void readsThatSettleTheQuestion()
     {

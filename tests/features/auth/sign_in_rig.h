@@ -48,6 +48,8 @@ public:
 
     bool follow = true; // false: only record the address, the test comes back itself
     QList<QUrl> opened;
+    // Where the program's local start address sent the browser: the service's start page.
+    QUrl serviceStart;
     // The last page loaded.
     int status = 0;
     QByteArray contentType;
@@ -55,29 +57,37 @@ public:
     QUrl finalUrl;
     bool loaded = false;
 
-    // The return address inside the last start address.
+    // The return address inside the service's start page.
     QUrl returnAddress() const
     {
-        if (opened.isEmpty())
-            return {};
-        return QUrl(QUrlQuery(opened.last()).queryItemValue(QStringLiteral("return"), QUrl::FullyDecoded));
+        return QUrl(QUrlQuery(serviceStart).queryItemValue(QStringLiteral("return"), QUrl::FullyDecoded));
     }
 
-public slots:
-    void open(const QUrl &url)
+    // The browser's first request of the last address opened, without going on from there.
+    void takeStart()
     {
-        opened << url;
-        loaded = false;
-        if (follow)
-            load(url);
+        QNetworkRequest request(opened.last());
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        QNetworkReply *reply = m_network.get(request);
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+        serviceStart = QUrl(QString::fromUtf8(reply->rawHeader("location")));
+        reply->deleteLater();
     }
 
-private:
+    // Loads an address as the browser does: redirects followed, the last page kept.
     void load(const QUrl &url)
     {
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
         QNetworkReply *reply = m_network.get(request);
+        connect(reply, &QNetworkReply::redirected, this, [this](const QUrl &target) {
+            if (serviceStart.isEmpty())
+                serviceStart = target;
+        });
         connect(reply, &QNetworkReply::finished, this, [this, reply] {
             status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             contentType = reply->rawHeader("content-type");
@@ -88,6 +98,17 @@ private:
         });
     }
 
+public slots:
+    void open(const QUrl &url)
+    {
+        opened << url;
+        serviceStart = QUrl();
+        loaded = false;
+        if (follow)
+            load(url);
+    }
+
+private:
     QNetworkAccessManager m_network;
 };
 
@@ -141,6 +162,9 @@ struct SignInRig : AuthRig {
         config.apiBase = apiBase;
         config.siteHost = QStringLiteral("quintaro.app");
         config.sessionCookieNames = GoogleSignIn::defaultSessionCookieNames();
+        // The test clock does not move while the test browser goes round: a callback right
+        // behind the start address is taken at once (its own test sets the wait).
+        config.listener.settleMs = 0;
         return config;
     }
 

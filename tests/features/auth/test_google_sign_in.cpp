@@ -9,6 +9,7 @@
 #include "support/test_main.h"
 
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTest>
 
 using Answer = StandIn::Answer;
@@ -185,12 +186,20 @@ private slots:
         const QByteArray value = r->sessionValue();
         QVERIFY(!value.isEmpty());
 
-        // The start address: the service's start page, returning to the first port on a path
-        // of 128 random bits.
+        // The browser is opened at the listener's own start address (nothing secret on its
+        // command line), which sends it on to the service's start page, returning to the first
+        // port on another path of 128 random bits.
         QCOMPARE(r->browser.opened.size(), 1);
         const QUrl start = r->browser.opened.first();
-        QCOMPARE(start.toString(QUrl::RemoveQuery), m_service->apiBase() + QStringLiteral("/api/auth-helper/desktop-google-start"));
+        QCOMPARE(start.host(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(start.port(), 43110);
+        QVERIFY(!start.hasQuery());
+        QVERIFY2(QRegularExpression(QStringLiteral("^/[0-9a-f]{32}$")).match(start.path()).hasMatch(),
+                 qPrintable(start.path()));
+        QCOMPARE(r->browser.serviceStart.toString(QUrl::RemoveQuery),
+                 m_service->apiBase() + QStringLiteral("/api/auth-helper/desktop-google-start"));
         const QUrl back = r->browser.returnAddress();
+        QVERIFY(back.path() != start.path());
         QCOMPARE(back.scheme(), QStringLiteral("http"));
         QCOMPARE(back.host(), QStringLiteral("127.0.0.1"));
         QCOMPARE(back.port(), 43110);
@@ -223,6 +232,7 @@ private slots:
         LogCapture log;
         auto task = r->google->run();
         QTRY_COMPARE(r->browser.opened.size(), 1);
+        r->browser.takeStart();
         const QUrl back = r->browser.returnAddress();
         const quint16 port = quint16(back.port());
         const QByteArray state = back.path().toLatin1();
@@ -265,12 +275,88 @@ private slots:
         // None of that was taken; the browser that was sent out still gets through.
         QVERIFY(!r->auth.user());
         QVERIFY(r->jar.cookies().isEmpty());
-        r->browser.follow = true;
-        r->browser.open(r->browser.opened.first());
+        r->browser.load(r->browser.serviceStart);
         const auto result = settle(std::move(task));
         QVERIFY2(result.value->ok(), qPrintable(result.value->message));
         QCOMPARE(r->auth.user()->id, QStringLiteral("u-ada"));
         QVERIFY(r->sessionValue() != "forged-value");
+    }
+
+    // Another local user who read the start address off the browser's command line and fetched
+    // it first: the viewer's browser then fetches it a second time, and the sign-in ends with an
+    // error instead of taking the other account, also when that account's callback came first.
+    void aSecondFetchOfTheStartAddressEndsTheSignIn_data()
+    {
+        QTest::addColumn<bool>("otherCallsBackFirst");
+        QTest::newRow("before any callback") << false;
+        QTest::newRow("right behind another's callback") << true;
+    }
+    void aSecondFetchOfTheStartAddressEndsTheSignIn()
+    {
+        QFETCH(bool, otherCallsBackFirst);
+        auto r = rig();
+        GoogleSignIn::Config config = SignInRig::configFor(m_service->apiBase());
+        config.listener.settleMs = 2'000;
+        r->google = std::make_unique<GoogleSignIn>(config, r->auth, r->jar, SystemUrlOpener::instance(), r->window,
+                                                   r->scheduler);
+        r->browser.follow = false;
+        auto task = r->google->run();
+        QTRY_COMPARE(r->browser.opened.size(), 1);
+        const QUrl start = r->browser.opened.first();
+        const quint16 port = quint16(start.port());
+        r->browser.takeStart(); // the other user, first
+        QVERIFY(r->browser.returnAddress().isValid());
+        if (otherCallsBackFirst)
+            QCOMPARE(statusOf(rawRequest(port, get(r->browser.returnAddress().path().toLatin1()
+                                                       + "?name=quintaro.session_token&value=other-account",
+                                                   port))),
+                     200);
+        // The viewer's browser, second.
+        QCOMPARE(statusOf(rawRequest(port, get(start.path().toLatin1(), port))), 400);
+        const auto result = settle(std::move(task));
+        QCOMPARE(result.value->failure, std::optional(GoogleSignInFailure::failed));
+        QVERIFY(result.value->message.startsWith(QStringLiteral("Sign-in was opened twice")));
+        QVERIFY(r->jar.cookies().isEmpty());
+        QVERIFY(!r->auth.user());
+        QCOMPARE(m_service->count(QStringLiteral("/svc/api/auth/get-session")), 0);
+        QVERIFY(portIsFree(port));
+    }
+
+    // Idle connections cannot hold the listener while sign-in waits: at most 16 stay open, and
+    // one that sends no request line is closed after 3 s.
+    void idleConnectionsAreCappedAndCutOff()
+    {
+        auto r = rig();
+        r->browser.follow = false;
+        auto task = r->google->run();
+        QTRY_COMPARE(r->browser.opened.size(), 1);
+        const quint16 port = quint16(r->browser.opened.first().port());
+        // All at once, with the event loop running: the listener takes them as they come (a
+        // blocking wait per socket would leave them queued in the kernel, which refuses more).
+        int reached = 0;
+        std::vector<std::unique_ptr<QTcpSocket>> idle;
+        for (int i = 0; i < 100; ++i) {
+            idle.push_back(std::make_unique<QTcpSocket>());
+            connect(idle.back().get(), &QTcpSocket::connected, this, [&reached] { ++reached; });
+            idle.back()->connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(reached, 100, 20'000);
+        const auto open = [&] {
+            return int(std::count_if(idle.begin(), idle.end(), [](const auto &socket) {
+                return socket->state() == QAbstractSocket::ConnectedState;
+            }));
+        };
+        QTRY_COMPARE(open(), 16);
+        r->scheduler.advance(2'999);
+        QTest::qWait(50);
+        QCOMPARE(open(), 16);
+        r->scheduler.advance(1);
+        QTRY_COMPARE(open(), 0);
+        // The viewer's browser still gets through.
+        r->browser.load(r->browser.opened.first());
+        const auto result = settle(std::move(task));
+        QVERIFY2(result.value->ok(), qPrintable(result.value->message));
+        QCOMPARE(r->auth.user()->id, QStringLiteral("u-ada"));
     }
 
     void callbackWithAnErrorGetsAnHonestPage()
