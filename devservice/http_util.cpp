@@ -1,5 +1,7 @@
 #include "http_util.h"
 
+#include <cctype>
+
 namespace devsvc {
 
 void sendJson(httplib::Response &response, const Json &body, int status)
@@ -29,6 +31,22 @@ bool isPeerAddressHeader(const std::string &name)
 {
     return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR"
         || name == "LOCAL_PORT";
+}
+
+std::string percentEncoded(const std::string &text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
 }
 
 } // namespace devsvc

@@ -18,6 +18,9 @@ void sendError(httplib::Response &response, int status, const std::string &messa
 // The request's body as JSON; none (and a 400 already written) when it does not parse.
 std::optional<Json> readJsonBody(const httplib::Request &request, httplib::Response &response);
 
+// Every byte but the unreserved ones (letters, digits, "-._~") as %XX: one URL segment or query value.
+std::string percentEncoded(const std::string &text);
+
 // httplib adds the peer's address to the request headers; these are not what the client sent.
 bool isPeerAddressHeader(const std::string &name);
 

@@ -40,22 +40,6 @@ struct GoogleRoad {
     std::vector<int> ports{43110, 43111, 43112};
 };
 
-std::string percentEncoded(const std::string &text)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 // The desktop client's loopback listener: http, 127.0.0.1 or localhost, one of its ports.
 bool isDesktopReturn(const std::string &address, const std::vector<int> &ports)
 {

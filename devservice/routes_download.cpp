@@ -133,17 +133,7 @@ std::string randomHex(int bytes)
 
 std::string segmentOf(const std::string &name)
 {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : name) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
+    const std::string out = percentEncoded(name);
     return out.empty() || out == "." || out == ".." ? "file" : out;
 }
 
