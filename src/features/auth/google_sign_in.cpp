@@ -8,6 +8,7 @@
 #include "core/session/auth_service.h"
 #include "core/site/site.h"
 #include "core/telemetry/scheduler.h"
+#include "core/utils/later_delete.h"
 #include "core/utils/log.h"
 
 #include <QCoroNetworkReply>
@@ -175,8 +176,10 @@ QCoro::Task<bool> GoogleSignIn::browserFallbackAvailable()
     Scheduler &scheduler = m_scheduler;
     const qint64 answerMs = m_config.probeAnswerMs;
 
-    // A client of its own: no session cookies, and its connections go with it.
-    auto client = std::make_unique<QNetworkAccessManager>();
+    // A client of its own: no session cookies, and its connections go with it. Both it and the
+    // reply are deleted later: the time limit aborts the reply, which finishes inside abort() and
+    // resumes this frame there, and abort() still has work to do on the reply once that returns.
+    LaterPtr<QNetworkAccessManager> client(new QNetworkAccessManager);
     QNetworkRequest request(QUrl(m_config.apiBase + QLatin1String(kProbePath)));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -184,7 +187,7 @@ QCoro::Task<bool> GoogleSignIn::browserFallbackAvailable()
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setRawHeader("User-Agent", ApiClient::userAgent);
     request.setTransferTimeout(0);
-    std::unique_ptr<QNetworkReply> reply(client->get(request));
+    LaterPtr<QNetworkReply> reply(client->get(request));
     QNetworkReply *raw = reply.get();
 
     auto timedOut = std::make_shared<bool>(false);
