@@ -14,14 +14,15 @@ StackView {
 
     // The theme's page transition on this desktop, fade forwards: the incoming page moves a
     // quarter of the width in from its side while it fades in, the outgoing one a quarter
-    // onwards while it fades out. With animations off pages change at once.
+    // onwards while it fades out. With animations off pages change at once. The scene graph
+    // moves the pages (an animator): their geometry reads as where they come to rest.
     readonly property int pageMs: AppTheme.pageTransitionMs
     readonly property real travel: width / 4
     readonly property var forwardCurve: [0.2, 0.0, 0.0, 1.0, 1, 1]
 
     pushEnter: Transition {
         ParallelAnimation {
-            NumberAnimation { property: "x"; from: stack.travel; to: 0; duration: stack.pageMs
+            XAnimator { from: stack.travel; to: 0; duration: stack.pageMs
                               easing.type: Easing.BezierSpline; easing.bezierCurve: stack.forwardCurve }
             NumberAnimation { property: "opacity"; from: 0; to: 1; duration: stack.pageMs * 3 / 4
                               easing.type: Easing.Linear }
@@ -29,7 +30,7 @@ StackView {
     }
     pushExit: Transition {
         ParallelAnimation {
-            NumberAnimation { property: "x"; from: 0; to: -stack.travel; duration: stack.pageMs
+            XAnimator { from: 0; to: -stack.travel; duration: stack.pageMs
                               easing.type: Easing.BezierSpline; easing.bezierCurve: stack.forwardCurve }
             NumberAnimation { property: "opacity"; from: 1; to: 0; duration: stack.pageMs / 2
                               easing.type: Easing.Linear }
@@ -37,7 +38,7 @@ StackView {
     }
     popEnter: Transition {
         ParallelAnimation {
-            NumberAnimation { property: "x"; from: -stack.travel; to: 0; duration: stack.pageMs
+            XAnimator { from: -stack.travel; to: 0; duration: stack.pageMs
                               easing.type: Easing.BezierSpline; easing.bezierCurve: stack.forwardCurve }
             NumberAnimation { property: "opacity"; from: 0; to: 1; duration: stack.pageMs * 3 / 4
                               easing.type: Easing.Linear }
@@ -45,7 +46,7 @@ StackView {
     }
     popExit: Transition {
         ParallelAnimation {
-            NumberAnimation { property: "x"; from: 0; to: stack.travel; duration: stack.pageMs
+            XAnimator { from: 0; to: stack.travel; duration: stack.pageMs
                               easing.type: Easing.BezierSpline; easing.bezierCurve: stack.forwardCurve }
             NumberAnimation { property: "opacity"; from: 1; to: 0; duration: stack.pageMs / 2
                               easing.type: Easing.Linear }
@@ -79,7 +80,17 @@ StackView {
 
     function pushPage(page, properties, animated, transition) {
         const op = (animated && animates) ? StackView.PushTransition : StackView.Immediate
-        if (transition !== Navigator.Expand || op === StackView.Immediate)
+        if (op === StackView.Immediate) {
+            // Shown in place: nothing of the page transitions' start (their offset and fade)
+            // may stay on it.
+            const shown = stack.push(page, properties || {}, op)
+            if (shown) {
+                shown.x = 0
+                shown.opacity = 1
+            }
+            return shown
+        }
+        if (transition !== Navigator.Expand)
             return stack.push(page, properties || {}, op)
         const enter = stack.pushEnter, exit = stack.pushExit
         stack.pushEnter = expandEnter

@@ -424,15 +424,17 @@ private slots:
     // --- Page transitions ----------------------------------------------------------------------
 
     // Fade forwards: the page comes in from a quarter of the width while it fades in, over the
-    // theme's duration; popping reverses it.
+    // theme's duration; popping reverses it. (The scene graph moves the pages: their geometry
+    // reads as where they come to rest, so the frames show the way.)
     void pagesFadeForwards()
     {
         QVERIFY(!Motion::instance().animationsOff());
         QQuickItem *stack = scene.root()->stack();
+        QCOMPARE(stack->property("pageMs").toInt(), 300);
+        QCOMPARE(stack->property("travel").toReal(), stack->width() / 4);
         QQuickItem *page = pushPage(kPlainPage, scene.root(), true);
         QVERIFY(page);
         QVERIFY(stack->property("busy").toBool());
-        QTRY_VERIFY(page->x() > 0 && page->x() < stack->width() / 4 + 1 && page->opacity() < 1);
         QTRY_VERIFY(!stack->property("busy").toBool());
         QCOMPARE(page->x(), 0.0);
         QCOMPARE(page->opacity(), 1.0);
@@ -440,10 +442,10 @@ private slots:
         QQuickItem *shell = scene.shell();
         scene.root()->pop();
         QVERIFY(stack->property("busy").toBool());
-        QTRY_VERIFY(shell->x() < 0 && shell->opacity() < 1);
         QTRY_VERIFY(!stack->property("busy").toBool());
         QCOMPARE(shell->x(), 0.0);
         QCOMPARE(shell->opacity(), 1.0);
+        QVERIFY(shell->isVisible());
     }
 
     // --- Text field, update strip, content card ----------------------------------------------
