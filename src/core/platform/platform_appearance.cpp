@@ -98,6 +98,8 @@ void PlatformAppearance::readFromPortal(const char *key)
     QDBusMessage call = QDBusMessage::createMethodCall(m_service, QString::fromLatin1(kPortalPath),
                                                        QString::fromLatin1(kSettingsInterface), QStringLiteral("Read"));
     call << QString::fromLatin1(kNamespace) << QString::fromLatin1(key);
+    // A desktop without a running portal keeps its defaults; this does not start one.
+    call.setAutoStartService(false);
     auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     const QString name = QString::fromLatin1(key);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, name](QDBusPendingCallWatcher *w) {

@@ -6,6 +6,7 @@
 
 #include "core/deep_link/deep_links.h"
 #include "core/theme/app_fonts.h"
+#include "core/widgets/settings_kit.h"
 #include "features/download/downloads_tab_opener.h"
 #include "support/test_main.h"
 
@@ -261,6 +262,19 @@ private slots:
         QCOMPARE(answers.menus, QVariantList{QStringLiteral("none")});
         QCOMPARE(scene.inner()->depth(), 1);
         QTRY_VERIFY(!menuPanel());
+    }
+
+    // The window closes with a menu and a dialog open: nothing is left to answer into.
+    void closingTheWindowWithOverlaysOpen()
+    {
+        int depth = 0;
+        QVERIFY(openOverPage(QStringLiteral("menuButton"), &depth));
+        QTRY_VERIFY(menuPanel());
+        SettingsKit::create(nullptr, nullptr)->confirmDestructive(scene.shell(), QStringLiteral("Sign out?"),
+                                                                  QString(), QStringLiteral("Sign out"));
+        QTRY_VERIFY(dialog());
+        scene.unload();
+        QVERIFY(answers.menus.size() <= 1);
     }
 
     // The wide layout gives way to the narrow one: the inner navigator goes, and its menu with it.
