@@ -13,6 +13,7 @@
 #include "core/theme/motion.h"
 #include "core/widgets/poster_actions_controller.h"
 #include "devservice/test_accounts.h"
+#include "support/frame_grab.h"
 #include "support/stand_in.h"
 #include "support/test_main.h"
 
@@ -435,6 +436,8 @@ private slots:
         QQuickItem *page = pushPage(kPlainPage, scene.root(), true);
         QVERIFY(page);
         QVERIFY(stack->property("busy").toBool());
+        // Mid-way: the page a little right of its place and half seen over the shell.
+        grabFrame(scene.window, QStringLiteral("controls_page_fading_in"), 0, 4);
         QTRY_VERIFY(!stack->property("busy").toBool());
         QCOMPARE(page->x(), 0.0);
         QCOMPARE(page->opacity(), 1.0);
