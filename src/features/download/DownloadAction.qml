@@ -5,7 +5,7 @@ import Quintaro.Theme
 // A round icon button of a download row; its label is announced, not drawn.
 Tactile {
     id: root
-    property var icon: []
+    property var glyph: []
     property string label
     property bool danger: false
     property bool primary: false
@@ -24,7 +24,7 @@ Tactile {
         AppIcon {
             anchors.centerIn: parent
             size: 18
-            icon: root.icon
+            icon: root.glyph
             color: root.primary ? AppColors.bg : root.danger ? AppColors.danger : AppColors.fg
         }
     }

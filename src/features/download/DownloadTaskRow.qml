@@ -126,26 +126,26 @@ Tactile {
                     }
                     DownloadAction {
                         visible: !root.selecting && root.row.done && root.row.canReveal
-                        icon: DownloadIcons.folderArrow
+                        glyph: DownloadIcons.folderArrow
                         label: "Show in Explorer"
                         onTap: root.reveal()
                     }
                     DownloadAction {
                         visible: !root.selecting && root.row.done
-                        icon: DownloadIcons.play
+                        glyph: DownloadIcons.play
                         label: "Play"
                         primary: true
                         onTap: root.play()
                     }
                     DownloadAction {
                         visible: !root.selecting && !root.row.done
-                        icon: root.row.running ? DownloadIcons.pause : DownloadIcons.play
+                        glyph: root.row.running ? DownloadIcons.pause : DownloadIcons.play
                         label: root.row.running ? "Pause download" : "Resume download"
                         onTap: root.pauseResume()
                     }
                     DownloadAction {
                         visible: !root.selecting && !root.row.done
-                        icon: DownloadIcons.cross
+                        glyph: DownloadIcons.cross
                         label: "Cancel download"
                         danger: true
                         onTap: root.remove()

@@ -11,23 +11,23 @@ Item {
     id: root
     objectName: "DownloadsScreen"
     property bool pushed: false
-    readonly property alias controller: state
+    readonly property alias controller: downloads
 
     DownloadsScreenController {
-        id: state
+        id: downloads
         view: root
         // A hidden tab neither polls nor measures.
         active: root.visible
         onConfirmDelete: (title, message, confirmLabel) => {
             SettingsKit.confirmDestructive(root, title, message, confirmLabel, ok => {
                 if (ok)
-                    state.deleteSelected()
+                    downloads.deleteSelected()
             })
         }
     }
-    Component.onCompleted: state.start()
+    Component.onCompleted: downloads.start()
 
-    readonly property string mode: state.loading ? "loading" : state.failed ? "failed" : state.empty ? "empty" : "list"
+    readonly property string mode: downloads.loading ? "loading" : downloads.failed ? "failed" : downloads.empty ? "empty" : "list"
 
     // The loading list: a title and three rows of placeholders.
     SkeletonShimmer {
@@ -98,7 +98,7 @@ Item {
             objectName: "downloadsTryAgain"
             anchors.horizontalCenter: parent.horizontalCenter
             label: "Try again"
-            onTap: state.retryLoad()
+            onTap: downloads.retryLoad()
         }
         SupportTextLink { anchors.horizontalCenter: parent.horizontalCenter }
     }
@@ -165,17 +165,16 @@ Item {
         opacity: root.mode === "list" ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 220 } }
-        model: state.rows
+        model: downloads.rows
         boundsBehavior: Flickable.DragOverBounds
         boundsMovement: Flickable.StopAtBounds
         cacheBuffer: 400
-        reuseItems: true
         leftMargin: 16
         rightMargin: 16
         bottomMargin: 120
         spacing: 0
         // Pulled well past the top: the list is read again.
-        onDragEnded: if (contentY - originY < -72) state.pullRefresh()
+        onDragEnded: if (contentY - originY < -72) downloads.pullRefresh()
 
         header: Item {
             width: list.width - 32
@@ -186,7 +185,7 @@ Item {
                 anchors.right: actions.left
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
-                text: state.heading
+                text: downloads.heading
                 font: AppTypography.head(26)
                 color: AppColors.fg
                 elide: Text.ElideRight
@@ -195,7 +194,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.top: parent.top
                 anchors.topMargin: 4
-                visible: state.refreshing
+                visible: downloads.refreshing
                 size: 18
             }
             Row {
@@ -205,30 +204,30 @@ Item {
                 spacing: 8
                 DownloadAction {
                     id: more
-                    visible: state.selectedCount === 0
-                    icon: DownloadIcons.moreVertical
+                    visible: downloads.selectedCount === 0
+                    glyph: DownloadIcons.moreVertical
                     label: "More"
                     onTap: {
-                        if (state.empty)
+                        if (downloads.empty)
                             return
-                        LiquidMenu.show(root, more, state.menuItems(), "", {}, value => {
-                            if (value !== undefined && root && state)
-                                state.menuChosen(value)
+                        LiquidMenu.show(root, more, downloads.menuItems(), "", {}, value => {
+                            if (value !== undefined && root && downloads)
+                                downloads.menuChosen(value)
                         })
                     }
                 }
                 DownloadAction {
-                    visible: state.selectedCount > 0
-                    icon: DownloadIcons.trash
+                    visible: downloads.selectedCount > 0
+                    glyph: DownloadIcons.trash
                     label: "Delete selected"
                     danger: true
-                    onTap: state.requestDeleteSelected()
+                    onTap: downloads.requestDeleteSelected()
                 }
                 DownloadAction {
-                    visible: state.selectedCount > 0
-                    icon: DownloadIcons.cross
+                    visible: downloads.selectedCount > 0
+                    glyph: DownloadIcons.cross
                     label: "Clear selection"
-                    onTap: state.clearSelection()
+                    onTap: downloads.clearSelection()
                 }
             }
         }
@@ -252,21 +251,21 @@ Item {
                 id: headerCard
                 DownloadGroupHeader {
                     row: slot.model
-                    selecting: state.selectedCount > 0
-                    onToggle: state.toggleFold(slot.model.groupKey)
-                    onSelect: state.toggleGroup(slot.model.groupKey)
+                    selecting: downloads.selectedCount > 0
+                    onToggle: downloads.toggleFold(slot.model.groupKey)
+                    onSelect: downloads.toggleGroup(slot.model.groupKey)
                 }
             }
             Component {
                 id: taskCard
                 DownloadTaskRow {
                     row: slot.model
-                    selecting: state.selectedCount > 0
-                    onToggle: state.toggleTask(slot.model.taskId)
-                    onPlay: state.play(slot.model.taskId)
-                    onPauseResume: state.pauseResume(slot.model.taskId)
-                    onRemove: state.remove(slot.model.taskId)
-                    onReveal: state.reveal(slot.model.taskId)
+                    selecting: downloads.selectedCount > 0
+                    onToggle: downloads.toggleTask(slot.model.taskId)
+                    onPlay: downloads.play(slot.model.taskId)
+                    onPauseResume: downloads.pauseResume(slot.model.taskId)
+                    onRemove: downloads.remove(slot.model.taskId)
+                    onReveal: downloads.reveal(slot.model.taskId)
                 }
             }
         }
