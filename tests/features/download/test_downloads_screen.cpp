@@ -10,6 +10,7 @@
 #include "core/platform/mac_window.h"
 #include "core/theme/app_fonts.h"
 #include "core/platform/pip_channel.h"
+#include "core/session/continue_watching.h"
 #include "core/stream/stream_api.h"
 #include "core/utils/cdn.h"
 #include "core/widgets/app_snack_bar.h"
@@ -199,6 +200,8 @@ private slots:
     {
         std::setlocale(LC_NUMERIC, "C");
         m_service = std::make_unique<StandIn>();
+        // The home page behind the shell reads the stand-in's catalogue.
+        qputenv("QUINTARO_SERVICE_ORIGIN", m_service->origin().toUtf8());
         setCdnHost(QStringLiteral("127.0.0.1:%1").arg(m_service->port()));
         m_account = std::make_unique<StreamRig>(m_service->origin());
         QVERIFY(m_account->signIn(kAda));
@@ -424,6 +427,43 @@ private slots:
         scene.frame(QStringLiteral("downloads_played_offline"));
         playing->closePlayer();
         QTRY_VERIFY_WITH_TIMEOUT(!scene.find(QStringLiteral("PlayerScreen")), 10000);
+
+        // The continue-watching row plays the same episode from disk instead of streaming it.
+        ContinueWatching &resume = ContinueWatching::instance();
+        QCoro::waitFor(resume.load());
+        ContinueWatching::Report report;
+        report.contentId = kSeries;
+        report.title = QStringLiteral("Night Shift");
+        report.duration = 30;
+        report.position = 15;
+        report.deliberate = true;
+        report.seasonKey = QStringLiteral("local:S01");
+        report.episodeIndex = 2;
+        report.episodeLabel = QStringLiteral("S01E02");
+        report.sync = false;
+        QCoro::waitFor(resume.record(report));
+        QCOMPARE(resume.entries().size(), 1);
+        scene.click(scene.find(QStringLiteral("sidebarRow:Home")));
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((card = shown(QStringLiteral("continueCard"))), 10000);
+        QTRY_VERIFY(!scene.inner()->stack()->property("busy").toBool());
+        // The row sits below the first rails: the page scrolls to it.
+        QQuickItem *page = shown(QStringLiteral("homePage"));
+        QVERIFY(page);
+        const qreal below = card->mapToScene(QPointF(0, card->height())).y() - (scene.window->height() - 40);
+        if (below > 0)
+            page->setProperty("contentY", page->property("contentY").toReal() + below);
+        QTRY_VERIFY(card->mapToScene(QPointF(0, card->height())).y() <= scene.window->height());
+        scene.click(card);
+        QTRY_VERIFY((player = scene.find(QStringLiteral("PlayerScreen"))));
+        playing = player->property("controller").value<PlayerController *>();
+        QVERIFY(playing && playing->isLocal());
+        QCOMPARE(playing->heading(), QStringLiteral("Night Shift  \u00b7  S01E02"));
+        playing->closePlayer();
+        QTRY_VERIFY_WITH_TIMEOUT(!scene.find(QStringLiteral("PlayerScreen")), 10000);
+        QCoro::waitFor(resume.remove(kSeries));
+        scene.click(scene.find(QStringLiteral("sidebarRow:Downloads")));
+        QTRY_VERIFY(screen());
 
         // "Clear finished" drops the rows and keeps the files.
         QCoro::waitFor(controller()->clearFinishedNow());
