@@ -125,10 +125,10 @@ class TestDownloadsScreen : public QObject
         return m_rig->taskOf(name)->id;
     }
 
-    static DownloadStart film(const QString &title, std::optional<QString> poster = std::nullopt)
+    DownloadStart film(const QString &title, std::optional<QString> poster = std::nullopt)
     {
         DownloadStart s;
-        s.contentId = kFilm;
+        s.contentId = kFilm + (++m_message);
         s.title = title;
         s.poster = poster;
         return s;
@@ -275,6 +275,21 @@ private slots:
         QTRY_VERIFY(textIn(r, "statusText").startsWith(QStringLiteral("Paused \u00b7 ")));
         QVERIFY(textIn(r, "speedText").isEmpty());
         QVERIFY(actionIn(r, QStringLiteral("Resume download")));
+
+        // Polls that find nothing moved change no row and make no row again.
+        poll();
+        QTest::qWait(50);
+        const int changed = controller()->rows()->changedCount();
+        const int structural = controller()->rows()->structuralCount();
+        const int rebuilds = controller()->rebuilds();
+        QQuickItem *same = r;
+        for (int i = 0; i < 3; ++i)
+            poll();
+        QTest::qWait(50);
+        QCOMPARE(controller()->rows()->changedCount(), changed);
+        QCOMPARE(controller()->rows()->structuralCount(), structural);
+        QCOMPARE(controller()->rebuilds(), rebuilds);
+        QCOMPARE(row(id), same);
 
         // Resume: the transfer goes on under a new id with its title, its records moved.
         scene.click(actionIn(r, QStringLiteral("Resume download")));
