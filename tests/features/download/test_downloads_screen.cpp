@@ -309,6 +309,19 @@ private slots:
         QTRY_VERIFY(row(next));
         poll();
         scene.frame(QStringLiteral("downloads_running_narrow"));
+
+        // A hidden tab neither polls nor measures; it polls again when shown.
+        QPointer<DownloadsScreenController> tab = controller();
+        QVERIFY(tab->polling());
+        scene.click(scene.find(QStringLiteral("dockItem:Home")));
+        QTRY_VERIFY(!tab->polling());
+        const std::optional<qint64> measured = tab->onDiskOf(next);
+        poll();
+        poll();
+        QCOMPARE(tab->onDiskOf(next), measured);
+        openDownloads();
+        QCOMPARE(controller(), tab.data());
+        QTRY_VERIFY(tab->polling());
     }
 
     void twoAtATimeAndTheQueue()
