@@ -86,6 +86,7 @@ void MacWindow::attach(QQuickWindow *window)
         disconnect(m_window, nullptr, this, nullptr);
     }
     m_window = window;
+    m_watched = window;
     if (!window)
         return;
     window->installEventFilter(this);
@@ -244,7 +245,8 @@ void MacWindow::receive(const QString &method, const QVariant &argument)
 
 bool MacWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_window)
+    // Destruction has begun once the object is no QQuickWindow any more: nothing to do for it.
+    if (watched != m_watched || !qobject_cast<QQuickWindow *>(watched))
         return false;
     if (event->type() == QEvent::Close) {
         // The listeners run only for a close that happens: let the window (and its QML
