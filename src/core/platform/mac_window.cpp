@@ -245,8 +245,12 @@ void MacWindow::receive(const QString &method, const QVariant &argument)
 
 bool MacWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // Destruction has begun once the object is no QQuickWindow any more: nothing to do for it.
-    if (watched != m_watched || !qobject_cast<QQuickWindow *>(watched))
+    // Only a close and a key matter here. The window's destruction sends others (its hide on
+    // the way out) when it is only a QWindow any more: those are let through before anything
+    // looks at the window, and compared as a QWindow, so it is never taken for a QQuickWindow.
+    if (event->type() != QEvent::Close && event->type() != QEvent::KeyPress)
+        return false;
+    if (watched != m_watched)
         return false;
     if (event->type() == QEvent::Close) {
         // The listeners run only for a close that happens: let the window (and its QML

@@ -106,9 +106,8 @@ private:
     void runWillCloseListeners();
 
     QPointer<QQuickWindow> m_window;
-    // The same window, for the event filter: a window being destroyed still sends events (its
-    // hide on the way out) when it is only a QWindow any more, and must then not be read through
-    // a QQuickWindow pointer.
+    // The same window, for the event filter: a window being destroyed still sends events when
+    // it is only a QWindow any more, and must then not be read through a QQuickWindow pointer.
     QPointer<QWindow> m_watched;
     bool m_fullscreen = false;
     bool m_playerOpen = false;
