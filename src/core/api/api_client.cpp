@@ -11,11 +11,13 @@
 #include "core/utils/log.h"
 
 #include <QCoroNetworkReply>
-#include <QCoroTimer>
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+
+#include <coroutine>
 
 namespace {
 
@@ -33,23 +35,32 @@ struct ConnectionScope {
     ~ConnectionScope() { QObject::disconnect(connection); }
 };
 
-// A client that stops existing mid-request ends the request instead of touching freed state.
-void ensureAlive(const QPointer<ApiClient> &self)
+// Resumes its coroutine once, on the timer's timeout or the client's closing, whichever comes
+// first. Awaited as a named variable (GCC 12 destroys a temporary awaiter twice).
+class PauseWait
 {
-    if (!self)
-        throw ApiException(QStringLiteral("Network error: the client was closed"), std::nullopt,
-                           std::nullopt, ApiFailure::unknown);
-}
+public:
+    PauseWait(QTimer &timer, ApiClient &client) : m_timer(timer), m_client(client) {}
+    bool await_ready() const noexcept { return m_client.isClosed(); }
+    void await_suspend(std::coroutine_handle<> waiter)
+    {
+        const auto wake = [this, waiter] {
+            QObject::disconnect(m_onTimeout);
+            QObject::disconnect(m_onClosed);
+            waiter.resume(); // may end the frame that holds this awaiter and the timer
+        };
+        m_onTimeout = QObject::connect(&m_timer, &QTimer::timeout, &m_timer, wake);
+        m_onClosed = QObject::connect(&m_client, &ApiClient::closed, &m_timer, wake);
+        m_timer.start();
+    }
+    void await_resume() const noexcept {}
 
-// The pauses between attempts are part of the contract; a coarse timer may fire 5 % early.
-QCoro::Task<void> pause(std::chrono::milliseconds duration)
-{
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.start(duration);
-    co_await timer;
-}
+private:
+    QTimer &m_timer;
+    ApiClient &m_client;
+    QMetaObject::Connection m_onTimeout;
+    QMetaObject::Connection m_onClosed;
+};
 
 bool sameOrigin(const QUrl &a, const QUrl &b)
 {
@@ -83,14 +94,52 @@ ApiClient::ApiClient(Config config, CookieJar &jar, Clock &clock, CatalogueCache
     m_client = newClient();
 }
 
-ApiClient::~ApiClient() = default;
+ApiClient::~ApiClient()
+{
+    // While the object is whole: what is in flight unwinds through members that still exist.
+    close();
+}
+
+void ApiClient::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    emit closed();
+}
+
+// A client that stops existing or closes mid-request ends the request instead of touching freed
+// state or storing an answer nobody is left to read.
+void ApiClient::ensureAlive(const QPointer<ApiClient> &self)
+{
+    if (!self || self->m_closed)
+        throw ApiException(QStringLiteral("Network error: the client was closed"), std::nullopt,
+                           std::nullopt, ApiFailure::unknown);
+}
+
+// The pauses between attempts are part of the contract; a coarse timer may fire 5 % early.
+QCoro::Task<void> ApiClient::pause(std::chrono::milliseconds duration)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(duration);
+    PauseWait wait(timer, *this);
+    co_await wait;
+}
 
 ApiClient &ApiClient::instance()
 {
     // Never destroyed: the network stack must not be torn down after the application object.
-    static ApiClient *client = new ApiClient(Config{serviceOrigin(), {}, {}}, CookieJar::instance(),
-                                             Clock::system(), &CatalogueCache::instance(),
-                                             &CatalogueUpdates::instance());
+    static ApiClient *client = [] {
+        auto *created = new ApiClient(Config{serviceOrigin(), {}, {}}, CookieJar::instance(),
+                                      Clock::system(), &CatalogueCache::instance(),
+                                      &CatalogueUpdates::instance());
+        // After the event loop nothing would resume what is in flight: it ends with the loop.
+        if (QCoreApplication::instance())
+            connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, created, &ApiClient::close);
+        return created;
+    }();
     return *client;
 }
 
@@ -154,6 +203,7 @@ QCoro::Task<ApiClient::Answer> ApiClient::exchange(QNetworkAccessManager *client
     const quint64 session = m_jar.epoch();
     const bool keepCookies = !cookie;
     for (int hop = 0;; ++hop) {
+        ensureAlive(self);
         QNetworkRequest request = requestFor(url, headers, cookie);
         if (!contentType.isEmpty())
             request.setRawHeader("content-type", contentType);
@@ -173,6 +223,8 @@ QCoro::Task<ApiClient::Answer> ApiClient::exchange(QNetworkAccessManager *client
                 return;
             m_jar.storeSetCookie(setCookie, session);
         };
+        // Closing the client ends the exchange at once: the reply finishes as aborted.
+        connect(this, &ApiClient::closed, reply.get(), &QNetworkReply::abort);
         apiwire::ReplyWatch watch(reply.get(), upload ? m_limits.upload : m_limits.connect,
                                   upload ? m_limits.upload : m_limits.head, m_limits.body,
                                   !upload, handCookies);

@@ -116,11 +116,30 @@ public:
     // served.
     void clearCache();
 
+    // Ends every request in flight at once (they fail as closed, and nothing they would have
+    // stored is stored) and refuses new ones: the program is quitting, or the client is being
+    // destroyed. No coroutine of the client is left waiting on an answer or a pause that will
+    // never come. The process-wide client closes on quit.
+    void close();
+    bool isClosed() const { return m_closed; }
+    // Shared GETs in flight, background revalidations included.
+    int sharedGetsInFlight() const { return int(m_inFlight.size()); }
+
+signals:
+    // From close(): what is in flight ends.
+    void closed();
+
+public:
     // The multipart body for the given boundary (exposed for tests).
     static QByteArray multipartBody(const QByteArray &boundary, const QueryItems &fields,
                                     const QList<UploadFile> &files);
 
 private:
+    // Raises the closed error when the client is gone or closed (after every wait).
+    static void ensureAlive(const QPointer<ApiClient> &self);
+    // The pause between attempts; closing ends it early.
+    QCoro::Task<void> pause(std::chrono::milliseconds duration);
+
     using JsonPtr = std::shared_ptr<const Json>; // see apiwire::JsonPtr
     struct Answer {
         int status = 0;
@@ -188,6 +207,7 @@ private:
     QHash<QString, SharedTask<JsonPtr>> m_inFlight;
     // Raised whenever the memory cache is emptied: a GET that started before does not store.
     int m_cacheGeneration = 0;
+    bool m_closed = false;
 };
 
 // The one process-wide client.

@@ -86,6 +86,7 @@ void MacWindow::attach(QQuickWindow *window)
         disconnect(m_window, nullptr, this, nullptr);
     }
     m_window = window;
+    m_watched = window;
     if (!window)
         return;
     window->installEventFilter(this);
@@ -244,7 +245,12 @@ void MacWindow::receive(const QString &method, const QVariant &argument)
 
 bool MacWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_window)
+    // Only a close and a key matter here. The window's destruction sends others (its hide on
+    // the way out) when it is only a QWindow any more: those are let through before anything
+    // looks at the window, and compared as a QWindow, so it is never taken for a QQuickWindow.
+    if (event->type() != QEvent::Close && event->type() != QEvent::KeyPress)
+        return false;
+    if (watched != m_watched)
         return false;
     if (event->type() == QEvent::Close) {
         // The listeners run only for a close that happens: let the window (and its QML

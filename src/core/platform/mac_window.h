@@ -106,6 +106,9 @@ private:
     void runWillCloseListeners();
 
     QPointer<QQuickWindow> m_window;
+    // The same window, for the event filter: a window being destroyed still sends events when
+    // it is only a QWindow any more, and must then not be read through a QQuickWindow pointer.
+    QPointer<QWindow> m_watched;
     bool m_fullscreen = false;
     bool m_playerOpen = false;
     bool m_closeAnnounced = false;

@@ -51,6 +51,10 @@ void logLine(const char *what, const QString &error)
 ErrorBox::ErrorBox(ApiClient &api, AppStorage &storage, Scheduler &scheduler, QObject *parent)
     : QObject(parent), m_api(api), m_storage(storage), m_scheduler(scheduler), m_clock(scheduler.clock())
 {
+    m_spoolTurn.setSingleShot(true);
+    m_spoolTurn.setInterval(0);
+    connect(&m_spoolTurn, &QTimer::timeout, this,
+            [this] { runInBackground(runSpoolWrites(), lcErrorBox, "spool not written"); });
 }
 
 ErrorBox::~ErrorBox()

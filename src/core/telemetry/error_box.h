@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 
 #include <atomic>
 #include <exception>
@@ -148,6 +149,9 @@ private:
 
     bool m_writeQueued = false;
     bool m_writeRunning = false;
+    // Starts the queued write on the next event-loop turn; the box's own, so a box that goes
+    // away leaves no write waiting behind it.
+    QTimer m_spoolTurn;
     SharedTask<void> m_spoolLoad;
     std::atomic<bool> m_loaded{false};
     std::optional<QString> m_supportPath;

@@ -6,14 +6,12 @@
 #include "core/utils/log.h"
 #include "core/utils/private_files.h"
 
-#include <QCoroTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
 
-#include <chrono>
 #include <stdexcept>
 
 // The spool: the queue mirrored to "spool.json" so reports outlive a crash or a closed window.
@@ -42,29 +40,23 @@ void ErrorBox::persist()
     if (m_writeQueued)
         return;
     m_writeQueued = true;
+    // One write per event-loop turn: a burst of captures lands in one file. A capture while the
+    // box is starting (a refused store met by its own first steps) comes before the spool load
+    // exists, which it has by the next turn.
     if (!m_writeRunning)
-        runInBackground(runSpoolWrites(), lcErrorBox, "spool not written");
+        m_spoolTurn.start();
 }
 
 QCoro::Task<void> ErrorBox::runSpoolWrites()
 {
     QPointer<ErrorBox> self(this);
+    if (m_writeRunning)
+        co_return;
     m_writeRunning = true;
-    // A capture while the box is starting (a refused store met by its own first steps) comes
-    // before the spool load exists: wait a turn for it.
-    if (!m_spoolLoad.isValid()) {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-        if (!self)
-            co_return;
-    }
     // The first write replaces the last run's spool, so it waits until that has been read.
     const SharedTask<void> load = m_spoolLoad;
     if (load.isValid() && !load.isFinished())
         co_await load;
-    if (!self)
-        co_return;
-    // One write per event-loop turn: a burst of captures lands in one file.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     if (!self)
         co_return;
     while (m_writeQueued) {

@@ -583,15 +583,31 @@ QCoro::Task<void> MpvPlayer::open(QString medium, std::optional<double> start, b
     const QStringList clear = commandOf("playlist-clear");
     const QStringList none = commandOf("playlist-play-index", QStringLiteral("none"));
     const QStringList load = commandOf("loadfile", medium, QStringLiteral("append"));
+    // A player disposed of meanwhile answers every step at once, from the event loop, after it
+    // is gone: nothing more of it may be touched then.
+    const QPointer<MpvPlayer> self(this);
     co_await command(stop);
+    if (!self)
+        co_return;
     co_await command(clear);
+    if (!self)
+        co_return;
     co_await command(none);
+    if (!self)
+        co_return;
     resetReportedState();
     m_startAt = start;
     co_await setProperty(QStringLiteral("pause"), QStringLiteral("yes"));
+    if (!self)
+        co_return;
     co_await command(load);
-    if (play)
+    if (!self)
+        co_return;
+    if (play) {
         co_await setProperty(QStringLiteral("pause"), QStringLiteral("no"));
+        if (!self)
+            co_return;
+    }
     co_await setProperty(QStringLiteral("playlist-pos"), QStringLiteral("0"));
 }
 

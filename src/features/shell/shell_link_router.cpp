@@ -3,7 +3,7 @@
 #include "core/navigation/navigator.h"
 #include "features/home/title_opener.h"
 
-#include <QCoroSignal>
+#include <QCoroTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -47,7 +47,7 @@ QCoro::Task<void> ShellLinkRouter::openPastPage(QPointer<QQuickItem> view, QPoin
         connect(window, &QWindow::heightChanged, &settled, check);
         connect(window, &QObject::destroyed, &settled, [&settled] { settled.start(0); });
         settled.start(kLinkWaitMs);
-        co_await qCoro(&settled, &QTimer::timeout);
+        co_await settled;
     }
     if (self && view)
         openContentDetail(view, id);

@@ -152,6 +152,52 @@ private slots:
         QCOMPARE(m_service->count("/svc/api/lists/public"), 2);
     }
 
+    // Quitting (the client closes) or dropping the client with a revalidation on its way ends
+    // it there: nothing waits for its answer any more, and the answer, when it comes, is neither
+    // stored nor announced. Under the sanitizers a revalidation left waiting shows as a leak.
+    void aRevalidationInFlightEndsAtQuit_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("closed on quit") << false;
+        QTest::newRow("client destroyed") << true;
+    }
+    void aRevalidationInFlightEndsAtQuit()
+    {
+        QFETCH(bool, destroyed);
+        CacheRig rig(m_service->origin());
+        script("/api/home", {{"v", "old"}});
+        QCOMPARE(rig.fill("/api/home"), R"({"v":"old"})");
+        const std::optional<qint64> storedAt = rig.storedAt("/api/home");
+        QSignalSpy announced(&rig.updates, &CatalogueUpdates::announced);
+        auto client = std::make_unique<ApiClient>(ApiClient::Config{m_service->origin(), {}, testLimits()},
+                                                  rig.jar, rig.clock, rig.cache.get(), &rig.updates);
+
+        rig.clock.advance(kHour);
+        script("/api/home", {{"v", "new"}});
+        m_service->hold("/svc/api/home");
+        const auto served = settle(client->getJson("/api/home"));
+        QVERIFY(served.ok());
+        QCOMPARE(dumpJson(*served.value), R"({"v":"old"})");
+        QTRY_COMPARE(m_service->count("/svc/api/home"), 2); // the revalidation is out
+        QCOMPARE(client->sharedGetsInFlight(), 1);
+
+        if (destroyed) {
+            client.reset();
+        } else {
+            client->close();
+            QCOMPARE(client->sharedGetsInFlight(), 0);
+            const auto refused = settle(client->getJson("/api/content/42"));
+            QVERIFY(refused.apiError());
+            QCOMPARE(refused.apiError()->message(), "Network error: the client was closed");
+            QCOMPARE(m_service->count("/svc/api/content/42"), 0);
+        }
+        QCOMPARE(m_service->release("/svc/api/home"), 1);
+        QVERIFY(syncRequests(rig.api())); // the released answer has gone out by now
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.storedAt("/api/home"), storedAt);
+        QCOMPARE(announced.size(), 0);
+    }
+
     void clearCacheStopsServingWhatWasStored()
     {
         CacheRig rig(m_service->origin());

@@ -160,6 +160,7 @@ private slots:
     void playIsBusyUntilTheLaunchSettles()
     {
         int starts = 0;
+        bool ended = false;
         std::function<void()> settleLaunch;
         QObject gate;
         SlotScope launcher(PosterActionSlots::startStream(), [&](QQuickItem *, qint64 id, QString, QString title,
@@ -168,6 +169,7 @@ private slots:
             [&] { QCOMPARE(id, 5); QCOMPARE(title, QStringLiteral("Five")); }();
             settleLaunch = onSettled;
             co_await qCoro(&gate, &QObject::objectNameChanged);
+            ended = true;
         });
         QVERIFY(loadCards(R"(ContentCard { objectName: "card"; x: 16; y: 16; cardWidth: 153.6; contentId: 5; title: "Five" })"));
         auto *play = rig.find("card")->findChild<QQuickItem *>(QStringLiteral("playButton"));
@@ -180,6 +182,9 @@ private slots:
         settleLaunch();
         QVERIFY(!play->property("busy").toBool());
         gate.setObjectName(QStringLiteral("done"));
+        // The signal resumes the launch on the next turn; a gate gone before then would leave it
+        // waiting for good.
+        QTRY_VERIFY(ended);
     }
 
     void aTitleWithoutTypeDownloadsAsAFilm()
