@@ -952,7 +952,8 @@ void PlayerController::_armResumeFallback(double target)
         // The open's own start did not take: seek there once more.
         [](QPointer<PlayerController> self, MpvPlayer *player, double target) -> QCoro::Task<void> {
             try {
-                co_await PlayerLifetime::seekSafely(player, target);
+                QCoro::Task<bool> seeking = PlayerLifetime::seekSafely(player, target);
+                co_await std::move(seeking);
             } catch (const std::exception &) {
                 if (self)
                     self->_resumeFloor = 0;
@@ -981,7 +982,8 @@ void PlayerController::_markWatched()
     // The store rolls back and reports a refusal itself.
     [](InteractionsStore *store, qint64 id) -> QCoro::Task<void> {
         try {
-            co_await store->toggle(Interaction::watched, id);
+            QCoro::Task<bool> toggling = store->toggle(Interaction::watched, id);
+            co_await std::move(toggling);
         } catch (const std::exception &) {
         }
     }(store, *_arguments.contentId);

@@ -77,8 +77,9 @@ QCoro::Task<QList<CacheEntry>> ResumeCacheStore::_load()
     if (!m_loading) {
         m_loading.emplace([](ResumeCacheStore *self) -> QCoro::Task<QList<CacheEntry>> {
             QList<CacheEntry> entries;
-            const std::optional<QString> directory = co_await self->_directory();
-            if (directory) {
+            QCoro::Task<std::optional<QString>> finding = self->_directory();
+            const std::optional<QString> directory = co_await std::move(finding);
+            if (directory && QDir::isAbsolutePath(*directory)) {
                 QFile file(*directory + QLatin1Char('/') + QLatin1String(kManifest));
                 if (file.exists() && file.open(QIODevice::ReadOnly))
                     entries = manifestEntries(file.readAll());
@@ -100,7 +101,8 @@ QCoro::Task<QList<CacheEntry>> ResumeCacheStore::_load()
 QCoro::Task<void> ResumeCacheStore::warm()
 {
     try {
-        co_await _load();
+        QCoro::Task<QList<CacheEntry>> loading = _load();
+        co_await std::move(loading);
     } catch (...) {
     }
 }
@@ -123,10 +125,14 @@ QCoro::Task<void> ResumeCacheStore::sweep()
 
 QCoro::Task<void> ResumeCacheStore::_sweep()
 {
-    const std::optional<QString> directory = co_await _directory();
-    if (!directory)
+    QCoro::Task<std::optional<QString>> finding = _directory();
+    const std::optional<QString> directory = co_await std::move(finding);
+    // Only ever a real folder: an empty or relative path would name the working directory.
+    if (!directory || directory->isEmpty() || !QDir::isAbsolutePath(*directory)
+        || QDir(*directory).dirName() != QLatin1String("resume_cache"))
         co_return;
-    const QList<CacheEntry> entries = co_await _load();
+    QCoro::Task<QList<CacheEntry>> loading = _load();
+    const QList<CacheEntry> entries = co_await std::move(loading);
     const QStringList marked = planEviction(entries, m_clock.nowMs());
     QList<CacheEntry> kept;
     QSet<QString> keptNames;

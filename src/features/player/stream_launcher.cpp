@@ -78,7 +78,8 @@ void fail(Launch &launch, const LauncherServices &services, const Failure &failu
 
 QCoro::Task<void> refreshThenOpen(PlaybackProgressSync *sync, QPointer<LaunchGate> gate)
 {
-    co_await sync->refresh();
+    QCoro::Task<void> refreshing = sync->refresh();
+    co_await std::move(refreshing);
     if (gate)
         gate->open();
 }
@@ -89,13 +90,16 @@ QCoro::Task<void> boundedRefresh(PlaybackProgressSync *sync, Scheduler *schedule
     LaterPtr<LaunchGate> gate(new LaunchGate);
     QPointer<LaunchGate> weak(gate.get());
     refreshThenOpen(sync, weak);
-    if (scheduler)
-        scheduler->schedule(kProgressRefreshBoundMs, gate.get(), [weak] {
+    std::optional<Scheduler::Id> bound;
+    if (scheduler && !gate->isOpen())
+        bound = scheduler->schedule(kProgressRefreshBoundMs, gate.get(), [weak] {
             if (weak)
                 weak->open();
         });
     if (!gate->isOpen())
         co_await qCoro(gate.get(), &LaunchGate::opened);
+    if (bound)
+        scheduler->cancel(*bound);
 }
 
 QCoro::Task<std::optional<qint64>> noLinkSpeed()
