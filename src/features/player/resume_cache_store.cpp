@@ -53,8 +53,11 @@ int ResumeCacheStore::sweeps()
 
 QCoro::Task<std::optional<QString>> ResumeCacheStore::_directory()
 {
-    if (m_directory)
-        co_return m_directory;
+    // co_return moves from an lvalue it is given: hand out copies of what the store keeps.
+    if (m_directory) {
+        const std::optional<QString> known = m_directory;
+        co_return known;
+    }
     if (!m_lookup)
         m_lookup.emplace(m_storage.supportDir());
     const SharedTask<std::optional<QString>> lookup = *m_lookup;
@@ -70,25 +73,30 @@ QCoro::Task<std::optional<QString>> ResumeCacheStore::_directory()
     co_return found;
 }
 
+QCoro::Task<QList<CacheEntry>> ResumeCacheStore::_readManifest()
+{
+    QList<CacheEntry> entries;
+    QCoro::Task<std::optional<QString>> finding = _directory();
+    const std::optional<QString> directory = co_await std::move(finding);
+    if (directory && QDir::isAbsolutePath(*directory)) {
+        QFile file(*directory + QLatin1Char('/') + QLatin1String(kManifest));
+        if (file.exists() && file.open(QIODevice::ReadOnly))
+            entries = manifestEntries(file.readAll());
+    }
+    if (!m_loaded)
+        m_loaded = entries;
+    const QList<CacheEntry> loaded = *m_loaded;
+    co_return loaded;
+}
+
 QCoro::Task<QList<CacheEntry>> ResumeCacheStore::_load()
 {
-    if (m_loaded)
-        co_return *m_loaded;
-    if (!m_loading) {
-        m_loading.emplace([](ResumeCacheStore *self) -> QCoro::Task<QList<CacheEntry>> {
-            QList<CacheEntry> entries;
-            QCoro::Task<std::optional<QString>> finding = self->_directory();
-            const std::optional<QString> directory = co_await std::move(finding);
-            if (directory && QDir::isAbsolutePath(*directory)) {
-                QFile file(*directory + QLatin1Char('/') + QLatin1String(kManifest));
-                if (file.exists() && file.open(QIODevice::ReadOnly))
-                    entries = manifestEntries(file.readAll());
-            }
-            if (!self->m_loaded)
-                self->m_loaded = entries;
-            co_return *self->m_loaded;
-        }(this));
+    if (m_loaded) {
+        const QList<CacheEntry> loaded = *m_loaded;
+        co_return loaded;
     }
+    if (!m_loading)
+        m_loading.emplace(_readManifest());
     const SharedTask<QList<CacheEntry>> loading = *m_loading;
     QList<CacheEntry> entries;
     try {

@@ -39,6 +39,7 @@ public:
 private:
     QCoro::Task<std::optional<QString>> _directory();
     QCoro::Task<QList<CacheEntry>> _load();
+    QCoro::Task<QList<CacheEntry>> _readManifest();
     QCoro::Task<void> _write(QString directory, QList<CacheEntry> entries, std::optional<QString> evictAgainst = {});
     QCoro::Task<void> _serialise(std::function<QCoro::Task<void>()> action);
     QCoro::Task<void> _sweep();

@@ -90,6 +90,9 @@ private slots:
         ResumeCacheStore store(*storage, clock);
         QCoro::waitFor(store.warm());
         QCOMPARE(store.loaded()->size(), 2);
+        // A second look hands out the same entries and keeps them.
+        QCoro::waitFor(store.warm());
+        QCOMPARE(store.loaded()->size(), 2);
         QCoro::waitFor(store.sweep());
         QCOMPARE(files(), (QStringList{QStringLiteral("manifest.json"), QStringLiteral("young.head")}));
         QVERIFY(QFile::exists(dir->path() + QStringLiteral("/support/sentinel")));
