@@ -31,6 +31,8 @@ FocusScope {
         restoreFocus = Window.activeFocusItem
         forceActiveFocus()
     }
+    // Esc belongs to the question, not to the window's shortcuts.
+    Keys.onShortcutOverride: (event) => { event.accepted = event.key === Qt.Key_Escape }
     Keys.onEscapePressed: answer(false)
     Keys.onReturnPressed: answer(true)
     Keys.onEnterPressed: answer(true)

@@ -12,6 +12,8 @@ Rectangle {
     objectName: "PlayerScreen"
     color: "black"
     focus: true
+    // The page itself takes no keys: whoever hands it the focus hands it to the player's keys.
+    onActiveFocusChanged: if (activeFocus) keys.forceActiveFocus()
 
     property PlayerController controller
     readonly property MpvPlayer player: controller ? controller.player : null

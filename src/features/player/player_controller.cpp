@@ -919,10 +919,12 @@ void PlayerController::_watchTick()
         _cancelResumeFallback();
     }
     const qint64 bucket = toMicros(position) / kCoverageBucketUs;
-    if (bucket == _lastBucket)
-        return;
-    _lastBucket = bucket;
-    _watchedBuckets.insert(bucket);
+    if (bucket != _lastBucket) {
+        _lastBucket = bucket;
+        _watchedBuckets.insert(bucket);
+    }
+    // Judged on every update, not only on a new bucket: the 90 % mark of a short title lies
+    // inside its last bucket.
     if (!_autoWatched && shouldAutoWatch(position, duration, 5.0 * double(_watchedBuckets.size()))) {
         _autoWatched = true;
         _markWatched();

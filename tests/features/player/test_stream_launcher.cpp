@@ -112,7 +112,8 @@ class TestStreamLauncher : public QObject
     QStringList closeReasons()
     {
         QStringList out;
-        for (const Json &c : service->control("GET", QStringLiteral("/__control/stream/leases"))["closes"])
+        const Json leases = service->control("GET", QStringLiteral("/__control/stream/leases"));
+        for (const Json &c : leases["closes"])
             out.append(QString::fromStdString(c["reason"].get<std::string>()));
         return out;
     }
@@ -134,7 +135,8 @@ class TestStreamLauncher : public QObject
         QQuickItem *s = player();
         return s ? s->property("controller").value<PlayerController *>() : nullptr;
     }
-    QQuickItem *home() const { return qobject_cast<QQuickItem *>(scene.inner()->topObject()); }
+    QQuickItem *home() const { return scene.find(QStringLiteral("HomeScreen")); }
+    Navigator *pages() const { return Navigator::of(home()); }
 
     void start(qint64 id, const QString &title, StreamRequest request = {}, QQuickItem *context = nullptr)
     {
@@ -178,6 +180,7 @@ private slots:
         streams = std::make_unique<StreamApi>(rig->client, rig->clock);
         scheduler = std::make_unique<ManualScheduler>(rig->clock);
         sync = std::make_unique<PlaybackProgressSync>(rig->client, rig->auth, rig->continueWatching);
+        sync->start();
         premium = std::make_unique<PremiumStatus>(rig->client);
         resumeCache = std::make_unique<ResumeCacheStore>(rig->storage, rig->clock);
         PlayerServices::replace(PlayerServices{streams.get(), scheduler.get(), &rig->continueWatching, &appStates,
@@ -243,7 +246,9 @@ private slots:
         QCOMPARE(service->count(QStringLiteral("/app/probe.bin")), 1);
         scene.frame(QStringLiteral("launcher_film_%1").arg(width));
         closePlayer();
-        QTRY_COMPARE(closeReasons(), QStringList{QStringLiteral("closed")});
+        QTRY_VERIFY2_WITH_TIMEOUT(closeReasons() == QStringList{QStringLiteral("closed")},
+                                  service->control("GET", QStringLiteral("/__control/stream/leases")).dump().c_str(),
+                                  10000);
         QCOMPARE(launch->settled, 1);
     }
 
@@ -372,9 +377,9 @@ private slots:
     void aRefusedCatalogueOpensPremium()
     {
         rig->signOut();
-        const int depth = scene.inner()->depth();
+        const int depth = pages()->depth();
         start(film, QStringLiteral("Block Party"));
-        QTRY_COMPARE(scene.inner()->depth(), depth + 1);
+        QTRY_COMPARE(pages()->depth(), depth + 1);
         QCOMPARE(launch->settled, 1);
         QQuickItem *name = scene.find(QStringLiteral("placeholderName"));
         QVERIFY(name);
@@ -385,9 +390,9 @@ private slots:
         again->run(startStream(home(), film, std::nullopt, QStringLiteral("Block Party"), {{}, {}, [a] { ++a->settled; }}));
         QTRY_VERIFY(again->done);
         QCOMPARE(again->settled, 1);
-        QCOMPARE(scene.inner()->depth(), depth + 1);
+        QCOMPARE(pages()->depth(), depth + 1);
         scene.frame(QStringLiteral("launcher_premium"));
-        scene.inner()->pop();
+        pages()->pop();
         QTRY_VERIFY(launch->done);
         QCOMPARE(launch->settled, 1);
         QCOMPARE(claims().size(), 0);
@@ -450,14 +455,14 @@ private slots:
                          Json{{"user", kAda.id},
                               {"items",
                                {{{"contentId", film},
-                                 {"position", 5990},
+                                 {"position", 5880},
                                  {"duration", 6000},
                                  {"updatedAt", "2026-12-01T10:00:00.000Z"},
                                  {"payload", {{"title", "Block Party"}, {"fileKey", fileKey.toStdString()}}}}}}});
         start(film, QStringLiteral("Block Party"));
         QTRY_VERIFY_WITH_TIMEOUT(dialog(), 10000);
         QCOMPARE(scene.find(QStringLiteral("appDialogMessage"))->property("text").toString(),
-                 QStringLiteral("Less than a minute of Block Party is left. Carry on from there, or start it again "
+                 QStringLiteral("About 2 minutes of Block Party is left. Carry on from there, or start it again "
                                 "from the beginning?"));
         scene.key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(controller(), 10000);

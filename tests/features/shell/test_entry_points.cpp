@@ -84,18 +84,19 @@ private slots:
         QVERIFY(scene.resize(width));
         int settled = 0;
         Watched launch;
-        const int depth = scene.inner()->depth();
+        Navigator *pages = Navigator::of(home());
+        QVERIFY(pages);
+        const int depth = pages->depth();
         launch.run(PosterActionSlots::startStream().handler()(home(), 7, QStringLiteral("p/7"), QStringLiteral("Seven"),
                                                               [&] { ++settled; }));
-        QTRY_COMPARE_WITH_TIMEOUT(scene.inner()->depth(), depth + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(pages->depth(), depth + 1, 10000);
         QCOMPARE(settled, 1);
-        QCOMPARE(scene.root()->depth(), 1);
-        QCOMPARE(textOf(top(scene.inner()), "placeholderName"), QStringLiteral("Premium"));
+        QCOMPARE(textOf(top(pages), "placeholderName"), QStringLiteral("Premium"));
         QVERIFY(!launch.done);
         scene.frame(QStringLiteral("entry_play_premium_%1").arg(width));
-        back(scene.inner());
+        back(pages);
         QTRY_VERIFY(launch.done);
-        QCOMPARE(scene.inner()->depth(), depth);
+        QCOMPARE(pages->depth(), depth);
         QCOMPARE(settled, 1);
     }
 
