@@ -1,4 +1,5 @@
 import QtQuick
+import Quintaro.Widgets
 import Quintaro.Home
 
 // Continue watching until its own cards arrive: the resume list in a poster rail, nothing while
@@ -16,12 +17,14 @@ PosterRailSection {
         required property var model
         width: RailMath.tileExtent
         height: card.implicitHeight
-        HomeCard {
+        required property int index
+        ContentCard {
             id: card
+            objectName: "continueCard"
             title: parent.model.title
             posterUrl: parent.model.posterUrl
-            backdropUrl: parent.model.backdropUrl
             contentId: parent.model.contentId
+            onTap: root.section.play(parent.index, card)
         }
     }
 }

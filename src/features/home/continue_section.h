@@ -13,6 +13,8 @@ class ContinueSection : public HomeSection
 public:
     explicit ContinueSection(const HomeSectionPlan &plan, QObject *parent = nullptr);
     bool hasSeeAll() const override { return false; }
+    // The card of entry `index` was tapped: resume that title.
+    Q_INVOKABLE void play(int index, QQuickItem *card);
 
 private:
     void refreshTitles();
