@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::int64_t kMovieChannelBase = -1002000000000LL;
 constexpr std::int64_t kSeriesChannelBase = -1003000000000LL;
+constexpr std::int64_t kReleaseChannelBase = -1001000000000LL; // as the files list writes them
 constexpr std::int64_t kMegabyte = 1'048'576;
 
 std::string dotted(const std::string &title, char separator = '.')
@@ -254,6 +255,26 @@ std::optional<StreamFile> fileFor(std::int64_t channelId, std::int64_t messageId
 {
     // A channel names its title by its distance from a base; anything far off names none.
     constexpr std::int64_t kSpan = 1'000'000;
+    // A film's release files (the title's files list) stream too.
+    if (channelId <= kReleaseChannelBase && channelId > kReleaseChannelBase - kSpan) {
+        const auto *t = catalogue::Catalogue::get().title(kReleaseChannelBase - channelId);
+        const std::int64_t fileId = messageId - 5000;
+        if (!t || t->series || fileId / 100 != t->id)
+            return std::nullopt;
+        const std::int64_t k = fileId % 100;
+        // The files list puts a 2160p x265 file first for every third title.
+        const bool extra = t->id % 3 == 0;
+        const char *codecs[] = {"x265", "x264", "x264", "x265", "x264"};
+        if (k < 0 || k >= (extra ? 6 : 5))
+            return std::nullopt;
+        const char *codec = extra ? (k == 0 ? "x265" : codecs[k - 1]) : codecs[k];
+        StreamFile file;
+        file.channelId = channelId;
+        file.messageId = messageId;
+        file.name = t->title + " release file " + std::to_string(k);
+        file.media = mediaFor(std::string(codec) == "x265" ? "hevc" : "h264");
+        return file;
+    }
     if (channelId > kMovieChannelBase || channelId < kSeriesChannelBase - kSpan)
         return std::nullopt;
     const auto &titles = catalogue::Catalogue::get();

@@ -16,6 +16,7 @@
 #include "core/utils/background.h"
 #include "core/utils/log.h"
 #include "features/circle/circle_unread.h"
+#include "features/content/content_detail_controller.h"
 #include "features/download/download_count.h"
 #include "features/download/download_entry_points.h"
 #include "features/download/download_manager.h"
@@ -100,6 +101,9 @@ QCoro::Task<bool> Startup::run()
     UpdateCheck::installLaunchCheck(UpdateCheck::instance());
     // What the shared controls call into the features through.
     installPlayerEntryPoints();
+    // The detail page warms a film's release files through the player.
+    static const char detailWarmth = 0;
+    ContentDetailController::prefetchStreamCatalogue().set(&warmStreamCatalogue, &detailWarmth);
     installDownloadEntryPoints();
     std::vector<QCoro::Task<void>> launchWork;
     launchWork.push_back(m_options.prepareDownloads());
@@ -175,7 +179,7 @@ QCoro::Task<void> Startup::firstFrameJob()
     co_await askForNotifications();
     runInBackground(DownloadCount::instance().refresh(), lcDownload, "download count not refreshed");
     AppImageCache::sweepLegacyCache();
-    runInBackground(ResumeCacheStore::sweep(), lcPlayer, "resume cache not swept");
+    runInBackground(ResumeCacheStore::instance().sweep(), lcPlayer, "resume cache not swept");
     if (!self)
         co_return;
     m_firstFrameJobDone = true;

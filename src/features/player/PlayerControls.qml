@@ -14,6 +14,7 @@ Item {
     readonly property int hideAfterMs: 3000
     signal shortcutsRequested()
     signal speedRequested()
+    signal sleepRequested()
 
     readonly property var iconBack: [["path", { d: "M15 18L9 12L15 6", strokeWidth: "2", strokeLinecap: "round", strokeLinejoin: "round" }]]
     readonly property var iconPlay: [["path", { d: "M7 5.5V18.5L18 12L7 5.5Z", strokeWidth: "2", strokeLinejoin: "round" }]]
@@ -21,6 +22,7 @@ Item {
     readonly property var iconFullscreen: [["path", { d: "M4 9V4H9M15 4H20V9M20 15V20H15M9 20H4V15", strokeWidth: "2", strokeLinecap: "round", strokeLinejoin: "round" }]]
     readonly property var iconKeyboard: [["rect", { x: "2.5", y: "6", width: "19", height: "12", rx: "2", strokeWidth: "1.6" }],
                                          ["path", { d: "M7 14H17M6 10H6.01M10 10H10.01M14 10H14.01M18 10H18.01", strokeWidth: "1.8", strokeLinecap: "round" }]]
+    readonly property var iconMoon: [["path", { d: "M20 14.5A8 8 0 1 1 9.5 4A6.5 6.5 0 0 0 20 14.5Z", strokeWidth: "1.8", strokeLinejoin: "round" }]]
     readonly property var iconPip: [["rect", { x: "2.5", y: "4.5", width: "19", height: "15", rx: "2", strokeWidth: "1.6" }],
                                     ["rect", { x: "12", y: "12", width: "7", height: "5", rx: "1", strokeWidth: "1.6" }]]
 
@@ -54,6 +56,11 @@ Item {
         onPositionChanged: controls.wake()
         onClicked: controls.wake()
         onDoubleClicked: controls.controller.toggleFullscreen()
+        // Holding plays at double speed until released.
+        pressAndHoldInterval: 400
+        onPressAndHold: controls.controller.holdSpeed(true)
+        onReleased: controls.controller.holdSpeed(false)
+        onCanceled: controls.controller.holdSpeed(false)
         onWheel: (wheel) => controls.controller.changeVolume(wheel.angleDelta.y > 0 ? 0.05 : -0.05)
     }
 
@@ -158,7 +165,7 @@ Item {
                         onPositionChanged: (mouse) => { if (pressed) seekAt(mouse.x) }
                         function seekAt(x) {
                             controls.wake()
-                            controls.controller.seekToFraction(Math.max(0, Math.min(1, x / scrubber.width)))
+                            controls.controller.scrubTo(Math.max(0, Math.min(1, x / scrubber.width)))
                         }
                     }
                 }
@@ -207,6 +214,13 @@ Item {
                         objectName: "playerSpeed"
                         label: controls.controller && controls.controller.rate !== 1 ? controls.controller.rate + "x" : "1x"
                         onActivated: { controls.wake(); controls.speedRequested() }
+                    }
+                    PlayerIconButton {
+                        objectName: "playerSleep"
+                        glyph: controls.iconMoon
+                        Accessible.name: "Sleep timer"
+                        opacity: controls.controller && controls.controller.sleepArmed ? 1 : 0.8
+                        onActivated: controls.sleepRequested()
                     }
                     PlayerIconButton {
                         objectName: "playerShortcuts"

@@ -12,6 +12,8 @@ Rectangle {
     objectName: "PlayerScreen"
     color: "black"
     focus: true
+    // The page itself takes no keys: whoever hands it the focus hands it to the player's keys.
+    onActiveFocusChanged: if (activeFocus) keys.forceActiveFocus()
 
     property PlayerController controller
     readonly property MpvPlayer player: controller ? controller.player : null
@@ -29,6 +31,8 @@ Rectangle {
                 panels.open(speedPanel, 210)
             else if (panel === "shortcuts")
                 panels.open(shortcutsPanel, 440)
+            else if (panel === "sleep")
+                panels.open(sleepPanel, 210)
             else if (panel === "keys")
                 keyTimer.restart()
         }
@@ -139,6 +143,7 @@ Rectangle {
             panels.open(shortcutsPanel, 440)
         }
         onSpeedRequested: panels.open(speedPanel, 210)
+        onSleepRequested: root.controller.pickSleepTimer()
     }
 
     PipControls {
@@ -157,12 +162,13 @@ Rectangle {
         focus: true
         Component.onCompleted: forceActiveFocus()
         Keys.onShortcutOverride: (event) => {
-            // Esc and the other keys belong to the player, not to the window's shortcuts.
-            event.accepted = true
+            // The keys belong to the player, not to the window's shortcuts; Esc only while in
+            // full screen, else it goes on to the app's own Esc.
+            event.accepted = !root.controller || root.controller.claimsKey(event.key, event.modifiers)
         }
         Keys.onPressed: (event) => {
             if (root.controller)
-                event.accepted = root.controller.handleKey(event.key, event.modifiers, event.text)
+                event.accepted = root.controller.handleKey(event.key, event.modifiers, event.text, event.isAutoRepeat)
         }
     }
 
@@ -176,6 +182,14 @@ Rectangle {
         SpeedPanel {
             rows: root.controller ? root.controller.speedRows() : []
             onPicked: (rate) => { root.controller.setRate(rate); panels.close() }
+        }
+    }
+    Component {
+        id: sleepPanel
+        SleepTimerPanel {
+            rows: root.controller ? root.controller.sleepRows() : []
+            subtitle: root.controller ? root.controller.sleepSubtitle() : ""
+            onPicked: (choice) => { root.controller.armSleep(choice); panels.close() }
         }
     }
     Component {

@@ -5,9 +5,12 @@
 #include "core/platform/keep_awake.h"
 #include "core/platform/mac_window.h"
 #include "core/platform/pip_channel.h"
+#include "core/session/auth_service.h"
 #include "core/session/continue_watching.h"
+#include "core/session/interactions_store.h"
 #include "core/stream/stream_api.h"
 #include "core/telemetry/qoe_fault.h"
+#include "core/widgets/app_snack_bar.h"
 #include "features/player/app_state_source.h"
 #include "features/player/buffer_snapshot.h"
 #include "features/player/data/player_data_log.h"
@@ -19,6 +22,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QQuickItem>
 
 #include <cmath>
 
@@ -28,6 +32,10 @@ constexpr int kProgressEveryMs = 10'000;
 constexpr int kHealthEveryMs = 4'000;
 constexpr int kBufferEveryMs = 1'000;
 constexpr double kKeyVolumeStep = 0.05;
+constexpr qint64 kSeekCommitMs = 480;
+constexpr qint64 kResumeFallbackMs = 20'000;
+constexpr qint64 kCacheEndWindowMs = 8'000;
+constexpr double kDeliberateSeekBelow = 120;
 
 constexpr char kClosed[] = "closed";
 constexpr char kAbandoned[] = "abandoned";
@@ -97,6 +105,31 @@ PlayerController::PlayerController(PlayerArguments arguments, PlayerServices ser
     _controlsLink = new DesktopControlsLink(this);
     _keepAwake = new KeepAwake(this);
     _startOver = _arguments.startOver;
+    _keyMap = desktopPlayerShortcuts();
+    _actions = desktopPlayerActions({
+        .isFullscreen = [this] { return _fullscreen; },
+        .leaveFullscreen = [this] { _setFullscreen(false); },
+        .close = [this] { closePlayer(); },
+        .cycleAudio = [this] { _cycleAudio(); },
+        .cycleSubtitle = [this] { _cycleSubtitle(); },
+        .toggleFullscreen = [this] { _toggleFullscreen(); },
+        .toggleMute = [this] { toggleMute(); },
+        .playPause = [this] {
+            _controlsLink->wake();
+            togglePlayPause();
+        },
+        .seekBy = [this](double seconds) { _seekFromKey(seconds); },
+        .seekToFraction = [this](double fraction) { _seekToFraction(fraction); },
+        .showHelp = [this] {
+            _controlsLink->wake();
+            emit panelRequested(QStringLiteral("shortcuts"));
+        },
+        .volumeBy = [this](double step) {
+            _controlsLink->volumeBy(step);
+            if (!_controlsLink->attached())
+                changeVolume(step);
+        },
+    });
 }
 
 PlayerController::~PlayerController()
@@ -118,6 +151,9 @@ PlayerController::~PlayerController()
     _healthTimer.stop();
     _bufferTimer.stop();
     cancelRenewTimer();
+    _cancel(_sleepTimer);
+    _cancel(_seekCommitTimer);
+    _cancel(_resumeFallbackTimer);
     if (_session)
         closeSession(*_session, QString::fromLatin1(kClosed));
     if (_ownsFullscreen && _services.window)
@@ -148,8 +184,11 @@ void PlayerController::setUp()
         _seasonKey = _arguments.series->seasonKey;
         _episodes = _arguments.series->episodes;
         _episodeIndex = _arguments.series->index;
-        // The copies of an episode come with series playback.
-        _options = _arguments.options;
+        // The episode's copy in the season variant in force; its sibling variants come with the
+        // series navigation.
+        _options.clear();
+        if (const auto option = _episodeOption())
+            _options.append(*option);
     } else {
         _options = _arguments.options;
     }
@@ -420,6 +459,8 @@ QCoro::Task<void> PlayerController::_startStream()
         _userPaused = false;
         _pastStart = false;
         _progressed = false;
+        _reach.reset();
+        _reach.seekedTo(toMicros(target));
         _videoWidth.reset();
         if (target > 0)
             _resumeFloor = target;
@@ -449,7 +490,7 @@ QCoro::Task<void> PlayerController::_startStream()
         if (!self)
             co_return;
         if (target > 0)
-            _armResumeFallback();
+            _armResumeFallback(target);
         if (_rate != 1.0)
             co_await player->setRate(_rate);
         if (!self)
@@ -505,6 +546,10 @@ QCoro::Task<void> PlayerController::_startLocal()
     _startOver = false;
     if (target > 0)
         _resumeFloor = target;
+    _pastStart = false;
+    _progressed = false;
+    _reach.reset();
+    _reach.seekedTo(toMicros(target));
     _videoWidth.reset();
     _ready = true;
     rebuild();
@@ -530,7 +575,7 @@ QCoro::Task<void> PlayerController::_startLocal()
     if (!self)
         co_return;
     if (target > 0)
-        _armResumeFallback();
+        _armResumeFallback(target);
     if (_rate != 1.0) {
         const std::function<QCoro::Task<void>()> rate = [player, r = _rate]() { return player->setRate(r); };
         try {
@@ -687,8 +732,16 @@ void PlayerController::onCompletedChanged()
         _showAutoNext = false;
         rebuild();
     }
-    // Reaching the end, the next-episode prompt and the early end of a stream come with the
-    // progress and recovery of the playback.
+    if (!_player->completed())
+        return;
+    const double duration = _player->duration();
+    if (_reach.reachedEnd(toMicros(duration))) {
+        _recordProgress(duration, true);
+        if (_armedSleep && _armedSleep->choice == SleepTimerChoice::endOfItem)
+            _sleepFired();
+    }
+    // The next-episode prompt and the early end of a stream come with the series navigation and
+    // the recovery of the playback.
 }
 
 void PlayerController::onVideoParams()
@@ -738,31 +791,100 @@ void PlayerController::_reclaimKeys()
 
 void PlayerController::_onWindowCommand(const QString &command)
 {
-    if (command == QLatin1String("close"))
-        closePlayer();
-    else if (command == QLatin1String("playPause"))
-        togglePlayPause();
-    else if (command == QLatin1String("seekBack"))
-        seekBy(-10);
-    else if (command == QLatin1String("seekForward"))
-        seekBy(10);
-    else if (command == QLatin1String("jumpBack"))
-        seekBy(-60);
-    else if (command == QLatin1String("jumpForward"))
-        seekBy(60);
-    else if (command == QLatin1String("volumeUp"))
-        changeVolume(kKeyVolumeStep);
-    else if (command == QLatin1String("volumeDown"))
-        changeVolume(-kKeyVolumeStep);
-    else if (command == QLatin1String("mute"))
-        toggleMute();
-    else if (command == QLatin1String("shortcuts"))
-        emit panelRequested(QStringLiteral("shortcuts"));
+    using K = PlayerIntentKind;
+    static const std::pair<const char *, PlayerIntent> commands[] = {
+        {"close", {K::close, 0, false}},
+        {"playPause", {K::playPause, 0, false}},
+        {"seekBack", {K::seekBy, -10, false}},
+        {"seekForward", {K::seekBy, 10, false}},
+        {"jumpBack", {K::seekBy, -60, false}},
+        {"jumpForward", {K::seekBy, 60, false}},
+        {"volumeUp", {K::volumeBy, kKeyVolumeStep, false}},
+        {"volumeDown", {K::volumeBy, -kKeyVolumeStep, false}},
+        {"mute", {K::mute, 0, false}},
+        {"cycleSubtitle", {K::nextSubtitle, 0, false}},
+        {"cycleAudio", {K::nextAudio, 0, false}},
+        {"shortcuts", {K::help, 0, false}},
+    };
+    for (const auto &[name, intent] : commands) {
+        if (command == QLatin1String(name)) {
+            _actions(intent);
+            return;
+        }
+    }
 }
 
 // ---- hooks of progress, health and tracks ----
 
-void PlayerController::_recordProgress(std::optional<double>, bool) {}
+std::optional<StreamEpisode> PlayerController::_episode() const
+{
+    if (_episodeIndex < 0 || _episodeIndex >= _episodes.size())
+        return std::nullopt;
+    return _episodes.at(_episodeIndex);
+}
+
+std::optional<StreamOption> PlayerController::_episodeOption() const
+{
+    const auto episode = _episode();
+    if (!episode || !_arguments.series || !_seasonKey)
+        return std::nullopt;
+    const auto variant = _arguments.series->catalogue.variant(*_seasonKey);
+    return StreamOption::fromEpisode(*episode, variant.value_or(SeasonVariant{*_seasonKey, {}, {}, {}}));
+}
+
+bool PlayerController::_localSeries() const
+{
+    return _isLocal() && (_arguments.local->isSeries || _localRun);
+}
+
+void PlayerController::_recordProgress(std::optional<double> at, bool deliberate)
+{
+    if (!_arguments.contentId || !_services.continueWatching || !_player)
+        return;
+    std::optional<LocalEpisodeIdentity> identity;
+    std::optional<QString> localLabel;
+    if (_localRun) {
+        if (const auto episode = _localRun->current()) {
+            identity = localEpisodeIdentity(episode->label);
+            localLabel = episode->label;
+        }
+    }
+    if (_localSeries() && !identity)
+        return;
+    const double position = at.value_or(_player->position());
+    const int duration = int(_player->duration());
+    if (duration <= 0)
+        return;
+    if (_resumeFloor > 0 && qint64(position) < qint64(_resumeFloor))
+        return;
+
+    ContinueWatching::Report report;
+    report.contentId = *_arguments.contentId;
+    report.title = _arguments.title;
+    report.poster = _arguments.posterUrl;
+    report.position = int(position);
+    report.duration = duration;
+    report.deliberate = deliberate;
+    if (_isLocal()) {
+        if (identity) {
+            report.seasonKey = identity->seasonKey;
+            report.episodeIndex = identity->episode;
+            report.episodeLabel = localLabel;
+        }
+        report.sync = false;
+    } else {
+        if (_arguments.series) {
+            report.seasonKey = _seasonKey;
+            report.episodeIndex = _episodeIndex;
+            if (const auto episode = _episode())
+                report.episodeLabel = episode->label;
+        }
+        if (const auto current = _current())
+            report.fileKey = current->fileKey();
+        report.sync = true;
+    }
+    _services.continueWatching->record(std::move(report));
+}
 
 void PlayerController::_flushProgress()
 {
@@ -771,11 +893,122 @@ void PlayerController::_flushProgress()
 
 void PlayerController::_watchTick()
 {
-    if (_player->position() > 0 && _player->playing())
+    const double position = _player->position();
+    const double duration = _player->duration();
+    _reach.observe(toMicros(position));
+    if (!_isLocal() && !_cacheEndGuarded && _readerSeekAt && _services.scheduler) {
+        const qint64 since = _services.scheduler->clock().monotonicMs() - *_readerSeekAt;
+        if (duration > 300 && since < kCacheEndWindowMs && _readerSeekTarget < duration - 45
+            && position >= duration - 3) {
+            // A seek that lands at the very end of a long stream is the cache giving up, not
+            // the viewer: start again from the seek target without it.
+            _cacheEndGuarded = true;
+            _readerSeekAt.reset();
+            QoeFault::record(QStringLiteral("stream_stall"), QStringLiteral("player"));
+            _resumeFloor = _readerSeekTarget;
+            _recoverWithoutCache();
+            return;
+        }
+    }
+    if (_resumeFloor > 0 && position >= _resumeFloor)
+        _resumeFloor = 0;
+    if (position > 0)
         _progressed = true;
+    if (!_pastStart && position > 5) {
+        _pastStart = true;
+        _cancelResumeFallback();
+    }
+    const qint64 bucket = toMicros(position) / kCoverageBucketUs;
+    if (bucket != _lastBucket) {
+        _lastBucket = bucket;
+        _watchedBuckets.insert(bucket);
+    }
+    // Judged on every update, not only on a new bucket: the 90 % mark of a short title lies
+    // inside its last bucket.
+    if (!_autoWatched && shouldAutoWatch(position, duration, 5.0 * double(_watchedBuckets.size()))) {
+        _autoWatched = true;
+        _markWatched();
+    }
 }
 
-void PlayerController::_armResumeFallback() {}
+void PlayerController::_cancel(std::optional<Scheduler::Id> &timer)
+{
+    if (timer && _services.scheduler)
+        _services.scheduler->cancel(*timer);
+    timer.reset();
+}
+
+void PlayerController::_cancelResumeFallback()
+{
+    _cancel(_resumeFallbackTimer);
+}
+
+void PlayerController::_armResumeFallback(double target)
+{
+    _cancelResumeFallback();
+    if (!resumeFallbackWorthArming(target) || !_services.scheduler)
+        return;
+    _resumeFallbackTimer = _services.scheduler->schedule(kResumeFallbackMs, this, [this, target] {
+        _resumeFallbackTimer.reset();
+        if (_leaving || !_player)
+            return;
+        if (!resumeFallbackNeeded(_player->duration(), _player->position(), _pastStart, _resumeFloor, target))
+            return;
+        // The open's own start did not take: seek there once more.
+        [](QPointer<PlayerController> self, MpvPlayer *player, double target) -> QCoro::Task<void> {
+            try {
+                QCoro::Task<bool> seeking = PlayerLifetime::seekSafely(player, target);
+                co_await std::move(seeking);
+            } catch (const std::exception &) {
+                if (self)
+                    self->_resumeFloor = 0;
+            }
+        }(this, _player, target);
+    });
+}
+
+bool PlayerController::_atSeriesEnd() const
+{
+    return atSeriesEnd(_arguments.series ? std::optional(_arguments.series->catalogue) : std::nullopt, _episode(),
+                       _seasonKey);
+}
+
+void PlayerController::_markWatched()
+{
+    if (!_arguments.contentId || !_services.auth || !_services.auth->isSignedIn() || !_services.interactions)
+        return;
+    if (_arguments.series && !_atSeriesEnd())
+        return;
+    if (_localSeries())
+        return;
+    InteractionsStore *store = _services.interactions;
+    if (store->has(Interaction::watched, *_arguments.contentId))
+        return;
+    // The store rolls back and reports a refusal itself.
+    [](InteractionsStore *store, qint64 id) -> QCoro::Task<void> {
+        try {
+            QCoro::Task<bool> toggling = store->toggle(Interaction::watched, id);
+            co_await std::move(toggling);
+        } catch (const std::exception &) {
+        }
+    }(store, *_arguments.contentId);
+}
+
+void PlayerController::_noteReaderSeek(double target)
+{
+    if (_services.scheduler)
+        _readerSeekAt = _services.scheduler->clock().monotonicMs();
+    _readerSeekTarget = target;
+    _reach.seekedTo(toMicros(target));
+}
+
+void PlayerController::_onControlsSeek(double target)
+{
+    _noteReaderSeek(target);
+    // A seek back near the start is kept even when the viewer leaves right away.
+    if (qint64(target) < qint64(kDeliberateSeekBelow))
+        _recordProgress(target, true);
+}
 
 void PlayerController::_noteMpvError(const QString &)
 {
@@ -823,14 +1056,70 @@ void PlayerController::seekTo(double seconds)
 
 void PlayerController::seekBy(double seconds)
 {
-    if (_player)
-        seekTo(_player->position() + seconds);
+    _seekFromKey(seconds);
 }
 
 void PlayerController::seekToFraction(double fraction)
 {
-    if (_player && _player->duration() > 0)
-        seekTo(_player->duration() * std::clamp(fraction, 0.0, 1.0));
+    _seekToFraction(fraction);
+}
+
+void PlayerController::scrubTo(double fraction)
+{
+    if (!_player || !_ready || _error || _player->duration() <= 0)
+        return;
+    const double target = _player->duration() * std::clamp(fraction, 0.0, 1.0);
+    detached(PlayerLifetime::seekSafely(_player, target), "a seek");
+    _onControlsSeek(target);
+}
+
+void PlayerController::_seekFromKey(double seconds)
+{
+    if (!_player || _player->duration() <= 0)
+        return;
+    _controlsLink->wake();
+    _pendingSeek = chainedSeekTarget(_pendingSeek, _player->position(), seconds, _player->duration());
+    _restartSeekCommit();
+}
+
+void PlayerController::_seekToFraction(double fraction)
+{
+    if (!_player || _player->duration() <= 0)
+        return;
+    _controlsLink->wake();
+    const qint64 micros = std::llround(toMicros(_player->duration()) * std::clamp(fraction, 0.0, 1.0));
+    _pendingSeek = double(micros) / 1'000'000.0;
+    _restartSeekCommit();
+}
+
+void PlayerController::_restartSeekCommit()
+{
+    _cancel(_seekCommitTimer);
+    if (!_services.scheduler) {
+        _commitKeySeek();
+        return;
+    }
+    _seekCommitTimer = _services.scheduler->schedule(kSeekCommitMs, this, [this] {
+        _seekCommitTimer.reset();
+        _commitKeySeek();
+    });
+}
+
+QCoro::Task<void> PlayerController::_commitKeySeek()
+{
+    if (!_pendingSeek || !_player)
+        co_return;
+    QPointer<PlayerController> self(this);
+    const double target = *_pendingSeek;
+    _noteReaderSeek(target);
+    try {
+        QCoro::Task<bool> seeking = PlayerLifetime::seekSafely(_player, target);
+        co_await std::move(seeking);
+    } catch (const std::exception &) {
+    }
+    // A key pressed meanwhile chained on from this target: its own target stays pending.
+    if (self && self->_pendingSeek == target)
+        self->_pendingSeek.reset();
 }
 
 void PlayerController::changeVolume(double step)
@@ -872,18 +1161,35 @@ void PlayerController::setRate(double rate)
 
 void PlayerController::toggleFullscreen()
 {
-    if (!_services.window)
+    _toggleFullscreen();
+}
+
+void PlayerController::_setFullscreen(bool on)
+{
+    if (on == _fullscreen)
         return;
-    const bool on = !_services.window->isFullscreen();
-    _services.window->setFullscreen(on);
+    _fullscreen = on;
     // Turned on by the player's own command: the player leaves it when it goes.
     _ownsFullscreen = on;
+    if (_services.window)
+        _services.window->setFullscreen(on);
+    rebuild();
+}
+
+void PlayerController::_toggleFullscreen()
+{
+    _setFullscreen(!_fullscreen);
 }
 
 void PlayerController::enterPip()
 {
-    if (_services.window)
-        _services.window->enterPip();
+    if (!_services.window)
+        return;
+    if (_services.window->isFullscreen())
+        _services.window->setFullscreen(false);
+    _fullscreen = false;
+    rebuild();
+    _services.window->enterPip();
 }
 
 void PlayerController::exitPip()
@@ -900,81 +1206,102 @@ void PlayerController::onChromeChanged(bool visible)
     rebuild();
 }
 
-bool PlayerController::handleKey(int key, int modifiers, const QString &text)
+bool PlayerController::claimsKey(int key, int) const
 {
-    const bool locked = _controlsLink->locked();
-    const bool shift = modifiers & Qt::ShiftModifier;
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    const bool alt = modifiers & Qt::AltModifier;
-    if (key == Qt::Key_Escape) {
-        if (_services.window && _services.window->isFullscreen()) {
-            _services.window->setFullscreen(false);
-            _ownsFullscreen = false;
-        } else {
-            closePlayer();
-        }
-        return true;
+    return key != Qt::Key_Escape || _fullscreen;
+}
+
+bool PlayerController::handleKey(int key, int modifiers, const QString &text, bool autoRepeat)
+{
+    const auto intent = playerIntentFor(_keyMap, key, Qt::KeyboardModifiers(modifiers), text);
+    if (!intent) {
+        // While the controls are locked no other key does anything either.
+        return _controlsLink->locked();
     }
-    if (locked)
+    if (_controlsLink->locked() && intent->kind != PlayerIntentKind::leaveFullscreen)
         return true;
-    switch (key) {
-    case Qt::Key_Space:
-    case Qt::Key_K:
+    if (autoRepeat && !intent->repeats)
+        return true;
+    return _actions(*intent);
+}
+
+void PlayerController::holdSpeed(bool holding)
+{
+    if (holding && !_heldRate) {
+        _heldRate = _rate;
+        setRate(2.0);
+    } else if (!holding && _heldRate) {
+        setRate(*std::exchange(_heldRate, std::nullopt));
+    }
+}
+
+void PlayerController::pickSleepTimer()
+{
+    _controlsLink->wake();
+    emit panelRequested(QStringLiteral("sleep"));
+}
+
+QVariantList PlayerController::sleepRows() const
+{
+    return sleepTimerRows(_armedSleep, bool(_localRun) || _arguments.series.has_value());
+}
+
+QString PlayerController::sleepSubtitle() const
+{
+    const qint64 now = _services.scheduler ? _services.scheduler->clock().monotonicMs() : 0;
+    return sleepTimerSubtitle(sleepTimerRemaining(_armedSleep, now));
+}
+
+void PlayerController::armSleep(int choice)
+{
+    if (choice < 0) {
+        _armSleep(std::nullopt);
+        return;
+    }
+    if (choice > int(SleepTimerChoice::minutes60))
+        return;
+    _armSleep(SleepTimerChoice(choice));
+}
+
+void PlayerController::_armSleep(std::optional<SleepTimerChoice> choice)
+{
+    _cancel(_sleepTimer);
+    if (!choice) {
+        _armedSleep.reset();
+        rebuild();
+        return;
+    }
+    const auto duration = sleepTimerDuration(*choice);
+    ArmedSleepTimer armed{*choice, std::nullopt};
+    if (duration && _services.scheduler) {
+        armed.deadlineMs = _services.scheduler->clock().monotonicMs() + duration->count();
+        _sleepTimer = _services.scheduler->schedule(duration->count(), this, [this] {
+            _sleepTimer.reset();
+            _sleepFired();
+        });
+    }
+    _armedSleep = armed;
+    rebuild();
+}
+
+void PlayerController::_sleepFired()
+{
+    if (_leaving || !_player)
+        return;
+    _cancel(_sleepTimer);
+    const auto choice = _armedSleep ? std::optional(_armedSleep->choice) : std::nullopt;
+    _armedSleep.reset();
+    const bool playing = _player->playing();
+    if (playing)
         togglePlayPause();
-        return true;
-    case Qt::Key_Right:
-    case Qt::Key_Left: {
-        const double sign = key == Qt::Key_Right ? 1 : -1;
-        seekBy(sign * (ctrl ? 60 : shift ? 3 : 10));
-        return true;
-    }
-    case Qt::Key_L:
-        seekBy(10);
-        return true;
-    case Qt::Key_J:
-        seekBy(-10);
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        _controlsLink->volumeBy(key == Qt::Key_Up ? kKeyVolumeStep : -kKeyVolumeStep);
-        if (!_controlsLink->attached())
-            changeVolume(key == Qt::Key_Up ? kKeyVolumeStep : -kKeyVolumeStep);
-        return true;
-    case Qt::Key_M:
-        toggleMute();
-        return true;
-    case Qt::Key_F:
-        toggleFullscreen();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!alt)
-            return false;
-        toggleFullscreen();
-        return true;
-    case Qt::Key_W:
-        if (!ctrl)
-            return false;
-        closePlayer();
-        return true;
-    case Qt::Key_Home:
-        seekToFraction(0);
-        return true;
-    case Qt::Key_End:
-        seekToFraction(1);
-        return true;
-    default:
-        break;
-    }
-    if (key >= Qt::Key_0 && key <= Qt::Key_9 && !ctrl && !alt) {
-        seekToFraction((key - Qt::Key_0) / 10.0);
-        return true;
-    }
-    if (text == QLatin1String("?")) {
-        _controlsLink->wake();
-        emit panelRequested(QStringLiteral("shortcuts"));
-        return true;
-    }
-    // Track cycling (V, B) comes with the track handling.
-    return false;
+    rebuild();
+    QString detail = QStringLiteral("Paused. Press play to carry on.");
+    if (choice == SleepTimerChoice::endOfItem && !playing)
+        detail = (_localRun || _arguments.series) ? QStringLiteral("The episode finished.")
+                                                  : QStringLiteral("The film finished.");
+    QQuickItem *view = qobject_cast<QQuickItem *>(parent());
+    if (!view && _navigator)
+        view = _navigator->stack();
+    if (view)
+        showAppSnackBar(view, {QStringLiteral("Sleep timer"), detail, AppSnackKind::Info, {}});
 }

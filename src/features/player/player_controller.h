@@ -3,15 +3,19 @@
 #include "core/stream/stream_session.h"
 #include "core/telemetry/scheduler.h"
 #include "core/utils/shared_task.h"
+#include "features/player/data/watch_rules.h"
 #include "features/player/desktop_controls_link.h"
 #include "features/player/open_player.h"
+#include "features/player/player_keys.h"
 #include "features/player/player_services.h"
+#include "features/player/sleep_timer.h"
 #include "features/player/video_fit.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+#include <QSet>
 #include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -50,6 +54,7 @@ class PlayerController : public QObject
     Q_PROPERTY(QString bufferBytesText READ bufferBytesText NOTIFY bufferChanged)
     Q_PROPERTY(QString bufferSpeedText READ bufferSpeedText NOTIFY bufferChanged)
     Q_PROPERTY(QVariantList shortcutHelp READ shortcutHelp CONSTANT)
+    Q_PROPERTY(bool sleepArmed READ sleepArmed NOTIFY viewChanged)
 
 public:
     PlayerController(PlayerArguments arguments, PlayerServices services, QObject *parent = nullptr);
@@ -84,6 +89,13 @@ public:
     const std::optional<StreamSession> &session() const { return _session; }
     VideoFit fit() const { return _fit; }
     bool tuned() const { return _tuned; }
+    bool sleepArmed() const { return _armedSleep.has_value(); }
+    const std::optional<ArmedSleepTimer> &armedSleep() const { return _armedSleep; }
+    const PlayedReach &reach() const { return _reach; }
+    double resumeFloor() const { return _resumeFloor; }
+    bool autoWatched() const { return _autoWatched; }
+    std::optional<double> pendingSeek() const { return _pendingSeek; }
+    bool cacheEndGuarded() const { return _cacheEndGuarded; }
 
     // The fit hint beside the fit label for a view of this size; "" for none.
     Q_INVOKABLE QString fitHint(double viewWidth, double viewHeight) const;
@@ -96,8 +108,18 @@ public:
     Q_INVOKABLE void retryStart();
     Q_INVOKABLE void togglePlayPause();
     Q_INVOKABLE void seekTo(double seconds);
+    // Key seeks: chained, committed 480 ms after the last press.
     Q_INVOKABLE void seekBy(double seconds);
     Q_INVOKABLE void seekToFraction(double fraction);
+    // The scrubber of the on-screen controls: an immediate seek to a fraction of the duration.
+    Q_INVOKABLE void scrubTo(double fraction);
+    // The on-screen hold-for-double-speed gesture.
+    Q_INVOKABLE void holdSpeed(bool holding);
+    Q_INVOKABLE void pickSleepTimer();
+    Q_INVOKABLE QVariantList sleepRows() const;
+    Q_INVOKABLE QString sleepSubtitle() const;
+    // A row of the sleep timer panel: a SleepTimerChoice, or -1 for "Off".
+    Q_INVOKABLE void armSleep(int choice);
     Q_INVOKABLE void changeVolume(double step);
     Q_INVOKABLE void toggleMute();
     Q_INVOKABLE void cycleFit();
@@ -107,7 +129,9 @@ public:
     Q_INVOKABLE void exitPip();
     Q_INVOKABLE void onChromeChanged(bool visible);
     // The screen's key map; true when the key was used (or swallowed while the controls are locked).
-    Q_INVOKABLE bool handleKey(int key, int modifiers, const QString &text);
+    Q_INVOKABLE bool handleKey(int key, int modifiers, const QString &text, bool autoRepeat = false);
+    // Whether the player takes this key before the window's shortcuts: Esc only in full screen.
+    Q_INVOKABLE bool claimsKey(int key, int modifiers) const;
     // The video item could not make its output.
     Q_INVOKABLE void videoFailed(const QString &text);
 
@@ -150,11 +174,36 @@ private:
     void _reclaimKeys();
     void _onWindowCommand(const QString &command);
 
-    // Hooks the later parts of the playback fill: progress and resume, health, tracks.
+    std::optional<StreamOption> _episodeOption() const;
+    std::optional<StreamEpisode> _episode() const;
+    bool _localSeries() const;
+
+    // Progress, resume and watched marking.
     void _recordProgress(std::optional<double> at = std::nullopt, bool deliberate = false);
     void _flushProgress();
     void _watchTick();
-    void _armResumeFallback();
+    void _armResumeFallback(double target);
+    void _cancelResumeFallback();
+    void _markWatched();
+    bool _atSeriesEnd() const;
+    void _noteReaderSeek(double target);
+    void _onControlsSeek(double target);
+
+    // Commands.
+    void _seekFromKey(double seconds);
+    void _seekToFraction(double fraction);
+    void _restartSeekCommit();
+    QCoro::Task<void> _commitKeySeek();
+    void _setFullscreen(bool on);
+    void _toggleFullscreen();
+    void _armSleep(std::optional<SleepTimerChoice> choice);
+    void _sleepFired();
+    void _cancel(std::optional<Scheduler::Id> &timer);
+
+    // Hooks of the parts still to come: recovery and tracks.
+    void _recoverWithoutCache() {}
+    void _cycleSubtitle() {}
+    void _cycleAudio() {}
     void _checkAvSync() {}
     void _checkStalled() {}
     void _checkPicture() {}
@@ -222,4 +271,21 @@ private:
     std::optional<double> _cacheSpeed;
     bool _setUp = false;
     bool _leaving = false;
+
+    PlayedReach _reach;
+    std::optional<Scheduler::Id> _resumeFallbackTimer;
+    QSet<qint64> _watchedBuckets;
+    qint64 _lastBucket = -1;
+    bool _autoWatched = false;
+    std::optional<qint64> _readerSeekAt; // monotonic ms
+    double _readerSeekTarget = 0;
+    bool _cacheEndGuarded = false;
+
+    QList<PlayerShortcut> _keyMap;
+    PlayerActions _actions;
+    std::optional<double> _pendingSeek;
+    std::optional<Scheduler::Id> _seekCommitTimer;
+    std::optional<double> _heldRate;
+    std::optional<ArmedSleepTimer> _armedSleep;
+    std::optional<Scheduler::Id> _sleepTimer;
 };

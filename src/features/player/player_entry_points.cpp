@@ -19,3 +19,8 @@ void installPlayerEntryPoints()
         },
         &kOwner);
 }
+
+void warmStreamCatalogue(qint64 contentId, bool isSeries)
+{
+    prefetchStreamCatalogue(contentId, isSeries);
+}

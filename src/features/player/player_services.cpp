@@ -2,7 +2,9 @@
 
 #include "core/platform/mac_window.h"
 #include "core/platform/pip_channel.h"
+#include "core/session/auth_service.h"
 #include "core/session/continue_watching.h"
+#include "core/session/interactions_store.h"
 #include "core/stream/stream_api.h"
 #include "core/telemetry/scheduler.h"
 #include "features/player/app_state_source.h"
@@ -16,7 +18,8 @@ PlayerServices PlayerServices::current()
     if (g_replaced)
         return *g_replaced;
     return PlayerServices{&StreamApi::instance(), &Scheduler::system(),  &ContinueWatching::instance(),
-                          &AppStateSource::application(), &MacWindow::instance(), &PipChannel::instance()};
+                          &AppStateSource::application(), &MacWindow::instance(), &PipChannel::instance(),
+                          &InteractionsStore::instance(), &AuthService::instance()};
 }
 
 void PlayerServices::replace(std::optional<PlayerServices> services)

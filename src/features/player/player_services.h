@@ -3,6 +3,8 @@
 #include <optional>
 
 class AppStateSource;
+class AuthService;
+class InteractionsStore;
 class ContinueWatching;
 class MacWindow;
 class PipChannel;
@@ -18,6 +20,8 @@ struct PlayerServices {
     AppStateSource *appStates = nullptr;
     MacWindow *window = nullptr;
     PipChannel *pip = nullptr;
+    InteractionsStore *interactions = nullptr; // none: nothing is marked watched
+    AuthService *auth = nullptr;
 
     static PlayerServices current();
     // none: the process-wide ones again.

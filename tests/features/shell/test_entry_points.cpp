@@ -8,6 +8,7 @@
 #include "features/premium/premium_opener.h"
 #include "features/profile/user_profile_opener.h"
 
+#include "support/stand_in.h"
 #include "support/test_main.h"
 
 #include <QCoroTask>
@@ -41,6 +42,7 @@ class TestEntryPoints : public QObject
     Q_OBJECT
 
     ShellScene scene;
+    std::unique_ptr<StandIn> m_service;
 
     QQuickItem *home() const { return scene.find(QStringLiteral("HomeScreen")); }
     QQuickItem *top(Navigator *navigator) const { return qobject_cast<QQuickItem *>(navigator->topObject()); }
@@ -57,6 +59,9 @@ class TestEntryPoints : public QObject
 private slots:
     void initTestCase()
     {
+        // The process-wide client talks to a stand-in, with nobody signed in.
+        m_service = std::make_unique<StandIn>();
+        qputenv("QUINTARO_SERVICE_ORIGIN", m_service->origin().toUtf8());
         installPlayerEntryPoints();
         installDownloadEntryPoints();
     }
@@ -70,30 +75,28 @@ private slots:
         QTest::newRow("narrow") << 800;
     }
 
-    void playFromACardSettlesThenShowsThePlayerOverEverything_data() { layouts_data(); }
-    void playFromACardSettlesThenShowsThePlayerOverEverything()
+    // A viewer without a session plays from a card: the stream catalogue refuses, the launch
+    // settles once and the Premium page opens on the page navigator; back ends the launch.
+    void playFromACardOffersPremiumWithoutASession_data() { layouts_data(); }
+    void playFromACardOffersPremiumWithoutASession()
     {
         QFETCH(int, width);
         QVERIFY(scene.resize(width));
         int settled = 0;
-        int depthWhenSettled = -1;
         Watched launch;
-        launch.run(PosterActionSlots::startStream().handler()(home(), 7, QStringLiteral("p/7"), QStringLiteral("Seven"), [&] {
-            ++settled;
-            depthWhenSettled = scene.root()->depth();
-        }));
+        Navigator *pages = Navigator::of(home());
+        QVERIFY(pages);
+        const int depth = pages->depth();
+        launch.run(PosterActionSlots::startStream().handler()(home(), 7, QStringLiteral("p/7"), QStringLiteral("Seven"),
+                                                              [&] { ++settled; }));
+        QTRY_COMPARE_WITH_TIMEOUT(pages->depth(), depth + 1, 10000);
         QCOMPARE(settled, 1);
-        QCOMPARE(depthWhenSettled, 1);
-        QCOMPARE(scene.root()->depth(), 2);
-        QCOMPARE(top(scene.root())->objectName(), QStringLiteral("PlayerScreen"));
-        // The launcher does not choose copies yet: the player says there is nothing to play.
-        QTRY_COMPARE(textOf(top(scene.root()), "playerErrorText"), QStringLiteral("Nothing to play here."));
-        scene.frame(QStringLiteral("entry_player_%1").arg(width));
+        QCOMPARE(textOf(top(pages), "placeholderName"), QStringLiteral("Premium"));
         QVERIFY(!launch.done);
-        QTRY_VERIFY(!scene.root()->stack()->property("busy").toBool());
-        scene.click(top(scene.root())->findChild<QQuickItem *>(QStringLiteral("playerClose")));
+        scene.frame(QStringLiteral("entry_play_premium_%1").arg(width));
+        back(pages);
         QTRY_VERIFY(launch.done);
-        QCOMPARE(scene.root()->depth(), 1);
+        QCOMPARE(pages->depth(), depth);
         QCOMPARE(settled, 1);
     }
 

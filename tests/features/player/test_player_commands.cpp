@@ -1,0 +1,347 @@
+// What the viewer does to a playing stream, in the real root view with real libmpv: chained key
+// seeks committed on the test clock, fraction keys, the window's player commands, hold for double
+// speed, the sleep timer and its panel; progress stored at once for a scrubber seek near the
+// start; a short clip played through at rate 4 is stored as finished and marked watched once.
+
+#include "core/stream/stream_rig.h"
+#include "devservice/test_accounts.h"
+#include "features/shell/shell_scene.h"
+
+#include "core/platform/mac_window.h"
+#include "core/platform/pip_channel.h"
+#include "core/session/interaction_events.h"
+#include "core/session/interactions_store.h"
+#include "core/stream/premium_stream_api.h"
+#include "core/stream/stream_api.h"
+#include "core/telemetry/scheduler.h"
+#include "core/theme/app_fonts.h"
+#include "core/widgets/overlay_layer.h"
+#include "features/player/app_state_source.h"
+#include "features/player/mpv_player.h"
+#include "features/player/open_player.h"
+#include "features/player/player_controller.h"
+
+#include "support/test_main.h"
+
+#include <QTest>
+
+#include <clocale>
+
+using Answer = StandIn::Answer;
+
+namespace {
+
+struct Watched {
+    bool done = false;
+    QCoro::Task<void> run(QCoro::Task<void> task)
+    {
+        co_await std::move(task);
+        done = true;
+    }
+};
+
+} // namespace
+
+class TestPlayerCommands : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<StandIn> service;
+    std::unique_ptr<StreamRig> rig;
+    std::unique_ptr<StreamApi> streams;
+    std::unique_ptr<ManualScheduler> scheduler;
+    InteractionEvents events;
+    std::unique_ptr<InteractionsStore> interactions;
+    AppStateSource appStates;
+    PipChannel pip;
+    ShellScene scene;
+    qint64 film = 0;
+    StreamOption option;
+    std::unique_ptr<Watched> watched;
+
+    PlayerController *controller() const
+    {
+        QQuickItem *s = scene.find(QStringLiteral("PlayerScreen"));
+        return s ? s->property("controller").value<PlayerController *>() : nullptr;
+    }
+    MpvPlayer *player() const { return controller()->player(); }
+    QString snackText(const char *name) const
+    {
+        QQuickItem *host = OverlayLayer::find(scene.window, QStringLiteral("quintaroSnackHost"));
+        if (!host)
+            return {};
+        for (QQuickItem *text : host->findChildren<QQuickItem *>(QString::fromLatin1(name)))
+            if (text->isVisible() && !text->property("text").toString().isEmpty())
+                return text->property("text").toString();
+        return {};
+    }
+
+    void useClip(const char *media)
+    {
+        service->control("POST", QStringLiteral("/__control/stream/settings"),
+                         Json{{"media", media}, {"nowMs", rig->clock.nowMs()}, {"lifetimeMs", 3'600'000}});
+    }
+    // Opens the film and waits until it plays.
+    void openPlaying()
+    {
+        watched = std::make_unique<Watched>();
+        watched->run(openPlayer(scene.shell(), film, std::nullopt, QStringLiteral("Block Party"),
+                                PlayerRequest{.options = {option}}));
+        QTRY_VERIFY(controller());
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->ready() && player()->playing() && player()->duration() > 0, 15000);
+    }
+    void pause()
+    {
+        controller()->togglePlayPause();
+        QTRY_VERIFY_WITH_TIMEOUT(!player()->playing(), 5000);
+    }
+    // Commits the pending key seek and waits for the engine to land near the target.
+    void commitAndLand(double target)
+    {
+        scheduler->advance(480);
+        QTRY_VERIFY2_WITH_TIMEOUT(std::abs(player()->position() - target) < 2.1,
+                                  qPrintable(QString::number(player()->position())), 10000);
+        QTRY_VERIFY(!controller()->pendingSeek());
+    }
+    std::optional<ContinueEntry> saved() const { return rig->continueWatching.entryFor(film); }
+
+private slots:
+    void initTestCase()
+    {
+        std::setlocale(LC_NUMERIC, "C");
+        service = std::make_unique<StandIn>();
+        film = service->control("GET", QStringLiteral("/__control/stream/examples")).at("movie").get<qint64>();
+        rig = std::make_unique<StreamRig>(service->origin());
+        QVERIFY(rig->signIn(kAda));
+        streams = std::make_unique<StreamApi>(rig->client, rig->clock);
+        scheduler = std::make_unique<ManualScheduler>(rig->clock);
+        interactions = std::make_unique<InteractionsStore>(rig->client, rig->auth, events);
+        const auto read = settle(PremiumStreamApi::catalogue(film, rig->client));
+        QVERIFY(read.ok());
+        const StreamCandidate c = std::get<MovieCatalogue>(*read.value).candidates.first();
+        option.channelId = c.channelId;
+        option.messageId = c.messageId;
+        option.name = c.name;
+        option.sizeBytes = c.sizeBytes;
+        option.resolutionLabel = c.resolution;
+        PlayerServices::replace(PlayerServices{streams.get(), scheduler.get(), &rig->continueWatching, &appStates,
+                                               &MacWindow::instance(), &pip, interactions.get(), &rig->auth});
+    }
+    void cleanupTestCase() { PlayerServices::replace(std::nullopt); }
+
+    void init()
+    {
+        service->reset();
+        QCoro::waitFor(rig->continueWatching.clearLocal());
+        interactions->clear();
+        QVERIFY(rig->signIn(kAda));
+        useClip("blocks_360s.mp4");
+        QVERIFY(scene.load(1280, 800));
+        MacWindow::instance().attach(scene.window);
+    }
+    void cleanup()
+    {
+        if (watched && !watched->done && controller())
+            controller()->closePlayer();
+        if (watched)
+            QTRY_VERIFY_WITH_TIMEOUT(watched->done, 10000);
+        watched.reset();
+        MacWindow::instance().attach(nullptr);
+        scene.unload();
+    }
+
+    // Three Rights within the commit delay seek once, 30 s on; five Lefts at 0:30 land on 0, not
+    // below; 5, End and Home go to a half, the end and the start.
+    void keySeeksChainAndCommitOnce()
+    {
+        openPlaying();
+        pause();
+        QTRY_VERIFY2(scene.window->activeFocusItem()
+                         && scene.window->activeFocusItem()->objectName() == QLatin1String("player-keys"),
+                     scene.window->activeFocusItem() ? qPrintable(QString::fromLatin1(scene.window->activeFocusItem()->metaObject()->className()) + scene.window->activeFocusItem()->objectName()) : "none");
+        const double from = player()->position();
+        scene.key(Qt::Key_Right);
+        scene.key(Qt::Key_Right);
+        scene.key(Qt::Key_Right);
+        QCOMPARE(*controller()->pendingSeek(), std::min(from + 30, player()->duration()));
+        QVERIFY(std::abs(player()->position() - from) < 0.01); // nothing sought yet
+        commitAndLand(from + 30);
+
+        controller()->scrubTo(30.0 / player()->duration());
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(player()->position() - 30) < 2.1, 10000);
+        for (int i = 0; i < 5; ++i)
+            scene.key(Qt::Key_Left);
+        QCOMPARE(*controller()->pendingSeek(), 0.0);
+        commitAndLand(0);
+
+        const double duration = player()->duration();
+        scene.key(Qt::Key_5);
+        QVERIFY(std::abs(*controller()->pendingSeek() - duration / 2) < 1e-5);
+        scene.key(Qt::Key_End);
+        QCOMPARE(*controller()->pendingSeek(), duration);
+        scene.key(Qt::Key_Home);
+        QCOMPARE(*controller()->pendingSeek(), 0.0);
+        scene.key(Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(*controller()->pendingSeek(), 3.0);
+        scene.key(Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(*controller()->pendingSeek(), 63.0);
+        commitAndLand(63);
+    }
+
+    // The window's player commands, each as the host sends it.
+    void windowCommands()
+    {
+        openPlaying();
+        pause();
+        const auto command = [](const char *name) {
+            MacWindow::instance().receive(QStringLiteral("player"), QString::fromLatin1(name));
+        };
+        const double at = player()->position();
+        command("seekForward");
+        QCOMPARE(*controller()->pendingSeek(), at + 10);
+        command("jumpForward");
+        QCOMPARE(*controller()->pendingSeek(), at + 70);
+        command("seekBack");
+        QCOMPARE(*controller()->pendingSeek(), at + 60);
+        command("jumpBack");
+        QCOMPARE(*controller()->pendingSeek(), at);
+        commitAndLand(at);
+        // Near the end a jump stops at the end.
+        controller()->scrubTo((player()->duration() - 20) / player()->duration());
+        QTRY_VERIFY_WITH_TIMEOUT(player()->position() > player()->duration() - 25, 10000);
+        command("jumpForward");
+        QCOMPARE(*controller()->pendingSeek(), player()->duration());
+        scheduler->advance(480);
+        QTRY_VERIFY(!controller()->pendingSeek());
+
+        command("playPause");
+        QTRY_VERIFY_WITH_TIMEOUT(player()->playing() || player()->completed(), 5000);
+        const double volume = player()->volume();
+        command("volumeDown");
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(player()->volume() - (volume - 5)) < 0.01, 5000);
+        command("volumeUp");
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(player()->volume() - volume) < 0.01, 5000);
+        command("mute");
+        QTRY_VERIFY_WITH_TIMEOUT(QCoro::waitFor(player()->property(QStringLiteral("mute"))) == QLatin1String("yes"),
+                                 5000);
+        command("cycleSubtitle");
+        command("cycleAudio");
+        command("no such command");
+        command("shortcuts");
+        QTRY_VERIFY(scene.find(QStringLiteral("shortcutsPanel")));
+        scene.frame(QStringLiteral("player_commands_shortcuts"));
+        command("close");
+        QTRY_VERIFY_WITH_TIMEOUT(watched->done, 10000);
+    }
+
+    // Holding plays at double speed and goes back to the rate it found.
+    void holdForDoubleSpeed()
+    {
+        openPlaying();
+        controller()->setRate(1.5);
+        QTRY_COMPARE_WITH_TIMEOUT(player()->speed(), 1.5, 5000);
+        // The controls' hold gesture.
+        controller()->holdSpeed(true);
+        QCOMPARE(controller()->rate(), 2.0);
+        QTRY_COMPARE_WITH_TIMEOUT(player()->speed(), 2.0, 5000);
+        controller()->holdSpeed(true); // a second start changes nothing
+        controller()->holdSpeed(false);
+        QTRY_COMPARE(controller()->rate(), 1.5);
+        QTRY_COMPARE_WITH_TIMEOUT(player()->speed(), 1.5, 5000);
+    }
+
+    // A 15-minute timer from its panel pauses when it fires and says so; "Off" is offered only
+    // while one is armed.
+    void theSleepTimerPauses_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 800;
+    }
+    void theSleepTimerPauses()
+    {
+        QFETCH(int, width);
+        QVERIFY(scene.resize(width));
+        openPlaying();
+        QTest::mouseMove(scene.window, QPoint(width / 2, 300));
+        QTest::mouseMove(scene.window, QPoint(width / 2 + 5, 300));
+        QQuickItem *button = scene.find(QStringLiteral("playerSleep"));
+        QVERIFY(button);
+        // The controls' own button asks the screen for the panel.
+        QVERIFY(QMetaObject::invokeMethod(button, "activated"));
+        QTRY_VERIFY(scene.find(QStringLiteral("sleepTimerPanel")));
+        QVERIFY(scene.find(QStringLiteral("sleepRow_End of this film")));
+        QVERIFY(!scene.find(QStringLiteral("sleepRow_Off")));
+        QVERIFY(QMetaObject::invokeMethod(scene.find(QStringLiteral("sleepTimerPanel")), "picked",
+                                          Q_ARG(int, int(SleepTimerChoice::minutes15))));
+        QTRY_VERIFY(!scene.find(QStringLiteral("sleepTimerPanel")));
+        QVERIFY(controller()->sleepArmed());
+
+        scheduler->advance(60'000);
+        controller()->pickSleepTimer();
+        QTRY_VERIFY(scene.find(QStringLiteral("sleepTimerPanel")));
+        QVERIFY(scene.find(QStringLiteral("sleepRow_Off")));
+        QCOMPARE(controller()->sleepSubtitle(), QStringLiteral("14:00 LEFT"));
+        scene.frame(QStringLiteral("player_sleep_panel_%1").arg(width));
+        scene.key(Qt::Key_Escape);
+        QTRY_VERIFY(!scene.find(QStringLiteral("sleepTimerPanel")));
+
+        scheduler->advance(14 * 60'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!player()->playing(), 5000);
+        QVERIFY(!controller()->sleepArmed());
+        QTRY_COMPARE(snackText("snackTitle"), QStringLiteral("Sleep timer"));
+        QCOMPARE(snackText("snackDetail"), QStringLiteral("Paused. Press play to carry on."));
+        QVERIFY(controller()); // the player stays
+        scene.frame(QStringLiteral("player_sleep_fired_%1").arg(width));
+    }
+
+    // A scrubber seek below two minutes is stored at once; one further on waits for the next record.
+    void aScrubToNearTheStartIsStoredAtOnce()
+    {
+        openPlaying();
+        controller()->scrubTo(60.0 / player()->duration());
+        QVERIFY(saved());
+        QCOMPARE(saved()->position, 60);
+        QCOMPARE(saved()->fileKey, option.fileKey());
+        controller()->scrubTo(300.0 / player()->duration());
+        QCOMPARE(saved()->position, 60);
+    }
+
+    // A saved place opens there; reports before it are not stored.
+    void aSavedPlaceOpensThereAndHoldsItsFloor()
+    {
+        ContinueWatching::Report r;
+        r.contentId = film;
+        r.title = QStringLiteral("Block Party");
+        r.position = 120;
+        r.duration = 360;
+        r.fileKey = option.fileKey();
+        r.deliberate = true;
+        QCoro::waitFor(rig->continueWatching.record(r));
+        openPlaying();
+        QVERIFY(player()->position() >= 118);
+        QTRY_COMPARE(controller()->resumeFloor(), 0.0);
+        QVERIFY(controller()->reach().lastGood() >= toMicros(118));
+    }
+
+    // Played through at rate 4 with an end-of-item timer: stored as finished, marked watched once,
+    // and the timer says the film finished.
+    void aShortClipPlayedThroughIsWatchedOnce()
+    {
+        useClip("blocks_30s.mp4");
+        openPlaying();
+        controller()->armSleep(int(SleepTimerChoice::endOfItem));
+        controller()->setRate(4.0);
+        QTRY_VERIFY_WITH_TIMEOUT(player()->completed(), 30000);
+        QTRY_VERIFY(controller()->autoWatched());
+        QTRY_COMPARE(service->count(QStringLiteral("/svc/api/interactions/watched")), 1);
+        QVERIFY(interactions->has(Interaction::watched, film));
+        QVERIFY(!saved()); // finished: off the resume list
+        QTRY_COMPARE(snackText("snackDetail"), QStringLiteral("The film finished."));
+        QVERIFY(!controller()->sleepArmed());
+    }
+};
+
+QUINTARO_SHELL_TEST_MAIN(TestPlayerCommands)
+
+#include "test_player_commands.moc"
