@@ -30,7 +30,9 @@ QCoro::Task<void> showSearchOverlay(QQuickItem *context)
 
     QQmlComponent component(engine, QUrl(QString::fromLatin1(kOverlay)));
     QPointer<QObject> overlay = component.createWithInitialProperties(
-        {{QStringLiteral("parent"), QVariant::fromValue<QObject *>(window->contentItem())}}, qmlContext(context));
+        {{QStringLiteral("parent"), QVariant::fromValue<QObject *>(window->contentItem())},
+         {QStringLiteral("opener"), QVariant::fromValue<QObject *>(context)}},
+        qmlContext(context));
     if (!overlay)
         throw std::runtime_error("the search overlay could not be built");
     overlay->setParent(window->contentItem());
