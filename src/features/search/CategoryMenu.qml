@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Quintaro.Theme
 import Quintaro.Widgets
 import Quintaro.Search
@@ -17,7 +18,7 @@ Popup {
     signal finished(int index)
 
     objectName: "searchCategoryMenu"
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     width: 176
     x: Math.max(0, Math.min(parent ? parent.width : 0, anchorRect.x + anchorRect.width)) - width
     y: anchorRect.y + anchorRect.height + 8
@@ -26,7 +27,7 @@ Popup {
     dim: false
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    Overlay.modal: Rectangle {
+    T.Overlay.modal: Rectangle {
         color: "transparent"
         Accessible.name: "Dismiss"
     }

@@ -26,7 +26,11 @@ Item {
         out.sort((a, b) => a.z - b.z)
         return out
     }
-    Component.onCompleted: if (effects) layers = layersBelow()
+    // Called as the overlay opens, once it lies in the window.
+    function capturePage() {
+        if (effects)
+            layers = layersBelow()
+    }
 
     Item {
         id: capture

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Quintaro.Theme
 import Quintaro.Widgets
@@ -25,7 +26,6 @@ Popup {
     focus: true
     closePolicy: Popup.NoAutoClose
     background: null
-    Accessible.name: "Close search"
 
     property real slide: 0
     enter: Transition {
@@ -53,7 +53,7 @@ Popup {
             id: behind
             width: stage.width
             height: stage.height
-            layerZ: Overlay.overlay ? Overlay.overlay.z : 0
+            layerZ: T.Overlay.overlay ? T.Overlay.overlay.z : 0
         }
         Item {
             id: backdrop
@@ -202,5 +202,6 @@ Popup {
     }
 
     Component.onCompleted: controller.start()
+    onAboutToShow: behind.capturePage()
     onOpened: search.field.forceActiveFocus()
 }

@@ -37,6 +37,7 @@ Column {
         onTap: root.toggled()
         Rectangle {
             id: box
+            width: summary.width
             implicitHeight: Math.max(poster.height, info.implicitHeight) + 20
             radius: 12
             color: root.expanded ? AppColors.alpha(AppColors.bg, 0.4) : "transparent"
