@@ -59,12 +59,20 @@ Popup {
             id: backdrop
             objectName: "searchBackdrop"
             anchors.fill: parent
-            FastBlur {
+            // The window's own colour under the capture: its clear parts must not let the live
+            // page through.
+            Rectangle {
+                anchors.fill: parent
+                visible: behind.effects
+                color: AppColors.bg
+            }
+            GaussianBlur {
                 anchors.fill: parent
                 visible: behind.effects
                 source: behind.capture
-                radius: 40
-                cached: true
+                deviation: 16
+                radius: 32
+                samples: 65
             }
             Rectangle {
                 anchors.fill: parent
@@ -117,15 +125,16 @@ Popup {
                     id: panelBlur
                     anchors.fill: parent
                     visible: false
-                    FastBlur {
+                    GaussianBlur {
                         readonly property point origin: panel.mapFromItem(stage, 0, 0)
                         x: origin.x
                         y: origin.y
                         width: stage.width
                         height: stage.height
                         source: behind.capture
-                        radius: 30
-                        cached: true
+                        deviation: 12
+                        radius: 24
+                        samples: 49
                     }
                 }
                 Rectangle {
