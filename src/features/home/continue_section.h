@@ -1,19 +1,37 @@
 #pragma once
 
+#include "features/home/continue_cards_model.h"
 #include "features/home/home_section.h"
 
-// Continue watching as the home page shows it until its own cards arrive: the titles of the local
-// resume list, newest first. It follows only its own store.
+#include <QCoroTask>
+#include <QPointer>
+#include <QQuickItem>
+
+// Continue watching: the titles of the local resume list, newest first, as wide cards that resume
+// a title and remove it from the list. It follows only its own store.
 class ContinueSection : public HomeSection
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the home page")
+    Q_PROPERTY(ContinueCardsModel *cards READ cards CONSTANT)
 
 public:
     explicit ContinueSection(const HomeSectionPlan &plan, QObject *parent = nullptr);
     bool hasSeeAll() const override { return false; }
 
+    ContinueCardsModel *cards() { return &m_cards; }
+
+    Q_INVOKABLE double cardWidth(double pageWidth) const { return ContinueCardsModel::cardWidth(pageWidth); }
+    Q_INVOKABLE double railHeight(double pageWidth) const { return ContinueCardsModel::railHeight(pageWidth); }
+    // Resumes the entry of a card by streaming it, with its poster (else its backdrop) as the
+    // image; nothing when the card is gone before the launch starts.
+    Q_INVOKABLE void play(int row, QQuickItem *card);
+    Q_INVOKABLE void remove(int row);
+
 private:
     void refreshTitles();
+    QCoro::Task<void> resume(ContinueEntry entry, QPointer<QQuickItem> card);
+
+    ContinueCardsModel m_cards;
 };
