@@ -454,7 +454,10 @@ QCoro::Task<void> PlayerController::_startStream()
             co_await player->setRate(_rate);
         if (!self)
             co_return;
-        _scheduleRenew(session);
+        // A renewal asked for while the open was under way (the viewer came back to the app near
+        // the expiry) is already due sooner, or has renewed the link: it holds.
+        if (!_renewTimer)
+            _scheduleRenew(session);
         if (_arguments.series)
             _loadVariants();
     } catch (const ApiException &e) {

@@ -344,7 +344,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(controller()->ready() && controller()->player()->playing(), 15000);
         appStates.setState(Qt::ApplicationInactive);
         appStates.setState(Qt::ApplicationActive);
-        QTRY_VERIFY_WITH_TIMEOUT(service->count(QStringLiteral("/svc/api/premium/stream/renew")) == 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(service->count(QStringLiteral("/svc/api/premium/stream/renew")), 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(leases()["leases"][0]["renewals"].get<int>(), 1, 10000);
         appStates.setState(Qt::ApplicationActive);
     }
