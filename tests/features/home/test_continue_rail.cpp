@@ -122,6 +122,18 @@ private slots:
         QTest::qWait(300);
         scene.frame(QStringLiteral("continue_rail_wide"));
 
+        // Narrow: the cards follow the page's width.
+        QVERIFY(scene.resize(800, 800));
+        QTRY_VERIFY(!cards().isEmpty());
+        QTRY_COMPARE(cards().first()->width(), ContinueCardsModel::cardWidth(section->width()));
+        QTest::qWait(300);
+        scene.frame(QStringLiteral("continue_rail_narrow"));
+        QVERIFY(scene.resize(1280, 800));
+        QTRY_COMPARE(cards().first()->width(), ContinueCardsModel::cardWidth(section->width()));
+        QMetaObject::invokeMethod(page, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1));
+        QTRY_VERIFY(section->mapToScene(QPointF(0, 0)).y() < 400);
+        QTest::qWait(300);
+
         // Newest first: the second report leads.
         QQuickItem *newest = nullptr;
         for (QQuickItem *c : cards())

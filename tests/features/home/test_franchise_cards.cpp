@@ -12,6 +12,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using Answer = StandIn::Answer;
 
 namespace {
@@ -146,6 +148,19 @@ private slots:
         QList<QQuickItem *> posters;
         findAll(six, QStringLiteral("franchisePoster"), posters);
         QCOMPARE(posters.size(), 6);
+
+        QVERIFY(scene.resize(800, 800));
+        QTest::qWait(400);
+        scene.frame(QStringLiteral("franchise_rail_narrow"));
+        QVERIFY(scene.resize(1280, 800));
+        QMetaObject::invokeMethod(page, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1));
+        QTRY_VERIFY((cards.clear(), findAll(scene.window->contentItem(), QStringLiteral("franchiseCard"), cards),
+                     cards.size() >= 3 && cards[1]->mapToScene(QPointF(0, 0)).y() < 600));
+        QTest::qWait(300);
+        // The second card by its place on screen.
+        std::sort(cards.begin(), cards.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene(QPointF(0, 0)).x() < b->mapToScene(QPointF(0, 0)).x();
+        });
 
         const int depth = scene.root()->depth() + scene.inner()->depth();
         scene.click(cards[1]);
