@@ -23,6 +23,7 @@ Column {
         width: root.width
         title: "Continue watching"
         leadingIcon: root.icon
+        leadingIconColor: AppColors.brand
     }
     Item { width: 1; height: 14 }
     ListView {

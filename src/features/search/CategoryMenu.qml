@@ -84,11 +84,20 @@ Popup {
                         root.chosen = modelData.index
                         root.close()
                     }
+                    // The first and last rows' fill follows the box's rounded corners.
                     Rectangle {
                         anchors.fill: parent
                         anchors.leftMargin: 1
                         anchors.rightMargin: 1
+                        radius: item.modelData.index === 0 || item.modelData.index === root.categories.length - 1 ? 15 : 0
                         color: item.selected ? AppColors.fg : "transparent"
+                        Rectangle {
+                            visible: parent.radius > 0
+                            width: parent.width
+                            height: parent.height / 2
+                            y: item.modelData.index === 0 ? parent.height / 2 : 0
+                            color: parent.color
+                        }
                         Row {
                             x: 16
                             anchors.verticalCenter: parent.verticalCenter

@@ -23,6 +23,7 @@ using Answer = StandIn::Answer;
 namespace {
 
 const QString kSearch = QStringLiteral("/svc/api/search");
+constexpr int kTestPauseMs = 1000;
 
 QString textOf(QQuickItem *item)
 {
@@ -108,6 +109,9 @@ class TestSearchOverlay : public QObject
         scene.key(Qt::Key_F, Qt::ControlModifier);
         if (!QTest::qWaitFor([&] { return controller() != nullptr; }, 5000))
             return false;
+        // The pause is injectable: on a loaded machine two synthetic keys may lie further apart
+        // than the real 300 ms, which would start a search between them.
+        controller()->setDebounceInterval(kTestPauseMs);
         QQuickItem *field = visible(QStringLiteral("searchField"));
         return field && QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 5000);
     }
@@ -183,10 +187,12 @@ private slots:
         QVERIFY(openOverlay());
         SearchController *search = controller();
         m_service->script(kSearch, {Answer{.json = Json{{"results", Json::array({row(77001, "MOVIE", "Late Answer")})}},
-                                           .delayMs = 1500}});
+                                           .delayMs = 4000}});
         type(QStringLiteral("star"));
         QTRY_COMPARE_WITH_TIMEOUT(searchCount(), 1, 5000);
 
+        // The first answer is still on its way.
+        QCOMPARE(search->face(), QStringLiteral("waiting"));
         // Through the menu, as a viewer chooses.
         scene.click(visible(QStringLiteral("searchCategoryPill")));
         QTRY_VERIFY(search->menuOpen());
@@ -201,7 +207,7 @@ private slots:
         QCOMPARE(searches()[1].queryItems().queryItemValue(QStringLiteral("content_type")), QStringLiteral("MOVIE"));
         QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("results"), 5000);
         QTest::qWait(150); // the rows laid out before they are clicked
-        QTest::qWait(1700); // the first answer arrives late
+        QTest::qWait(4200); // the first answer arrives late
         for (const SearchResult &r : search->results()->rows())
             QVERIFY(r.title != QStringLiteral("Late Answer"));
         QCOMPARE(search->lastQueryKey(), QStringLiteral("movie:star"));
@@ -211,7 +217,7 @@ private slots:
         QQuickItem *field = visible(QStringLiteral("searchField"));
         QMetaObject::invokeMethod(field, "clear");
         search->chooseCategory(3);
-        QTest::qWait(SearchController::kDebounceMs + 100);
+        QTest::qWait(kTestPauseMs + 100);
         QVERIFY(settled());
         QCOMPARE(searchCount(), 2);
         QCOMPARE(search->face(), QStringLiteral("idle"));
@@ -449,6 +455,9 @@ private slots:
             QSKIP("no Search item in the dock");
         scene.click(dockSearch);
         QTRY_VERIFY(controller());
+        // Every opening starts afresh, with the real pause.
+        QCOMPARE(controller()->debounceInterval(), SearchController::kDebounceMs);
+        QCOMPARE(controller()->categoryLabel(), QStringLiteral("All"));
         QTRY_VERIFY(visible(QStringLiteral("searchField"))->hasActiveFocus());
         type(QStringLiteral("star"));
         QTRY_COMPARE_WITH_TIMEOUT(controller()->face(), QStringLiteral("results"), 5000);
