@@ -3,6 +3,7 @@ import QtQuick.Window
 import QtQuick.Templates as T
 import Quintaro.Theme
 import Quintaro.Navigation
+import Quintaro.App
 import Quintaro.Shell
 
 // QuintaroApp: the root view. It owns nothing but configuration: the window, the root navigator
@@ -61,6 +62,9 @@ Window {
                 shell.controller.platformBack()
         }
     }
+
+    // The desktop's accessibility settings, as it reports them and whenever they change.
+    AppearanceFollower {}
 
     Component.onCompleted: AppKeys.attach(rootStack.navigator, T.Overlay.overlay)
 }

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "core/deep_link/link_channel.h"
 #include "core/platform/mac_window.h"
+#include "core/telemetry/error_box.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/background.h"
 #include "core/utils/log.h"
@@ -47,12 +48,26 @@ int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks)
     // The one locale the program speaks.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
+    // Before the program's own first steps, so a failure in any of them is caught and reported.
+    Startup::armErrorBox();
+
     // One window per user: a second launch hands its link to the running one and leaves.
     LinkChannel &links = LinkChannel::instance();
-    if (!links.claimInstance(LinkChannel::linkFromArguments(QCoreApplication::arguments())))
-        return 0;
+    try {
+        if (!links.claimInstance(LinkChannel::linkFromArguments(QCoreApplication::arguments())))
+            return 0;
+    } catch (const std::exception &error) {
+        // Without the check this launch goes on as the one window.
+        ErrorBox::record(error, QStringLiteral("startup.singleInstance"), ErrorBox::kError);
+    }
 
-    installAppTheme();
+    try {
+        if (const QStringList missing = installAppTheme(); !missing.isEmpty())
+            ErrorBox::record(QStringLiteral("font families missing: ") + missing.join(QStringLiteral(", ")),
+                             QStringLiteral("startup.fonts"), ErrorBox::kWarning);
+    } catch (const std::exception &error) {
+        ErrorBox::record(error, QStringLiteral("startup.fonts"), ErrorBox::kError);
+    }
 
     Startup startup;
     quintaroAddImportPaths(startup.engine());

@@ -46,6 +46,24 @@ void refreshForSignedInUser()
 
 } // namespace
 
+void Startup::armErrorBox()
+{
+    static bool armed = false;
+    if (armed)
+        return;
+    armed = true;
+    // Before anything else can fail, so every later failure is reported, with the signed-in
+    // user, and with what the platform layer files (the web-view probe, the chooser guard).
+    ErrorBox::init();
+    ErrorBox::setUserIdSource([]() -> std::optional<QString> {
+        const auto &user = AuthService::instance().user();
+        return user ? std::optional<QString>(user->id) : std::nullopt;
+    });
+    setPlatformErrorReporter([](const QString &error, const QString &context, int severity) {
+        ErrorBox::record(error, context, severity);
+    });
+}
+
 Startup::Startup(QObject *parent) : Startup(Options{}, parent) {}
 
 Startup::Startup(Options options, QObject *parent) : QObject(parent), m_options(std::move(options))
@@ -70,16 +88,8 @@ QCoro::Task<bool> Startup::run()
     m_started = true;
     QPointer<Startup> self(this);
 
-    // Before anything else can fail, so every later failure is reported, with the signed-in
-    // user, and with what the platform layer files (the web-view probe, the chooser guard).
-    ErrorBox::init();
-    ErrorBox::setUserIdSource([]() -> std::optional<QString> {
-        const auto &user = AuthService::instance().user();
-        return user ? std::optional<QString>(user->id) : std::nullopt;
-    });
-    setPlatformErrorReporter([](const QString &error, const QString &context, int severity) {
-        ErrorBox::record(error, context, severity);
-    });
+    // main arms the box before its own first steps; a start-up run on its own does it here.
+    armErrorBox();
     // From here on a missing first frame is reported after 10 s.
     StartupWatchdog::arm();
     MacWindow::instance().addWillCloseListener([] { ErrorBox::flushToDiskNow(); });

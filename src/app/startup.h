@@ -40,6 +40,10 @@ public:
     // Runs once; false when the root view could not be built.
     QCoro::Task<bool> run();
 
+    // The error box, first of all: it hooks the uncaught-error handlers and takes reports from
+    // here on. Idempotent; run() does it too.
+    static void armErrorBox();
+
     QQmlApplicationEngine &engine() { return m_engine; }
     QQuickWindow *window() const { return m_window; }
     bool firstFrameJobDone() const { return m_firstFrameJobDone; }

@@ -24,31 +24,77 @@ bool callQml(QObject *object, const char *function, Args &&...args)
     return false;
 }
 
-// Popup is private API in Qt 6.4; its "closed" signal is reached by name through this relay.
+bool hasMethod(const QObject *object, const char *signature)
+{
+    return object && object->metaObject()->indexOfMethod(signature) >= 0;
+}
+
+// Popup is private API in Qt 6.4, and the app's own layers (menus, dialogs) are QML items: their
+// "closed" signal is reached by name through this relay, with the value a layer closed with.
 class PopupWatch : public QObject
 {
     Q_OBJECT
 public:
-    PopupWatch(QObject *popup, std::function<void()> onClosed) : QObject(popup), m_onClosed(std::move(onClosed))
+    PopupWatch(QObject *popup, std::function<void(const QVariant &)> onClosed)
+        : QObject(popup), m_onClosed(std::move(onClosed))
     {
-        if (!connect(popup, SIGNAL(closed()), this, SLOT(closed())))
+        const bool watched = hasMethod(popup, "closed(QVariant)")
+                                 ? bool(connect(popup, SIGNAL(closed(QVariant)), this, SLOT(closedWith(QVariant))))
+                                 : bool(connect(popup, SIGNAL(closed()), this, SLOT(closed())));
+        if (!watched)
             qCWarning(lcNavigation, "%s has no closed() signal; its route stays", popup->metaObject()->className());
     }
 public slots:
-    void closed()
+    void closed() { closedWith(parent()->property("result")); }
+    void closedWith(const QVariant &value)
     {
         if (m_onClosed)
-            m_onClosed();
+            m_onClosed(value);
     }
 
 private:
-    std::function<void()> m_onClosed;
+    std::function<void(const QVariant &)> m_onClosed;
 };
+
+// Every navigator alive, so one can find those nested inside its pages.
+std::vector<Navigator *> &allNavigators()
+{
+    static std::vector<Navigator *> navigators;
+    return navigators;
+}
 
 } // namespace
 
 Navigator::Navigator(QObject *parent) : QObject(parent)
 {
+    allNavigators().push_back(this);
+}
+
+Navigator::~Navigator()
+{
+    std::erase(allNavigators(), this);
+    // A menu or dialog drawn over the window would outlive the navigator it belonged to.
+    const auto routes = std::exchange(m_routes, {});
+    for (const Route &r : routes)
+        if (r.kind == Kind::Popup && r.object)
+            closePopup(r.object);
+}
+
+void Navigator::closePopup(QObject *popup)
+{
+    // The app's layers close with dismiss() (their close takes a value); a Popup with close().
+    callQml(popup, hasMethod(popup, "dismiss()") ? "dismiss" : "close");
+}
+
+std::vector<Navigator *> Navigator::nestedNavigators() const
+{
+    std::vector<Navigator *> nested;
+    if (!m_stack)
+        return nested;
+    for (Navigator *other : allNavigators())
+        if (other != this && other->m_stack && m_stack->isAncestorOf(other->m_stack))
+            nested.push_back(other);
+    return nested;
 }
 
 void Navigator::setStack(QQuickItem *stack)
@@ -144,6 +190,14 @@ int Navigator::routeIdOf(QObject *page) const
     return -1;
 }
 
+int Navigator::routeIdHolding(QQuickItem *item) const
+{
+    for (QQuickItem *p = item; p; p = p->parentItem())
+        if (const int id = routeIdOf(p); id >= 0)
+            return id;
+    return -1;
+}
+
 void Navigator::setStatus(QObject *page, RouteStatus status)
 {
     if (!page)
@@ -175,8 +229,9 @@ int Navigator::showPopup(QObject *popup)
     const int id = m_nextId++;
     m_routes.push_back({id, Kind::Popup, popup});
     // However it closes (Esc, an outside tap, its own buttons), its route goes with it.
-    auto *watch = new PopupWatch(popup, [this, id, popup = QPointer<QObject>(popup)] {
-        removeRoute(id, popup ? popup->property("result") : QVariant());
+    auto *watch = new PopupWatch(popup, [self = QPointer<Navigator>(this), id](const QVariant &value) {
+        if (self)
+            self->removeRoute(id, value);
     });
     connect(this, &QObject::destroyed, watch, &QObject::deleteLater);
     connect(popup, &QObject::destroyed, this, [this, id] { removeRoute(id, {}); });
@@ -226,7 +281,7 @@ void Navigator::popTop(const QVariant &result)
         // The popup's closed() relay removes the route; make sure it is gone even if the popup
         // was already closing.
         if (top.object)
-            callQml(top.object, "close");
+            closePopup(top.object);
         removeRoute(top.id, result);
         return;
     }
@@ -243,6 +298,10 @@ void Navigator::popTop(const QVariant &result)
 
 void Navigator::popUntilPage()
 {
+    // Menus and dialogs of the navigators inside this one's pages are drawn over the whole
+    // window too: they close first.
+    for (Navigator *nested : nestedNavigators())
+        nested->popUntilPage();
     while (!m_routes.empty() && m_routes.back().kind == Kind::Popup)
         popTop({});
 }

@@ -35,6 +35,8 @@ public:
     Q_ENUM(RouteStatus)
 
     explicit Navigator(QObject *parent = nullptr);
+    // Closes the menus and dialogs still tracked here.
+    ~Navigator() override;
 
     QQuickItem *stack() const { return m_stack; }
     void setStack(QQuickItem *stack);
@@ -54,7 +56,12 @@ public:
     Q_INVOKABLE QObject *objectOf(int routeId) const;
     // The route id of a page object, or -1.
     Q_INVOKABLE int routeIdOf(QObject *page) const;
-    // Tracks an opened Popup (sheet, dialog, menu) as a route; closing it pops the route.
+    // The route id of the page that holds item (the page itself, or a page wrapping it, such as
+    // a CappedColumn), or -1.
+    Q_INVOKABLE int routeIdHolding(QQuickItem *item) const;
+    // Tracks an opened Popup, or an overlay layer of the app's own (a menu, a dialog: an item
+    // with closed(value) and dismiss()), as a route: closing it pops the route with its result,
+    // and popping the route (Esc, back, popUntilPage) closes it.
     Q_INVOKABLE int showPopup(QObject *popup);
 
     // Asks the top route to pop: a page may refuse through its PopGuard.
@@ -62,7 +69,7 @@ public:
     Q_INVOKABLE bool maybePop(const QVariant &result = {});
     // Pops without asking (the toolkit's popUntil does not consult guards either).
     Q_INVOKABLE void pop(const QVariant &result = {});
-    // Closes every popup above the top page.
+    // Closes every popup above the top page, those of the navigators nested in its pages first.
     Q_INVOKABLE void popUntilPage();
     // Pops until only the first route remains.
     Q_INVOKABLE void popUntilFirst();
@@ -102,6 +109,8 @@ private:
     };
 
     void adoptInitialPages();
+    static void closePopup(QObject *popup);
+    std::vector<Navigator *> nestedNavigators() const;
     void removeRoute(int id, const QVariant &result);
     void popTop(const QVariant &result);
     bool guardAllows(QObject *page) const;

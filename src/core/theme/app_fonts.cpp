@@ -63,9 +63,9 @@ QStringList registerAppFonts()
     return missing;
 }
 
-void installAppTheme()
+QStringList installAppTheme()
 {
-    registerAppFonts();
+    const QStringList missing = registerAppFonts();
     QGuiApplication::setFont(AppTypography::bodyStyle(14).font());
 
     const AppPalette &c = AppPalette::dark();
@@ -93,4 +93,5 @@ void installAppTheme()
         palette.setColor(group, QPalette::LinkVisited, c.accent);
     }
     QGuiApplication::setPalette(palette);
+    return missing;
 }

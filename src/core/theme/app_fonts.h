@@ -10,5 +10,5 @@ QStringList registerAppFonts();
 
 // Everything the look needs before the first window: the fonts above, the default font of
 // unstyled text (the body style at 14) and the dark palette of the toolkit's controls.
-// Call once after the QGuiApplication exists.
-void installAppTheme();
+// Call once after the QGuiApplication exists. Returns the families that could not be registered.
+QStringList installAppTheme();

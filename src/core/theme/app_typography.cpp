@@ -5,7 +5,12 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QScreen>
+
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -42,7 +47,7 @@ QFont AppTypography::sizedFont(const QString &family, double pixelSize, int weig
 {
     QFont f(family);
     f.setFamilies({family});
-    f.setPointSizeF(pixelSize * 72.0 / fontDpi());
+    f.setPointSizeF(pixelSize * instance().textScale() * 72.0 / fontDpi());
     f.setWeight(QFont::Weight(std::clamp(weight, 100, 900)));
     if (letterSpacing)
         f.setLetterSpacing(QFont::AbsoluteSpacing, *letterSpacing);
@@ -61,6 +66,53 @@ AppTypography *AppTypography::create(QQmlEngine *, QJSEngine *)
 {
     QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
     return &instance();
+}
+
+double AppTypography::cappedTextScale(double systemScale)
+{
+    if (!std::isfinite(systemScale) || systemScale <= 0)
+        return 1.0;
+    return std::min(systemScale, kMaxTextScale);
+}
+
+void AppTypography::setTextScale(double systemScale)
+{
+    const double scale = cappedTextScale(systemScale);
+    if (scale == m_textScale)
+        return;
+    const double factor = scale / m_textScale;
+    m_textScale = scale;
+    // Fonts come from calls that bindings do not watch: the texts on screen are resized here,
+    // and every font asked for from now on carries the new scale.
+    rescaleShownTexts(factor);
+    emit textScaleChanged();
+}
+
+void AppTypography::rescaleShownTexts(double factor)
+{
+    // Text items only: controls hand their font down to the texts inside them, which are
+    // visited themselves.
+    const auto isText = [](const QQuickItem *item) {
+        return item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+    };
+    std::vector<std::pair<QQuickItem *, QFont>> texts;
+    const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        if (isText(item))
+            texts.emplace_back(item, item->property("font").value<QFont>());
+        for (QQuickItem *child : item->childItems())
+            collect(child);
+    };
+    for (QWindow *window : QGuiApplication::allWindows())
+        if (auto *quick = qobject_cast<QQuickWindow *>(window))
+            collect(quick->contentItem());
+    // Sizes are taken first: a text whose font follows another's is set from its own old size.
+    for (auto &[item, font] : texts) {
+        if (font.pixelSize() > 0)
+            font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * factor))));
+        else if (font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * factor);
+        item->setProperty("font", font);
+    }
 }
 
 double AppTypography::pixelSize(const QFont &font) const

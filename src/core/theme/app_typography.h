@@ -36,22 +36,26 @@ class AppTypography : public QObject
     Q_PROPERTY(QString proseFamily READ proseFamily CONSTANT)
     Q_PROPERTY(double proseHeight READ proseHeight CONSTANT)
     Q_PROPERTY(QFont systemFont READ systemFont CONSTANT)
-    Q_PROPERTY(QFont displayLarge READ displayLarge CONSTANT)
-    Q_PROPERTY(QFont headlineLarge READ headlineLarge CONSTANT)
-    Q_PROPERTY(QFont headlineMedium READ headlineMedium CONSTANT)
-    Q_PROPERTY(QFont titleLarge READ titleLarge CONSTANT)
-    Q_PROPERTY(QFont titleMedium READ titleMedium CONSTANT)
-    Q_PROPERTY(QFont bodyLarge READ bodyLarge CONSTANT)
-    Q_PROPERTY(QFont bodyMedium READ bodyMedium CONSTANT)
-    Q_PROPERTY(QFont bodySmall READ bodySmall CONSTANT)
-    Q_PROPERTY(QFont labelLarge READ labelLarge CONSTANT)
-    Q_PROPERTY(QFont labelMedium READ labelMedium CONSTANT)
-    Q_PROPERTY(QFont labelSmall READ labelSmall CONSTANT)
+    Q_PROPERTY(QFont displayLarge READ displayLarge NOTIFY textScaleChanged)
+    Q_PROPERTY(QFont headlineLarge READ headlineLarge NOTIFY textScaleChanged)
+    Q_PROPERTY(QFont headlineMedium READ headlineMedium NOTIFY textScaleChanged)
+    Q_PROPERTY(QFont titleLarge READ titleLarge NOTIFY textScaleChanged)
+    Q_PROPERTY(QFont titleMedium READ titleMedium NOTIFY textScaleChanged)
+    Q_PROPERTY(QFont bodyLarge READ bodyLarge NOTIFY textScaleChanged)
+    Q_PROPERTY(QFont bodyMedium READ bodyMedium NOTIFY textScaleChanged)
+    Q_PROPERTY(QFont bodySmall READ bodySmall NOTIFY textScaleChanged)
+    Q_PROPERTY(QFont labelLarge READ labelLarge NOTIFY textScaleChanged)
+    Q_PROPERTY(QFont labelMedium READ labelMedium NOTIFY textScaleChanged)
+    Q_PROPERTY(QFont labelSmall READ labelSmall NOTIFY textScaleChanged)
+    // The scale every text size is drawn at: the desktop's text scale, capped at 1.2 (no lower
+    // bound). Written by the root view from the platform's setting.
+    Q_PROPERTY(double textScale READ textScale WRITE setTextScale NOTIFY textScaleChanged)
 
 public:
     static constexpr double kHeadLetterSpacing = -0.2;
     static constexpr int kHeadWeight = 600;
     static constexpr double kProseHeight = 1.45;
+    static constexpr double kMaxTextScale = 1.2;
 
     static AppTypography *create(QQmlEngine *, QJSEngine *);
     static AppTypography &instance();
@@ -99,11 +103,24 @@ public:
     QFont labelMedium() const { return theme().labelMedium.font(); }
     QFont labelSmall() const { return theme().labelSmall.font(); }
 
-    // A font of the given logical pixel size, fractional sizes kept (QFont's pixel size is whole).
+    double textScale() const { return m_textScale; }
+    // Takes the desktop's scale; texts already on screen are redrawn at the new size.
+    void setTextScale(double systemScale);
+    // The scale drawn for a desktop scale: capped at kMaxTextScale; one that cannot be drawn is 1.
+    static double cappedTextScale(double systemScale);
+
+    // A font of the given logical pixel size (times the text scale), fractional sizes kept
+    // (QFont's pixel size is whole).
     static QFont sizedFont(const QString &family, double pixelSize, int weight,
                            std::optional<double> letterSpacing);
 
+signals:
+    void textScaleChanged();
+
 private:
     AppTypography() = default;
+    static void rescaleShownTexts(double factor);
+
+    double m_textScale = 1.0;
     static const TextTheme &theme();
 };

@@ -36,10 +36,10 @@ Tactile {
             width: 14
             height: 14
             anchors.verticalCenter: parent.verticalCenter
-            // The track, then the share done; without a share, the spinner.
+            // The track, then the share done; without a share, the spinner over the track.
             SpinnerArc {
+                objectName: "updateStripTrack"
                 anchors.fill: parent
-                visible: root.determinate
                 color: AppColors.border
                 strokeWidth: 2
                 startAngle: 0

@@ -119,6 +119,14 @@ QCoro::Task<std::optional<QString>> UpdateDownload::stagingFolder(bool create)
     co_return updatestaging::privateFolder(*root + QLatin1Char('/') + QLatin1String(kFolderName), create);
 }
 
+QCoro::Task<std::optional<QString>> UpdateDownload::faultLogPath()
+{
+    const auto root = co_await m_storage.temporary();
+    if (!root)
+        co_return std::nullopt;
+    co_return *root + QLatin1Char('/') + QLatin1String(kFolderName) + QLatin1Char('/') + QLatin1String(kFaultLogName);
+}
+
 QCoro::Task<void> UpdateDownload::start(UpdateInfo info, bool background)
 {
     if (m_state.stage == UpdateStage::Running)
@@ -442,16 +450,23 @@ QCoro::Task<void> UpdateDownload::reportInstallFault()
 {
     QString error;
     try {
-        const auto folder = co_await stagingFolder(false);
-        if (!folder)
+        const auto found = co_await faultLogPath();
+        if (!found)
             co_return;
-        const QString path = *folder + QLatin1Char('/') + QLatin1String(kFaultLogName);
-        if (!QFileInfo::exists(path))
+        const QString path = *found;
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
             co_return;
+        // The temporary folder may be shared with other accounts: only a plain file of this
+        // user is the installer's log.
+        if (info.isSymLink() || !info.isFile() || !updatestaging::isOwnFile(path))
+            throw std::runtime_error("the fault log is not a file of this user");
+        if (info.size() > kFaultLogMaxBytes)
+            throw std::runtime_error("the fault log is too large");
         QFile log(path);
         if (!log.open(QIODevice::ReadOnly))
             throw std::runtime_error("cannot read the fault log");
-        const QString text = QString::fromUtf8(log.readAll()).trimmed();
+        const QString text = QString::fromUtf8(log.read(kFaultLogMaxBytes)).trimmed();
         log.close();
         if (!QFile::remove(path))
             throw std::runtime_error("cannot remove the fault log");

@@ -69,6 +69,8 @@ class UpdateDownload : public QObject
 public:
     static constexpr char kFolderName[] = "updates";
     static constexpr char kFaultLogName[] = "install-fault.log";
+    // More than any installer's message; a bigger file there is not the installer's log.
+    static constexpr qint64 kFaultLogMaxBytes = 65'536;
     static constexpr char kPartSuffix[] = ".part";
     static constexpr qint64 kProgressBytes = 262'144;
     static constexpr qint64 kProgressMs = 200;
@@ -118,6 +120,9 @@ public:
 
     // The private staging folder (owner-only), made when `create`; none when it cannot be had.
     QCoro::Task<std::optional<QString>> stagingFolder(bool create);
+    // Where the installer (an outside program) leaves its log when an install fails: "updates"
+    // in the platform's temporary folder, whatever folder this program stages in.
+    QCoro::Task<std::optional<QString>> faultLogPath();
 
     UpdateStage::Value stage() const { return m_state.stage; }
     qint64 received() const { return m_state.received; }

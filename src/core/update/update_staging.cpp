@@ -44,6 +44,16 @@ std::optional<QString> privateFolder(const QString &path, bool create)
     return path;
 }
 
+bool isOwnFile(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    return QFileInfo(path).ownerId() == ::geteuid();
+#else
+    Q_UNUSED(path);
+    return true; // the temporary folder is the user's own there
+#endif
+}
+
 QString sha256Of(const QString &file)
 {
     QFile in(file);

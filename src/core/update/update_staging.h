@@ -13,6 +13,9 @@ namespace updatestaging {
 // when it is missing and not to be made; throws std::runtime_error when it cannot be had.
 std::optional<QString> privateFolder(const QString &path, bool create);
 
+// Whether the file belongs to this user (always so where the platform keeps no owners).
+bool isOwnFile(const QString &path);
+
 // The file's SHA-256 digest as lower-case hexadecimal; throws std::runtime_error when the file
 // cannot be read.
 QString sha256Of(const QString &file);

@@ -12,6 +12,8 @@ FocusScope {
     property var answerCallback: undefined
     property bool answered: false
     property Item restoreFocus: null
+    // Once, with the answer; the navigator that holds the dialog as a route hears it here.
+    signal closed(var value)
 
     function answer(ok) {
         if (answered)
@@ -19,10 +21,13 @@ FocusScope {
         answered = true
         if (restoreFocus)
             restoreFocus.forceActiveFocus()
+        root.closed(ok)
         if (typeof answerCallback === "function")
             answerCallback(ok)
         root.destroy()
     }
+    // Closed by its navigator (Esc, back, a page opened over everything): no.
+    function dismiss() { answer(false) }
 
     Component.onCompleted: {
         restoreFocus = Window.activeFocusItem

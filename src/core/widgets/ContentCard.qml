@@ -10,8 +10,9 @@ Tactile {
     property string title
     property string posterUrl
     property real cardWidth: 153.6
-    // 0: no id, so no poster actions.
-    property int contentId: 0
+    // 0: no id, so no poster actions. Ids are 64-bit: a real holds every id up to 2^53 exactly,
+    // where a QML int would wrap past 2^31.
+    property real contentId: 0
     property string contentType
     property int runtime: 0
     property string ratingLabel

@@ -50,8 +50,10 @@ Item {
                 id: header
                 objectName: "settingsCardHeader"
                 visible: root.hasHeader
-                enabled: root.hasTap
-                pressedScale: 0.995
+                // Without onTap the header is no press target, but it stays enabled: the trailing
+                // view (a switch, a button) inside it takes its taps either way.
+                pressedScale: root.hasTap ? 0.995 : 1
+                focusPolicy: root.hasTap ? Qt.TabFocus : Qt.NoFocus
                 Accessible.name: root.title
                 width: column.width
                 height: root.hasHeader ? Math.max(root.hasBadge ? 40 : 0, texts.height,

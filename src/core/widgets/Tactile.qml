@@ -52,9 +52,9 @@ T.AbstractButton {
         }
     }
 
-    // Space, and a touch screen's tap and hold, come through the button's own handling.
+    // Space comes through the button's own handling. Its hold is not taken: a slow Space press
+    // is still a tap (the menu key is the keyboard's long press).
     onClicked: root.tap()
-    onPressAndHold: root.longPress()
     Keys.onReturnPressed: root.tap()
     Keys.onEnterPressed: root.tap()
     Keys.onPressed: (event) => {
@@ -80,10 +80,14 @@ T.AbstractButton {
         cursorShape: root.hasActions ? Qt.PointingHandCursor : undefined
         property bool heldLong: false
         onPressed: heldLong = false
+        // Only a control with a long-press handler trades its tap for it; elsewhere a slow
+        // press is still a tap (a hold left unaccepted lets the click through).
         onPressAndHold: (mouse) => {
-            if (mouse.button === Qt.LeftButton) {
+            if (mouse.button === Qt.LeftButton && handlers.longPress) {
                 heldLong = true
                 root.longPress()
+            } else {
+                mouse.accepted = false
             }
         }
         onClicked: (mouse) => {

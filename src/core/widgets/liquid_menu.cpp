@@ -2,6 +2,8 @@
 
 #include "core/widgets/overlay_layer.h"
 
+#include "core/navigation/navigator.h"
+
 #include "core/utils/log.h"
 
 #include <QJSEngine>
@@ -67,7 +69,14 @@ QQuickItem *LiquidMenu::show(QQuickItem *context, const QVariant &anchor, const 
     props.insert(QStringLiteral("badgeListenable"), options.value(QStringLiteral("badgeListenable")));
     props.insert(QStringLiteral("roomy"), options.value(QStringLiteral("roomy")).toBool());
     QQuickItem *layer = OverlayLayer::create(context, QStringLiteral("LiquidMenuLayer.qml"), props, OverlayLayer::kMenuZ);
-    if (layer && onClosed.isCallable())
+    if (!layer)
+        return nullptr;
+    // The menu is a route of the nearest navigator: Esc, back and popUntilPage close it before
+    // any page under it. Its route goes before the caller hears the choice, so a page the
+    // caller pushes lands on a navigator without the menu.
+    if (Navigator *navigator = Navigator::of(context))
+        navigator->showPopup(layer);
+    if (onClosed.isCallable())
         new ClosedRelay(layer, onClosed);
     return layer;
 }

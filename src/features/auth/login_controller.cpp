@@ -94,12 +94,18 @@ void LoginController::back()
         navigator->maybePop();
 }
 
-void LoginController::closeSignedIn()
+bool LoginController::closeSignedIn()
 {
     Navigator *navigator = m_page ? Navigator::of(m_page) : nullptr;
-    // Only this page: whatever lies above it is not ours to close.
-    if (navigator && navigator->topObject() == m_page)
-        navigator->pop(true);
+    if (!navigator)
+        return false;
+    // The route is the page itself or a page that wraps it (the sidebar pushes it inside a
+    // width cap). Only that route: whatever lies above it is not ours to close.
+    const int route = navigator->routeIdHolding(m_page);
+    if (route < 0 || route != navigator->topRouteId())
+        return false;
+    navigator->pop(true);
+    return true;
 }
 
 QCoro::Task<void> LoginController::submitTask(QString email, QString password)
@@ -141,11 +147,13 @@ QCoro::Task<void> LoginController::googleTask()
     const GoogleSignInResult result = co_await googleSignIn().run();
     if (!self)
         co_return;
-    if (result.ok()) {
-        closeSignedIn();
+    // A page that closed is gone with its state; one that stays (something was opened over it
+    // meanwhile) shows the form again, ready.
+    if (result.ok() && closeSignedIn())
         co_return;
-    }
     setBusy(false);
+    if (result.ok())
+        co_return;
     if (result.failure != GoogleSignInFailure::cancelled)
         setErrorText(result.message.isEmpty() ? QString::fromLatin1(kGoogleFailedMessage) : result.message);
 }

@@ -63,7 +63,8 @@ private:
     GoogleSignIn &googleSignIn();
     void setBusy(bool busy);
     void setErrorText(const QString &text);
-    void closeSignedIn();
+    // Pops the page's route with true when it is the top one; whether it did.
+    bool closeSignedIn();
 
     QPointer<QQuickItem> m_page;
     AuthService *m_auth = nullptr;

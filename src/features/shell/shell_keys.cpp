@@ -47,6 +47,8 @@ void ShellKeys::escape()
             window->contentItem()->forceActiveFocus();
         return;
     }
+    if (closeOverlay())
+        return;
     if (Navigator *root = m_shell.rootNavigator(); root && root->canPop()) {
         root->maybePop();
         return;
@@ -55,8 +57,23 @@ void ShellKeys::escape()
         inner->maybePop();
 }
 
+bool ShellKeys::closeOverlay()
+{
+    // Menus and dialogs are drawn over the whole window, whichever navigator holds them: one
+    // of them closes before any page.
+    for (Navigator *navigator : {m_shell.rootNavigator(), m_shell.innerNavigator()}) {
+        if (navigator && navigator->canPop() && !navigator->topIsPage()) {
+            navigator->maybePop();
+            return true;
+        }
+    }
+    return false;
+}
+
 void ShellKeys::back()
 {
+    if (closeOverlay())
+        return;
     Navigator *root = m_shell.rootNavigator();
     if (root && root->canPop()) {
         root->maybePop();

@@ -22,5 +22,8 @@ public:
     void back();
 
 private:
+    // Closes the newest menu or dialog of either navigator; false when none is open.
+    bool closeOverlay();
+
     ShellController &m_shell;
 };

@@ -4,6 +4,8 @@
 #include <QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(Quintaro_NavigationPlugin)
+// The stack takes its page transitions from the theme.
+Q_IMPORT_QML_PLUGIN(Quintaro_ThemePlugin)
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>

@@ -330,15 +330,28 @@ private slots:
         ManualScheduler scheduler(rig.clock);
         ErrorBox box(client, rig.storage, scheduler);
         box.start();
-        const QString faultLog = rig.stagingDir() + QStringLiteral("/install-fault.log");
+        // The installer leaves its log in the temporary folder, not where this program stages.
+        const QString faultFolder = rig.dir.path() + QStringLiteral("/temporary/updates");
+        const QString faultLog = faultFolder + QStringLiteral("/install-fault.log");
 
-        // Nothing staged, nothing to report.
+        // Nothing there, nothing to report.
         LogCapture log;
         settle(rig.download.reportInstallFault());
         QVERIFY(!log.contains(QStringLiteral("[update]")));
 
-        // An empty log is removed and nothing is reported.
+        // A log beside the staged installer is not the installer's: it stays unread.
         QVERIFY(*settle(rig.download.stagingFolder(true)).value == rig.stagingDir());
+        const QString stagedLog = rig.stagingDir() + QStringLiteral("/install-fault.log");
+        QFile misplaced(stagedLog);
+        QVERIFY(misplaced.open(QIODevice::WriteOnly));
+        misplaced.write("not from the installer");
+        misplaced.close();
+        settle(rig.download.reportInstallFault());
+        QVERIFY(QFileInfo::exists(stagedLog));
+        QCOMPARE(box.pendingCount(), 0);
+
+        // An empty log is removed and nothing is reported.
+        QVERIFY(QDir().mkpath(faultFolder));
         QFile empty(faultLog);
         QVERIFY(empty.open(QIODevice::WriteOnly));
         empty.write("  \n");
@@ -359,6 +372,19 @@ private slots:
         QVERIFY(QString::fromStdString(event.dump()).contains(
             QStringLiteral("update install did not take: Setup could not replace Quintaro.exe (in use)")));
         QVERIFY(QString::fromStdString(event.dump()).contains(QStringLiteral("UpdateDownload.install")));
+
+        // A link in its place (the folder may be shared) is neither followed nor removed.
+        const QString target = rig.dir.path() + QStringLiteral("/elsewhere.txt");
+        QFile other(target);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("someone else's words");
+        other.close();
+        QVERIFY(QFile::link(target, faultLog));
+        LogCapture refused;
+        settle(rig.download.reportInstallFault());
+        QCOMPARE(box.pendingCount(), 1);
+        QVERIFY(QFileInfo(faultLog).isSymLink());
+        QVERIFY(refused.contains(QStringLiteral("[update] no install fault to report: the fault log is not a file of this user")));
     }
 };
 

@@ -328,6 +328,30 @@ private slots:
         QVERIFY(r->browser.body.contains("You're signed in"));
     }
 
+    // Something was opened over the page while the browser had it: the Google sign-in leaves
+    // what lies above alone, and the page is ready again when it comes back to it.
+    void googleSuccessUnderAnotherPageEndsBusy()
+    {
+        auto r = rig();
+        LoginView view;
+        QVERIFY(view.open(*r));
+        QSignalSpy popped(view.navigator, &Navigator::routePopped);
+        r->browser.follow = false;
+        view.click(view.find("googleButton"));
+        QTRY_COMPARE(r->browser.opened.size(), 1);
+        QVERIFY(view.controller->busy());
+        QQmlComponent over(&view.engine);
+        over.setData("import QtQuick\nRectangle { color: \"#203040\" }", QUrl());
+        QVERIFY(view.navigator->push(QVariant::fromValue(&over), {}, false) > 0);
+        r->browser.follow = true;
+        r->browser.open(r->browser.opened.first());
+        QTRY_VERIFY(!view.controller->busy());
+        QCOMPARE(r->auth.user()->id, QStringLiteral("u-ada"));
+        QCOMPARE(popped.count(), 0);
+        QVERIFY(view.page);
+        QCOMPARE(view.controller->errorText(), QString());
+    }
+
     void googleFailureShowsItsMessage()
     {
         m_service->script(QString::fromLatin1(kProbePath), {Answer{.status = 404, .times = 2}});
