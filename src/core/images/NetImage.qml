@@ -12,6 +12,8 @@ Image {
     property string url
     // The width it is painted at, in logical pixels.
     property real paintedWidth: width
+    // A fixed CDN rendition width; 0 picks the smallest that covers the painted width.
+    property int bucketWidth: 0
 
     fillMode: Image.PreserveAspectCrop
     source: ref.source
@@ -20,6 +22,7 @@ Image {
     NetImageSource {
         id: ref
         url: root.url
+        bucketWidth: root.bucketWidth
         paintedPixels: Math.round(root.paintedWidth * Screen.devicePixelRatio)
     }
 }

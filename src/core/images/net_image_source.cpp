@@ -28,6 +28,15 @@ void NetImageSource::setPaintedPixels(qreal pixels)
     update();
 }
 
+void NetImageSource::setBucketWidth(int width)
+{
+    if (m_bucketWidth == width)
+        return;
+    m_bucketWidth = width;
+    emit bucketWidthChanged();
+    update();
+}
+
 void NetImageSource::classBegin()
 {
     // Before any image of the component asks for its source.
@@ -50,7 +59,11 @@ void NetImageSource::update()
     QUrl source;
     int decodeWidth = 0;
     if (!m_url.isEmpty() && std::isfinite(m_paintedPixels) && m_paintedPixels > 0) {
-        const CdnRef ref = cdnRef(m_url, CdnBucket::forPixels(std::llround(m_paintedPixels)), m_paintedPixels);
+        CdnBucket bucket = CdnBucket::forPixels(std::llround(m_paintedPixels));
+        for (const CdnBucket fixed : {CdnBucket::w160, CdnBucket::w200, CdnBucket::w320, CdnBucket::w640, CdnBucket::w1280})
+            if (fixed.width() == m_bucketWidth)
+                bucket = fixed;
+        const CdnRef ref = cdnRef(m_url, bucket, m_paintedPixels);
         decodeWidth = ref.decodeWidth;
         source = NetImageAddress{ref.url, ref.key.value_or(QString()), decodeWidth}.toSource();
     }

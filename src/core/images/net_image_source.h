@@ -15,6 +15,7 @@ class NetImageSource : public QObject, public QQmlParserStatus
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
     Q_PROPERTY(qreal paintedPixels READ paintedPixels WRITE setPaintedPixels NOTIFY paintedPixelsChanged)
+    Q_PROPERTY(int bucketWidth READ bucketWidth WRITE setBucketWidth NOTIFY bucketWidthChanged)
     Q_PROPERTY(QUrl source READ source NOTIFY sourceChanged)
     Q_PROPERTY(int decodeWidth READ decodeWidth NOTIFY sourceChanged)
 
@@ -25,6 +26,9 @@ public:
     void setUrl(const QString &url);
     qreal paintedPixels() const { return m_paintedPixels; }
     void setPaintedPixels(qreal pixels);
+    // A fixed CDN rendition width (160, 200, 320, 640 or 1280); 0 picks it by the painted width.
+    int bucketWidth() const { return m_bucketWidth; }
+    void setBucketWidth(int width);
 
     // Empty while there is no URL or nothing is painted yet.
     QUrl source() const { return m_source; }
@@ -36,6 +40,7 @@ public:
 signals:
     void urlChanged();
     void paintedPixelsChanged();
+    void bucketWidthChanged();
     void sourceChanged();
 
 private:
@@ -44,6 +49,7 @@ private:
 
     QString m_url;
     qreal m_paintedPixels = 0;
+    int m_bucketWidth = 0;
     QUrl m_source;
     int m_decodeWidth = 0;
 };

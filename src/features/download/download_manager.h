@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QMap>
 #include <QMetaType>
 #include <QObject>
 #include <QSet>
@@ -124,6 +125,12 @@ public:
     QCoro::Task<void> removeAll(QList<QString> ids);
     QCoro::Task<void> applyNetworkPreference();
     QCoro::Task<QSet<QString>> downloadedEpisodeLabels(qint64 contentId);
+    // The side maps of expected sizes and pictures, and dropping ids from them (the metadata
+    // records are the meta store's: callers that drop a download forget it there too).
+    QCoro::Task<QMap<QString, qint64>> sizes();
+    QCoro::Task<QMap<QString, QString>> posters();
+    QCoro::Task<void> forget(QList<QString> ids);
+    DownloadMetaStore &metaStore() const { return m_deps.meta; }
     QCoro::Task<std::optional<QString>> localNameStem(qint64 contentId, std::optional<QString> episodeLabel = std::nullopt);
 
     // --- Rules, public for their tests ----------------------------------------------------

@@ -10,6 +10,7 @@
 #include "features/download/engine/download_paths.h"
 #include "features/download/engine/download_prefs.h"
 #include "features/download/engine/download_queue.h"
+#include "features/download/engine/download_side_store.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -270,4 +271,19 @@ QCoro::Task<std::optional<QString>> DownloadManager::localNameStem(qint64 conten
             first = stem;
     }
     co_return first;
+}
+
+QCoro::Task<QMap<QString, qint64>> DownloadManager::sizes()
+{
+    return m_deps.side.sizes();
+}
+
+QCoro::Task<QMap<QString, QString>> DownloadManager::posters()
+{
+    return m_deps.side.posters();
+}
+
+QCoro::Task<void> DownloadManager::forget(QList<QString> ids)
+{
+    return m_deps.side.forget(std::move(ids));
 }

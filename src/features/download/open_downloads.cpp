@@ -26,7 +26,7 @@ bool landscape(Navigator *navigator)
 
 void pushDownloads(Navigator *navigator)
 {
-    navigator->push(QUrl(QString::fromLatin1(kDownloadsScreen)));
+    navigator->push(QUrl(QString::fromLatin1(kDownloadsScreen)), {{QStringLiteral("pushed"), true}});
 }
 
 // The player turns the window back from landscape when it closes; the page waits for that, at

@@ -3,7 +3,7 @@
 #include "core/session/continue_watching.h"
 #include "core/utils/background.h"
 #include "core/utils/log.h"
-#include "core/widgets/poster_action_slots.h"
+#include "features/home/continue_play.h"
 
 ContinueSection::ContinueSection(const HomeSectionPlan &plan, QObject *parent)
     : HomeSection(plan, parent), m_cards(ContinueWatching::instance())
@@ -28,21 +28,16 @@ void ContinueSection::refreshTitles()
 
 void ContinueSection::play(int row, QQuickItem *card)
 {
-    if (const ContinueEntry *entry = m_cards.at(row))
-        runInBackground(resume(*entry, card), lcStream, "title not resumed");
-}
-
-QCoro::Task<void> ContinueSection::resume(ContinueEntry entry, QPointer<QQuickItem> card)
-{
-    const auto start = PosterActionSlots::startStream().handler();
-    if (!start || !card)
-        co_return;
-    QQuickItem *view = card;
-    const qint64 contentId = entry.contentId;
-    const QString image = entry.poster.value_or(entry.backdrop.value_or(QString()));
-    const QString title = entry.title;
-    const std::function<void()> onSettled = [] {};
-    co_await start(view, contentId, image, title, onSettled);
+    const ContinueEntry *entry = m_cards.at(row);
+    if (!entry)
+        return;
+    [](QCoro::Task<void> task) -> QCoro::Task<void> {
+        try {
+            co_await std::move(task);
+        } catch (const std::exception &) {
+            // The player and the launcher tell the viewer what went wrong.
+        }
+    }(resumeContinueEntry(card, *entry));
 }
 
 void ContinueSection::remove(int row)

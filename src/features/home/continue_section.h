@@ -24,14 +24,12 @@ public:
 
     Q_INVOKABLE double cardWidth(double pageWidth) const { return ContinueCardsModel::cardWidth(pageWidth); }
     Q_INVOKABLE double railHeight(double pageWidth) const { return ContinueCardsModel::railHeight(pageWidth); }
-    // Resumes the entry of a card by streaming it, with its poster (else its backdrop) as the
-    // image; nothing when the card is gone before the launch starts.
+    // The card of entry `row` was tapped: resume that title (a finished download, else a stream).
     Q_INVOKABLE void play(int row, QQuickItem *card);
     Q_INVOKABLE void remove(int row);
 
 private:
     void refreshTitles();
-    QCoro::Task<void> resume(ContinueEntry entry, QPointer<QQuickItem> card);
 
     ContinueCardsModel m_cards;
 };

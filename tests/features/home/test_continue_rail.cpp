@@ -1,10 +1,8 @@
 // The continue-watching rail in the real root view: it follows the local resume list, sizes its
-// cards from the page, resumes a title through the stream launcher's slot and removes a title on
-// a long press or a secondary click, never both.
+// cards from the page and removes a title on a secondary click without playing it.
 
 #include "core/session/continue_watching.h"
 #include "core/theme/app_fonts.h"
-#include "core/widgets/poster_action_slots.h"
 #include "features/home/continue_cards_model.h"
 #include "features/home/home_controller.h"
 #include "features/shell/shell_scene.h"
@@ -89,13 +87,6 @@ private slots:
         settle(store.record(report(101, QStringLiteral("First Title"), 600, QStringLiteral("/poster/101.jpg"))));
         settle(store.record(report(102, QStringLiteral("<b>Second</b>"), 5400)));
 
-        QList<std::pair<qint64, QString>> starts;
-        SlotScope stream(PosterActionSlots::startStream(),
-                         [&](QQuickItem *, qint64 id, QString image, QString, std::function<void()>) -> QCoro::Task<void> {
-                             starts.append({id, image});
-                             co_return;
-                         });
-
         QVERIFY(scene.load(1280, 800));
         QTRY_VERIFY_WITH_TIMEOUT(cards().size() == 2, 10000);
         QQuickItem *section = cards().first();
@@ -140,15 +131,14 @@ private slots:
             if (c->property("title").toString() == QStringLiteral("<b>Second</b>"))
                 newest = c;
         QVERIFY(newest);
-        scene.click(newest);
-        QTRY_COMPARE(starts.size(), 1);
-        QCOMPARE(starts[0].first, qint64(102));
 
-        // A secondary click removes, and starts nothing.
+        // A secondary click removes, and plays nothing (the tap's road to the player is the
+        // downloads screen test's: a finished download plays from disk).
         QTest::mouseClick(scene.window, Qt::RightButton, {},
                           newest->mapToScene(QPointF(newest->width() / 2, newest->height() / 2)).toPoint());
         QTRY_COMPARE(cards().size(), 1);
-        QCOMPARE(starts.size(), 1);
+        QTest::qWait(200);
+        QVERIFY(!scene.find(QStringLiteral("PlayerScreen")));
         QVERIFY(!store.entryFor(102));
 
         // Removing the last entry hides the section, heading included.

@@ -1,0 +1,244 @@
+import QtQuick
+import Quintaro.Widgets
+import Quintaro.Theme
+
+// The card of one download: picture or episode mark, title and file name, the actions, and while
+// it is not finished its bar, status, size, speed and time left.
+Tactile {
+    id: root
+    required property var row
+    required property bool selecting
+    readonly property bool inGroup: row.kind === "child"
+    signal toggle()
+    signal play()
+    signal pauseResume()
+    signal remove()
+    signal reveal()
+
+    objectName: "taskRow:" + row.taskId
+    implicitHeight: card.height
+    height: card.height
+    pressedScale: 0.98
+    focusRadius: 16
+    Accessible.name: row.title
+    onTap: selecting ? toggle() : (row.done ? play() : undefined)
+    onLongPress: toggle()
+
+    Rectangle {
+        id: card
+        width: parent.width
+        height: body.height + 24
+        radius: 16
+        color: root.row.selected ? Qt.rgba(AppColors.accent.r, AppColors.accent.g, AppColors.accent.b, 0.12)
+             : root.inGroup ? Qt.lighter(AppColors.card, 1.25) : AppColors.card
+        border.width: root.row.selected ? 1 : 0
+        border.color: AppColors.accent
+
+        Column {
+            id: body
+            x: 12
+            y: 12
+            width: parent.width - 24
+            spacing: 10
+
+            Item {
+                id: firstLine
+                width: parent.width
+                height: Math.max(leading.height, texts.height, trailing.height)
+
+                Item {
+                    id: leading
+                    width: root.inGroup ? 40 : 98
+                    height: root.inGroup ? 40 : 55
+                    anchors.verticalCenter: parent.verticalCenter
+                    DownloadThumbnail {
+                        visible: !root.inGroup
+                        poster: root.row.poster
+                        playable: root.row.done && !root.selecting
+                        onPlay: root.play()
+                    }
+                    Rectangle {
+                        visible: root.inGroup
+                        anchors.fill: parent
+                        radius: 10
+                        color: AppColors.control
+                        AppText {
+                            objectName: "episodeMark"
+                            anchors.centerIn: parent
+                            visible: root.row.episodeMark.length > 0
+                            text: root.row.episodeMark
+                            font: AppTypography.head(13, { weight: 700, letterSpacing: 0 })
+                            color: AppColors.fg
+                        }
+                        AppIcon {
+                            anchors.centerIn: parent
+                            visible: root.row.episodeMark.length === 0
+                            size: 18
+                            icon: DownloadIcons.document
+                            color: AppColors.muted
+                        }
+                    }
+                }
+                Column {
+                    id: texts
+                    anchors.left: leading.right
+                    anchors.leftMargin: 12
+                    anchors.right: trailing.left
+                    anchors.rightMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 3
+                    AppText {
+                        objectName: "rowTitle"
+                        width: parent.width
+                        text: root.row.title
+                        font: root.inGroup ? AppTypography.body(13.5, { weight: 500 }) : AppTypography.head(15)
+                        color: AppColors.fg
+                        wrapMode: Text.Wrap
+                        elide: Text.ElideRight
+                        maximumLineCount: root.row.subtitle.length ? 1 : 2
+                    }
+                    AppText {
+                        objectName: "rowSubtitle"
+                        width: parent.width
+                        visible: text.length > 0
+                        text: root.row.subtitle
+                        font: AppTypography.body(12)
+                        color: AppColors.muted
+                        elide: Text.ElideMiddle
+                        maximumLineCount: 1
+                    }
+                    AppText {
+                        objectName: "doneSize"
+                        visible: root.row.done && text.length > 0
+                        text: root.row.sizeText
+                        font: AppTypography.body(12.5, { weight: 600 })
+                        color: AppColors.accent
+                    }
+                }
+                Row {
+                    id: trailing
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
+                    DownloadTick {
+                        visible: root.selecting
+                        checked: root.row.selected
+                    }
+                    DownloadAction {
+                        visible: !root.selecting && root.row.done && root.row.canReveal
+                        glyph: DownloadIcons.folderArrow
+                        label: "Show in Explorer"
+                        onTap: root.reveal()
+                    }
+                    DownloadAction {
+                        visible: !root.selecting && root.row.done
+                        glyph: DownloadIcons.play
+                        label: "Play"
+                        primary: true
+                        onTap: root.play()
+                    }
+                    DownloadAction {
+                        visible: !root.selecting && !root.row.done
+                        glyph: root.row.running ? DownloadIcons.pause : DownloadIcons.play
+                        label: root.row.running ? "Pause download" : "Resume download"
+                        onTap: root.pauseResume()
+                    }
+                    DownloadAction {
+                        visible: !root.selecting && !root.row.done
+                        glyph: DownloadIcons.cross
+                        label: "Cancel download"
+                        danger: true
+                        onTap: root.remove()
+                    }
+                }
+            }
+
+            // The bar: the share done, or a moving band while nothing is known yet.
+            Rectangle {
+                id: track
+                visible: !root.row.done
+                width: parent.width
+                height: 4
+                radius: 2
+                clip: true
+                color: AppColors.control
+                readonly property color fill: root.row.troubled ? AppColors.danger : AppColors.accent
+                Rectangle {
+                    visible: root.row.progress > 0
+                    width: parent.width * root.row.progress / 100
+                    height: parent.height
+                    radius: 2
+                    color: track.fill
+                }
+                Rectangle {
+                    id: band
+                    visible: root.row.progress <= 0
+                    width: parent.width * 0.3
+                    height: parent.height
+                    radius: 2
+                    color: track.fill
+                    NumberAnimation on x {
+                        running: band.visible && !Motion.animationsOff
+                        from: -band.width
+                        to: track.width
+                        duration: 1200
+                        loops: Animation.Infinite
+                    }
+                }
+            }
+            Row {
+                visible: !root.row.done
+                width: parent.width
+                spacing: 6
+                AppText {
+                    objectName: "statusText"
+                    text: root.row.statusText
+                    font: AppTypography.body(12.5, { weight: 500 })
+                    color: root.row.troubled ? AppColors.danger : AppColors.muted
+                }
+                Rectangle {
+                    visible: root.row.sizeText.length > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 4
+                    height: 4
+                    radius: 2
+                    color: Qt.rgba(AppColors.muted.r, AppColors.muted.g, AppColors.muted.b, 0.5)
+                }
+                AppText {
+                    objectName: "sizeText"
+                    visible: text.length > 0
+                    text: root.row.sizeText
+                    font: AppTypography.body(12.5)
+                    color: AppColors.muted
+                    elide: Text.ElideRight
+                }
+            }
+            Row {
+                visible: root.row.speedText.length > 0 || root.row.timeLeftText.length > 0
+                spacing: 6
+                AppText {
+                    objectName: "speedText"
+                    visible: text.length > 0
+                    text: root.row.speedText
+                    font: AppTypography.body(12.5)
+                    color: AppColors.muted
+                }
+                Rectangle {
+                    visible: root.row.speedText.length > 0 && root.row.timeLeftText.length > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 4
+                    height: 4
+                    radius: 2
+                    color: Qt.rgba(AppColors.muted.r, AppColors.muted.g, AppColors.muted.b, 0.5)
+                }
+                AppText {
+                    objectName: "timeLeftText"
+                    visible: text.length > 0
+                    text: root.row.timeLeftText
+                    font: AppTypography.body(12.5)
+                    color: AppColors.muted
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,135 @@
+#include "features/download/downloads_row_model.h"
+
+#include <QHash>
+#include <QSet>
+
+QVariant DownloadsRowModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_rows.size())
+        return {};
+    const DownloadsRow &r = m_rows[index.row()];
+    switch (role) {
+    case KindRole:
+        return r.kind == DownloadsRow::Kind::header ? QStringLiteral("header")
+               : r.kind == DownloadsRow::Kind::child ? QStringLiteral("child")
+                                                     : QStringLiteral("flat");
+    case KeyRole: return r.key;
+    case TaskIdRole: return r.taskId;
+    case GroupKeyRole: return r.groupKey;
+    case TitleRole: return r.title;
+    case SubtitleRole: return r.subtitle;
+    case PosterRole: return r.poster;
+    case EpisodeMarkRole: return r.episodeMark;
+    case StatusRole: return r.status;
+    case ProgressRole: return r.progress;
+    case StatusTextRole: return r.statusText;
+    case SizeTextRole: return r.sizeText;
+    case SpeedTextRole: return r.speedText;
+    case TimeLeftTextRole: return r.timeLeftText;
+    case DoneRole: return r.done;
+    case TroubledRole: return r.troubled;
+    case RunningRole: return r.running;
+    case SelectedRole: return r.selected;
+    case CanRevealRole: return r.canReveal;
+    case CountTextRole: return r.countText;
+    case PercentTextRole: return r.percentText;
+    case ExpandedRole: return r.expanded;
+    case InGroupRole: return r.kind == DownloadsRow::Kind::child;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> DownloadsRowModel::roleNames() const
+{
+    return {{KindRole, "kind"},
+            {KeyRole, "rowKey"},
+            {TaskIdRole, "taskId"},
+            {GroupKeyRole, "groupKey"},
+            {TitleRole, "title"},
+            {SubtitleRole, "subtitle"},
+            {PosterRole, "poster"},
+            {EpisodeMarkRole, "episodeMark"},
+            {StatusRole, "status"},
+            {ProgressRole, "progress"},
+            {StatusTextRole, "statusText"},
+            {SizeTextRole, "sizeText"},
+            {SpeedTextRole, "speedText"},
+            {TimeLeftTextRole, "timeLeftText"},
+            {DoneRole, "done"},
+            {TroubledRole, "troubled"},
+            {RunningRole, "running"},
+            {SelectedRole, "selected"},
+            {CanRevealRole, "canReveal"},
+            {CountTextRole, "countText"},
+            {PercentTextRole, "percentText"},
+            {ExpandedRole, "expanded"},
+            {InGroupRole, "inGroup"}};
+}
+
+int DownloadsRowModel::indexOf(const QString &key) const
+{
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].key == key)
+            return i;
+    return -1;
+}
+
+void DownloadsRowModel::update(int row, const DownloadsRow &value)
+{
+    if (row < 0 || row >= m_rows.size() || m_rows[row] == value)
+        return;
+    m_rows[row] = value;
+    ++m_changed;
+    const QModelIndex at = index(row);
+    emit dataChanged(at, at);
+}
+
+void DownloadsRowModel::apply(const QList<DownloadsRow> &rows)
+{
+    QSet<QString> wanted;
+    wanted.reserve(rows.size());
+    for (const DownloadsRow &row : rows)
+        wanted.insert(row.key);
+
+    // Gone rows leave first, in runs from the end so the indexes ahead stay right.
+    for (int i = int(m_rows.size()) - 1; i >= 0;) {
+        if (wanted.contains(m_rows[i].key)) {
+            --i;
+            continue;
+        }
+        int first = i;
+        while (first > 0 && !wanted.contains(m_rows[first - 1].key))
+            --first;
+        beginRemoveRows({}, first, i);
+        m_rows.remove(first, i - first + 1);
+        endRemoveRows();
+        ++m_structural;
+        i = first - 1;
+    }
+
+    for (int i = 0; i < rows.size(); ++i) {
+        const DownloadsRow &row = rows[i];
+        if (i < m_rows.size() && m_rows[i].key == row.key) {
+            update(i, row);
+            continue;
+        }
+        int from = -1;
+        for (int j = i + 1; j < m_rows.size(); ++j)
+            if (m_rows[j].key == row.key) {
+                from = j;
+                break;
+            }
+        if (from >= 0) {
+            beginMoveRows({}, from, from, {}, i);
+            m_rows.move(from, i);
+            endMoveRows();
+            ++m_structural;
+            update(i, row);
+        } else {
+            beginInsertRows({}, i, i);
+            m_rows.insert(i, row);
+            endInsertRows();
+            ++m_structural;
+        }
+    }
+}
