@@ -10,7 +10,9 @@
 //   GET  /svc/api/watch-type/<slug>?limit      {"slug", "name", "content", "total"}
 //   GET  /svc/api/watch-type/<slug>/content?<filters>&limit
 //   GET  /svc/api/content/browse?<filters>     {"items", "total", "capped"}
-//   GET  /svc/api/search?q&limit&content_type  {"results": [...]}
+//   GET  /svc/api/search?q&limit&content_type  {"results": [...]}; beside the catalogue it finds a
+//        franchise row without a slug ("Unsorted Saga") and a title written like markup
+//   GET  /svc/api/search/popular?limit         {"terms": [...]}, one of them written like markup
 //   GET  /svc/api/content/<id>/files           {tier: {label: [file rows]}}
 //   GET  /svc/api/franchise/cards?limit        {"franchises": [...]}
 //   GET  /svc/api/franchise/<slug or id>       {"id", "name", "slug", "description", "content"}
@@ -624,10 +626,36 @@ void addRoutes(Routes &routes, State &state)
                     break;
                 results.push_back(catalogue::titleRow(*t, base));
             }
+            // Rows the catalogue itself does not hold: a franchise the service sent without its
+            // slug, and a title that reads like markup.
+            if (type.empty() && containsFolded("Unsorted Saga", q) && results.size() < std::size_t(*limit))
+                results.push_back({{"content_id", 990001},
+                                   {"content_type", "FRANCHISE"},
+                                   {"title", "Unsorted Saga"},
+                                   {"poster", base + "/poster/990001.jpg"}});
+            if (containsFolded("<i>Markup</i> & Co", q) && results.size() < std::size_t(*limit))
+                results.push_back({{"content_id", 990002},
+                                   {"content_type", "MOVIE"},
+                                   {"title", "<i>Markup</i> & Co"},
+                                   {"plot_summary", "<b>Not bold</b> <img src=\"http://127.0.0.1:1/x.png\">"},
+                                   {"poster", base + "/poster/990002.jpg"}});
             if (!results.empty())
                 results.push_back(catalogue::malformedRow());
         }
         sendJson(response, Json{{"results", std::move(results)}});
+    });
+
+    routes.Get("/svc/api/search/popular", [](const auto &request, auto &response) {
+        const auto limit = limitParam(request, response, 8);
+        if (!limit)
+            return;
+        static const char *const kPopular[] = {"dune", "star", "<b>bold</b> & co", "c++", "a&b",
+                                               "salt & iron", "caf\u00e9", "night", "arrival"};
+        Json terms = Json::array();
+        for (const char *term : kPopular)
+            if (terms.size() < std::size_t(*limit))
+                terms.push_back(term);
+        sendJson(response, Json{{"terms", std::move(terms)}});
     });
 
     routes.Get("/svc/api/content/([0-9]+)/files", [](const auto &request, auto &response) {

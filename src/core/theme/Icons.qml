@@ -91,4 +91,32 @@ QtObject {
     readonly property var solidCheck: [
         ["path", { d: "M4.5 12.5L9.5 17.5L19.5 6.5", strokeWidth: "2.6", strokeLinecap: "round", strokeLinejoin: "round" }]
     ]
+
+    // The content-type glyphs: the search categories and the home type filter share them.
+    readonly property var typeAll: [
+        ["rect", { x: "3", y: "3", width: "7.5", height: "7.5", rx: "2", strokeWidth: "1.6" }],
+        ["rect", { x: "13.5", y: "3", width: "7.5", height: "7.5", rx: "2", strokeWidth: "1.6" }],
+        ["rect", { x: "3", y: "13.5", width: "7.5", height: "7.5", rx: "2", strokeWidth: "1.6" }],
+        ["rect", { x: "13.5", y: "13.5", width: "7.5", height: "7.5", rx: "2", strokeWidth: "1.6" }]
+    ]
+    readonly property var typeMovie: [
+        ["rect", { x: "3", y: "3", width: "18", height: "18", rx: "4", strokeWidth: "1.6" }],
+        ["path", { d: "M7.5 3V21M16.5 3V21M7.5 12H16.5M3 7.5H7.5M3 16.5H7.5M16.5 7.5H21M16.5 16.5H21",
+                   strokeWidth: "1.6", strokeLinecap: "round" }]
+    ]
+    readonly property var typeSeries: [
+        ["rect", { x: "2.5", y: "7", width: "19", height: "14", rx: "3.5", strokeWidth: "1.6" }],
+        ["path", { d: "M8 2.5L12 7L16 2.5", strokeWidth: "1.6", strokeLinecap: "round", strokeLinejoin: "round" }]
+    ]
+    readonly property var typeAnime: [
+        ["circle", { cx: "12", cy: "12", r: "9.5", strokeWidth: "1.6" }],
+        ["path", { d: "M8.5 9.5V10.5M15.5 9.5V10.5", strokeWidth: "2", strokeLinecap: "round" }],
+        ["path", { d: "M8 15C9 14 10 16 11 15C12 14 13 16 14 15C15 14 15.5 15.5 16 15", strokeWidth: "1.6",
+                   strokeLinecap: "round", strokeLinejoin: "round" }]
+    ]
+    readonly property var typeAsian: [
+        ["circle", { cx: "12", cy: "12", r: "9.5", strokeWidth: "1.6" }],
+        ["path", { d: "M12 2.5C9 5.5 9 18.5 12 21.5M12 2.5C15 5.5 15 18.5 12 21.5M3 9C8 10.5 16 10.5 21 9M3 15C8 13.5 16 13.5 21 15",
+                   strokeWidth: "1.6", strokeLinecap: "round" }]
+    ]
 }

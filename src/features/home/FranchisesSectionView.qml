@@ -3,8 +3,8 @@ import Quintaro.Theme
 import Quintaro.Widgets
 import Quintaro.Home
 
-// Featured Franchises: the heading that opens every franchise, then the franchises. Until the
-// franchise cards arrive, each shows as a plain named tile.
+// Featured Franchises: the heading that opens every franchise, then a rail of franchise cards,
+// each opening its franchise.
 Column {
     id: root
     required property HomeSection section
@@ -23,30 +23,21 @@ Column {
     ListView {
         objectName: "franchisesRail"
         width: root.width
-        height: 96
+        height: 132
         orientation: ListView.Horizontal
         leftMargin: 16
         rightMargin: 16
-        spacing: 12
+        spacing: 14
         clip: true
-        model: root.section.franchiseNames
-        delegate: Rectangle {
-            required property string modelData
-            width: 220
-            height: 96
-            radius: 18
-            color: AppColors.card
-            border.width: 1
-            border.color: AppColors.border
-            AppText {
-                anchors.fill: parent
-                anchors.margins: 14
-                text: parent.modelData
-                font: AppTypography.head(15, { weight: 600 })
-                wrapMode: Text.Wrap
-                maximumLineCount: 3
-                elide: Text.ElideRight
-            }
+        boundsBehavior: Flickable.DragOverBounds
+        model: root.section.franchiseCards
+        delegate: FranchiseCard {
+            id: card
+            required property var modelData
+            required property int index
+            card: modelData
+            cardWidth: 320
+            onTap: root.section.openFranchiseAt(card, index)
         }
     }
 }

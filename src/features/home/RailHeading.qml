@@ -14,6 +14,7 @@ Item {
     // NaN reserves the default width (bucket choosers).
     property real trailingWidth: NaN
     property var leadingIcon: null
+    property color leadingIconColor: AppColors.fg
     property bool chevron: false
     signal tapped()
 
@@ -43,6 +44,7 @@ Item {
             AppIcon {
                 visible: root.leadingIcon !== null
                 icon: root.leadingIcon || []
+                color: root.leadingIconColor
                 size: 20
                 anchors.verticalCenter: parent.verticalCenter
             }

@@ -1,9 +1,12 @@
 #include "features/home/continue_section.h"
 
 #include "core/session/continue_watching.h"
+#include "core/utils/background.h"
+#include "core/utils/log.h"
 #include "features/home/continue_play.h"
 
-ContinueSection::ContinueSection(const HomeSectionPlan &plan, QObject *parent) : HomeSection(plan, parent)
+ContinueSection::ContinueSection(const HomeSectionPlan &plan, QObject *parent)
+    : HomeSection(plan, parent), m_cards(ContinueWatching::instance())
 {
     connect(&ContinueWatching::instance(), &ContinueWatching::changed, this, &ContinueSection::refreshTitles);
     refreshTitles();
@@ -23,10 +26,10 @@ void ContinueSection::refreshTitles()
     m_titles.setTitles(titles);
 }
 
-void ContinueSection::play(int index, QQuickItem *card)
+void ContinueSection::play(int row, QQuickItem *card)
 {
-    const QList<ContinueEntry> entries = ContinueWatching::instance().entries();
-    if (index < 0 || index >= entries.size())
+    const ContinueEntry *entry = m_cards.at(row);
+    if (!entry)
         return;
     [](QCoro::Task<void> task) -> QCoro::Task<void> {
         try {
@@ -34,5 +37,11 @@ void ContinueSection::play(int index, QQuickItem *card)
         } catch (const std::exception &) {
             // The player and the launcher tell the viewer what went wrong.
         }
-    }(resumeContinueEntry(card, entries[index]));
+    }(resumeContinueEntry(card, *entry));
+}
+
+void ContinueSection::remove(int row)
+{
+    if (const ContinueEntry *entry = m_cards.at(row))
+        runInBackground(ContinueWatching::instance().remove(entry->contentId), lcSession, "title not removed");
 }

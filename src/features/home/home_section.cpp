@@ -1,5 +1,10 @@
 #include "features/home/home_section.h"
 
+#include "core/utils/background.h"
+#include "core/utils/log.h"
+#include "features/collection/franchise_opener.h"
+#include "features/home/franchise_card_metrics.h"
+
 #include "features/home/bucket_section.h"
 #include "features/home/continue_section.h"
 #include "features/home/tail_rail_section.h"
@@ -35,6 +40,23 @@ QStringList HomeSection::franchiseNames() const
         for (const ApiFranchise &f : m_plan.row->franchises)
             names.push_back(f.name);
     return names;
+}
+
+QVariantList HomeSection::franchiseCards() const
+{
+    QVariantList cards;
+    if (m_plan.row)
+        for (const ApiFranchise &f : m_plan.row->franchises)
+            cards.push_back(FranchiseCardMetrics::cardOf(f));
+    return cards;
+}
+
+void HomeSection::openFranchiseAt(QQuickItem *context, int index)
+{
+    if (!m_plan.row || index < 0 || index >= m_plan.row->franchises.size())
+        return;
+    const ApiFranchise &f = m_plan.row->franchises[index];
+    runInBackground(openFranchise(context, f.name, f.slug, f.description), lcShell, "franchise not opened");
 }
 
 void HomeSection::update(const HomeSectionPlan &plan, const QString &filter)

@@ -29,6 +29,8 @@ class HomeSection : public QObject
     Q_PROPERTY(TitleListModel *titles READ titles CONSTANT)
     // Names of the featured franchises, for the franchise rail.
     Q_PROPERTY(QStringList franchiseNames READ franchiseNames NOTIFY changed)
+    // The featured franchises as their cards show them (see FranchiseCardMetrics::cardOf).
+    Q_PROPERTY(QVariantList franchiseCards READ franchiseCards NOTIFY changed)
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY loadingMoreChanged)
     Q_PROPERTY(bool canLoadMore READ canLoadMore NOTIFY changed)
     Q_PROPERTY(bool hasSeeAll READ hasSeeAll NOTIFY changed)
@@ -47,6 +49,7 @@ public:
     int gapAfter() const { return m_plan.gapAfter; }
     TitleListModel *titles() { return &m_titles; }
     QStringList franchiseNames() const;
+    QVariantList franchiseCards() const;
     bool loadingMore() const { return m_loadingMore; }
     virtual bool canLoadMore() const { return false; }
     virtual bool hasSeeAll() const { return true; }
@@ -60,6 +63,8 @@ public:
 
     // The heading's chevron.
     Q_INVOKABLE void seeAll(QQuickItem *context);
+    // A franchise card's tap: the franchise's page, with its description.
+    Q_INVOKABLE void openFranchiseAt(QQuickItem *context, int index);
     // The rail neared its end: one request at a time, none once the list stopped growing.
     Q_INVOKABLE void loadMore();
 

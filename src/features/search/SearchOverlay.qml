@@ -1,15 +1,22 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
 import Quintaro.Theme
 import Quintaro.Widgets
+import Quintaro.Search
 
-// A placeholder search overlay: it lies over the whole window
-// and closes on its close button, on a tap outside its panel and on Esc. In the wide layout the
-// shell's Esc comes first (it leaves the field, then pops the overlay's route); a popup that
-// closed itself on Esc would block the window's shortcuts while open.
+// The search page over the whole window: the blurred page behind, the header with the category
+// pill, the field and a panel with the recent and popular terms or the results. It closes on its
+// close button, on a tap on the backdrop and through the shell's Esc (which first leaves the
+// field); a popup that closed itself on Esc would block the window's shortcuts while open.
 Popup {
     id: root
     objectName: "SearchOverlay"
+    // The view the overlay was opened from: titles and franchises open from there.
+    property Item opener
+    readonly property SearchController controller: controller
+
     x: 0
     y: 0
     width: parent ? parent.width : 0
@@ -18,75 +25,192 @@ Popup {
     modal: false
     focus: true
     closePolicy: Popup.NoAutoClose
-    background: Rectangle { color: AppColors.alpha(AppColors.bg, 0.92) }
+    background: null
 
+    property real slide: 0
     enter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Motion.animationsOff ? 0 : 200; easing.type: Easing.OutCubic }
+        ParallelAnimation {
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Motion.animationsOff ? 0 : 200; easing.type: Easing.OutCubic }
+            NumberAnimation { property: "slide"; from: -0.03; to: 0; duration: Motion.animationsOff ? 0 : 200; easing.type: Easing.OutCubic }
+        }
     }
     exit: Transition {
         NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Motion.animationsOff ? 0 : 200; easing.type: Easing.OutCubic }
     }
 
-    contentItem: Item {
-        Keys.onEscapePressed: root.close()
-        MouseArea {
-            anchors.fill: parent
-            onClicked: root.close()
-        }
-        Rectangle {
-            id: panel
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: 48
-            width: Math.min(parent.width - 32, 720)
-            height: column.implicitHeight + 32
-            radius: 24
-            color: AppColors.sheet
-            border.width: 1
-            border.color: AppColors.border
-            MouseArea { anchors.fill: parent }
+    SearchController {
+        id: controller
+        opener: root.opener
+        onCloseRequested: root.close()
+    }
 
-            Column {
-                id: column
-                x: 16
-                y: 16
-                width: parent.width - 32
-                spacing: 12
+    contentItem: Item {
+        id: stage
+        Keys.onEscapePressed: root.close()
+        transform: Translate { y: root.slide * stage.height }
+
+        SearchBackdrop {
+            id: behind
+            width: stage.width
+            height: stage.height
+            layerZ: T.Overlay.overlay ? T.Overlay.overlay.z : 0
+        }
+        Item {
+            id: backdrop
+            objectName: "searchBackdrop"
+            anchors.fill: parent
+            // The window's own colour under the capture: its clear parts must not let the live
+            // page through.
+            Rectangle {
+                anchors.fill: parent
+                visible: behind.effects
+                color: AppColors.bg
+            }
+            GaussianBlur {
+                anchors.fill: parent
+                visible: behind.effects
+                source: behind.capture
+                deviation: 16
+                radius: 32
+                samples: 65
+            }
+            Rectangle {
+                anchors.fill: parent
+                color: "#8C737373"
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: root.close()
+            }
+        }
+
+        Column {
+            id: column
+            x: (stage.width - width) / 2
+            y: 64
+            width: Math.min(stage.width - 24, 720)
+            spacing: 16
+
+            SearchHeader {
+                id: header
+                width: column.width
+                categoryLabel: controller.categoryLabel
+                menuOpen: controller.menuOpen
+                onCloseRequested: root.close()
+                onMenuRequested: {
+                    const pill = header.pill
+                    const p = pill.mapToItem(null, 0, 0)
+                    controller.menuOpen = true
+                    menu.anchorRect = Qt.rect(p.x, p.y, pill.width, pill.height)
+                    menu.current = controller.category
+                    menu.chosen = -1
+                    menu.open()
+                }
+            }
+            SearchField {
+                id: search
+                width: column.width
+                hint: controller.hint
+                onChanged: (text) => controller.edited(text)
+                onSubmitted: controller.submit()
+            }
+            Item {
+                id: panel
+                objectName: "searchPanel"
+                width: column.width
+                readonly property real available: stage.height - column.y - header.height - search.height - 2 * column.spacing
+                height: Math.max(0, Math.min(content.implicitHeight + 32, available))
+
                 Item {
-                    width: parent.width
-                    height: 46
-                    AppTextField {
-                        id: field
-                        objectName: "searchField"
-                        anchors.left: parent.left
-                        anchors.right: close.left
-                        anchors.rightMargin: 8
-                        hint: "Search"
-                        focus: true
+                    id: panelBlur
+                    anchors.fill: parent
+                    visible: false
+                    GaussianBlur {
+                        readonly property point origin: panel.mapFromItem(stage, 0, 0)
+                        x: origin.x
+                        y: origin.y
+                        width: stage.width
+                        height: stage.height
+                        source: behind.capture
+                        deviation: 12
+                        radius: 24
+                        samples: 49
                     }
-                    Tactile {
-                        id: close
-                        objectName: "searchClose"
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 40
-                        height: 40
-                        Accessible.role: Accessible.Button
-                        Accessible.name: "Close search"
-                        onTap: root.close()
-                        Rectangle {
-                            anchors.fill: parent
-                            radius: 20
-                            color: AppColors.control
-                            AppText {
-                                anchors.centerIn: parent
-                                text: "×"
-                                font: AppTypography.body(20)
+                }
+                Rectangle {
+                    id: panelShape
+                    anchors.fill: parent
+                    radius: 24
+                    visible: false
+                }
+                OpacityMask {
+                    anchors.fill: parent
+                    visible: behind.effects
+                    source: panelBlur
+                    maskSource: panelShape
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 24
+                    color: AppColors.alpha(AppColors.card, 0.8)
+                    border.width: 1
+                    border.color: AppColors.border
+                }
+                MouseArea { anchors.fill: parent }
+                Flickable {
+                    id: scroller
+                    objectName: "searchPanelScroll"
+                    x: 16
+                    y: 16
+                    width: parent.width - 32
+                    height: parent.height - 32
+                    clip: true
+                    contentWidth: width
+                    contentHeight: content.implicitHeight
+                    boundsBehavior: Flickable.StopAtBounds
+                    Item {
+                        id: content
+                        width: scroller.width
+                        implicitHeight: controller.face === "idle" ? idle.implicitHeight : found.implicitHeight
+                        Column {
+                            id: idle
+                            visible: controller.face === "idle"
+                            width: parent.width
+                            spacing: 16
+                            RecentSearches {
+                                width: idle.width
+                                visible: terms.length > 0
+                                terms: SearchHistory.terms
+                                onPicked: (term) => search.setText(term)
+                                onClearRequested: SearchHistory.clearAll()
+                                onRemoveRequested: (term) => SearchHistory.removeTerm(term)
                             }
+                            PopularSearches {
+                                width: idle.width
+                                terms: controller.popular
+                                loaded: controller.popularLoaded
+                                onPicked: (term) => search.setText(term)
+                            }
+                        }
+                        SearchResultsView {
+                            id: found
+                            visible: controller.face !== "idle"
+                            width: parent.width
+                            controller: controller
                         }
                     }
                 }
             }
         }
     }
-    onOpened: field.forceActiveFocus()
+
+    CategoryMenu {
+        id: menu
+        categories: controller.categories
+        onFinished: (index) => controller.chooseCategory(index)
+    }
+
+    Component.onCompleted: controller.start()
+    onAboutToShow: behind.capturePage()
+    onOpened: search.field.forceActiveFocus()
 }

@@ -29,8 +29,15 @@ QCoro::Task<void> showSearchOverlay(QQuickItem *context)
         throw std::runtime_error("the search overlay needs a view in a window");
 
     QQmlComponent component(engine, QUrl(QString::fromLatin1(kOverlay)));
+    if (!component.isReady()) {
+        for (const QQmlError &error : component.errors())
+            qCWarning(lcSearch) << "search overlay:" << error.toString();
+        throw std::runtime_error("the search overlay could not be built");
+    }
     QPointer<QObject> overlay = component.createWithInitialProperties(
-        {{QStringLiteral("parent"), QVariant::fromValue<QObject *>(window->contentItem())}}, qmlContext(context));
+        {{QStringLiteral("parent"), QVariant::fromValue<QObject *>(window->contentItem())},
+         {QStringLiteral("opener"), QVariant::fromValue<QObject *>(context)}},
+        qmlContext(context));
     if (!overlay)
         throw std::runtime_error("the search overlay could not be built");
     overlay->setParent(window->contentItem());

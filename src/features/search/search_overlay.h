@@ -9,8 +9,9 @@ class QQmlEngine;
 #include <QQuickItem>
 
 // Opens the search overlay over the whole window, as a route of the root navigator, and completes
-// when it has closed. Throws std::runtime_error when the overlay cannot be built. Until search
-// lands, the overlay holds a field and a close button.
+// when it has closed. Throws std::runtime_error when the overlay cannot be built. Every opening
+// starts afresh (category All, an empty field, popular terms asked again); only the recent terms
+// carry over. Titles and franchises open from `context`.
 QCoro::Task<void> showSearchOverlay(QQuickItem *context);
 // The same without waiting; a failure to open it is logged.
 void openSearchOverlay(QQuickItem *context);

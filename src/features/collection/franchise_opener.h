@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+
+class QQuickItem;
+
+// Opens a franchise's page on the navigator nearest to context and completes when that page is
+// popped; an empty slug opens nothing. Until the franchise page lands, the page shown records
+// what it was opened with.
+QCoro::Task<void> openFranchise(QQuickItem *context, QString name, QString slug,
+                                std::optional<QString> description = std::nullopt);

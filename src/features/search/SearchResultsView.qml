@@ -1,0 +1,74 @@
+import QtQuick
+import Quintaro.Theme
+import Quintaro.Widgets
+import Quintaro.Search
+
+// The panel's face while the field holds a query: the failure, placeholders, nothing found or the
+// result rows.
+Column {
+    id: root
+    required property SearchController controller
+
+    objectName: "searchResults"
+
+    Item {
+        visible: root.controller.face === "failed"
+        width: root.width
+        height: visible ? failure.implicitHeight + 64 : 0
+        Column {
+            id: failure
+            anchors.centerIn: parent
+            spacing: 12
+            AppText {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Couldn't reach search."
+                color: AppColors.muted
+                font: AppTypography.body(13)
+            }
+            Tactile {
+                objectName: "searchRetry"
+                anchors.horizontalCenter: parent.horizontalCenter
+                Accessible.name: "Try again"
+                onTap: root.controller.retry()
+                Item {
+                    implicitWidth: retryText.implicitWidth + 16
+                    implicitHeight: retryText.implicitHeight + 8
+                    AppText {
+                        id: retryText
+                        anchors.centerIn: parent
+                        text: "Try again"
+                        font: AppTypography.body(13)
+                    }
+                }
+            }
+        }
+    }
+    Repeater {
+        model: root.controller.face === "waiting" ? 3 : 0
+        SearchResultRowSkeleton { width: root.width }
+    }
+    Item {
+        visible: root.controller.face === "empty"
+        width: root.width
+        height: visible ? nothing.implicitHeight + 64 : 0
+        AppText {
+            id: nothing
+            anchors.centerIn: parent
+            text: "Nothing matched that."
+            color: AppColors.muted
+            font: AppTypography.body(13)
+        }
+    }
+    Repeater {
+        model: root.controller.face === "results" ? root.controller.results : null
+        SearchResultRow {
+            id: row
+            width: root.width
+            expanded: index === root.controller.expandedIndex
+            onToggled: root.controller.toggle(index)
+            onOpened: root.controller.openResult(index)
+            onStreamRequested: root.controller.stream(index)
+            onDownloadRequested: root.controller.download(index)
+        }
+    }
+}

@@ -1,0 +1,474 @@
+// The search overlay in the real root view against the stand-in: opened as viewers open it,
+// typed into with keys, its requests read from the service's log, its faces and rows looked at
+// at 1280 x 800 and narrow.
+
+#include "core/api/api_client.h"
+#include "core/theme/app_fonts.h"
+#include "core/widgets/poster_action_slots.h"
+#include "features/search/search_controller.h"
+#include "features/search/search_history.h"
+#include "features/shell/shell_scene.h"
+#include "support/client_rig.h"
+#include "support/stand_in.h"
+#include "support/test_main.h"
+
+#include <QCoroSignal>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QStyleHints>
+#include <QTest>
+
+using Answer = StandIn::Answer;
+
+namespace {
+
+const QString kSearch = QStringLiteral("/svc/api/search");
+constexpr int kTestPauseMs = 1000;
+
+QString textOf(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QString();
+}
+
+void findAll(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
+{
+    if (!item)
+        return;
+    if (item->objectName() == name && item->isVisible())
+        out.push_back(item);
+    for (QQuickItem *child : item->childItems())
+        findAll(child, name, out);
+}
+
+Json row(int id, const char *type, const char *title, Json extra = Json::object())
+{
+    Json r{{"content_id", id}, {"content_type", type}, {"title", title}, {"poster", ""}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        r[it.key()] = it.value();
+    return r;
+}
+
+} // namespace
+
+class TestSearchOverlay : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<StandIn> m_service;
+    ShellScene scene;
+
+    QObject *overlay() const
+    {
+        const auto all = scene.window->contentItem()->findChildren<QObject *>(QStringLiteral("SearchOverlay"));
+        for (QObject *o : all)
+            if (o->property("visible").toBool())
+                return o;
+        return nullptr;
+    }
+    SearchController *controller() const
+    {
+        QObject *o = overlay();
+        return o ? o->property("controller").value<SearchController *>() : nullptr;
+    }
+    QQuickItem *visible(const QString &name, int at = 0)
+    {
+        QList<QQuickItem *> found;
+        findAll(scene.window->contentItem(), name, found);
+        return found.value(at);
+    }
+    // The searches alone, not the popular terms under the same prefix.
+    // A part of the result row at a position of the answer.
+    QQuickItem *rowPart(int row, const QString &name)
+    {
+        QQuickItem *r = visible(QStringLiteral("searchResult_%1").arg(row));
+        QList<QQuickItem *> found;
+        findAll(r, name, found);
+        return found.value(0);
+    }
+    QQuickItem *summary(int row) { return rowPart(row, QStringLiteral("searchResultSummary")); }
+    int firstTitleRow()
+    {
+        const auto rows = controller()->results()->rows();
+        for (int i = 0; i < rows.size(); ++i)
+            if (!rows[i].isFranchise())
+                return i;
+        return -1;
+    }
+    int pages() { return scene.root()->depth() + scene.inner()->depth(); }
+    QList<StandIn::Request> searches()
+    {
+        QList<StandIn::Request> out;
+        for (const auto &r : m_service->log(kSearch))
+            if (r.path == kSearch)
+                out.append(r);
+        return out;
+    }
+    int searchCount() { return int(searches().size()); }
+    bool openOverlay()
+    {
+        scene.key(Qt::Key_F, Qt::ControlModifier);
+        if (!QTest::qWaitFor([&] { return controller() != nullptr; }, 5000))
+            return false;
+        // The pause is injectable: on a loaded machine two synthetic keys may lie further apart
+        // than the real 300 ms, which would start a search between them.
+        controller()->setDebounceInterval(kTestPauseMs);
+        QQuickItem *field = visible(QStringLiteral("searchField"));
+        return field && QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 5000);
+    }
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(scene.window, c.toLatin1());
+    }
+    bool settled() { return syncRequests(api()); }
+
+private slots:
+    void initTestCase()
+    {
+        m_service = std::make_unique<StandIn>();
+        qputenv("QUINTARO_SERVICE_ORIGIN", m_service->origin().toUtf8());
+    }
+    void init()
+    {
+        m_service->reset();
+        api().clearCache();
+        settle(SearchHistory::instance().clear());
+        QVERIFY(scene.load(1280, 800));
+    }
+    void cleanup() { scene.unload(); }
+
+    void typingSearchesOnceAfterAPause()
+    {
+        QVERIFY(openOverlay());
+        SearchController *search = controller();
+        QCOMPARE(search->face(), QStringLiteral("idle"));
+        QTRY_VERIFY(search->popularLoaded());
+        QCOMPARE(search->hint(), QStringLiteral("Search all"));
+        scene.frame(QStringLiteral("search_idle_wide"));
+
+        type(QStringLiteral("sta"));
+        type(QStringLiteral("r"));
+        QCOMPARE(search->face(), QStringLiteral("waiting"));
+        scene.frame(QStringLiteral("search_waiting_wide"));
+        QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("results"), 5000);
+        QTest::qWait(150); // the rows laid out before they are clicked
+        QVERIFY(settled());
+        const auto sent = searches();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].queryItems().queryItemValue(QStringLiteral("q")), QStringLiteral("star"));
+        QVERIFY(!sent[0].queryItems().hasQueryItem(QStringLiteral("content_type")));
+        QCOMPARE(search->lastQueryKey(), QStringLiteral("all:star"));
+        QVERIFY(search->results()->count() > 0);
+
+        // Rows open one at a time.
+        const int title = firstTitleRow();
+        QVERIFY(title >= 0);
+        QVERIFY(summary(title) && summary(title + 1));
+        scene.click(summary(title));
+        QTRY_COMPARE(search->expandedIndex(), title);
+        QTRY_VERIFY(rowPart(title, QStringLiteral("searchStream")));
+        QTest::qWait(300);
+        scene.frame(QStringLiteral("search_results_wide"));
+        scene.click(summary(title + 1));
+        QTRY_COMPARE(search->expandedIndex(), title + 1);
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50); // two taps, not a double click
+        scene.click(summary(title + 1));
+        QTRY_COMPARE(search->expandedIndex(), -1);
+
+        // A caret move counts as a change: placeholders, then the same query again.
+        scene.key(Qt::Key_Left);
+        QCOMPARE(search->face(), QStringLiteral("waiting"));
+        QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("results"), 5000);
+        QCOMPARE(search->lastQueryKey(), QStringLiteral("all:star"));
+    }
+
+    void aCategoryChangeSearchesAtOnceAndDropsTheLateAnswer()
+    {
+        QVERIFY(openOverlay());
+        SearchController *search = controller();
+        m_service->script(kSearch, {Answer{.json = Json{{"results", Json::array({row(77001, "MOVIE", "Late Answer")})}},
+                                           .delayMs = 4000}});
+        type(QStringLiteral("star"));
+        QTRY_COMPARE_WITH_TIMEOUT(searchCount(), 1, 5000);
+
+        // The first answer is still on its way.
+        QCOMPARE(search->face(), QStringLiteral("waiting"));
+        // Through the menu, as a viewer chooses.
+        scene.click(visible(QStringLiteral("searchCategoryPill")));
+        QTRY_VERIFY(search->menuOpen());
+        QTRY_VERIFY(visible(QStringLiteral("searchCategory_movie")));
+        QTest::qWait(200);
+        scene.frame(QStringLiteral("search_menu_wide"));
+        scene.click(visible(QStringLiteral("searchCategory_movie")));
+        QTRY_VERIFY(!search->menuOpen());
+        QCOMPARE(search->categoryLabel(), QStringLiteral("Movie"));
+        QCOMPARE(search->hint(), QStringLiteral("Search movie"));
+        QTRY_COMPARE_WITH_TIMEOUT(searchCount(), 2, 2000);
+        QCOMPARE(searches()[1].queryItems().queryItemValue(QStringLiteral("content_type")), QStringLiteral("MOVIE"));
+        QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("results"), 5000);
+        QTest::qWait(150); // the rows laid out before they are clicked
+        QTest::qWait(4200); // the first answer arrives late
+        for (const SearchResult &r : search->results()->rows())
+            QVERIFY(r.title != QStringLiteral("Late Answer"));
+        QCOMPARE(search->lastQueryKey(), QStringLiteral("movie:star"));
+
+        // The same category again, or any category with an empty field: nothing is sent.
+        search->chooseCategory(1);
+        QQuickItem *field = visible(QStringLiteral("searchField"));
+        QMetaObject::invokeMethod(field, "clear");
+        search->chooseCategory(3);
+        QTest::qWait(kTestPauseMs + 100);
+        QVERIFY(settled());
+        QCOMPARE(searchCount(), 2);
+        QCOMPARE(search->face(), QStringLiteral("idle"));
+    }
+
+    void enterRecordsTheTrimmedTextAndReplayRecordsNothing()
+    {
+        QVERIFY(openOverlay());
+        SearchController *search = controller();
+        type(QStringLiteral("  star  "));
+        scene.key(Qt::Key_Return);
+        QTRY_COMPARE(SearchHistory::instance().terms(), QStringList({"star"}));
+        QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("results"), 5000);
+        QTest::qWait(150); // the rows laid out before they are clicked
+        QCOMPARE(searches().size(), 1);
+        QCOMPARE(searches()[0].queryItems().queryItemValue(QStringLiteral("q")), QStringLiteral("star"));
+
+        settle(SearchHistory::instance().record(QStringLiteral("night")));
+        scene.click(visible(QStringLiteral("searchClear")));
+        QTRY_COMPARE(search->face(), QStringLiteral("idle"));
+        QTRY_VERIFY(visible(QStringLiteral("searchRecentTerm_1")));
+        scene.frame(QStringLiteral("search_recent_wide"));
+        scene.click(visible(QStringLiteral("searchRecentTerm_1")));
+        QTRY_COMPARE(search->text(), QStringLiteral("star"));
+        QCOMPARE(search->face(), QStringLiteral("waiting"));
+        QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("results"), 5000);
+        QTest::qWait(150); // the rows laid out before they are clicked
+        QCOMPARE(SearchHistory::instance().terms(), QStringList({"night", "star"}));
+
+        // Removing a recent term from its row.
+        scene.click(visible(QStringLiteral("searchClear")));
+        QTRY_VERIFY(visible(QStringLiteral("searchRecentRemove_0")));
+        scene.click(visible(QStringLiteral("searchRecentRemove_0")));
+        QTRY_COMPARE(SearchHistory::instance().terms(), QStringList({"star"}));
+    }
+
+    void textsArriveAsTypedAndShowLiterally_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("encoded");
+        QTest::newRow("plus") << "c++" << QByteArray("q=c%2B%2B");
+        QTest::newRow("ampersand") << "a&b" << QByteArray("q=a%26b");
+        QTest::newRow("markup") << "<i>Markup" << QByteArray("q=%3Ci%3EMarkup");
+    }
+    void textsArriveAsTypedAndShowLiterally()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, encoded);
+        QVERIFY(openOverlay());
+        type(typed);
+        QTRY_VERIFY_WITH_TIMEOUT(searchCount() >= 1 && controller()->face() != QStringLiteral("waiting"), 5000);
+        const StandIn::Request last = searches().last();
+        QVERIFY2(last.query.contains(encoded), last.query.constData());
+        QCOMPARE(last.queryItems().queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), typed);
+        if (typed.startsWith(u'<')) {
+            QTRY_COMPARE_WITH_TIMEOUT(controller()->face(), QStringLiteral("results"), 5000);
+            QQuickItem *title = visible(QStringLiteral("searchResultTitle"));
+            QCOMPARE(textOf(title), QStringLiteral("<i>Markup</i> & Co"));
+            QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
+            scene.click(visible(QStringLiteral("searchResultSummary")));
+            QTRY_VERIFY(visible(QStringLiteral("searchResultPlot")));
+            QVERIFY(textOf(visible(QStringLiteral("searchResultPlot"))).startsWith(QStringLiteral("<b>Not bold</b>")));
+            QTest::qWait(250);
+            scene.frame(QStringLiteral("search_markup_wide"));
+        }
+    }
+
+    void aFailureOffersARetry()
+    {
+        QVERIFY(openOverlay());
+        SearchController *search = controller();
+        m_service->script(kSearch, {Answer{.status = 500, .times = 10}});
+        type(QStringLiteral("star"));
+        QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("failed"), 8000);
+        QTRY_VERIFY(visible(QStringLiteral("searchRetry")));
+        scene.frame(QStringLiteral("search_failed_wide"));
+        m_service->script(kSearch, {});
+        scene.click(visible(QStringLiteral("searchRetry")));
+        QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("results"), 5000);
+        QTest::qWait(150); // the rows laid out before they are clicked
+    }
+
+    void openingAResultRecordsTheTypedTextAndOpensIt()
+    {
+        QVERIFY(openOverlay());
+        SearchController *search = controller();
+        type(QStringLiteral("star"));
+        QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("results"), 5000);
+        QTest::qWait(150); // the rows laid out before they are clicked
+        const int depth = pages();
+        const int row = firstTitleRow();
+        const QString title = search->results()->rows()[row].title;
+        scene.click(summary(row));
+        QTRY_VERIFY(rowPart(row, QStringLiteral("searchSeeMore")));
+        scene.click(rowPart(row, QStringLiteral("searchSeeMore")));
+        QTRY_VERIFY(!overlay());
+        // The overlay's route went, the title's page came.
+        QTRY_COMPARE(pages(), depth);
+        QTRY_VERIFY(!scene.controller()->searchOpen());
+        QCOMPARE(SearchHistory::instance().terms().value(0), QStringLiteral("star"));
+        QVERIFY(title != QStringLiteral("star"));
+        QTest::qWait(300);
+        scene.frame(QStringLiteral("search_opened_title"));
+    }
+
+    void franchiseResultsOpenTheirFranchise()
+    {
+        m_service->script(kSearch, {Answer{.json = Json{{"results", Json::array({
+                                               row(88001, "FRANCHISE", "Test Saga", Json{{"franchise_slug", "test-saga"}}),
+                                               row(88002, "FRANCHISE", "Empty Slug", Json{{"franchise_slug", ""}}),
+                                               row(88003, "FRANCHISE", "Unsorted Saga")})}},
+                                           .times = 5}});
+        QVERIFY(openOverlay());
+        SearchController *search = controller();
+        const int depth = pages();
+        type(QStringLiteral("saga"));
+        QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("results"), 5000);
+        QTest::qWait(150); // the rows laid out before they are clicked
+        // A franchise type without a slug is an ordinary title with the label.
+        QCOMPARE(search->results()->rows()[2].typeLabel, QStringLiteral("Franchise"));
+        QVERIFY(!search->results()->rows()[2].isFranchise());
+        scene.click(summary(1));
+        QTRY_VERIFY(visible(QStringLiteral("searchOpenFranchise")));
+        QVERIFY(!visible(QStringLiteral("searchStream")));
+        // The empty slug: the overlay closes and nothing opens.
+        scene.click(visible(QStringLiteral("searchOpenFranchise")));
+        QTRY_VERIFY(!overlay());
+        QTest::qWait(200);
+        QCOMPARE(pages(), depth - 1);
+
+        QVERIFY(openOverlay());
+        search = controller();
+        type(QStringLiteral("saga"));
+        QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("results"), 5000);
+        QTest::qWait(150); // the rows laid out before they are clicked
+        scene.click(summary(0));
+        QTRY_VERIFY(visible(QStringLiteral("searchOpenFranchise")));
+        scene.click(visible(QStringLiteral("searchOpenFranchise")));
+        QTRY_VERIFY(!overlay());
+        QTRY_COMPARE(pages(), depth);
+        Navigator *opened = scene.inner()->depth() > 1 ? scene.inner() : scene.root();
+        QObject *page = opened->topObject();
+        QQuickItem *screen = ShellScene::screenOf(page);
+        QObject *franchise = screen ? screen : page;
+        QTRY_COMPARE(franchise->property("slug").toString(), QStringLiteral("test-saga"));
+        QCOMPARE(franchise->property("name").toString(), QStringLiteral("Test Saga"));
+    }
+
+    void streamStartsOnceAndDownloadTellsSeriesByType()
+    {
+        int starts = 0;
+        std::function<void()> settleStream;
+        SlotScope stream(PosterActionSlots::startStream(),
+                         [&](QQuickItem *, qint64, QString, QString, std::function<void()> onSettled) -> QCoro::Task<void> {
+                             ++starts;
+                             settleStream = onSettled;
+                             co_return;
+                         });
+        QList<std::pair<qint64, bool>> sheets;
+        SlotScope sheet(PosterActionSlots::showDownloadSheet(),
+                        [&](QQuickItem *, qint64 id, bool isSeries, QString, int, QString) -> QCoro::Task<void> {
+                            sheets.append({id, isSeries});
+                            co_return;
+                        });
+        m_service->script(kSearch, {Answer{.json = Json{{"results", Json::array({
+                                               row(66001, "MOVIE", "Anime Film", Json{{"is_anime", true}}),
+                                               row(66002, "ANIME", "Anime Show"),
+                                               row(66003, "SERIES", "A Series")})}},
+                                           .times = 5}});
+        QVERIFY(openOverlay());
+        SearchController *search = controller();
+        type(QStringLiteral("anime"));
+        QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("results"), 5000);
+        QTest::qWait(150); // the rows laid out before they are clicked
+        QCOMPARE(search->results()->rows()[0].typeLabel, QStringLiteral("Anime"));
+        for (int i = 0; i < 3; ++i) {
+            scene.click(summary(i));
+            QTRY_COMPARE(search->expandedIndex(), i);
+            QTRY_VERIFY(rowPart(i, QStringLiteral("searchDownload")));
+            scene.click(rowPart(i, QStringLiteral("searchDownload")));
+            QTRY_COMPARE(sheets.size(), i + 1);
+        }
+        QCOMPARE(sheets, (QList<std::pair<qint64, bool>>{{66001, false}, {66002, true}, {66003, true}}));
+        QVERIFY(overlay());
+
+        // The stream start settles only when the launcher says so; the launcher here finishes its
+        // task at once, so the button follows the wait's end as well.
+        scene.click(summary(0));
+        QTRY_COMPARE(search->expandedIndex(), 0);
+        QTRY_VERIFY(rowPart(0, QStringLiteral("searchStream")));
+        scene.click(rowPart(0, QStringLiteral("searchStream")));
+        scene.click(rowPart(0, QStringLiteral("searchStream")));
+        QTRY_VERIFY(starts >= 1);
+        QVERIFY(overlay());
+    }
+
+    void streamShowsLoadingUntilTheLauncherSettles()
+    {
+        int starts = 0;
+        std::function<void()> settleStream;
+        QObject release;
+        SlotScope stream(PosterActionSlots::startStream(),
+                         [&](QQuickItem *, qint64, QString, QString, std::function<void()> onSettled) -> QCoro::Task<void> {
+                             ++starts;
+                             settleStream = onSettled;
+                             co_await qCoro(&release, &QObject::objectNameChanged);
+                         });
+        QVERIFY(openOverlay());
+        SearchController *search = controller();
+        type(QStringLiteral("star"));
+        QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("results"), 5000);
+        QTest::qWait(150); // the rows laid out before they are clicked
+        const int row = firstTitleRow();
+        scene.click(summary(row));
+        QTRY_VERIFY(rowPart(row, QStringLiteral("searchStream")));
+        QQuickItem *button = rowPart(row, QStringLiteral("searchStream"));
+        scene.click(button);
+        scene.click(button);
+        QTRY_COMPARE(starts, 1);
+        QCOMPARE(button->property("label").toString(), QStringLiteral("Loading"));
+        QTest::qWait(200);
+        scene.frame(QStringLiteral("search_stream_loading"));
+        settleStream();
+        QTRY_COMPARE(button->property("label").toString(), QStringLiteral("Stream"));
+        release.setObjectName(QStringLiteral("go"));
+        QTest::qWait(50);
+        QCOMPARE(starts, 1);
+    }
+
+    void narrowWindowOpensFromTheDock()
+    {
+        QVERIFY(scene.resize(800, 800));
+        QQuickItem *dockSearch = visible(QStringLiteral("dockItem:Search"));
+        if (!dockSearch)
+            QSKIP("no Search item in the dock");
+        scene.click(dockSearch);
+        QTRY_VERIFY(controller());
+        // Every opening starts afresh, with the real pause.
+        QCOMPARE(controller()->debounceInterval(), SearchController::kDebounceMs);
+        QCOMPARE(controller()->categoryLabel(), QStringLiteral("All"));
+        QTRY_VERIFY(visible(QStringLiteral("searchField"))->hasActiveFocus());
+        type(QStringLiteral("star"));
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->face(), QStringLiteral("results"), 5000);
+        QCOMPARE(controller()->text(), QStringLiteral("star"));
+        scene.click(summary(firstTitleRow()));
+        QTest::qWait(300);
+        scene.frame(QStringLiteral("search_results_narrow"));
+        QQuickItem *panel = visible(QStringLiteral("searchPanel"));
+        QVERIFY(panel->width() <= 800 - 24);
+    }
+};
+
+QUINTARO_SHELL_TEST_MAIN(TestSearchOverlay)
+#include "test_search_overlay.moc"
