@@ -11,12 +11,12 @@
 #include "core/stream/stream_api.h"
 #include "core/telemetry/scheduler.h"
 #include "core/utils/later_delete.h"
+#include "core/utils/settle_latch.h"
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/app_snack_bar.h"
 #include "features/player/data/audio_tags.h"
 #include "features/player/data/player_data_log.h"
 #include "features/player/data/stream_ranking.h"
-#include "features/player/launch_gate.h"
 #include "features/player/launcher_services.h"
 #include "features/player/link_probe.h"
 #include "features/player/open_player.h"
@@ -76,7 +76,7 @@ void fail(Launch &launch, const LauncherServices &services, const Failure &failu
     showAppSnackBar(launch.view, std::move(message));
 }
 
-QCoro::Task<void> refreshThenOpen(PlaybackProgressSync *sync, QPointer<LaunchGate> gate)
+QCoro::Task<void> refreshThenOpen(PlaybackProgressSync *sync, QPointer<SettleLatch> gate)
 {
     QCoro::Task<void> refreshing = sync->refresh();
     co_await std::move(refreshing);
@@ -87,8 +87,8 @@ QCoro::Task<void> refreshThenOpen(PlaybackProgressSync *sync, QPointer<LaunchGat
 // The progress mirror's refresh, bounded: a time-out counts as done.
 QCoro::Task<void> boundedRefresh(PlaybackProgressSync *sync, Scheduler *scheduler)
 {
-    LaterPtr<LaunchGate> gate(new LaunchGate);
-    QPointer<LaunchGate> weak(gate.get());
+    LaterPtr<SettleLatch> gate(new SettleLatch);
+    QPointer<SettleLatch> weak(gate.get());
     refreshThenOpen(sync, weak);
     std::optional<Scheduler::Id> bound;
     if (scheduler && !gate->isOpen())
@@ -97,7 +97,7 @@ QCoro::Task<void> boundedRefresh(PlaybackProgressSync *sync, Scheduler *schedule
                 weak->open();
         });
     if (!gate->isOpen())
-        co_await qCoro(gate.get(), &LaunchGate::opened);
+        co_await qCoro(gate.get(), &SettleLatch::opened);
     if (bound)
         scheduler->cancel(*bound);
 }

@@ -2,7 +2,9 @@
 
 #include <QObject>
 
-// A one-shot gate that a coroutine waits on: open() lets it through once; later calls do nothing.
+// A one-shot gate that a coroutine waits on (check isOpen(), then qCoro(latch, &SettleLatch::opened)):
+// open() lets it through once; later calls do nothing. It lets a wait end by whichever comes first,
+// the work or a timer.
 class SettleLatch : public QObject
 {
     Q_OBJECT
