@@ -683,10 +683,18 @@ QCoro::Task<void> MpvPlayer::switchOutputOn(bool hardware)
     co_await waitForContext;
     if (!self)
         throw MpvError(disposedPlayerText(QStringLiteral("video output")).toStdString());
-    // The render context exists now: only then may the core pick a video output.
+    // The render context exists now: only then may the core pick a video output. Each answer
+    // comes back through the event loop, where the player may already have been deleted.
+    const auto gone = [&self] {
+        if (!self)
+            throw MpvError(disposedPlayerText(QStringLiteral("video output")).toStdString());
+    };
     co_await setProperty(QStringLiteral("vo"), QStringLiteral("libmpv"));
+    gone();
     co_await setProperty(QStringLiteral("hwdec"), hardware ? QStringLiteral("auto") : QStringLiteral("no"));
+    gone();
     co_await setProperty(QStringLiteral("vid"), QStringLiteral("auto"));
+    gone();
     m_outputReady = true;
 }
 
