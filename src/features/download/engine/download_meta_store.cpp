@@ -48,7 +48,9 @@ QCoro::Task<void> DownloadMetaStore::readStored()
             if (!value.is_object())
                 continue;
             try {
-                records[id] = DownloadMeta::fromJson(value).toJson();
+                DownloadMeta meta = DownloadMeta::fromJson(value);
+                records[id] = meta.toJson();
+                m_decoded.insert(QString::fromStdString(id), std::move(meta));
             } catch (const FormatError &e) {
                 damaged = true; // one bad record costs that record
                 qCWarning(lcDownload).noquote() << "dropped a stored download record:" << QString::fromUtf8(e.what());
@@ -72,9 +74,7 @@ void DownloadMetaStore::write()
 QCoro::Task<QMap<QString, DownloadMeta>> DownloadMetaStore::all()
 {
     co_await load();
-    QMap<QString, DownloadMeta> out;
-    for (const auto &[id, value] : m_records.items())
-        out.insert(QString::fromStdString(id), DownloadMeta::fromJson(value));
+    QMap<QString, DownloadMeta> out = m_decoded;
     co_return out;
 }
 
@@ -82,6 +82,7 @@ QCoro::Task<void> DownloadMetaStore::remember(QString id, DownloadMeta meta)
 {
     co_await load();
     m_records[id.toStdString()] = meta.toJson();
+    m_decoded.insert(id, std::move(meta));
     write();
 }
 
@@ -96,10 +97,15 @@ QCoro::Task<void> DownloadMetaStore::rekey(QString from, QString to, std::option
         kept = m_records[old];
         m_records.erase(old);
     }
-    if (record)
+    std::optional<DownloadMeta> keptMeta = m_decoded.contains(from) ? std::optional(m_decoded.take(from)) : std::nullopt;
+    if (record) {
         kept = record->toJson();
-    if (kept)
+        keptMeta = std::move(record);
+    }
+    if (kept && keptMeta) {
         m_records[to.toStdString()] = *kept;
+        m_decoded.insert(to, std::move(*keptMeta));
+    }
     write();
 }
 
@@ -108,7 +114,9 @@ QCoro::Task<void> DownloadMetaStore::forget(QList<QString> ids)
     co_await load();
     if (ids.isEmpty())
         co_return;
-    for (const QString &id : std::as_const(ids))
+    for (const QString &id : std::as_const(ids)) {
         m_records.erase(id.toStdString());
+        m_decoded.remove(id);
+    }
     write();
 }

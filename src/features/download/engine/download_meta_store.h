@@ -40,5 +40,7 @@ private:
 
     DownloadStore &m_store;
     Json m_records = Json::object();
+    // The same records decoded once: the Downloads screen asks for all of them on every poll.
+    QMap<QString, DownloadMeta> m_decoded;
     SharedTask<void> m_loading;
 };
