@@ -23,6 +23,7 @@
 #include "support/isolate_state.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <clocale>
@@ -83,8 +84,10 @@ struct AppPlayer {
     {
         watched = std::make_unique<Watched>();
         const qint64 started = monotonicNs();
+        // From the start, as the bare core plays: the stand-in keeps a saved position for this title.
         PlayerRequest request;
         request.options = {rig.option};
+        request.startOver = true;
         watched->run(openPlayer(scene.shell(), rig.film, std::nullopt, QStringLiteral("Bench"), std::move(request)));
         if (!waitFor([&] { return drawnFrames() > 0; }, 30'000))
             return -1;
@@ -202,6 +205,7 @@ int runTiming(int rounds)
 
     // The command line, from launch to exit, on a lease of its own.
     QList<double> cliMs;
+    int cliExit = -1;
     const QStringList cliArguments{QStringLiteral("--no-config"), QStringLiteral("--frames=1")};
     for (int round = -1; round < rounds; ++round) {
         const auto session = rig.claim();
@@ -214,18 +218,20 @@ int runTiming(int rounds)
         const bool ended = mpv.waitForFinished(60'000);
         const double ms = msSince(started);
         rig.close(*session);
-        if (!ended || mpv.exitCode() != 0) {
-            std::fprintf(stderr, "[bench] mpv did not end cleanly: %s\n", mpv.readAll().right(400).constData());
+        // Without an audio device mpv ends with 2 after the frame; only a crash or a hang spoils the run.
+        if (!ended || mpv.exitStatus() != QProcess::NormalExit) {
+            std::fprintf(stderr, "[bench] mpv did not end: %s\n", mpv.readAll().right(400).constData());
             break;
         }
+        cliExit = mpv.exitCode();
         if (round >= 0)
             cliMs << ms;
     }
 
     std::printf("timing rounds=%d app_median=%.1f app_p90=%.1f bare_median=%.1f bare_p90=%.1f cli_median=%.1f "
-                "cli_n=%d\n",
+                "cli_n=%d cli_exit=%d\n",
                 rounds, median(appMs), percentile(appMs, 0.9), median(bareMs), percentile(bareMs, 0.9),
-                median(cliMs), int(cliMs.size()));
+                median(cliMs), int(cliMs.size()), cliExit);
     std::fflush(stdout);
     MacWindow::instance().attach(nullptr);
     return 0;
@@ -259,6 +265,13 @@ int runSoak(bool program, int soakS)
             return seconds;
         };
     }
+    // A line every 30 s on stderr: where playback is and what the process holds.
+    QTimer report;
+    QObject::connect(&report, &QTimer::timeout, &report, [&] {
+        std::fprintf(stderr, "[bench] %s: position %.1f s, resident %.1f MiB\n", program ? "program" : "bare",
+                     position(), double(residentKb()) / 1024.0);
+    });
+    report.start(qEnvironmentVariableIntValue("QUINTARO_BENCH_REPORT_MS") > 0 ? qEnvironmentVariableIntValue("QUINTARO_BENCH_REPORT_MS") : 30'000);
     QTest::qWait(kFirstMinuteS * 1000);
     const qint64 first = residentKb();
     const double firstPosition = position();
@@ -344,8 +357,8 @@ int drive(int argc, char *argv[])
     std::printf("bare libmpv (create, claim, loadfile, first frame): median %.0f ms, p90 %.0f ms\n", bareMedian,
                 field(times, "bare_p90"));
     std::printf("ratio %.2f (goal <= 1.30)\n", bareMedian > 0 ? appMedian / bareMedian : 0.0);
-    std::printf("mpv --no-config --frames=1 <claimed URL>, launch to exit: median %.0f ms (%d runs)\n",
-                field(times, "cli_median"), int(field(times, "cli_n")));
+    std::printf("mpv --no-config --frames=1 <claimed URL>, launch to exit: median %.0f ms (%d runs, exit code %d)\n",
+                field(times, "cli_median"), int(field(times, "cli_n")), int(field(times, "cli_exit")));
     const double appFirst = field(appSoak, "rss_first_kb") / 1024.0;
     const double appLast = field(appSoak, "rss_last_kb") / 1024.0;
     const double bareFirst = field(bareSoak, "rss_first_kb") / 1024.0;

@@ -164,7 +164,9 @@ struct PlayerRig {
         rig = std::make_unique<AuthRig>(origin);
         if (!rig->signIn(kAda))
             return false;
-        streams = std::make_unique<StreamApi>(rig->client, rig->clock);
+        // Real timers need real time on both ends: the lease's expiry is read against the clock the
+        // renewal is scheduled on.
+        streams = std::make_unique<StreamApi>(rig->client, realTimers ? Clock::system() : static_cast<Clock &>(rig->clock));
         scheduler = std::make_unique<ManualScheduler>(rig->clock);
         const auto examples = control("GET", QStringLiteral("/__control/stream/examples"));
         film = examples.at("movie").get<qint64>();
@@ -179,7 +181,9 @@ struct PlayerRig {
         option.resolutionLabel = c.resolution;
         // Every claim hands out the 1080p clip; a lease outlives the run, so no renewal reopens it.
         control("POST", QStringLiteral("/__control/stream/settings"),
-                Json{{"media", kClipName}, {"lifetimeMs", 3'600'000}, {"nowMs", rig->clock.nowMs()}});
+                Json{{"media", kClipName},
+                     {"lifetimeMs", 3'600'000},
+                     {"nowMs", realTimers ? Json(nullptr) : Json(rig->clock.nowMs())}});
         PlayerServices::replace(PlayerServices{streams.get(), realTimers ? &Scheduler::system() : scheduler.get(), &rig->continueWatching, &appStates,
                                                &MacWindow::instance(), &pip});
         return true;

@@ -87,6 +87,7 @@ int main(int argc, char *argv[])
     Watched watched;
     PlayerRequest request;
     request.options = {rig.option};
+    request.startOver = true;
     watched.run(openPlayer(scene.shell(), rig.film, std::nullopt, QStringLiteral("Bench"), std::move(request)));
     QQuickItem *video = nullptr;
     PlayerController *controller = nullptr;
