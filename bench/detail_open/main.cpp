@@ -1,0 +1,304 @@
+// The title page opened the way a card opens it, in the program's root view, with a warm
+// catalogue cache (the title's detail, similar titles and reviews stored by an earlier visit, its
+// backdrop in the image cache), against a bare Qt Quick page pushed on a bare StackView with the
+// same title, plot and backdrop (through the same image cache), in the same run:
+//  - from openContentDetail to the first frame showing the title, the plot, the actions and the
+//    credits; the bare page to the first frame showing its title, plot and backdrop;
+//  - and the page's time to all its sections (ratings, reviews, "More like this" loaded and laid
+//    out).
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- bash -c
+//     'echo -n x | gnome-keyring-daemon --unlock --components=secrets >/dev/null;
+//      build/bench/detail_open/bench_detail_open [rounds]'
+
+#include "features/shell/shell_scene.h"
+
+#include "core/theme/app_fonts.h"
+#include "features/content/content_detail_controller.h"
+#include "features/home/title_opener.h"
+#include "support/isolate_state.h"
+#include "support/stand_in.h"
+
+#include <QElapsedTimer>
+#include <QQmlComponent>
+#include <QTest>
+
+#include <algorithm>
+#include <atomic>
+#include <clocale>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+namespace {
+
+constexpr int kDefaultRounds = 15;
+
+qint64 monotonicNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+double percentile(QList<double> values, double p)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values.at(std::min<qsizetype>(values.size() - 1, qsizetype(p * double(values.size() - 1) + 0.5)));
+}
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    return true;
+}
+
+QList<QQuickItem *> allItems(QQuickItem *root)
+{
+    QList<QQuickItem *> out;
+    for (QQuickItem *child : root->childItems())
+        out << child << allItems(child);
+    return out;
+}
+
+QQuickItem *shownIn(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem *item : allItems(root))
+        if (item->objectName() == name && item->isVisible() && item->width() > 0 && item->height() > 0)
+            return item;
+    return nullptr;
+}
+
+// Swaps of a window, stamped on the render thread.
+struct SwapClock {
+    std::atomic<qint64> last{0};
+    void watch(QQuickWindow *window)
+    {
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window, [this] { last = monotonicNs(); }, Qt::DirectConnection);
+    }
+    // The first swap after now: the first frame drawn with the state the loop has now.
+    qint64 nextSwap(QQuickWindow *window)
+    {
+        const qint64 now = monotonicNs();
+        window->update();
+        if (!waitFor([&] { return last.load() > now; }, 5000))
+            return -1;
+        return last.load();
+    }
+};
+
+const char *kBare = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import Quintaro.Theme
+import Quintaro.Images
+Window {
+    id: win
+    width: 1280; height: 800; color: AppColors.bg
+    property alias stack: stack
+    function open(title, plot, backdrop) { return stack.push(page, {title: title, plot: plot, backdrop: backdrop}) }
+    function close() { stack.pop() }
+    StackView {
+        id: stack
+        anchors.fill: parent
+        initialItem: Item {}
+    }
+    Component {
+        id: page
+        Item {
+            property string title
+            property string plot
+            property string backdrop
+            readonly property bool shown: image.status === Image.Ready && titleText.text !== ""
+            NetImage {
+                id: image
+                width: parent.width; height: parent.height * 0.8
+                url: backdrop
+                paintedWidth: Window.width
+            }
+            Text {
+                id: titleText
+                x: 48; y: parent.height * 0.45; width: parent.width * 0.5
+                text: title; color: AppColors.fg; font.pixelSize: 48; font.weight: Font.Bold
+                wrapMode: Text.Wrap
+            }
+            Text {
+                anchors.top: titleText.bottom; anchors.topMargin: 16; x: 48; width: parent.width * 0.5
+                text: plot; color: AppColors.fg; font.pixelSize: 16; wrapMode: Text.Wrap; maximumLineCount: 3
+                elide: Text.ElideRight
+            }
+        }
+    }
+}
+)";
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    isolateState("bench_detail_open");
+    if (!qEnvironmentVariableIsSet("QUINTARO_DEVSERVICE"))
+        qputenv("QUINTARO_DEVSERVICE", QUINTARO_DEVSERVICE_PATH);
+    useScratchHome();
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Quintaro"));
+    installAppTheme();
+    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : kDefaultRounds;
+
+    StandIn service;
+    qputenv("QUINTARO_SERVICE_ORIGIN", service.origin().toUtf8());
+    ShellScene scene;
+    if (!scene.load(1280, 800)) {
+        std::fprintf(stderr, "[bench] the root view did not load\n");
+        return 1;
+    }
+    Navigator *navigator = scene.inner();
+    QQuickItem *card = nullptr;
+    if (!navigator || !waitFor([&] { return (card = scene.find(QStringLiteral("homeCard"))) != nullptr; }, 20'000)) {
+        std::fprintf(stderr, "[bench] home showed no card\n");
+        return 1;
+    }
+    const qint64 id = qint64(card->property("contentId").toDouble());
+    const QString cardTitle = card->property("title").toString();
+    auto *home = qobject_cast<QQuickItem *>(navigator->topObject());
+
+    const auto screen = [&] { return ShellScene::screenOf(navigator->topObject()); };
+    const auto controller = [&]() -> ContentDetailController * {
+        QQuickItem *s = navigator->depth() > 1 ? screen() : nullptr;
+        return s ? s->property("page").value<ContentDetailController *>() : nullptr;
+    };
+    const auto firstView = [&] {
+        QQuickItem *s = screen();
+        ContentDetailController *c = controller();
+        QQuickItem *title = shownIn(s, QStringLiteral("detailTitle"));
+        return c && c->hasDetail() && title && !title->property("text").toString().isEmpty()
+               && shownIn(s, QStringLiteral("detailPlot"))
+               && (shownIn(s, QStringLiteral("pageActions")) || shownIn(s, QStringLiteral("streamPill")))
+               && shownIn(s, QStringLiteral("detailCredits"));
+    };
+    const auto allSections = [&] {
+        QQuickItem *s = screen();
+        ContentDetailController *c = controller();
+        return c && c->similarLoaded() && c->reviewsLoaded() && shownIn(s, QStringLiteral("ratingsStrip"))
+               && shownIn(s, QStringLiteral("detailReviews")) && shownIn(s, QStringLiteral("moreLikeThis"));
+    };
+    const auto settle = [] { QTest::qWait(400); };
+    const auto back = [&] {
+        navigator->pop();
+        waitFor([&] { return navigator->depth() == 1; }, 5000);
+        settle();
+    };
+
+    // The visit that warms the caches: every section loaded, the backdrop fetched and decoded.
+    openContentDetail(home, id, cardTitle);
+    if (!waitFor([&] { return allSections(); }, 20'000)) {
+        std::fprintf(stderr, "[bench] the title page did not load\n");
+        return 1;
+    }
+    ContentDetailController *warm = controller();
+    const QString title = warm->detailTitle();
+    const QString plot = warm->plot();
+    const QString backdrop = warm->backdropUrl();
+    QTest::qWait(2000);
+    back();
+
+    QQmlComponent component(scene.engine.get());
+    component.setData(kBare, QUrl(QStringLiteral("qrc:/bench/BarePage.qml")));
+    std::unique_ptr<QObject> bareRoot(component.create());
+    auto *bareWindow = qobject_cast<QQuickWindow *>(bareRoot.get());
+    if (!bareWindow) {
+        std::fprintf(stderr, "[bench] the bare page failed: %s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    SwapClock programSwaps, bareSwaps;
+    programSwaps.watch(scene.window);
+    bareSwaps.watch(bareWindow);
+    bareWindow->show();
+    if (!QTest::qWaitForWindowExposed(bareWindow))
+        return 1;
+    // The bare page's backdrop once, as the program's warm visit had it.
+    QVariant pushed;
+    QMetaObject::invokeMethod(bareRoot.get(), "open", Q_RETURN_ARG(QVariant, pushed), Q_ARG(QVariant, title),
+                              Q_ARG(QVariant, plot), Q_ARG(QVariant, backdrop));
+    waitFor([&] { auto *p = pushed.value<QQuickItem *>(); return p && p->property("shown").toBool(); }, 10'000);
+    QMetaObject::invokeMethod(bareRoot.get(), "close");
+    settle();
+
+    QList<double> programMs, sectionsMs, bareMs;
+    const auto runProgram = [&]() -> bool {
+        scene.window->raise();
+        scene.window->requestActivate();
+        settle();
+        const qint64 started = monotonicNs();
+        openContentDetail(home, id, cardTitle);
+        if (!waitFor(firstView, 10'000))
+            return false;
+        const qint64 first = programSwaps.nextSwap(scene.window);
+        if (!waitFor(allSections, 10'000))
+            return false;
+        const qint64 all = programSwaps.nextSwap(scene.window);
+        if (first < 0 || all < 0)
+            return false;
+        programMs << double(first - started) / 1e6;
+        sectionsMs << double(all - started) / 1e6;
+        back();
+        return true;
+    };
+    const auto runBare = [&]() -> bool {
+        bareWindow->raise();
+        bareWindow->requestActivate();
+        settle();
+        const qint64 started = monotonicNs();
+        QVariant page;
+        QMetaObject::invokeMethod(bareRoot.get(), "open", Q_RETURN_ARG(QVariant, page), Q_ARG(QVariant, title),
+                                  Q_ARG(QVariant, plot), Q_ARG(QVariant, backdrop));
+        if (!waitFor([&] { auto *p = page.value<QQuickItem *>(); return p && p->property("shown").toBool(); },
+                     10'000))
+            return false;
+        const qint64 first = bareSwaps.nextSwap(bareWindow);
+        if (first < 0)
+            return false;
+        bareMs << double(first - started) / 1e6;
+        QMetaObject::invokeMethod(bareRoot.get(), "close");
+        settle();
+        return true;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        const bool ok = round % 2 == 0 ? runProgram() && runBare() : runBare() && runProgram();
+        if (!ok) {
+            std::fprintf(stderr, "[bench] a page did not show in time\n");
+            return 1;
+        }
+    }
+
+    const double programMedian = percentile(programMs, 0.5);
+    const double bareMedian = percentile(bareMs, 0.5);
+    std::printf("title %lld \"%s\", %d rounds, warm catalogue and image caches\n", static_cast<long long>(id),
+                qPrintable(title), rounds);
+    std::printf("openContentDetail to title, plot, actions and credits shown: median %.1f ms, p90 %.1f ms\n",
+                programMedian, percentile(programMs, 0.9));
+    std::printf("openContentDetail to all sections shown: median %.1f ms, p90 %.1f ms\n",
+                percentile(sectionsMs, 0.5), percentile(sectionsMs, 0.9));
+    std::printf("bare StackView page (title, plot, backdrop): median %.1f ms, p90 %.1f ms\n", bareMedian,
+                percentile(bareMs, 0.9));
+    std::printf("ratio %.2f (goal <= 1.50)\n", bareMedian > 0 ? programMedian / bareMedian : 0.0);
+    std::fflush(stdout);
+    bareRoot.reset();
+    scene.unload();
+    return 0;
+}
