@@ -23,7 +23,7 @@ Tactile {
     }
 
     function openMenu() {
-        if (!root.window || pill.width <= 0 || pill.height <= 0)
+        if (pill.width <= 0 || pill.height <= 0)
             return
         const items = options.map(o => [o.value, o.label])
         const layer = LiquidMenu.show(root, pill, items, selected, {}, value => {

@@ -72,7 +72,7 @@ Item {
     Rectangle { anchors.fill: parent; color: AppColors.bg }
 
     component ViewToggle: Rectangle {
-        id: toggle
+        id: viewToggle
         property bool listView: false
         signal picked(bool listView)
         objectName: "viewToggle"
@@ -91,7 +91,7 @@ Item {
                 Tactile {
                     id: well
                     required property var modelData
-                    readonly property bool selected: modelData.list === toggle.listView
+                    readonly property bool selected: modelData.list === viewToggle.listView
                     objectName: modelData.list ? "listViewWell" : "gridViewWell"
                     width: 36
                     height: 32
@@ -99,7 +99,7 @@ Item {
                     Accessible.name: modelData.label
                     Accessible.checkable: true
                     Accessible.checked: selected
-                    onTap: toggle.picked(modelData.list)
+                    onTap: viewToggle.picked(modelData.list)
                     Rectangle {
                         anchors.fill: parent
                         radius: 16
@@ -192,13 +192,13 @@ Item {
                     RailDropdown {
                         objectName: "sortDropdown"
                         visible: controller.sortChoiceShown
-                        width: Math.min(implicitWidth, parent.width - toggle.width - 12)
+                        width: Math.min(implicitWidth, parent.width - viewSwitch.width - 12)
                         options: ["Default", "Rating", "Year", "Votes", "Title", "Runtime"].map(n => ({ value: n, label: n }))
                         selected: controller.filters.sort
                         onPicked: (value) => controller.pickSort(value)
                     }
                     ViewToggle {
-                        id: toggle
+                        id: viewSwitch
                         anchors.right: parent.right
                         listView: controller.listView
                         onPicked: (list) => controller.setListView(list)

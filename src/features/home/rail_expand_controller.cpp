@@ -111,6 +111,11 @@ void RailExpandController::setSeed(const QVariantList &seed)
 
 void RailExpandController::componentComplete()
 {
+    // Every property is set by now: the first look (a first load's skeleton, rail-sized cards
+    // of a page that flies in) is right at once.
+    m_inFlight = !m_heroScope.isEmpty();
+    recompute();
+    emit flightChanged();
     // Started once the page's own properties (its seed among them) have all been set.
     QMetaObject::invokeMethod(
         this,
@@ -118,9 +123,6 @@ void RailExpandController::componentComplete()
             if (m_started)
                 return;
             m_started = true;
-            m_inFlight = !m_heroScope.isEmpty();
-            recompute();
-            emit flightChanged();
             if (config().hasLoader)
                 fetch();
             if (serverFiltered() || m_clientFilters)

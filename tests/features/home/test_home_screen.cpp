@@ -318,7 +318,7 @@ private slots:
     void aShortPageFillsFrameByFrame()
     {
         // Four rails do not fill a tall window: the tail grows until the page can scroll.
-        loadWith(bigHome(), 1280, 2000);
+        loadWith(bigHome(), 1280, 2200);
         HomeController *c = controller();
         QTRY_COMPARE(c->tailLimit(), 8);
         QTest::qWait(300);

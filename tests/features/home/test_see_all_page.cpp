@@ -109,8 +109,9 @@ class TestSeeAllPage : public QObject
     RailExpandController *open(const QVariantMap &props, QQuickItem **page = nullptr,
                                const RailExpandController::PageLoader &loader = {})
     {
-        Navigator *nav = scene.inner();
-        if (nav->push(QUrl(QString::fromLatin1(kPage)), props, false) < 0)
+        // The wide layout's content navigator, or the root one in the narrow layout.
+        Navigator *nav = scene.inner() ? scene.inner() : scene.root();
+        if (!nav || nav->push(QUrl(QString::fromLatin1(kPage)), props, false) < 0)
             return nullptr;
         auto *item = qobject_cast<QQuickItem *>(nav->topObject());
         if (page)
@@ -212,11 +213,21 @@ private slots:
         QTest::qWait(600);
         scene.frame(QStringLiteral("see_all_rows_1280"));
 
-        // Narrow: the dock layout, two columns at least.
-        QVERIFY(scene.resize(600, 800));
+        // Back to the grid from its well.
         scene.click(findIn(page, QStringLiteral("gridViewWell")));
         QTRY_COMPARE(c->face(), QStringLiteral("grid"));
-        QTest::qWait(600);
+
+        // Narrow: the dock layout, two columns at least.
+        scene.unload();
+        QVERIFY(scene.load(600, 800));
+        c = open({{"title", "Hundred Picks"}, {"seed", m_seed}, {"loader", watchTypeLoader()},
+                  {"slug", QString::fromLatin1(kPool)}, {"withStatus", true}},
+                 &page);
+        QVERIFY(c);
+        QTRY_COMPARE(c->itemCount(), m_expectedItems);
+        QTRY_VERIFY(findIn(page, QStringLiteral("seeAllCard")));
+        QVERIFY(page->property("columns").toInt() >= 2);
+        QTest::qWait(800);
         scene.frame(QStringLiteral("see_all_grid_600"));
     }
 
@@ -392,6 +403,7 @@ private slots:
         scene.click(rating);
         QTRY_COMPARE(c->state().filters.sort, QStringLiteral("Rating"));
         QTRY_VERIFY(!dropdown->property("open").toBool());
+        QTRY_VERIFY(!scene.find(QStringLiteral("liquidMenuPanel")));
         QCOMPARE(findIn(dropdown, QStringLiteral("railDropdownLabel"))->property("text").toString(), QStringLiteral("Rating"));
         // The pill keeps its width whatever is chosen.
         QCOMPARE(dropdown->width(), width);
@@ -427,10 +439,9 @@ private slots:
         QTRY_COMPARE(scene.inner()->depth(), 2);
         auto *page = qobject_cast<QQuickItem *>(scene.inner()->topObject());
         auto *c = page->property("controller").value<RailExpandController *>();
-        QVERIFY(c->inFlight());
         // Rail-sized while flying, the column's width once settled.
-        QTRY_VERIFY(findIn(page, QStringLiteral("seeAllCard")));
-        QCOMPARE(findIn(page, QStringLiteral("seeAllCard"))->width(), 153.6);
+        QTRY_VERIFY(c->inFlight());
+        QCOMPARE(page->property("cardWidth").toDouble(), 153.6);
         QTRY_VERIFY(!c->inFlight());
         const double column = page->property("columnWidth").toDouble();
         QTRY_COMPARE(findIn(page, QStringLiteral("seeAllCard"))->width(), column);
@@ -451,7 +462,8 @@ private slots:
         scene.frame(QStringLiteral("see_all_latest"));
         // Closing snaps them back to the rail's width at once.
         scene.key(Qt::Key_Escape);
-        QTRY_VERIFY(c->reversing());
+        QVERIFY(c->reversing());
+        QCOMPARE(page->property("cardWidth").toDouble(), 153.6);
         QCOMPARE(findIn(page, QStringLiteral("seeAllCard"))->width(), 153.6);
         QTRY_COMPARE(scene.inner()->depth(), 1);
     }
