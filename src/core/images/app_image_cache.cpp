@@ -31,6 +31,7 @@
 namespace {
 
 constexpr int kTransferTimeoutMs = 30'000;
+constexpr qint64 kReadBufferBytes = 256 * 1024;
 constexpr int kMaxRedirects = 5;
 
 // Images are public: the session's cookies never go with them, and nothing the CDN sets is kept.
@@ -303,7 +304,17 @@ QCoro::Task<QByteArray> AppImageCache::download(QString url, QString diskKey)
         if (known)
             cap(length);
     });
-    connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [cap](qint64 received, qint64) { cap(received); });
+    // The body is taken as it arrives through a bounded buffer: without a bound, Qt's network
+    // thread keeps reading a body that floods in and reports nothing until it pauses, so the cap
+    // would see the bytes only when they are all in memory (or the transfer timeout ends it).
+    reply->setReadBufferSize(kReadBufferBytes);
+    auto body = std::make_shared<QByteArray>();
+    connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [r = reply.get(), body, cap, tooLarge] {
+        if (*tooLarge)
+            return;
+        body->append(r->readAll());
+        cap(body->size());
+    });
     co_await reply.get();
     if (!self || !reply)
         co_return QByteArray();
@@ -313,7 +324,7 @@ QCoro::Task<QByteArray> AppImageCache::download(QString url, QString diskKey)
     if (*tooLarge)
         qCWarning(lcImages, "an image download passed %lld bytes and was stopped", m_maxDownloadBytes);
     else if (status >= 200 && status < 300 && reply->error() == QNetworkReply::NoError)
-        bytes = reply->readAll();
+        bytes = *body + reply->readAll();
     else
         qCDebug(lcImages, "an image download failed (status %d, error %d)", status, int(reply->error()));
     reply->deleteLater();

@@ -9,7 +9,7 @@ DetailActions {
     property var page
 
     readonly property int revision: InteractionsStore.revision
-    readonly property int contentId: page && page.hasDetail ? page.contentId : 0
+    readonly property real contentId: page && page.hasDetail ? page.contentId : 0
 
     trailerUrl: page ? page.trailerUrl : ""
     inWatchlist: revision >= 0 && InteractionsStore.has("watchlist", contentId)
