@@ -21,7 +21,11 @@ struct ShippedFamily {
 // The files behind "Lufga" are an open family of the same geometric kind; the files keep their
 // own internal names ("Outfit ...", "Geist Mono"), so each family is mapped onto the name the
 // views use.
-constexpr ShippedFamily kFamilies[] = {{"Lufga", "Lufga-"}, {"GeistMono", "GeistMono-"}, {"Urbanist", "Urbanist-"}};
+// "Fraunces" draws the wordmark only: one weight, upright and italic.
+constexpr ShippedFamily kFamilies[] = {{"Lufga", "Lufga-"},
+                                       {"GeistMono", "GeistMono-"},
+                                       {"Urbanist", "Urbanist-"},
+                                       {"Fraunces", "Fraunces-"}};
 
 constexpr char kFontFolder[] = ":/quintaro/fonts";
 

@@ -10,6 +10,9 @@ Tactile {
     property string title
     property string posterUrl
     property real cardWidth: 153.6
+    // The width the poster image is requested and decoded for; a card that grows out of a rail
+    // card keeps asking for the rail's pixels, so the image the rail holds serves it.
+    property real posterPaintedWidth: cardWidth
     // 0: no id, so no poster actions. Ids are 64-bit: a real holds every id up to 2^53 exactly,
     // where a QML int would wrap past 2^31.
     property real contentId: 0
@@ -46,7 +49,7 @@ Tactile {
                 anchors.fill: parent
                 radius: 14
                 url: root.posterUrl
-                paintedWidth: root.cardWidth
+                paintedWidth: root.posterPaintedWidth
             }
             AppIcon {
                 objectName: "posterFailed"

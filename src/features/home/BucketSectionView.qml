@@ -1,5 +1,6 @@
 import QtQuick
 import Quintaro.Home
+import Quintaro.Widgets
 
 // A tail row with buckets: the chosen bucket's rail and the chooser beside the title.
 PosterRailSection {
@@ -25,7 +26,7 @@ PosterRailSection {
         RailDropdown {
             options: root.section.buckets
             selected: root.section.slug
-            onPicked: (slug) => root.section.pick(slug)
+            onPicked: (value) => root.section.pick(value)
         }
     }
 }

@@ -71,29 +71,30 @@ Item {
                 visible: root.wide
                 width: parent.width
                 height: visible ? 34 + 22 + 12 : 0
-                AppText {
+                QuintoWordmark {
                     objectName: "homeWordmark"
                     x: 16
-                    y: 22
-                    height: 34
-                    verticalAlignment: Text.AlignVCenter
-                    text: "Quintaro"
-                    font: AppTypography.head(22, { weight: 700 })
+                    y: 22 + (34 - height) / 2
+                    fontSize: 24
                 }
                 TypeFilterBar {
-                    anchors.horizontalCenter: parent.horizontalCenter
+                    // The middle of the header band, clear of the wordmark on either side.
+                    x: 150
+                    width: parent.width - 300
+                    centred: true
                     y: 22 + (34 - height) / 2
                     selected: controller.typeFilter
                     onPicked: (slug) => controller.setTypeFilter(slug)
                 }
             }
-            HomeHeader { visible: !root.wide; width: parent.width; height: visible ? implicitHeight : 0 }
+            HomeHeader { visible: !root.wide; controller: root.controller; width: parent.width; height: visible ? implicitHeight : 0 }
             UpdateBanner { width: parent.width }
             Item { visible: !root.wide; width: 1; height: 6 }
             TypeFilterBar {
                 visible: !root.wide
-                x: 16
-                height: visible ? implicitHeight : 0
+                x: 6
+                width: parent.width - 12
+                height: visible ? 34 : 0
                 selected: controller.typeFilter
                 onPicked: (slug) => controller.setTypeFilter(slug)
             }

@@ -1,40 +1,82 @@
 import QtQuick
 import Quintaro.Theme
 import Quintaro.Widgets
+import Quintaro.Home
 
-// The type filter as plain chips until its own bar arrives.
-Row {
+// The home page's five type chips. The row keeps its natural size and is scaled down to fit a
+// narrower bar, never up; every tap is reported, the chosen chip's included.
+Item {
     id: root
     objectName: "typeFilterBar"
+    // The chosen filter's slug.
     property string selected: "all"
+    property bool centred: false
     signal picked(string slug)
-    spacing: 6
 
-    Repeater {
-        model: [{ slug: "all", label: "All" }, { slug: "movie", label: "Movie" }, { slug: "series", label: "TV Show" },
-                { slug: "anime", label: "Anime" }, { slug: "asian", label: "Asian" }]
-        Tactile {
-            id: chipTap
-            required property var modelData
-            objectName: "typeFilter_" + modelData.slug
-            width: chip.width
-            height: chip.height
-            onTap: root.picked(modelData.slug)
-            Rectangle {
+    readonly property real fit: row.implicitWidth > 0 ? Math.min(1, Math.max(0, width - 20) / row.implicitWidth) : 1
+
+    implicitWidth: row.implicitWidth + 20
+    implicitHeight: 34
+    height: 34
+
+    function glyphOf(value) {
+        switch (value) {
+        case "movie": return Icons.typeMovie
+        case "tvShow": return Icons.typeSeries
+        case "anime": return Icons.typeAnime
+        case "asian": return Icons.typeAsian
+        default: return Icons.typeAll
+        }
+    }
+
+    Row {
+        id: row
+        objectName: "typeFilterRow"
+        spacing: 4
+        scale: root.fit
+        transformOrigin: root.centred ? Item.Center : Item.Left
+        x: root.centred ? (root.width - implicitWidth) / 2 : 10
+        anchors.verticalCenter: parent.verticalCenter
+
+        Repeater {
+            model: ContentTypeFilters.all
+            Tactile {
                 id: chip
-                readonly property bool current: chipTap.modelData.slug === root.selected
-                width: chipLabel.implicitWidth + 24
-                height: 32
-                radius: height / 2
-                color: current ? AppColors.fg : AppColors.control
-                border.width: current ? 0 : 1
-                border.color: AppColors.border
-                AppText {
-                    id: chipLabel
+                required property var modelData
+                readonly property bool current: modelData.slug === root.selected
+                objectName: "typeFilter_" + modelData.slug
+                width: chipRow.implicitWidth + 20
+                height: 34
+                pressedScale: 0.955
+                focusRadius: 17
+                Accessible.name: modelData.label
+                Accessible.checked: current
+                onTap: root.picked(modelData.slug)
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 17
+                    color: chip.current ? AppColors.brand : "transparent"
+                    border.width: 1
+                    border.color: chip.current ? AppColors.brand : AppColors.border
+                    Behavior on color { enabled: !Motion.animationsOff; ColorAnimation { duration: 160 } }
+                    Behavior on border.color { enabled: !Motion.animationsOff; ColorAnimation { duration: 160 } }
+                }
+                Row {
+                    id: chipRow
                     anchors.centerIn: parent
-                    text: chipTap.modelData.label
-                    font: AppTypography.body(12.5, { weight: 500 })
-                    color: chip.current ? AppColors.bg : AppColors.fg
+                    spacing: 5
+                    AppIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        size: 14
+                        icon: root.glyphOf(chip.modelData.value)
+                        color: chip.current ? AppColors.bg : AppColors.fg
+                    }
+                    AppText {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: chip.modelData.label
+                        font: AppTypography.body(12.5, { weight: 500 })
+                        color: chip.current ? AppColors.bg : AppColors.fg
+                    }
                 }
             }
         }

@@ -16,7 +16,8 @@ QVariantList BucketSection::buckets() const
 {
     QVariantList list;
     for (const ApiBucket &b : m_buckets)
-        list.push_back(QVariantMap{{QStringLiteral("slug"), b.slug}, {QStringLiteral("label"), b.label}});
+        list.push_back(QVariantMap{{QStringLiteral("value"), b.slug}, {QStringLiteral("slug"), b.slug},
+                                   {QStringLiteral("label"), b.label}});
     return list;
 }
 

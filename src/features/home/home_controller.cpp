@@ -7,6 +7,7 @@
 #include "core/utils/log.h"
 #include "core/widgets/app_snack_bar.h"
 #include "features/home/bucket_section.h"
+#include "features/home/next_watch_section.h"
 #include "features/home/push_expand.h"
 #include "features/home/title_maps.h"
 #include "features/home/trending_section.h"
@@ -23,6 +24,8 @@ constexpr char kRailExpandScreen[] = "qrc:/Quintaro/Home/RailExpandScreen.qml";
 constexpr char kCollectionScreen[] = "qrc:/Quintaro/Collection/CollectionScreen.qml";
 constexpr char kFranchisesScreen[] = "qrc:/Quintaro/Collection/FranchisesScreen.qml";
 constexpr char kLoginScreen[] = "qrc:/Quintaro/Auth/LoginScreen.qml";
+constexpr char kBrowseScreen[] = "qrc:/Quintaro/Browse/BrowseScreen.qml";
+constexpr char kCirclesScreen[] = "qrc:/Quintaro/Circle/CirclesScreen.qml";
 
 QString str(const char *s)
 {
@@ -71,6 +74,13 @@ HomeController::HomeController(QObject *parent) : HomeController(HomeLoaders::pr
 HomeController::HomeController(HomeLoaders loaders, QObject *parent)
     : QObject(parent), m_loaders(std::move(loaders))
 {
+    connect(this, &HomeController::nextWatchChanged, this, &HomeController::showNextWatch);
+}
+
+void HomeController::showNextWatch()
+{
+    if (auto *section = qobject_cast<NextWatchSection *>(m_sections.section(HomeKeys::nextWatch)))
+        section->setState(nextWatchView(), m_recommendations, m_home ? teaserPosters(*m_home) : QList<ApiContent>{});
 }
 
 HomeController::~HomeController() = default;
@@ -95,7 +105,7 @@ NextWatchView HomeController::nextWatchView() const
     const AuthService &auth = AuthService::instance();
     std::optional<int> shelves;
     if (m_recommendations)
-        shelves = int(m_recommendations->size());
+        shelves = int(m_recommendations->shelves.size());
     return nextWatchViewFor(shelves, m_recommendationsFailed, auth.isRestoring(), auth.isSignedIn());
 }
 
@@ -151,7 +161,7 @@ QCoro::Task<void> HomeController::loadRecommendations()
     m_recommendationsLoading = true;
     m_recommendationsFailed = false;
     emit nextWatchChanged();
-    std::optional<QList<ApiShelf>> answer;
+    std::optional<NextWatchData> answer;
     try {
         answer = co_await m_loaders.recommendations();
     } catch (...) {
@@ -318,6 +328,7 @@ void HomeController::rebuild()
                          });
                          return section;
                      });
+    showNextWatch();
     emit rebuilt();
 }
 
@@ -346,6 +357,18 @@ void HomeController::openSeeAll(QQuickItem *context, HomeSection *section)
             const QVariantMap loader = loaderOf(latest ? QStringLiteral("latest") : QStringLiteral("topRated"),
                                                 {{QStringLiteral("slice"), slice}});
             return railExpand(title, shown, handed, loader, QString(), !latest, latest, false, false);
+        });
+        return;
+    }
+    if (auto *next = qobject_cast<NextWatchSection *>(section)) {
+        const auto shelf = next->shownShelf();
+        if (!shelf)
+            return;
+        // A single shelf goes by the section's name; one of several by its own.
+        const QString title = next->shelfLabels().size() > 1 ? shelf->label : QStringLiteral("Your Next Watch");
+        const QList<ApiContent> titles = shelf->items;
+        pushExpand(context, next->shelfScope(), QUrl(str(kRailExpandScreen)), [=](const std::optional<QString> &handed) {
+            return railExpand(title, titles, handed, {}, QString(), false, false, true, false);
         });
         return;
     }
@@ -410,4 +433,12 @@ void HomeController::openWatchedList(QQuickItem *context)
 void HomeController::signIn(QQuickItem *context)
 {
     pushPlain(context, kLoginScreen, {});
+}
+
+void HomeController::openLibraryPage(QQuickItem *context, const QString &page)
+{
+    if (page == QLatin1String("browse"))
+        pushPlain(context, kBrowseScreen, {});
+    else if (page == QLatin1String("circles"))
+        pushPlain(context, kCirclesScreen, {});
 }

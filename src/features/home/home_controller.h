@@ -53,7 +53,7 @@ public:
     QString nextWatchViewName() const;
     bool recommendationsLoading() const { return m_recommendationsLoading; }
     const std::optional<HomeData> &homeData() const { return m_home; }
-    const std::optional<QList<ApiShelf>> &recommendations() const { return m_recommendations; }
+    const std::optional<NextWatchData> &recommendations() const { return m_recommendations; }
 
     // Loads the page and follows sign-in changes and catalogue refreshes; once.
     void start();
@@ -74,6 +74,8 @@ public:
     Q_INVOKABLE void openFranchises(QQuickItem *context);
     Q_INVOKABLE void openWatchedList(QQuickItem *context);
     Q_INVOKABLE void signIn(QQuickItem *context);
+    // The header menu's choice: "browse" or "circles", in a plain page route.
+    Q_INVOKABLE void openLibraryPage(QQuickItem *context, const QString &page);
     // The "see all" of a rail section.
     void openSeeAll(QQuickItem *context, HomeSection *section);
 
@@ -103,13 +105,15 @@ private:
     void openWatchType(QQuickItem *context, const QString &title, const QString &slug, const QString &scope,
                        const QList<ApiContent> &titles);
     void setRefreshing(bool refreshing);
+    // Hands the recommendations and the face to show to the next-watch section.
+    void showNextWatch();
 
     HomeLoaders m_loaders;
     QPointer<QQuickItem> m_view;
     HomeSectionModel m_sections;
     std::optional<HomeData> m_home;
     bool m_loadFailed = false;
-    std::optional<QList<ApiShelf>> m_recommendations;
+    std::optional<NextWatchData> m_recommendations;
     bool m_recommendationsLoading = false;
     bool m_recommendationsFailed = false;
     QString m_filter = HomeFilter::all;

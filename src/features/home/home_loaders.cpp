@@ -6,9 +6,9 @@
 
 namespace {
 
-std::function<QCoro::Task<QList<ApiShelf>>()> &recommendationsSlot()
+std::function<QCoro::Task<NextWatchData>()> &recommendationsSlot()
 {
-    static std::function<QCoro::Task<QList<ApiShelf>>()> slot;
+    static std::function<QCoro::Task<NextWatchData>()> slot;
     return slot;
 }
 
@@ -18,11 +18,6 @@ QCoro::Task<ContentSlices> topRatedSliced(int limit)
     co_return sliceByType(page.items);
 }
 
-// Until the recommendations arrive with their own part, a signed-in viewer has no shelves.
-QCoro::Task<QList<ApiShelf>> noShelves()
-{
-    co_return QList<ApiShelf>{};
-}
 
 } // namespace
 
@@ -32,7 +27,7 @@ HomeLoaders HomeLoaders::production()
     loaders.home = [] { return fetchHome(); };
     loaders.recommendations = [] {
         const auto &slot = recommendationsSlot();
-        return slot ? slot() : noShelves();
+        return slot ? slot() : fetchNextWatch();
     };
     loaders.trending = [](int limit, QString window) { return fetchTrending(limit, std::move(window)); };
     loaders.latest = [](int limit) { return fetchLatest(limit); };
@@ -43,7 +38,7 @@ HomeLoaders HomeLoaders::production()
     return loaders;
 }
 
-void HomeLoaders::setRecommendations(std::function<QCoro::Task<QList<ApiShelf>>()> loader)
+void HomeLoaders::setRecommendations(std::function<QCoro::Task<NextWatchData>()> loader)
 {
     recommendationsSlot() = std::move(loader);
 }

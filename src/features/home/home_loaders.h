@@ -2,6 +2,7 @@
 
 #include "core/catalogue/api_content.h"
 #include "core/catalogue/home_records.h"
+#include "features/home/next_watch_api.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -14,8 +15,8 @@
 struct HomeLoaders
 {
     std::function<QCoro::Task<HomeData>()> home;
-    // The viewer's next-watch shelves; the see-all part plugs the real one in.
-    std::function<QCoro::Task<QList<ApiShelf>>()> recommendations;
+    // The viewer's recommendations: shelves and the progress towards them.
+    std::function<QCoro::Task<NextWatchData>()> recommendations;
     std::function<QCoro::Task<ContentSlices>(int limit, QString window)> trending;
     std::function<QCoro::Task<ContentSlices>(int limit)> latest;
     // Top Rated, already cut into slices.
@@ -27,6 +28,6 @@ struct HomeLoaders
 
     // The fetchers over the one API client.
     static HomeLoaders production();
-    // Replaces the process-wide recommendations loader (nullptr: none).
-    static void setRecommendations(std::function<QCoro::Task<QList<ApiShelf>>()> loader);
+    // Replaces the process-wide recommendations loader (nullptr: the service's own).
+    static void setRecommendations(std::function<QCoro::Task<NextWatchData>()> loader);
 };

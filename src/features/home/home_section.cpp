@@ -1,5 +1,7 @@
 #include "features/home/home_section.h"
 
+#include "features/home/next_watch_section.h"
+
 #include "core/utils/background.h"
 #include "core/utils/log.h"
 #include "features/collection/franchise_opener.h"
@@ -105,6 +107,7 @@ HomeSection *makeHomeSection(const HomeSectionPlan &plan, const QString &filter,
     case HomeSectionKind::Bucket: section = new BucketSection(plan, loaders.watchType, parent); break;
     case HomeSectionKind::TailRail: section = new TailRailSection(plan, loaders.watchTypePage, parent); break;
     case HomeSectionKind::Continue: section = new ContinueSection(plan, parent); break;
+    case HomeSectionKind::NextWatch: section = new NextWatchSection(plan, parent); break;
     default: section = new HomeSection(plan, parent); break;
     }
     section->update(plan, filter);

@@ -170,9 +170,9 @@ private slots:
         m_service = std::make_unique<StandIn>();
         qputenv("QUINTARO_SERVICE_ORIGIN", m_service->origin().toUtf8());
         Clock::setSystem(&m_clock);
-        HomeLoaders::setRecommendations([this]() -> QCoro::Task<QList<ApiShelf>> {
+        HomeLoaders::setRecommendations([this]() -> QCoro::Task<NextWatchData> {
             ++m_recommendationCalls;
-            co_return QList<ApiShelf>{ApiShelf{QStringLiteral("k"), QStringLiteral("For you"), std::nullopt, {}}};
+            co_return NextWatchData{{ApiShelf{QStringLiteral("k"), QStringLiteral("For you"), std::nullopt, {}}}, {}};
         });
     }
     void cleanupTestCase()
@@ -318,7 +318,7 @@ private slots:
     void aShortPageFillsFrameByFrame()
     {
         // Four rails do not fill a tall window: the tail grows until the page can scroll.
-        loadWith(bigHome(), 1280, 2000);
+        loadWith(bigHome(), 1280, 2200);
         HomeController *c = controller();
         QTRY_COMPARE(c->tailLimit(), 8);
         QTest::qWait(300);
@@ -452,7 +452,8 @@ private slots:
         QCoro::waitFor(AuthService::instance().signOut());
         QVERIFY(!home->recommendations());
         QCOMPARE(home->nextWatchView(), NextWatchView::LockedOut);
-        QTRY_VERIFY(scene.find(QStringLiteral("nextWatchSignIn")));
+        QTRY_VERIFY(scene.find(QStringLiteral("nextWatchCtaLabel")));
+        QTRY_COMPARE(scene.find(QStringLiteral("nextWatchCtaLabel"))->property("text").toString(), QStringLiteral("Sign in"));
         QCoro::waitFor(AuthService::instance().signIn(QString::fromLatin1(kAda.email), QString::fromLatin1(kAda.password)));
         QTRY_VERIFY(home->recommendations().has_value());
         QTest::qWait(100);
