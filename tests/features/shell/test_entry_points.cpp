@@ -3,7 +3,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/widgets/poster_action_slots.h"
 #include "features/collection/collection_screen_opener.h"
-#include "features/download/download_entry_points.h"
+#include "features/content/download_sheet/download_sheet.h"
 #include "features/player/player_entry_points.h"
 #include "features/premium/premium_opener.h"
 #include "features/profile/user_profile_opener.h"
@@ -104,9 +104,10 @@ private slots:
     {
         Watched sheet;
         sheet.run(PosterActionSlots::showDownloadSheet().handler()(home(), 8, false, {}, 96, QStringLiteral("Eight")));
-        QCOMPARE(scene.root()->depth(), 2);
-        QCOMPARE(textOf(top(scene.root()), "placeholderName"), QStringLiteral("Download"));
-        QCOMPARE(textOf(top(scene.root()), "placeholderDetail"), QStringLiteral("Eight"));
+        QTRY_COMPARE(scene.root()->depth(), 2);
+        QObject *shown = scene.root()->topObject();
+        QVERIFY(shown);
+        QCOMPARE(shown->objectName(), QStringLiteral("downloadSheet"));
         scene.key(Qt::Key_Escape);
         QTRY_VERIFY(sheet.done);
         QCOMPARE(scene.root()->depth(), 1);

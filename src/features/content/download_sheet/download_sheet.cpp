@@ -1,0 +1,67 @@
+#include "features/content/download_sheet/download_sheet.h"
+
+#include "core/navigation/navigator.h"
+#include "core/widgets/poster_action_slots.h"
+#include "features/content/download_sheet/download_sheet_controller.h"
+#include "features/content/download_sheet/sheet_popups.h"
+
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace {
+
+constexpr char kSheetUrl[] = "qrc:/Quintaro/Content/DownloadSheet/DownloadSheet.qml";
+// The owner token of the slot the sheet fills.
+constexpr char kOwner = 0;
+
+} // namespace
+
+QCoro::Task<void> showDownloadSheet(QQuickItem *context, qint64 contentId, bool isSeries, std::optional<QString> posterUrl,
+                                    std::optional<int> runtimeMinutes, QString title)
+{
+    QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
+    QPointer<Navigator> root = rootNavigatorOf(context);
+    if (!engine || !context->window() || !root)
+        co_return;
+    QQuickItem *host = context->window()->contentItem();
+    QQmlComponent component(engine, QUrl(QString::fromLatin1(kSheetUrl)));
+    QObject *sheet = component.isReady()
+                         ? component.createWithInitialProperties({{QStringLiteral("parent"), QVariant::fromValue(host)}},
+                                                                 engine->rootContext())
+                         : nullptr;
+    auto *controller = sheet ? sheet->property("controller").value<DownloadSheetController *>() : nullptr;
+    if (!controller) {
+        qWarning().noquote() << component.errorString();
+        delete sheet;
+        co_return;
+    }
+    sheet->setParent(host);
+    std::optional<qint64> runtime;
+    if (runtimeMinutes)
+        runtime = *runtimeMinutes;
+    controller->configure(DownloadScope{std::move(posterUrl), contentId, std::move(title), isSeries}, runtime, root);
+    controller->open();
+    const QPointer<QObject> shown(sheet);
+    const int route = root->showPopup(sheet);
+    co_await root->result(route);
+    if (shown)
+        shown->deleteLater();
+}
+
+void installDownloadEntryPoints()
+{
+    PosterActionSlots::showDownloadSheet().set(
+        [](QQuickItem *view, qint64 contentId, bool isSeries, QString posterUrl, int runtime, QString title) {
+            std::optional<QString> poster;
+            if (!posterUrl.isEmpty())
+                poster = std::move(posterUrl);
+            std::optional<int> minutes;
+            if (runtime > 0)
+                minutes = runtime;
+            return showDownloadSheet(view, contentId, isSeries, std::move(poster), minutes, std::move(title));
+        },
+        &kOwner);
+}
