@@ -18,7 +18,11 @@
 //          "big..."    total 130 (three pages); any other folder total 12
 //        limit must be 1 to 50 (400 otherwise); offset 0 or more.
 
+#include "http_util.h"
 #include "registry.h"
+
+#include <algorithm>
+#include <optional>
 
 #include <string>
 

@@ -380,7 +380,8 @@ private slots:
         QFETCH(QRectF, expected);
         const QSizeF window = QTest::currentDataTag() == QByteArray("narrow window: left wins") ? QSizeF(200, 800)
                                                                                                 : QSizeF(1280, 800);
-        QCOMPARE(_ChoiceLayout{anchor, insets}.place(window, panel), expected);
+        const _ChoiceLayout layout{anchor, insets};
+        QCOMPARE(layout.place(window, panel), expected);
     }
 
     // The two requests against the stand-in: the query in order, the button id in one segment.
