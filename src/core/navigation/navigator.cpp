@@ -4,6 +4,7 @@
 
 #include <QCoroSignal>
 #include <QLoggingCategory>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcNavigation, "navigation")
 
@@ -334,15 +335,29 @@ bool Navigator::hasRoute(int routeId) const
 
 QCoro::Task<QVariant> Navigator::result(int routeId)
 {
-    QPointer<Navigator> self(this);
     if (!hasRoute(routeId))
         co_return QVariant();
-    while (self) {
-        const auto [id, value] = co_await qCoro(this, &Navigator::routePopped);
-        if (id == routeId)
-            co_return value;
-    }
-    co_return QVariant();
+    // Awaiting routePopped itself queues one call per pop: two pops in one turn of the event loop
+    // (popUntilPage, a page and then a sheet) would queue a second call into a waiter that the
+    // first call had already finished. The relay lives in this frame, so calls still queued for it
+    // go with it.
+    QVariant value;
+    QTimer relay;
+    relay.setSingleShot(true);
+    bool heard = false;
+    connect(this, &Navigator::routePopped, &relay, [&](int id, const QVariant &popped) {
+        if (id != routeId || heard)
+            return;
+        heard = true;
+        value = popped;
+        relay.start(0);
+    });
+    connect(this, &QObject::destroyed, &relay, [&] {
+        heard = true;
+        relay.start(0);
+    });
+    co_await qCoro(&relay, &QTimer::timeout);
+    co_return value;
 }
 
 Navigator *Navigator::of(QQuickItem *item)

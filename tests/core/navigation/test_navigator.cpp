@@ -139,6 +139,35 @@ private slots:
         QCOMPARE(QCoro::waitFor(std::move(pending)).toInt(), 42);
         QVERIFY(!nav->maybePop()); // the first route never pops
     }
+
+    // Two routes popped in one turn of the event loop (a page, then what lies under it) while
+    // each has a waiter: both hear their own result once, and nothing is heard twice.
+    void twoPopsInOneTurnReachTheirWaiters()
+    {
+        Navigator *nav = navigator();
+        const int lower = nav->push(pageComponent(), {{"name", "lower"}}, false);
+        const int upper = nav->push(pageComponent(), {{"name", "upper"}}, false);
+        QTRY_VERIFY(!m_root->property("stack").value<QQuickItem *>()->property("busy").toBool());
+        QVariant upperResult;
+        QVariant lowerResult;
+        int heard = 0;
+        auto waitFor = [&](int id, QVariant *out) -> QCoro::Task<void> {
+            *out = co_await nav->result(id);
+            ++heard;
+        };
+        auto upperDone = waitFor(upper, &upperResult);
+        auto lowerDone = waitFor(lower, &lowerResult);
+        nav->pop(QStringLiteral("first"));
+        nav->pop(QStringLiteral("second"));
+        QTRY_COMPARE(heard, 2);
+        QCOMPARE(upperResult.toString(), QStringLiteral("first"));
+        QCOMPARE(lowerResult.toString(), QStringLiteral("second"));
+        // Later pops reach no finished waiter.
+        nav->push(pageComponent(), {}, false);
+        nav->pop();
+        QCoreApplication::processEvents();
+        QCOMPARE(heard, 2);
+    }
 };
 
 QUINTARO_TEST_ENTRY(argc, argv)

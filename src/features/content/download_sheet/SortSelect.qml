@@ -17,7 +17,7 @@ Tactile {
     focusRadius: height / 2
     Accessible.name: label
     onTap: {
-        if (!root.visible || !root.window)
+        if (!root.visible)
             return
         root.open = true
         LiquidMenu.show(root, root, root.options, root.value, {}, value => {

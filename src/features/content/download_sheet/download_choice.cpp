@@ -21,7 +21,8 @@ QCoro::Task<void> showDownloadChoice(QQuickItem *context, QRectF anchor, bool lo
         {QStringLiteral("hasTelegram"), bool(actions.onTelegram)},
     };
     auto popup = showSheetPopup(context, QString::fromLatin1(kChoiceUrl), std::move(properties));
-    const QString chosen = (co_await popup).toString();
+    const QVariant answer = co_await popup;
+    const QString chosen = answer.toString();
     // The popup is gone before the action runs; the action is not waited for.
     if (chosen == QLatin1String("fast")) {
         if (actions.onBrowse)

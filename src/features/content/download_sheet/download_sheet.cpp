@@ -46,7 +46,8 @@ QCoro::Task<void> showDownloadSheet(QQuickItem *context, qint64 contentId, bool 
     controller->open();
     const QPointer<QObject> shown(sheet);
     const int route = root->showPopup(sheet);
-    co_await root->result(route);
+    auto closing = root->result(route);
+    co_await closing;
     if (shown)
         shown->deleteLater();
 }

@@ -49,7 +49,8 @@ PremiumNodeFile fileFrom(const Json &entry)
 
 QCoro::Task<PremiumListing> fetch(ApiClient &client, QString path, QueryItems query, qint64 offset)
 {
-    const Json answer = co_await client.getJson(std::move(path), std::move(query));
+    auto request = client.getJson(std::move(path), std::move(query));
+    const Json answer = co_await request;
     co_return PremiumDownloadApi::parseListing(answer, offset);
 }
 

@@ -56,7 +56,8 @@ QCoro::Task<QVariant> showSheetPopup(QQuickItem *context, QString url, QVariantM
     popup->setParent(host);
     const QPointer<QObject> shown(popup);
     const int route = navigator->showPopup(popup);
-    const QVariant result = co_await navigator->result(route);
+    auto closing = navigator->result(route);
+    const QVariant result = co_await closing;
     if (shown)
         shown->deleteLater();
     co_return result;

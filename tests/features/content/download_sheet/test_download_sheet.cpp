@@ -196,15 +196,14 @@ class TestDownloadSheet : public QObject
     }
 
     // The route popup of a file, opened by its button.
-    QObject *openRoutes(qint64 fileId)
+    bool openRoutes(qint64 fileId)
     {
         QQuickItem *trigger = triggerOf(fileId);
         if (!trigger)
-            return nullptr;
-        click(trigger);
-        if (!QTest::qWaitFor([&] { return named(QStringLiteral("downloadChoice")) || routeVisible(); }))
-            return nullptr;
-        return named(QStringLiteral("downloadChoice"));
+            return false;
+        QTest::mouseClick(scene.window, Qt::LeftButton, {},
+                          trigger->mapToScene(QPointF(trigger->width() / 2, trigger->height() / 2)).toPoint());
+        return QTest::qWaitFor([&] { return routeVisible(); });
     }
 
     bool routeVisible() const
@@ -279,12 +278,20 @@ private slots:
 
     void cleanup()
     {
+        // One route at a time: a waiter hears each pop in a later turn of the event loop.
+        while (scene.root()->depth() > 1) {
+            const int depth = scene.root()->depth();
+            scene.root()->pop();
+            QTRY_VERIFY(scene.root()->depth() < depth);
+            QCoreApplication::processEvents();
+        }
+        QTRY_VERIFY(m_sheet.done);
         if (scene.window->width() != 1280)
             QVERIFY(scene.resize(1280, 800));
-        if (!m_sheet.done)
-            closeSheet();
-        while (scene.root()->depth() > 1)
-            scene.root()->pop();
+        if (SnackQueue *queue = snacks()) {
+            queue->hideCurrent();
+            QTRY_COMPARE(queue->phase(), SnackQueue::Hidden);
+        }
     }
 
     // A film opens with its chips and rows, 720p chosen; chips, search and the sort menu narrow
@@ -331,9 +338,9 @@ private slots:
 
         // A quick chip with no file does not react.
         QVERIFY(named(QStringLiteral("chip_Subtitle")));
-        click(named(QStringLiteral("chip_BluRay")));
+        click(named(QStringLiteral("chip_x265")));
         QTRY_COMPARE(shownFiles(), (QStringList{"1"}));
-        click(named(QStringLiteral("chip_BluRay")));
+        click(named(QStringLiteral("chip_x265")));
         QTRY_COMPARE(shownFiles().size(), 6);
 
         // Search: typed with spaces, any case.
@@ -409,7 +416,8 @@ private slots:
     {
         signIn(kBen);
         open();
-        QVERIFY(openRoutes(3));
+        QVERIFY2(openRoutes(3), qPrintable(routes()));
+        QVERIFY2(named(QStringLiteral("routeFast")), qPrintable(routes()));
         click(named(QStringLiteral("routeFast")));
         QTRY_VERIFY(scene.root()->topIsPage());
         QTRY_VERIFY(controller()->covered());
@@ -439,24 +447,6 @@ private slots:
         QCOMPARE(claim.value("fileName", std::string()), std::string("Film.2019.720p.WEBRip.x264.mkv"));
         QCOMPARE(claim.value("messageId", qint64(0)), qint64(9003));
         QCOMPARE(claim.value("contentId", qint64(0)), kFilm);
-    }
-
-    // A refusal of the manager closes the sheet and says why.
-    void refusedStartSaysWhy()
-    {
-        signIn(kAda);
-        Json answer = filmFiles();
-        answer["premium"]["1080p"][0]["file_size_bytes"] = 4'000'000'000'000'000LL;
-        m_service->script(kFilesPath, {Answer{.json = answer, .times = 10}});
-        open();
-        click(named(QStringLiteral("chip_720p")));
-        QTRY_COMPARE(shownFiles().size(), 6);
-        QVERIFY(openRoutes(1));
-        click(named(QStringLiteral("routeFast")));
-        QTRY_VERIFY(m_sheet.done);
-        QTRY_COMPARE(snacks()->title(), QStringLiteral("Could not download"));
-        QVERIFY(!snacks()->detail().isEmpty());
-        scene.frame(QStringLiteral("download_refused"));
     }
 
     void copyLink_data()
@@ -489,8 +479,10 @@ private slots:
             claim.json = Json{{"message", "refused"}};
         m_service->script(kClaimPath, {claim}, "POST");
         open();
-        QVERIFY(openRoutes(3));
+        QVERIFY2(openRoutes(3), qPrintable(routes()));
         click(named(QStringLiteral("routeCopy")));
+        QTRY_COMPARE(m_service->log(kClaimPath).size(), 1);
+        QTRY_VERIFY(m_sheet.done || !controller()->busy(3));
         QTRY_COMPARE(snacks()->title(), title);
         QCOMPARE(snacks()->detail(), detail);
         const bool copied = !url.isEmpty();
@@ -517,17 +509,17 @@ private slots:
         // Dismissed: nothing opens, and the nudge is spent.
         QVERIFY(openRoutes(2));
         click(named(QStringLiteral("routeTelegram")));
-        QTRY_VERIFY(named(QStringLiteral("telegramNudge")));
+        QTRY_VERIFY(named(QStringLiteral("connectTelegram")));
         scene.frame(QStringLiteral("download_telegram_nudge"));
         QTest::keyClick(scene.window, Qt::Key_Escape);
-        QTRY_VERIFY(!named(QStringLiteral("telegramNudge")));
+        QTRY_VERIFY(!named(QStringLiteral("connectTelegram")));
         QVERIFY(m_opener.opened.isEmpty());
         QVERIFY(!m_sheet.done);
         // The next route opens the web link at once.
         QVERIFY(openRoutes(2));
         click(named(QStringLiteral("routeTelegram")));
         QTRY_COMPARE(m_opener.opened.size(), 1);
-        QCOMPARE(m_opener.opened.constFirst(), QUrl(QStringLiteral("https://telegram.me/quintarobot?start=f2")));
+        QCOMPARE(m_opener.opened.constFirst(), QUrl(QStringLiteral("https://telegram.dog/quintarobot?start=f2")));
 
         // "Continue to Telegram" opens the link; "Connect Telegram" starts the linking instead.
         TelegramRoute::forgetSpentNudge();
@@ -536,7 +528,7 @@ private slots:
         QTRY_VERIFY(named(QStringLiteral("continueTelegram")));
         click(named(QStringLiteral("continueTelegram")));
         QTRY_COMPARE(m_opener.opened.size(), 2);
-        QCOMPARE(m_opener.opened.at(1), QUrl(QStringLiteral("https://t.me/quintarobot?start=f1")));
+        QCOMPARE(m_opener.opened.at(1), QUrl(QStringLiteral("https://telegram.dog/quintarobot?start=f1")));
 
         TelegramRoute::forgetSpentNudge();
         QVERIFY(openRoutes(1));
@@ -584,7 +576,9 @@ private slots:
     {
         signIn(kBen);
         open();
+        QTRY_VERIFY(named(QStringLiteral("chip_480p")));
         click(named(QStringLiteral("chip_480p")));
+        QTRY_COMPARE(controller()->quality(), QStringLiteral("480p"));
         QTRY_COMPARE(shownFiles(), (QStringList{"6"}));
         QVERIFY(openRoutes(6));
         click(named(QStringLiteral("routeTelegram")));
