@@ -27,6 +27,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 using Answer = StandIn::Answer;
 
@@ -184,6 +185,8 @@ class TestDownloadSheet : public QObject
     void click(QQuickItem *item)
     {
         QVERIFY(item);
+        // Where the item is drawn once the layout has settled.
+        QVERIFY(QQuickTest::qWaitForPolish(scene.window));
         QTest::mouseClick(scene.window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
 
@@ -199,7 +202,7 @@ class TestDownloadSheet : public QObject
     bool openRoutes(qint64 fileId)
     {
         QQuickItem *trigger = triggerOf(fileId);
-        if (!trigger)
+        if (!trigger || !QQuickTest::qWaitForPolish(scene.window))
             return false;
         QTest::mouseClick(scene.window, Qt::LeftButton, {},
                           trigger->mapToScene(QPointF(trigger->width() / 2, trigger->height() / 2)).toPoint());
@@ -401,7 +404,7 @@ private slots:
         QFETCH(QString, expected);
         signIn(premium ? kAda : kBen);
         open();
-        click(named(QStringLiteral("chip_720p"))); // every quality
+        controller()->toggleQuality(QStringLiteral("720p")); // every quality
         QTRY_COMPARE(shownFiles().size(), 6);
         QVERIFY(openRoutes(fileId));
         QCOMPARE(routes(), expected);
