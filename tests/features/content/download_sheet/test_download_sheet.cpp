@@ -273,6 +273,8 @@ private slots:
         api().clearCache();
         m_service->script(kFilesPath, {Answer{.json = filmFiles(), .times = 100}});
         m_opener.opened.clear();
+        m_sheet = {};
+        m_sheet.done = true; // no sheet open yet
         TelegramRoute::forgetSpentNudge();
         TelegramConnect::setAvailable(std::nullopt);
         QCoro::waitFor(DownloadPrefs::instance().load());
@@ -588,6 +590,45 @@ private slots:
         QTest::qWait(50);
         QVERIFY(m_opener.opened.isEmpty());
         QVERIFY(!m_sheet.done);
+    }
+
+    // A folder's files not yet on this device: pages until the total, a page that adds nothing or
+    // 40 pages; entries without ids are dropped, a folder of folders gives none.
+    void missingFilesOfAFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("one page") << QStringLiteral("s31/season 1") << 12 << 1;
+        QTest::newRow("three pages") << QStringLiteral("big") << 130 << 3;
+        QTest::newRow("second page repeats") << QStringLiteral("repeat") << 12 << 2;
+        QTest::newRow("empty page before the total") << QStringLiteral("short") << 50 << 2;
+        QTest::newRow("entries without ids") << QStringLiteral("holes") << 6 << 2;
+        QTest::newRow("folders") << QStringLiteral("menu") << 0 << 1;
+    }
+    void missingFilesOfAFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(int, files);
+        QFETCH(int, requests);
+        signIn(kAda);
+        DownloadSheetController sheet;
+        sheet.configure(DownloadScope{std::nullopt, 31, QStringLiteral("Show"), true}, std::nullopt, scene.root());
+        DownloadNode node;
+        node.buttonId = folder;
+        std::optional<QList<DownloadFile>> found;
+        [](DownloadSheetController *c, DownloadNode n, std::optional<QList<DownloadFile>> *out) -> QCoro::Task<void> {
+            auto collecting = c->_missingFilesOf(std::move(n));
+            *out = co_await collecting;
+        }(&sheet, node, &found);
+        QTRY_VERIFY(found.has_value());
+        QCOMPARE(found->size(), files);
+        QCOMPARE(m_service->log(QStringLiteral("/svc/api/premium/download/node/")).size(), requests);
+        if (files > 0) {
+            QCOMPARE(found->constFirst().fileName, QStringLiteral("Show.S01E01.1080p.WEB-DL.x264.mkv"));
+            QCOMPARE(found->constFirst().id, qint64(31000));
+            QVERIFY(found->constFirst().channelId && found->constFirst().messageId);
+        }
     }
 
     // A film without files, and a failed listing, say there is nothing to download.
