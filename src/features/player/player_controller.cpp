@@ -113,7 +113,7 @@ PlayerController::PlayerController(PlayerArguments arguments, PlayerServices ser
         .cycleAudio = [this] { _cycleAudio(); },
         .cycleSubtitle = [this] { _cycleSubtitle(); },
         .toggleFullscreen = [this] { _toggleFullscreen(); },
-        .toggleMute = [this] { toggleMute(); },
+        .toggleMute = [this] { _controlsLink->toggleMute(); },
         .playPause = [this] {
             _controlsLink->wake();
             togglePlayPause();
@@ -124,11 +124,7 @@ PlayerController::PlayerController(PlayerArguments arguments, PlayerServices ser
             _controlsLink->wake();
             emit panelRequested(QStringLiteral("shortcuts"));
         },
-        .volumeBy = [this](double step) {
-            _controlsLink->volumeBy(step);
-            if (!_controlsLink->attached())
-                changeVolume(step);
-        },
+        .volumeBy = [this](double step) { _controlsLink->volumeBy(step); },
     });
 }
 
@@ -1196,6 +1192,11 @@ void PlayerController::exitPip()
 {
     if (_services.window)
         _services.window->exitPip();
+}
+
+Scheduler *PlayerController::scheduler() const
+{
+    return _services.scheduler ? _services.scheduler : &Scheduler::system();
 }
 
 void PlayerController::onChromeChanged(bool visible)

@@ -217,6 +217,7 @@ private slots:
         command("playPause");
         QTRY_VERIFY_WITH_TIMEOUT(player()->playing() || player()->completed(), 5000);
         const double volume = player()->volume();
+        QVERIFY(controller()->controlsLink()->attached()); // the volume goes through the controls
         command("volumeDown");
         QTRY_VERIFY_WITH_TIMEOUT(std::abs(player()->volume() - (volume - 5)) < 0.01, 5000);
         command("volumeUp");
@@ -293,6 +294,150 @@ private slots:
         QCOMPARE(snackText("snackDetail"), QStringLiteral("Paused. Press play to carry on."));
         QVERIFY(controller()); // the player stays
         scene.frame(QStringLiteral("player_sleep_fired_%1").arg(width));
+    }
+
+    // The controls over a playing film, wide and narrow: the top bar's seven buttons, the actions
+    // of a streamed film (no Episodes, Prev Ep. or Next Ep.), hidden 3200 ms after the last move
+    // with the cursor gone, back on the next move.
+    void theControlsOverAFilm_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 800;
+    }
+    void theControlsOverAFilm()
+    {
+        QFETCH(int, width);
+        QVERIFY(scene.resize(width));
+        openPlaying();
+        QQuickItem *controls = nullptr;
+        QTRY_VERIFY((controls = scene.find(QStringLiteral("playerControls"))));
+        QTest::mouseMove(scene.window, QPoint(width / 2, 300));
+        QTRY_VERIFY(controls->property("shown").toBool());
+        for (const char *name : {"playerBack", "playerFit", "playerPip", "playerSleep", "playerFullscreen",
+                                 "playerShortcuts", "playerLock", "playerQuality", "playerSpeed", "playerTracks",
+                                 "playerSeekBack", "playerPlayPause", "playerSeekForward", "playerScrubber"})
+            QVERIFY2(scene.find(QString::fromLatin1(name)) && scene.find(QString::fromLatin1(name))->isVisible(), name);
+        for (const char *name : {"playerEpisodes", "playerPrevEpisode", "playerNextEpisode"})
+            QVERIFY2(!scene.find(QString::fromLatin1(name)) || !scene.find(QString::fromLatin1(name))->isVisible(), name);
+        QCOMPARE(scene.find(QStringLiteral("playerSpeed"))->property("label").toString(), QStringLiteral("Speed"));
+        QCOMPARE(scene.find(QStringLiteral("playerHeading"))->property("text").toString(),
+                 QStringLiteral("Block Party"));
+        controller()->setRate(1.5);
+        QCOMPARE(scene.find(QStringLiteral("playerSpeed"))->property("label").toString(),
+                 QStringLiteral("Speed (1.5x)"));
+        controller()->setRate(1.0);
+        scene.frame(QStringLiteral("player_controls_%1").arg(width));
+
+        scheduler->advance(3200);
+        QTRY_VERIFY(!controls->property("shown").toBool());
+        QVERIFY(!controller()->chromeVisible());
+        QTRY_COMPARE(scene.find(QStringLiteral("playerChrome"))->isVisible(), false);
+        scene.frame(QStringLiteral("player_controls_hidden_%1").arg(width));
+        QTest::mouseMove(scene.window, QPoint(width / 2 + 7, 310));
+        QTRY_VERIFY(controls->property("shown").toBool());
+        QVERIFY(controller()->chromeVisible());
+    }
+
+    // Three presses of the forward button make one seek, 30 s on, with the flash counting them;
+    // Fit raises the fit flash with its hint.
+    void theTransportChainsItsPresses()
+    {
+        openPlaying();
+        pause();
+        QTest::mouseMove(scene.window, QPoint(600, 300));
+        QQuickItem *forward = scene.find(QStringLiteral("playerSeekForward"));
+        QTRY_VERIFY(forward && forward->isVisible());
+        const double from = player()->position();
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(scene.window, Qt::LeftButton, Qt::NoModifier,
+                              forward->mapToScene(QPointF(forward->width() / 2, forward->height() / 2)).toPoint());
+        QTRY_COMPARE(scene.find(QStringLiteral("playerSeekFlashText"))->property("text").toString(),
+                     QStringLiteral("+30s"));
+        scene.frame(QStringLiteral("player_controls_seek_flash"));
+        QVERIFY(std::abs(player()->position() - from) < 0.01);
+        scheduler->advance(480);
+        QTRY_VERIFY2_WITH_TIMEOUT(std::abs(player()->position() - (from + 30)) < 2.1,
+                                  qPrintable(QString::number(player()->position())), 10000);
+        scheduler->advance(220);
+        QTRY_VERIFY(!scene.find(QStringLiteral("playerSeekFlash"))->isVisible());
+
+        scene.click(scene.find(QStringLiteral("playerFit")));
+        QTRY_COMPARE(scene.find(QStringLiteral("playerFitFlashLabel"))->property("text").toString(),
+                     controller()->fitLabel());
+        scene.frame(QStringLiteral("player_controls_fit_flash"));
+        scheduler->advance(900);
+        QTRY_VERIFY(!scene.find(QStringLiteral("playerFitFlash"))->isVisible());
+    }
+
+    // The scrubber never holds the keys: Space during a drag plays; the release seeks to where
+    // the thumb was let go, and the pill shows the target meanwhile.
+    void spaceDuringAScrubPlays()
+    {
+        openPlaying();
+        pause();
+        QTest::mouseMove(scene.window, QPoint(600, 300));
+        QQuickItem *bar = scene.find(QStringLiteral("playerScrubber"));
+        QTRY_VERIFY(bar && bar->isVisible());
+        const QPoint start = bar->mapToScene(QPointF(bar->width() * 0.25, bar->height() / 2)).toPoint();
+        const QPoint end = bar->mapToScene(QPointF(bar->width() * 0.5, bar->height() / 2)).toPoint();
+        QTest::mousePress(scene.window, Qt::LeftButton, Qt::NoModifier, start);
+        QTest::mouseMove(scene.window, end);
+        QTRY_VERIFY(scene.find(QStringLiteral("playerSeekPill"))->isVisible());
+        QVERIFY(!scene.find(QStringLiteral("playerTopBar"))->isEnabled());
+        scene.frame(QStringLiteral("player_controls_scrub"));
+        scene.key(Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(player()->playing(), 5000);
+        QTest::mouseRelease(scene.window, Qt::LeftButton, Qt::NoModifier, end);
+        const double target = player()->duration() * 0.5;
+        QTRY_VERIFY2_WITH_TIMEOUT(std::abs(player()->position() - target) < 3,
+                                  qPrintable(QString::number(player()->position())), 10000);
+        QTRY_VERIFY(!scene.find(QStringLiteral("playerSeekPill"))->isVisible());
+    }
+
+    // Locked, only Esc does anything: it leaves full screen; the unlock button brings the
+    // surface back and the keys with it.
+    void lockedOnlyEscWorks()
+    {
+        openPlaying();
+        QTRY_VERIFY(MacWindow::instance().isFullscreen());
+        QTest::mouseMove(scene.window, QPoint(600, 300));
+        QQuickItem *lock = scene.find(QStringLiteral("playerLock"));
+        QTRY_VERIFY(lock && lock->isVisible());
+        scene.click(lock);
+        QTRY_VERIFY(controller()->controlsLink()->locked());
+        QQuickItem *unlock = scene.find(QStringLiteral("playerUnlock"));
+        QTRY_VERIFY(unlock->isVisible());
+        QVERIFY(!controller()->chromeVisible());
+        scene.frame(QStringLiteral("player_controls_locked"));
+        scene.key(Qt::Key_Space);
+        scene.key(Qt::Key_Right);
+        scene.key(Qt::Key_F);
+        QVERIFY(!controller()->pendingSeek());
+        QVERIFY(MacWindow::instance().isFullscreen());
+        scene.key(Qt::Key_Escape);
+        QTRY_VERIFY(!MacWindow::instance().isFullscreen());
+        QVERIFY(controller());
+        QVERIFY(player()->playing()); // Space was swallowed
+        scene.click(unlock);
+        QTRY_VERIFY(!controller()->controlsLink()->locked());
+        QTRY_VERIFY(scene.find(QStringLiteral("playerTopBar"))->isVisible());
+        scene.key(Qt::Key_Right);
+        QVERIFY(controller()->pendingSeek());
+    }
+
+    // A mouse double click on the picture toggles full screen.
+    void aDoubleClickTogglesFullScreen()
+    {
+        openPlaying();
+        QTRY_VERIFY(MacWindow::instance().isFullscreen());
+        const QPoint at(scene.window->width() / 2, scene.window->height() / 3);
+        QTest::mouseMove(scene.window, at);
+        QTRY_VERIFY(scene.find(QStringLiteral("playerControls"))->property("shown").toBool());
+        QTest::mouseDClick(scene.window, Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_VERIFY(!MacWindow::instance().isFullscreen());
+        QTest::mouseDClick(scene.window, Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_VERIFY(MacWindow::instance().isFullscreen());
     }
 
     // A scrubber seek below two minutes is stored at once; one further on waits for the next record.

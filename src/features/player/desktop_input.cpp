@@ -1,4 +1,4 @@
-#include "features/player/player_keys.h"
+#include "features/player/desktop_input.h"
 
 #include <algorithm>
 
@@ -44,12 +44,17 @@ std::optional<PlayerIntent> playerIntentFor(const QList<PlayerShortcut> &map, in
 {
     const Qt::KeyboardModifiers wanted =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // The digits of the number pad are not the main row's: they jump nowhere.
+    const bool padDigit = (modifiers & Qt::KeypadModifier) && key >= Qt::Key_0 && key <= Qt::Key_9;
     for (const PlayerShortcut &s : map) {
         if (!s.text.isEmpty()) {
-            if (text == s.text)
+            // Whatever keys type it, as long as it is typed (Shift may be part of that).
+            if (text == s.text && !(wanted & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
                 return s.intent;
             continue;
         }
+        if (padDigit)
+            continue;
         const Qt::KeyboardModifiers mine =
             s.modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         if (s.key == key && mine == wanted)
@@ -103,7 +108,12 @@ PlayerActions desktopPlayerActions(PlayerActionCallbacks c)
     };
 }
 
-double chainedSeekTarget(std::optional<double> pending, double position, double seconds, double duration)
+double chainedSeekTarget(std::optional<double> pending, double position, double stepSeconds, double duration)
 {
-    return std::clamp(pending.value_or(position) + seconds, 0.0, std::max(0.0, duration));
+    const double sum = pending.value_or(position) + stepSeconds;
+    if (sum < 0)
+        return 0;
+    if (sum > duration)
+        return duration;
+    return sum;
 }

@@ -64,5 +64,6 @@ struct PlayerActionCallbacks {
 using PlayerActions = std::function<bool(const PlayerIntent &)>;
 PlayerActions desktopPlayerActions(PlayerActionCallbacks callbacks);
 
-// The pending target (or the position) plus seconds, within 0..duration.
-double chainedSeekTarget(std::optional<double> pending, double position, double seconds, double duration);
+// The target of a relative seek: the pending target (else the position) plus the step, within
+// 0..duration. The screen's key seeks, the transport and the picture-in-picture controls share it.
+double chainedSeekTarget(std::optional<double> pending, double position, double stepSeconds, double duration);
