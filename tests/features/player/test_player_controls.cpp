@@ -93,6 +93,24 @@ struct Rig {
     }
 };
 
+QString describe(const PlayerIntent &intent)
+{
+    struct {
+        QString operator()(PlayPauseIntent) const { return QStringLiteral("play/pause"); }
+        QString operator()(SeekByIntent i) const { return QStringLiteral("seek %1").arg(i.seconds); }
+        QString operator()(VolumeByIntent i) const { return QStringLiteral("volume %1").arg(i.delta); }
+        QString operator()(MuteToggleIntent) const { return QStringLiteral("mute"); }
+        QString operator()(FullscreenToggleIntent) const { return QStringLiteral("full screen"); }
+        QString operator()(ExitFullscreenIntent) const { return QStringLiteral("leave full screen"); }
+        QString operator()(ClosePlayerIntent) const { return QStringLiteral("close"); }
+        QString operator()(SeekToFractionIntent i) const { return QStringLiteral("fraction %1").arg(i.fraction); }
+        QString operator()(CycleSubtitleIntent) const { return QStringLiteral("subtitle"); }
+        QString operator()(CycleAudioIntent) const { return QStringLiteral("audio"); }
+        QString operator()(ShortcutsHelpIntent) const { return QStringLiteral("help"); }
+    } name;
+    return std::visit(name, intent);
+}
+
 } // namespace
 
 class TestPlayerControls : public QObject
@@ -188,46 +206,47 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("autoRepeat");
-        QTest::addColumn<int>("kind"); // -1: none
-        QTest::addColumn<double>("amount");
-        using K = PlayerIntentKind;
-        const auto row = [](const char *name, int key, Qt::KeyboardModifiers m, const char *text, bool repeat, int kind,
-                            double amount) {
-            QTest::newRow(name) << key << int(m) << QString::fromUtf8(text) << repeat << kind << amount;
+        QTest::addColumn<QString>("intent"); // empty: none
+        const auto row = [](const char *name, int key, Qt::KeyboardModifiers m, const char *text, bool repeat,
+                            const char *intent) {
+            QTest::newRow(name) << key << int(m) << QString::fromUtf8(text) << repeat << QString::fromUtf8(intent);
         };
-        row("Space", Qt::Key_Space, Qt::NoModifier, " ", false, int(K::playPause), 0);
-        row("K", Qt::Key_K, Qt::NoModifier, "k", false, int(K::playPause), 0);
-        row("Space held", Qt::Key_Space, Qt::NoModifier, " ", true, -1, 0);
-        row("Right", Qt::Key_Right, Qt::NoModifier, "", false, int(K::seekBy), 10);
-        row("Right held", Qt::Key_Right, Qt::NoModifier, "", true, int(K::seekBy), 10);
-        row("J", Qt::Key_J, Qt::NoModifier, "j", true, int(K::seekBy), -10);
-        row("Shift+Left", Qt::Key_Left, Qt::ShiftModifier, "", false, int(K::seekBy), -3);
-        row("Ctrl+Right", Qt::Key_Right, Qt::ControlModifier, "", false, int(K::seekBy), 60);
-        row("Right with Num Lock", Qt::Key_Right, Qt::KeypadModifier, "", false, int(K::seekBy), 10);
-        row("Up", Qt::Key_Up, Qt::NoModifier, "", true, int(K::volumeBy), 0.05);
-        row("Ctrl+Down", Qt::Key_Down, Qt::ControlModifier, "", false, int(K::volumeBy), -0.05);
-        row("M", Qt::Key_M, Qt::NoModifier, "m", false, int(K::mute), 0);
-        row("M held", Qt::Key_M, Qt::NoModifier, "m", true, -1, 0);
-        row("F held", Qt::Key_F, Qt::NoModifier, "f", true, -1, 0);
-        row("Alt+Enter", Qt::Key_Return, Qt::AltModifier, "", false, int(K::fullscreenToggle), 0);
-        row("Esc", Qt::Key_Escape, Qt::NoModifier, "", false, int(K::leaveFullscreen), 0);
-        row("Ctrl+W", Qt::Key_W, Qt::ControlModifier, "", false, int(K::close), 0);
-        row("5", Qt::Key_5, Qt::NoModifier, "5", false, int(K::seekFraction), 0.5);
-        row("0", Qt::Key_0, Qt::NoModifier, "0", false, int(K::seekFraction), 0.0);
-        row("Home", Qt::Key_Home, Qt::NoModifier, "", false, int(K::seekFraction), 0.0);
-        row("End", Qt::Key_End, Qt::NoModifier, "", false, int(K::seekFraction), 1.0);
-        row("V", Qt::Key_V, Qt::NoModifier, "v", false, int(K::nextSubtitle), 0);
-        row("B", Qt::Key_B, Qt::NoModifier, "b", false, int(K::nextAudio), 0);
-        row("? typed with Shift", Qt::Key_Question, Qt::ShiftModifier, "?", false, int(K::help), 0);
-        row("? from another key", Qt::Key_Slash, Qt::ShiftModifier, "?", false, int(K::help), 0);
-        row("Ctrl+?", Qt::Key_Question, Qt::ControlModifier | Qt::ShiftModifier, "?", false, -1, 0);
-        row("Shift+Up", Qt::Key_Up, Qt::ShiftModifier, "", false, -1, 0);
-        row("Alt+Right", Qt::Key_Right, Qt::AltModifier, "", false, -1, 0);
-        row("Ctrl+Shift+Right", Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, "", false, -1, 0);
-        row("keypad 5", Qt::Key_5, Qt::KeypadModifier, "5", false, -1, 0);
-        row("keypad 0", Qt::Key_0, Qt::KeypadModifier, "0", false, -1, 0);
-        row("Shift+F", Qt::Key_F, Qt::ShiftModifier, "F", false, -1, 0);
-        row("Ctrl+M", Qt::Key_M, Qt::ControlModifier, "", false, -1, 0);
+        row("Space", Qt::Key_Space, Qt::NoModifier, " ", false, "play/pause");
+        row("K", Qt::Key_K, Qt::NoModifier, "k", false, "play/pause");
+        row("Space held", Qt::Key_Space, Qt::NoModifier, " ", true, "");
+        row("Right", Qt::Key_Right, Qt::NoModifier, "", false, "seek 10");
+        row("Right held", Qt::Key_Right, Qt::NoModifier, "", true, "seek 10");
+        row("L", Qt::Key_L, Qt::NoModifier, "l", false, "seek 10");
+        row("J held", Qt::Key_J, Qt::NoModifier, "j", true, "seek -10");
+        row("Shift+Left", Qt::Key_Left, Qt::ShiftModifier, "", false, "seek -3");
+        row("Ctrl+Right", Qt::Key_Right, Qt::ControlModifier, "", false, "seek 60");
+        row("Right with Num Lock", Qt::Key_Right, Qt::KeypadModifier, "", false, "seek 10");
+        row("Up held", Qt::Key_Up, Qt::NoModifier, "", true, "volume 0.05");
+        row("Ctrl+Down", Qt::Key_Down, Qt::ControlModifier, "", false, "volume -0.05");
+        row("M", Qt::Key_M, Qt::NoModifier, "m", false, "mute");
+        row("M held", Qt::Key_M, Qt::NoModifier, "m", true, "");
+        row("F", Qt::Key_F, Qt::NoModifier, "f", false, "full screen");
+        row("F held", Qt::Key_F, Qt::NoModifier, "f", true, "");
+        row("Alt+Return", Qt::Key_Return, Qt::AltModifier, "", false, "full screen");
+        row("Alt+Enter", Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier, "", false, "full screen");
+        row("Esc", Qt::Key_Escape, Qt::NoModifier, "", false, "leave full screen");
+        row("Ctrl+W", Qt::Key_W, Qt::ControlModifier, "", false, "close");
+        row("5", Qt::Key_5, Qt::NoModifier, "5", false, "fraction 0.5");
+        row("0", Qt::Key_0, Qt::NoModifier, "0", false, "fraction 0");
+        row("Home", Qt::Key_Home, Qt::NoModifier, "", false, "fraction 0");
+        row("End", Qt::Key_End, Qt::NoModifier, "", false, "fraction 1");
+        row("V", Qt::Key_V, Qt::NoModifier, "v", false, "subtitle");
+        row("B", Qt::Key_B, Qt::NoModifier, "b", false, "audio");
+        row("? typed with Shift", Qt::Key_Question, Qt::ShiftModifier, "?", false, "help");
+        row("? from another key", Qt::Key_Slash, Qt::ShiftModifier, "?", false, "help");
+        row("Ctrl+?", Qt::Key_Question, Qt::ControlModifier | Qt::ShiftModifier, "?", false, "");
+        row("Shift+Up", Qt::Key_Up, Qt::ShiftModifier, "", false, "");
+        row("Alt+Right", Qt::Key_Right, Qt::AltModifier, "", false, "");
+        row("Ctrl+Shift+Right", Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, "", false, "");
+        row("keypad 5", Qt::Key_5, Qt::KeypadModifier, "5", false, "");
+        row("keypad 0", Qt::Key_0, Qt::KeypadModifier, "0", false, "");
+        row("Shift+F", Qt::Key_F, Qt::ShiftModifier, "F", false, "");
+        row("Ctrl+M", Qt::Key_M, Qt::ControlModifier, "", false, "");
     }
     void keyTable()
     {
@@ -235,16 +254,37 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(QString, text);
         QFETCH(bool, autoRepeat);
-        QFETCH(int, kind);
-        QFETCH(double, amount);
-        const auto intent = playerIntentFor(desktopPlayerShortcuts(), key, Qt::KeyboardModifiers(modifiers), text);
+        QFETCH(QString, intent);
+        const auto shortcut = playerShortcutFor(desktopPlayerShortcuts(), key, Qt::KeyboardModifiers(modifiers), text);
         // A held key acts again only on the rows that repeat.
-        const bool acts = intent && (!autoRepeat || intent->repeats);
-        QCOMPARE(acts, kind >= 0);
-        if (acts) {
-            QCOMPARE(int(intent->kind), kind);
-            QCOMPARE(intent->amount, amount);
-        }
+        const bool acts = shortcut && (!autoRepeat || shortcut->repeats);
+        QCOMPARE(acts ? describe(shortcut->intent) : QString(), intent);
+    }
+
+    // Each intent reaches its own callback; leaving full screen is enabled only in full screen,
+    // so that Esc out of it goes on to the window.
+    void theActionMap()
+    {
+        QStringList calls;
+        bool fullscreen = false;
+        const auto note = [&calls](const char *what) { return [&calls, what] { calls << QString::fromLatin1(what); }; };
+        const PlayerActions actions = desktopPlayerActions(
+            [&fullscreen] { return fullscreen; }, note("close"), note("audio"), note("subtitle"), note("leave"),
+            note("toggle"), note("mute"), note("play"),
+            [&calls](int s) { calls << QStringLiteral("seek %1").arg(s); },
+            [&calls](double f) { calls << QStringLiteral("fraction %1").arg(f); }, note("help"),
+            [&calls](double d) { calls << QStringLiteral("volume %1").arg(d); });
+        QVERIFY(!invokePlayerAction(actions, ExitFullscreenIntent{}));
+        fullscreen = true;
+        for (const PlayerIntent &intent :
+             {PlayerIntent(ExitFullscreenIntent{}), PlayerIntent(PlayPauseIntent{}), PlayerIntent(SeekByIntent{-3}),
+              PlayerIntent(VolumeByIntent{0.05}), PlayerIntent(MuteToggleIntent{}),
+              PlayerIntent(FullscreenToggleIntent{}), PlayerIntent(ClosePlayerIntent{}),
+              PlayerIntent(SeekToFractionIntent{0.3}), PlayerIntent(CycleSubtitleIntent{}),
+              PlayerIntent(CycleAudioIntent{}), PlayerIntent(ShortcutsHelpIntent{})})
+            QVERIFY(invokePlayerAction(actions, intent));
+        QCOMPARE(calls, (QStringList{"leave", "play", "seek -3", "volume 0.05", "mute", "toggle", "close",
+                                     "fraction 0.3", "subtitle", "audio", "help"}));
     }
 
     void helpRows()
