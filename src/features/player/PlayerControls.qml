@@ -12,7 +12,7 @@ import Quintaro.Player
 Item {
     id: controls
     property PlayerController controller
-    readonly property MpvPlayer player: controller ? controller.player : null
+    property MpvPlayer player: controller ? controller.player : null
     readonly property bool shown: controlsState.shown
     // A window shrunk below both bounds shows the bare picture and takes no gesture.
     readonly property bool gated: width < 460 && height < 320
@@ -25,6 +25,7 @@ Item {
     PlayerControlsState {
         id: controlsState
         controller: controls.controller
+        player: controls.player
         fitLabel: controls.controller ? controls.controller.fitLabel : ""
     }
     Component.onCompleted: controlsState.start()

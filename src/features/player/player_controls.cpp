@@ -96,11 +96,6 @@ PlayerControlsState::~PlayerControlsState()
     dispose();
 }
 
-PlayerController *PlayerControlsState::controller() const
-{
-    return _controller;
-}
-
 void PlayerControlsState::setController(PlayerController *controller)
 {
     if (_controller == controller)
@@ -112,14 +107,7 @@ void PlayerControlsState::setController(PlayerController *controller)
     if (!controller)
         return;
     setScheduler(controller->scheduler());
-    const auto adoptPlayer = [this] {
-        if (_ownPlayback) {
-            _ownPlayback->deleteLater();
-            _ownPlayback = nullptr;
-        }
-        if (_controller && _controller->player())
-            setPlayback(_ownPlayback = new MpvPlayback(_controller->player(), this));
-    };
+    const auto adoptPlayer = [this] { setPlayer(_controller ? _controller->player() : nullptr); };
     adoptPlayer();
     connect(controller, &PlayerController::playerChanged, this, adoptPlayer);
     connect(this, &PlayerControlsState::seeked, controller, &PlayerController::noteControlsSeek);
@@ -147,6 +135,18 @@ void PlayerControlsState::setPlayback(ControlsPlayback *playback)
             if (playing())
                 _scheduleHide();
         });
+}
+
+void PlayerControlsState::setPlayer(MpvPlayer *player)
+{
+    if (_mpv == player && (_ownPlayback || !player))
+        return;
+    _mpv = player;
+    ControlsPlayback *old = _ownPlayback;
+    _ownPlayback = player ? new MpvPlayback(player, this) : nullptr;
+    setPlayback(_ownPlayback);
+    if (old)
+        old->deleteLater();
 }
 
 void PlayerControlsState::setLink(DesktopControlsLink *link)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/telemetry/scheduler.h"
+#include "features/player/mpv_player.h"
+#include "features/player/player_controller.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -12,8 +14,6 @@
 #include <optional>
 
 class DesktopControlsLink;
-class MpvPlayer;
-class PlayerController;
 
 // A duration as m:ss under an hour, else h:mm:ss; seconds are cut, not rounded (59:59.9 reads
 // 59:59). None or less reads 0:00.
@@ -54,6 +54,8 @@ class PlayerControlsState : public QObject
     QML_ELEMENT
     // The screen's controller: its player, its link, its scheduler and its callbacks.
     Q_PROPERTY(PlayerController *controller READ controller WRITE setController NOTIFY controllerChanged)
+    // A player of its own, without a screen (a bench); the controller's player otherwise.
+    Q_PROPERTY(MpvPlayer *player READ player WRITE setPlayer NOTIFY controllerChanged)
     Q_PROPERTY(QString fitLabel READ fitLabel WRITE setFitLabel NOTIFY changed)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(bool locked READ locked NOTIFY changed)
@@ -88,11 +90,13 @@ public:
     explicit PlayerControlsState(QObject *parent = nullptr);
     ~PlayerControlsState() override;
 
-    PlayerController *controller() const;
+    PlayerController *controller() const { return _controller; }
     void setController(PlayerController *controller);
     // Without a controller: the parts one by one (the state's own tests).
     void setScheduler(Scheduler *scheduler);
     void setPlayback(ControlsPlayback *playback);
+    MpvPlayer *player() const { return _mpv; }
+    void setPlayer(MpvPlayer *player);
     void setLink(DesktopControlsLink *link);
     // Starts the hide timer; the view calls it once everything is set.
     Q_INVOKABLE void start();
@@ -194,6 +198,7 @@ private:
     QPointer<PlayerController> _controller;
     Scheduler *_scheduler = nullptr;
     QPointer<ControlsPlayback> _playback;
+    QPointer<MpvPlayer> _mpv;
     ControlsPlayback *_ownPlayback = nullptr;
     QPointer<DesktopControlsLink> _link;
     QString _fitLabel;
