@@ -165,7 +165,10 @@ Item {
             id: picture
             objectName: "playerPictureLayer"
             anchors.fill: parent
+            // Under the shown, unlocked surface the scrim takes the gestures in its place.
+            readonly property bool covered: chrome.up && !controlsState.locked
             TapHandler {
+                enabled: !picture.covered
                 onPressedChanged: {
                     if (pressed) {
                         controlsState.notePointer(controls.kindOf(point.device))
@@ -173,24 +176,16 @@ Item {
                         controlsState.setHolding(false)
                     }
                 }
-                onSingleTapped: (eventPoint) => {
-                    if (controlsState.desktopPointer)
-                        return
-                    controlsState.touchTapLater(false)
-                }
-                onDoubleTapped: (eventPoint) => {
-                    if (controlsState.locked)
-                        return
-                    controlsState.noteDoubleTap(eventPoint.position.x, controls.kindOf(eventPoint.device))
-                    controlsState.doubleTap(picture.width)
-                }
+                onTapped: (eventPoint) => controlsState.pointerTap(eventPoint.position.x, eventPoint.position.y,
+                                                                   controls.kindOf(eventPoint.device), false,
+                                                                   picture.width)
                 onLongPressed: controlsState.setHolding(true)
                 onCanceled: if (controlsState.holding) controlsState.setHolding(false)
             }
             DragHandler {
                 target: null
                 yAxis.enabled: false
-                enabled: !controlsState.locked
+                enabled: !controlsState.locked && !picture.covered
                 acceptedDevices: PointerDevice.TouchScreen
                 onActiveChanged: {
                     if (active)
@@ -257,14 +252,10 @@ Item {
                             else if (controlsState.holding)
                                 controlsState.setHolding(false)
                         }
-                        onSingleTapped: {
-                            if (!controlsState.desktopPointer)
-                                controlsState.touchTapLater(true)
-                        }
-                        onDoubleTapped: (eventPoint) => {
-                            controlsState.noteDoubleTap(eventPoint.position.x, controls.kindOf(eventPoint.device))
-                            controlsState.doubleTap(scrim.width)
-                        }
+                        onTapped: (eventPoint) => controlsState.pointerTap(eventPoint.position.x,
+                                                                           eventPoint.position.y,
+                                                                           controls.kindOf(eventPoint.device), true,
+                                                                           scrim.width)
                         onLongPressed: controlsState.setHolding(true)
                         onCanceled: if (controlsState.holding) controlsState.setHolding(false)
                     }

@@ -321,9 +321,20 @@ void PlayerControlsState::tapScrim()
     rebuild();
 }
 
-void PlayerControlsState::touchTapLater(bool onScrim)
+void PlayerControlsState::pointerTap(double x, double y, int kind, bool onScrim, double width)
 {
+    if (_disposing)
+        return;
+    notePointer(kind);
+    const bool second = _pendingTap
+                        && std::hypot(x - _firstTapAt.first, y - _firstTapAt.second) <= kDoubleTapSlop;
     _cancel(_pendingTap);
+    if (second && !_locked) {
+        noteDoubleTap(x, kind);
+        doubleTap(width);
+        return;
+    }
+    _firstTapAt = {x, y};
     _pendingTap = _after(kDoubleTapMs, [this, onScrim] {
         _pendingTap.reset();
         onScrim ? tapScrim() : tapPicture();

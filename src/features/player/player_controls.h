@@ -82,7 +82,8 @@ public:
     static constexpr qint64 kRunMs = 700;
     static constexpr qint64 kReadyGuardMs = 8000;
     static constexpr qint64 kFitFlashMs = 900;
-    static constexpr qint64 kDoubleTapMs = 300;
+    static constexpr qint64 kDoubleTapMs = 400;
+    static constexpr double kDoubleTapSlop = 40;
     static constexpr double kSlideSecondsPerWidth = 120;
     static constexpr double kSlideDeadZone = 1.0;
     static constexpr double kTopBand = 48;
@@ -132,8 +133,9 @@ public:
     Q_INVOKABLE void notePointer(int kind);
     Q_INVOKABLE void tapPicture();
     Q_INVOKABLE void tapScrim();
-    // A touch tap waits to see whether it is the first of a double tap.
-    Q_INVOKABLE void touchTapLater(bool onScrim);
+    // A tap on the picture or the scrim. It waits the double-click interval to see whether a
+    // second one makes it a double tap; a lone tap then acts as a tap of the picture or scrim.
+    Q_INVOKABLE void pointerTap(double x, double y, int kind, bool onScrim, double width);
     Q_INVOKABLE void lock();
     Q_INVOKABLE void unlock();
     Q_INVOKABLE void noteDoubleTap(double x, int kind);
@@ -217,6 +219,7 @@ private:
     bool _dragFromTop = false;
     bool _sliderPressed = false;
     std::optional<Scheduler::Id> _pendingTap;
+    std::pair<double, double> _firstTapAt;
 
     std::optional<double> _scrubValue;
     double _scrubDuration = 0;

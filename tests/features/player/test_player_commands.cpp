@@ -370,12 +370,11 @@ private slots:
         QTRY_VERIFY(!scene.find(QStringLiteral("playerFitFlash"))->isVisible());
     }
 
-    // The scrubber never holds the keys: Space during a drag plays; the release seeks to where
+    // The scrubber never holds the keys: Space during a drag pauses; the release seeks to where
     // the thumb was let go, and the pill shows the target meanwhile.
-    void spaceDuringAScrubPlays()
+    void spaceDuringAScrubToggles()
     {
         openPlaying();
-        pause();
         QTest::mouseMove(scene.window, QPoint(600, 300));
         QQuickItem *bar = scene.find(QStringLiteral("playerScrubber"));
         QTRY_VERIFY(bar && bar->isVisible());
@@ -384,13 +383,13 @@ private slots:
         QTest::mousePress(scene.window, Qt::LeftButton, Qt::NoModifier, start);
         QTest::mouseMove(scene.window, end);
         QTRY_VERIFY(scene.find(QStringLiteral("playerSeekPill"))->isVisible());
-        QVERIFY(!scene.find(QStringLiteral("playerTopBar"))->isEnabled());
+        QTRY_VERIFY(!scene.find(QStringLiteral("playerTopBar"))->isEnabled());
         scene.frame(QStringLiteral("player_controls_scrub"));
         scene.key(Qt::Key_Space);
-        QTRY_VERIFY_WITH_TIMEOUT(player()->playing(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!player()->playing(), 5000);
         QTest::mouseRelease(scene.window, Qt::LeftButton, Qt::NoModifier, end);
         const double target = player()->duration() * 0.5;
-        QTRY_VERIFY2_WITH_TIMEOUT(std::abs(player()->position() - target) < 3,
+        QTRY_VERIFY2_WITH_TIMEOUT(std::abs(player()->position() - target) < 2.1,
                                   qPrintable(QString::number(player()->position())), 10000);
         QTRY_VERIFY(!scene.find(QStringLiteral("playerSeekPill"))->isVisible());
     }

@@ -372,28 +372,49 @@ private slots:
         QVERIFY(r.state->shown()); // paused and unlocked: held
     }
 
-    // With touch a tap shows or hides (after the double-tap window); with a mouse it does neither.
+    // With touch a tap shows or hides (once no second tap came); with a mouse it does neither. Two
+    // taps close in time and place are a double tap: a mouse's asks for full screen.
     void tapsByPointerKind()
     {
         Rig r;
-        r.state->notePointer(PlayerControlsState::Mouse);
-        r.state->tapPicture();
-        r.state->tapScrim();
+        const int mouse = PlayerControlsState::Mouse, touch = PlayerControlsState::Touch;
+        const qint64 wait = PlayerControlsState::kDoubleTapMs;
+        r.state->pointerTap(10, 10, mouse, false, 1000);
+        r.advance(wait);
+        r.state->pointerTap(10, 10, mouse, true, 1000);
+        r.advance(wait);
         QVERIFY(r.state->shown());
-        r.state->notePointer(PlayerControlsState::Touch);
+        r.state->pointerTap(10, 10, touch, true, 1000);
         QVERIFY(!r.state->desktopPointer());
-        r.state->touchTapLater(true);
         QVERIFY(r.state->shown());
-        r.advance(PlayerControlsState::kDoubleTapMs);
+        r.advance(wait);
         QVERIFY(!r.state->shown());
-        r.state->touchTapLater(false);
-        r.advance(PlayerControlsState::kDoubleTapMs);
+        r.state->pointerTap(10, 10, touch, false, 1000);
+        r.advance(wait);
         QVERIFY(r.state->shown());
-        // A second tap inside the window is a double tap, not two taps.
-        r.state->touchTapLater(false);
-        r.state->noteDoubleTap(900, PlayerControlsState::Touch);
-        r.advance(PlayerControlsState::kDoubleTapMs);
+
+        QSignalSpy full(r.state.get(), &PlayerControlsState::toggleFullscreen);
+        r.state->pointerTap(500, 300, mouse, true, 1000);
+        r.advance(wait - 1);
+        r.state->pointerTap(502, 301, mouse, true, 1000);
+        QCOMPARE(full.count(), 1);
+        // Far apart, or too slow: two taps.
+        r.state->pointerTap(100, 300, mouse, true, 1000);
+        r.state->pointerTap(600, 300, mouse, true, 1000);
+        r.advance(wait);
+        r.state->pointerTap(600, 300, mouse, true, 1000);
+        QCOMPARE(full.count(), 1);
+        r.advance(wait);
+        // A touch double tap while shown is a transport press on its side; locked, none.
+        r.state->pointerTap(900, 300, touch, true, 1000);
+        r.state->pointerTap(900, 300, touch, true, 1000);
+        QCOMPARE(r.state->flashRun(), 10);
         QVERIFY(r.state->shown());
+        r.state->lock();
+        r.state->pointerTap(100, 300, touch, false, 1000);
+        r.state->pointerTap(100, 300, touch, false, 1000);
+        QCOMPARE(r.state->flashRun(), 10);
+        QCOMPARE(full.count(), 1);
     }
 
     // The link: a detach by a state that is not attached leaves the newer one in place; with
