@@ -671,8 +671,10 @@ Item {
                 AppText {
                     objectName: "playerFitFlashHint"
                     readonly property string hint: {
-                        controlsState.fitFlash
-                        return controls.controller ? controls.controller.fitHint(controls.width, controls.height) : ""
+                        if (!controls.controller || controlsState.fitFlash === "")
+                            return ""
+                        controls.controller.fitLabel
+                        return controls.controller.fitHint(controls.width, controls.height)
                     }
                     anchors.horizontalCenter: parent.horizontalCenter
                     visible: hint !== ""

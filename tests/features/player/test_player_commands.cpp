@@ -365,6 +365,9 @@ private slots:
         scene.click(scene.find(QStringLiteral("playerFit")));
         QTRY_COMPARE(scene.find(QStringLiteral("playerFitFlashLabel"))->property("text").toString(),
                      controller()->fitLabel());
+        // The hint belongs to best fit only.
+        QCOMPARE(controller()->fit(), VideoFit::fit);
+        QVERIFY(!scene.find(QStringLiteral("playerFitFlashHint"))->isVisible());
         scene.frame(QStringLiteral("player_controls_fit_flash"));
         scheduler->advance(900);
         QTRY_VERIFY(!scene.find(QStringLiteral("playerFitFlash"))->isVisible());
