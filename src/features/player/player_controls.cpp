@@ -165,6 +165,8 @@ void PlayerControlsState::start()
     if (_started || _disposing)
         return;
     _started = true;
+    // Controls built again (after picture-in-picture, say) start shown: the screen hears so.
+    emit chromeChanged(_chromeShown);
     _scheduleHide();
     if (_playback)
         _playingSub = connect(_playback, &ControlsPlayback::playingChanged, this, [this] {

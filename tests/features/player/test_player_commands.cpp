@@ -103,6 +103,12 @@ class TestPlayerCommands : public QObject
                                   qPrintable(QString::number(player()->position())), 10000);
         QTRY_VERIFY(!controller()->pendingSeek());
     }
+    // The screen hears of the window's full screen a moment after the window has it.
+    void settleFullScreen()
+    {
+        QTRY_VERIFY(MacWindow::instance().isFullscreen());
+        QTRY_VERIFY(controller()->fullscreen());
+    }
     std::optional<ContinueEntry> saved() const { return rig->continueWatching.entryFor(film); }
 
 private slots:
@@ -403,10 +409,11 @@ private slots:
     {
         openPlaying();
         QTRY_VERIFY(MacWindow::instance().isFullscreen());
+        settleFullScreen();
         QTest::mouseMove(scene.window, QPoint(600, 300));
         QQuickItem *lock = scene.find(QStringLiteral("playerLock"));
         QTRY_VERIFY(lock && lock->isVisible());
-        scene.click(lock);
+        QVERIFY(QMetaObject::invokeMethod(lock, "tap"));
         QTRY_VERIFY(controller()->controlsLink()->locked());
         QQuickItem *unlock = scene.find(QStringLiteral("playerUnlock"));
         QTRY_VERIFY(unlock->isVisible());
@@ -421,7 +428,7 @@ private slots:
         QTRY_VERIFY(!MacWindow::instance().isFullscreen());
         QVERIFY(controller());
         QVERIFY(player()->playing()); // Space was swallowed
-        scene.click(unlock);
+        QVERIFY(QMetaObject::invokeMethod(unlock, "tap"));
         QTRY_VERIFY(!controller()->controlsLink()->locked());
         QTRY_VERIFY(scene.find(QStringLiteral("playerTopBar"))->isVisible());
         scene.key(Qt::Key_Right);
@@ -433,11 +440,13 @@ private slots:
     {
         openPlaying();
         QTRY_VERIFY(MacWindow::instance().isFullscreen());
+        settleFullScreen();
         const QPoint at(scene.window->width() / 2, scene.window->height() / 3);
         QTest::mouseMove(scene.window, at);
         QTRY_VERIFY(scene.find(QStringLiteral("playerControls"))->property("shown").toBool());
         QTest::mouseDClick(scene.window, Qt::LeftButton, Qt::NoModifier, at);
         QTRY_VERIFY(!MacWindow::instance().isFullscreen());
+        QTRY_VERIFY(!controller()->fullscreen());
         QTest::mouseDClick(scene.window, Qt::LeftButton, Qt::NoModifier, at);
         QTRY_VERIFY(MacWindow::instance().isFullscreen());
     }

@@ -327,7 +327,8 @@ private slots:
         QVERIFY(r.state->shown());
         r.advance(1);
         QVERIFY(!r.state->shown());
-        QCOMPARE(r.chrome->count(), 1);
+        QCOMPARE(r.chrome->count(), 2); // shown at the start, then hidden
+        QCOMPARE(r.chrome->first().at(0).toBool(), true);
         QCOMPARE(r.chrome->last().at(0).toBool(), false);
 
         r.state->hover(10, 10);
