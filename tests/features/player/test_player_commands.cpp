@@ -20,9 +20,11 @@
 #include "features/player/mpv_player.h"
 #include "features/player/open_player.h"
 #include "features/player/player_controller.h"
+#include "features/player/player_controls.h"
 
 #include "support/test_main.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <clocale>
@@ -387,8 +389,11 @@ private slots:
         QTest::mouseMove(scene.window, QPoint(600, 300));
         QQuickItem *bar = scene.find(QStringLiteral("playerScrubber"));
         QTRY_VERIFY(bar && bar->isVisible());
-        const QPoint start = bar->mapToScene(QPointF(bar->width() * 0.25, bar->height() / 2)).toPoint();
-        const QPoint end = bar->mapToScene(QPointF(bar->width() * 0.5, bar->height() / 2)).toPoint();
+        auto *state = scene.find(QStringLiteral("playerControls"))->findChild<PlayerControlsState *>();
+        QVERIFY(state);
+        QSignalSpy seeked(state, &PlayerControlsState::seeked);
+        const QPoint start = bar->mapToScene(QPointF(bar->width() * 0.05, bar->height() / 2)).toPoint();
+        const QPoint end = bar->mapToScene(QPointF(bar->width() * 0.15, bar->height() / 2)).toPoint();
         QTest::mousePress(scene.window, Qt::LeftButton, Qt::NoModifier, start);
         QTest::mouseMove(scene.window, end);
         QTRY_VERIFY(scene.find(QStringLiteral("playerSeekPill"))->isVisible());
@@ -397,10 +402,13 @@ private slots:
         scene.key(Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(!player()->playing(), 5000);
         QTest::mouseRelease(scene.window, Qt::LeftButton, Qt::NoModifier, end);
-        const double target = player()->duration() * 0.5;
-        QTRY_VERIFY2_WITH_TIMEOUT(std::abs(player()->position() - target) < 2.1,
-                                  qPrintable(QString::number(player()->position())), 10000);
+        // One seek, to the released fraction of the duration in whole milliseconds.
+        const double fraction = (end.x() - bar->mapToScene(QPointF(0, 0)).x()) / bar->width();
+        QTRY_COMPARE_WITH_TIMEOUT(seeked.count(), 1, 10000);
+        const double target = seeked.first().at(0).toDouble();
+        QCOMPARE(target, std::round(fraction * player()->duration() * 1000) / 1000);
         QTRY_VERIFY(!scene.find(QStringLiteral("playerSeekPill"))->isVisible());
+        QTRY_VERIFY(scene.find(QStringLiteral("playerTopBar"))->isEnabled());
     }
 
     // Locked, only Esc does anything: it leaves full screen; the unlock button brings the
