@@ -1187,9 +1187,9 @@ void PlayerController::exitPip()
         _services.window->exitPip();
 }
 
-Scheduler *PlayerController::scheduler() const
+Scheduler *PlayerController::controlsScheduler() const
 {
-    return _services.scheduler ? _services.scheduler : &Scheduler::system();
+    return _services.controlsScheduler ? _services.controlsScheduler : &Scheduler::system();
 }
 
 void PlayerController::onChromeChanged(bool visible)

@@ -95,8 +95,8 @@ public:
     double resumeFloor() const { return _resumeFloor; }
     bool autoWatched() const { return _autoWatched; }
     std::optional<double> pendingSeek() const { return _pendingSeek; }
-    // The screen's delays: the services' scheduler, else real timers.
-    Scheduler *scheduler() const;
+    // The on-screen controls' delays: the services' controls scheduler, else real timers.
+    Scheduler *controlsScheduler() const;
     bool cacheEndGuarded() const { return _cacheEndGuarded; }
 
     // The fit hint beside the fit label for a view of this size; "" for none.

@@ -106,7 +106,7 @@ void PlayerControlsState::setController(PlayerController *controller)
     emit controllerChanged();
     if (!controller)
         return;
-    setScheduler(controller->scheduler());
+    setScheduler(controller->controlsScheduler());
     const auto adoptPlayer = [this] { setPlayer(_controller ? _controller->player() : nullptr); };
     adoptPlayer();
     connect(controller, &PlayerController::playerChanged, this, adoptPlayer);

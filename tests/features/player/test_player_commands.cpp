@@ -133,7 +133,8 @@ private slots:
         option.sizeBytes = c.sizeBytes;
         option.resolutionLabel = c.resolution;
         PlayerServices::replace(PlayerServices{streams.get(), scheduler.get(), &rig->continueWatching, &appStates,
-                                               &MacWindow::instance(), &pip, interactions.get(), &rig->auth});
+                                               &MacWindow::instance(), &pip, interactions.get(), &rig->auth,
+                                               scheduler.get()});
     }
     void cleanupTestCase() { PlayerServices::replace(std::nullopt); }
 
