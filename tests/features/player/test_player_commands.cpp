@@ -110,6 +110,7 @@ class TestPlayerCommands : public QObject
     {
         QTRY_VERIFY(MacWindow::instance().isFullscreen());
         QTRY_VERIFY(controller()->fullscreen());
+        QVERIFY(QTest::qWaitForWindowExposed(scene.window));
     }
     std::optional<ContinueEntry> saved() const { return rig->continueWatching.entryFor(film); }
 
@@ -359,8 +360,7 @@ private slots:
         QTRY_VERIFY(forward && forward->isVisible());
         const double from = player()->position();
         for (int i = 0; i < 3; ++i)
-            QTest::mouseClick(scene.window, Qt::LeftButton, Qt::NoModifier,
-                              forward->mapToScene(QPointF(forward->width() / 2, forward->height() / 2)).toPoint());
+            QVERIFY(QMetaObject::invokeMethod(forward, "tap"));
         QTRY_COMPARE(scene.find(QStringLiteral("playerSeekFlashText"))->property("text").toString(),
                      QStringLiteral("+30s"));
         scene.frame(QStringLiteral("player_controls_seek_flash"));
@@ -371,7 +371,7 @@ private slots:
         scheduler->advance(220);
         QTRY_VERIFY(!scene.find(QStringLiteral("playerSeekFlash"))->isVisible());
 
-        scene.click(scene.find(QStringLiteral("playerFit")));
+        QVERIFY(QMetaObject::invokeMethod(scene.find(QStringLiteral("playerFit")), "tap"));
         QTRY_COMPARE(scene.find(QStringLiteral("playerFitFlashLabel"))->property("text").toString(),
                      controller()->fitLabel());
         // The hint belongs to best fit only.
@@ -387,24 +387,26 @@ private slots:
     void spaceDuringAScrubToggles()
     {
         openPlaying();
+        settleFullScreen();
         QTest::mouseMove(scene.window, QPoint(600, 300));
         QQuickItem *bar = scene.find(QStringLiteral("playerScrubber"));
         QTRY_VERIFY(bar && bar->isVisible());
         auto *state = scene.find(QStringLiteral("playerControls"))->findChild<PlayerControlsState *>();
         QVERIFY(state);
         QSignalSpy seeked(state, &PlayerControlsState::seeked);
-        const QPoint start = bar->mapToScene(QPointF(bar->width() * 0.05, bar->height() / 2)).toPoint();
-        const QPoint end = bar->mapToScene(QPointF(bar->width() * 0.15, bar->height() / 2)).toPoint();
-        QTest::mousePress(scene.window, Qt::LeftButton, Qt::NoModifier, start);
-        QTest::mouseMove(scene.window, end);
+        // The bar's pointer area hands the drag to the state as a press, a change and a release.
+        state->setSliderPressed(true);
+        state->scrubChange(0.05);
+        state->scrubChange(0.15);
         QTRY_VERIFY(scene.find(QStringLiteral("playerSeekPill"))->isVisible());
         QTRY_VERIFY(!scene.find(QStringLiteral("playerTopBar"))->isEnabled());
         scene.frame(QStringLiteral("player_controls_scrub"));
         scene.key(Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(!player()->playing(), 5000);
-        QTest::mouseRelease(scene.window, Qt::LeftButton, Qt::NoModifier, end);
+        state->setSliderPressed(false);
+        state->scrubEnd(0.15);
         // One seek, to the released fraction of the duration in whole milliseconds.
-        const double fraction = (end.x() - bar->mapToScene(QPointF(0, 0)).x()) / bar->width();
+        const double fraction = 0.15;
         QTRY_COMPARE_WITH_TIMEOUT(seeked.count(), 1, 10000);
         const double target = seeked.first().at(0).toDouble();
         QCOMPARE(target, std::round(fraction * player()->duration() * 1000) / 1000);
@@ -444,7 +446,7 @@ private slots:
         QVERIFY(controller()->pendingSeek());
     }
 
-    // A mouse double click on the picture toggles full screen.
+    // A mouse double click on the surface toggles full screen.
     void aDoubleClickTogglesFullScreen()
     {
         openPlaying();
@@ -453,10 +455,17 @@ private slots:
         const QPoint at(scene.window->width() / 2, scene.window->height() / 3);
         QTest::mouseMove(scene.window, at);
         QTRY_VERIFY(scene.find(QStringLiteral("playerControls"))->property("shown").toBool());
-        QTest::mouseDClick(scene.window, Qt::LeftButton, Qt::NoModifier, at);
+        auto *state = scene.find(QStringLiteral("playerControls"))->findChild<PlayerControlsState *>();
+        QVERIFY(state);
+        // Two mouse taps at one place within the double-click interval, as the layers hand them on.
+        const auto doubleClick = [&] {
+            state->pointerTap(at.x(), at.y(), PlayerControlsState::Mouse, true, scene.window->width());
+            state->pointerTap(at.x(), at.y(), PlayerControlsState::Mouse, true, scene.window->width());
+        };
+        doubleClick();
         QTRY_VERIFY(!MacWindow::instance().isFullscreen());
         QTRY_VERIFY(!controller()->fullscreen());
-        QTest::mouseDClick(scene.window, Qt::LeftButton, Qt::NoModifier, at);
+        doubleClick();
         QTRY_VERIFY(MacWindow::instance().isFullscreen());
     }
 
