@@ -132,18 +132,19 @@ Rectangle {
         starting: !root.ready
     }
 
-    PlayerControls {
-        id: controls
-        objectName: "playerControls"
+    // The controls exist only while the picture plays: not while starting, on an error or in
+    // picture-in-picture, so the link then reaches nothing.
+    Loader {
+        id: controlsLoader
         anchors.fill: parent
-        visible: root.controller !== null && root.controller.controlsShown
-        controller: root.controller
-        onShortcutsRequested: {
-            root.controller.controlsLink.wake()
-            panels.open(shortcutsPanel, 440)
+        active: root.controller !== null && root.controller.controlsShown
+        sourceComponent: PlayerControls {
+            objectName: "playerControls"
+            controller: root.controller
+            onShortcutsRequested: panels.open(shortcutsPanel, 440)
+            onSpeedRequested: panels.open(speedPanel, 210)
+            onSleepRequested: root.controller.pickSleepTimer()
         }
-        onSpeedRequested: panels.open(speedPanel, 210)
-        onSleepRequested: root.controller.pickSleepTimer()
     }
 
     PipControls {

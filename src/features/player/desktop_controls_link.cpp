@@ -1,53 +1,50 @@
 #include "features/player/desktop_controls_link.h"
 
-void DesktopControlsLink::attach(QObject *controls)
+void DesktopControlsLink::attach(std::function<bool()> locked, QObject *owner, std::function<void()> toggleMute,
+                                 std::function<void(double)> volumeBy, std::function<void()> wake)
 {
-    if (m_controls == controls)
-        return;
-    const bool wasLocked = locked();
-    m_controls = controls;
-    m_locked = false;
-    if (controls)
-        connect(controls, &QObject::destroyed, this, [this, controls] { detach(controls); });
-    emit attachedChanged();
-    if (wasLocked)
-        emit lockedChanged();
+    const bool was = attached();
+    _isLocked = std::move(locked);
+    _owner = owner;
+    _onToggleMute = std::move(toggleMute);
+    _onVolumeBy = std::move(volumeBy);
+    _onWake = std::move(wake);
+    if (was != attached())
+        emit attachedChanged();
 }
 
-void DesktopControlsLink::detach(QObject *controls)
+void DesktopControlsLink::detach(QObject *owner)
 {
-    if (!controls || m_controls != controls)
+    if (!owner || _owner != owner)
         return;
-    const bool wasLocked = locked();
-    m_controls = nullptr;
-    m_locked = false;
+    clear();
     emit attachedChanged();
-    if (wasLocked)
-        emit lockedChanged();
 }
 
-void DesktopControlsLink::setLocked(QObject *controls, bool value)
+void DesktopControlsLink::clear()
 {
-    if (!controls || m_controls != controls || m_locked == value)
-        return;
-    m_locked = value;
-    emit lockedChanged();
+    _owner = nullptr;
+    _isLocked = nullptr;
+    _onToggleMute = nullptr;
+    _onVolumeBy = nullptr;
+    _onWake = nullptr;
 }
 
 void DesktopControlsLink::wake()
 {
-    if (m_controls)
-        emit wakeRequested();
+    // A callback may outlive its owner by a moment when the owner is deleted without detaching.
+    if (_owner && _onWake)
+        _onWake();
 }
 
-void DesktopControlsLink::volumeBy(double step)
+void DesktopControlsLink::volumeBy(double delta)
 {
-    if (m_controls)
-        emit volumeStepRequested(step);
+    if (_owner && _onVolumeBy)
+        _onVolumeBy(delta);
 }
 
 void DesktopControlsLink::toggleMute()
 {
-    if (m_controls)
-        emit muteToggleRequested();
+    if (_owner && _onToggleMute)
+        _onToggleMute();
 }

@@ -106,30 +106,20 @@ PlayerController::PlayerController(PlayerArguments arguments, PlayerServices ser
     _keepAwake = new KeepAwake(this);
     _startOver = _arguments.startOver;
     _keyMap = desktopPlayerShortcuts();
-    _actions = desktopPlayerActions({
-        .isFullscreen = [this] { return _fullscreen; },
-        .leaveFullscreen = [this] { _setFullscreen(false); },
-        .close = [this] { closePlayer(); },
-        .cycleAudio = [this] { _cycleAudio(); },
-        .cycleSubtitle = [this] { _cycleSubtitle(); },
-        .toggleFullscreen = [this] { _toggleFullscreen(); },
-        .toggleMute = [this] { toggleMute(); },
-        .playPause = [this] {
+    _actions = desktopPlayerActions(
+        [this] { return _fullscreen; }, [this] { closePlayer(); }, [this] { _cycleAudio(); },
+        [this] { _cycleSubtitle(); }, [this] { _setFullscreen(false); }, [this] { _toggleFullscreen(); },
+        [this] { _controlsLink->toggleMute(); },
+        [this] {
             _controlsLink->wake();
             togglePlayPause();
         },
-        .seekBy = [this](double seconds) { _seekFromKey(seconds); },
-        .seekToFraction = [this](double fraction) { _seekToFraction(fraction); },
-        .showHelp = [this] {
+        [this](int seconds) { _seekFromKey(seconds); }, [this](double fraction) { _seekToFraction(fraction); },
+        [this] {
             _controlsLink->wake();
             emit panelRequested(QStringLiteral("shortcuts"));
         },
-        .volumeBy = [this](double step) {
-            _controlsLink->volumeBy(step);
-            if (!_controlsLink->attached())
-                changeVolume(step);
-        },
-    });
+        [this](double delta) { _controlsLink->volumeBy(delta); });
 }
 
 PlayerController::~PlayerController()
@@ -791,24 +781,23 @@ void PlayerController::_reclaimKeys()
 
 void PlayerController::_onWindowCommand(const QString &command)
 {
-    using K = PlayerIntentKind;
     static const std::pair<const char *, PlayerIntent> commands[] = {
-        {"close", {K::close, 0, false}},
-        {"playPause", {K::playPause, 0, false}},
-        {"seekBack", {K::seekBy, -10, false}},
-        {"seekForward", {K::seekBy, 10, false}},
-        {"jumpBack", {K::seekBy, -60, false}},
-        {"jumpForward", {K::seekBy, 60, false}},
-        {"volumeUp", {K::volumeBy, kKeyVolumeStep, false}},
-        {"volumeDown", {K::volumeBy, -kKeyVolumeStep, false}},
-        {"mute", {K::mute, 0, false}},
-        {"cycleSubtitle", {K::nextSubtitle, 0, false}},
-        {"cycleAudio", {K::nextAudio, 0, false}},
-        {"shortcuts", {K::help, 0, false}},
+        {"close", ClosePlayerIntent{}},
+        {"playPause", PlayPauseIntent{}},
+        {"seekBack", SeekByIntent{-10}},
+        {"seekForward", SeekByIntent{10}},
+        {"jumpBack", SeekByIntent{-60}},
+        {"jumpForward", SeekByIntent{60}},
+        {"volumeUp", VolumeByIntent{kKeyVolumeStep}},
+        {"volumeDown", VolumeByIntent{-kKeyVolumeStep}},
+        {"mute", MuteToggleIntent{}},
+        {"cycleSubtitle", CycleSubtitleIntent{}},
+        {"cycleAudio", CycleAudioIntent{}},
+        {"shortcuts", ShortcutsHelpIntent{}},
     };
     for (const auto &[name, intent] : commands) {
         if (command == QLatin1String(name)) {
-            _actions(intent);
+            invokePlayerAction(_actions, intent);
             return;
         }
     }
@@ -1198,6 +1187,11 @@ void PlayerController::exitPip()
         _services.window->exitPip();
 }
 
+Scheduler *PlayerController::controlsScheduler() const
+{
+    return _services.controlsScheduler ? _services.controlsScheduler : &Scheduler::system();
+}
+
 void PlayerController::onChromeChanged(bool visible)
 {
     if (_chromeVisible == visible)
@@ -1213,16 +1207,16 @@ bool PlayerController::claimsKey(int key, int) const
 
 bool PlayerController::handleKey(int key, int modifiers, const QString &text, bool autoRepeat)
 {
-    const auto intent = playerIntentFor(_keyMap, key, Qt::KeyboardModifiers(modifiers), text);
-    if (!intent) {
+    const auto shortcut = playerShortcutFor(_keyMap, key, Qt::KeyboardModifiers(modifiers), text);
+    if (!shortcut) {
         // While the controls are locked no other key does anything either.
         return _controlsLink->locked();
     }
-    if (_controlsLink->locked() && intent->kind != PlayerIntentKind::leaveFullscreen)
+    if (_controlsLink->locked() && !std::holds_alternative<ExitFullscreenIntent>(shortcut->intent))
         return true;
-    if (autoRepeat && !intent->repeats)
+    if (autoRepeat && !shortcut->repeats)
         return true;
-    return _actions(*intent);
+    return invokePlayerAction(_actions, shortcut->intent);
 }
 
 void PlayerController::holdSpeed(bool holding)

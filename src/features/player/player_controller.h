@@ -6,7 +6,7 @@
 #include "features/player/data/watch_rules.h"
 #include "features/player/desktop_controls_link.h"
 #include "features/player/open_player.h"
-#include "features/player/player_keys.h"
+#include "features/player/desktop_input.h"
 #include "features/player/player_services.h"
 #include "features/player/sleep_timer.h"
 #include "features/player/video_fit.h"
@@ -95,6 +95,8 @@ public:
     double resumeFloor() const { return _resumeFloor; }
     bool autoWatched() const { return _autoWatched; }
     std::optional<double> pendingSeek() const { return _pendingSeek; }
+    // The on-screen controls' delays: the services' controls scheduler, else real timers.
+    Scheduler *controlsScheduler() const;
     bool cacheEndGuarded() const { return _cacheEndGuarded; }
 
     // The fit hint beside the fit label for a view of this size; "" for none.
@@ -128,6 +130,8 @@ public:
     Q_INVOKABLE void enterPip();
     Q_INVOKABLE void exitPip();
     Q_INVOKABLE void onChromeChanged(bool visible);
+    // A seek of the on-screen controls that went through.
+    Q_INVOKABLE void noteControlsSeek(double target) { _onControlsSeek(target); }
     // The screen's key map; true when the key was used (or swallowed while the controls are locked).
     Q_INVOKABLE bool handleKey(int key, int modifiers, const QString &text, bool autoRepeat = false);
     // Whether the player takes this key before the window's shortcuts: Esc only in full screen.

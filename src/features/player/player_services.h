@@ -22,6 +22,8 @@ struct PlayerServices {
     PipChannel *pip = nullptr;
     InteractionsStore *interactions = nullptr; // none: nothing is marked watched
     AuthService *auth = nullptr;
+    // The on-screen controls' delays (hide, seek runs, fit flash); none: real timers.
+    Scheduler *controlsScheduler = nullptr;
 
     static PlayerServices current();
     // none: the process-wide ones again.

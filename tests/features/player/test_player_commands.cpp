@@ -20,9 +20,11 @@
 #include "features/player/mpv_player.h"
 #include "features/player/open_player.h"
 #include "features/player/player_controller.h"
+#include "features/player/player_controls.h"
 
 #include "support/test_main.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <clocale>
@@ -103,6 +105,13 @@ class TestPlayerCommands : public QObject
                                   qPrintable(QString::number(player()->position())), 10000);
         QTRY_VERIFY(!controller()->pendingSeek());
     }
+    // The screen hears of the window's full screen a moment after the window has it.
+    void settleFullScreen()
+    {
+        QTRY_VERIFY(MacWindow::instance().isFullscreen());
+        QTRY_VERIFY(controller()->fullscreen());
+        QVERIFY(QTest::qWaitForWindowExposed(scene.window));
+    }
     std::optional<ContinueEntry> saved() const { return rig->continueWatching.entryFor(film); }
 
 private slots:
@@ -125,7 +134,8 @@ private slots:
         option.sizeBytes = c.sizeBytes;
         option.resolutionLabel = c.resolution;
         PlayerServices::replace(PlayerServices{streams.get(), scheduler.get(), &rig->continueWatching, &appStates,
-                                               &MacWindow::instance(), &pip, interactions.get(), &rig->auth});
+                                               &MacWindow::instance(), &pip, interactions.get(), &rig->auth,
+                                               scheduler.get()});
     }
     void cleanupTestCase() { PlayerServices::replace(std::nullopt); }
 
@@ -217,6 +227,7 @@ private slots:
         command("playPause");
         QTRY_VERIFY_WITH_TIMEOUT(player()->playing() || player()->completed(), 5000);
         const double volume = player()->volume();
+        QVERIFY(controller()->controlsLink()->attached()); // the volume goes through the controls
         command("volumeDown");
         QTRY_VERIFY_WITH_TIMEOUT(std::abs(player()->volume() - (volume - 5)) < 0.01, 5000);
         command("volumeUp");
@@ -293,6 +304,169 @@ private slots:
         QCOMPARE(snackText("snackDetail"), QStringLiteral("Paused. Press play to carry on."));
         QVERIFY(controller()); // the player stays
         scene.frame(QStringLiteral("player_sleep_fired_%1").arg(width));
+    }
+
+    // The controls over a playing film, wide and narrow: the top bar's seven buttons, the actions
+    // of a streamed film (no Episodes, Prev Ep. or Next Ep.), hidden 3200 ms after the last move
+    // with the cursor gone, back on the next move.
+    void theControlsOverAFilm_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 800;
+    }
+    void theControlsOverAFilm()
+    {
+        QFETCH(int, width);
+        QVERIFY(scene.resize(width));
+        openPlaying();
+        QQuickItem *controls = nullptr;
+        QTRY_VERIFY((controls = scene.find(QStringLiteral("playerControls"))));
+        QTest::mouseMove(scene.window, QPoint(width / 2, 300));
+        QTRY_VERIFY(controls->property("shown").toBool());
+        for (const char *name : {"playerBack", "playerFit", "playerPip", "playerSleep", "playerFullscreen",
+                                 "playerShortcuts", "playerLock", "playerQuality", "playerSpeed", "playerTracks",
+                                 "playerSeekBack", "playerPlayPause", "playerSeekForward", "playerScrubber"})
+            QVERIFY2(scene.find(QString::fromLatin1(name)) && scene.find(QString::fromLatin1(name))->isVisible(), name);
+        for (const char *name : {"playerEpisodes", "playerPrevEpisode", "playerNextEpisode"})
+            QVERIFY2(!scene.find(QString::fromLatin1(name)) || !scene.find(QString::fromLatin1(name))->isVisible(), name);
+        QCOMPARE(scene.find(QStringLiteral("playerSpeed"))->property("label").toString(), QStringLiteral("Speed"));
+        QCOMPARE(scene.find(QStringLiteral("playerHeading"))->property("text").toString(),
+                 QStringLiteral("Block Party"));
+        controller()->setRate(1.5);
+        QCOMPARE(scene.find(QStringLiteral("playerSpeed"))->property("label").toString(),
+                 QStringLiteral("Speed (1.5x)"));
+        controller()->setRate(1.0);
+        scene.frame(QStringLiteral("player_controls_%1").arg(width));
+
+        scheduler->advance(3200);
+        QTRY_VERIFY(!controls->property("shown").toBool());
+        QVERIFY(!controller()->chromeVisible());
+        QTRY_COMPARE(scene.find(QStringLiteral("playerChrome"))->isVisible(), false);
+        scene.frame(QStringLiteral("player_controls_hidden_%1").arg(width));
+        QTest::mouseMove(scene.window, QPoint(width / 2 + 7, 310));
+        QTRY_VERIFY(controls->property("shown").toBool());
+        QVERIFY(controller()->chromeVisible());
+    }
+
+    // Three presses of the forward button make one seek, 30 s on, with the flash counting them;
+    // Fit raises the fit flash with its hint.
+    void theTransportChainsItsPresses()
+    {
+        openPlaying();
+        pause();
+        QTest::mouseMove(scene.window, QPoint(600, 300));
+        QQuickItem *forward = scene.find(QStringLiteral("playerSeekForward"));
+        QTRY_VERIFY(forward && forward->isVisible());
+        const double from = player()->position();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(QMetaObject::invokeMethod(forward, "tap"));
+        QTRY_COMPARE(scene.find(QStringLiteral("playerSeekFlashText"))->property("text").toString(),
+                     QStringLiteral("+30s"));
+        scene.frame(QStringLiteral("player_controls_seek_flash"));
+        QVERIFY(std::abs(player()->position() - from) < 0.01);
+        scheduler->advance(480);
+        QTRY_VERIFY2_WITH_TIMEOUT(std::abs(player()->position() - (from + 30)) < 2.1,
+                                  qPrintable(QString::number(player()->position())), 10000);
+        scheduler->advance(220);
+        QTRY_VERIFY(!scene.find(QStringLiteral("playerSeekFlash"))->isVisible());
+
+        QVERIFY(QMetaObject::invokeMethod(scene.find(QStringLiteral("playerFit")), "tap"));
+        QTRY_COMPARE(scene.find(QStringLiteral("playerFitFlashLabel"))->property("text").toString(),
+                     controller()->fitLabel());
+        // The hint belongs to best fit only.
+        QCOMPARE(controller()->fit(), VideoFit::fit);
+        QVERIFY(!scene.find(QStringLiteral("playerFitFlashHint"))->isVisible());
+        scene.frame(QStringLiteral("player_controls_fit_flash"));
+        scheduler->advance(900);
+        QTRY_VERIFY(!scene.find(QStringLiteral("playerFitFlash"))->isVisible());
+    }
+
+    // The scrubber never holds the keys: Space during a drag pauses; the release seeks to where
+    // the thumb was let go, and the pill shows the target meanwhile.
+    void spaceDuringAScrubToggles()
+    {
+        openPlaying();
+        settleFullScreen();
+        QTest::mouseMove(scene.window, QPoint(600, 300));
+        QQuickItem *bar = scene.find(QStringLiteral("playerScrubber"));
+        QTRY_VERIFY(bar && bar->isVisible());
+        auto *state = scene.find(QStringLiteral("playerControls"))->findChild<PlayerControlsState *>();
+        QVERIFY(state);
+        QSignalSpy seeked(state, &PlayerControlsState::seeked);
+        // The bar's pointer area hands the drag to the state as a press, a change and a release.
+        state->setSliderPressed(true);
+        state->scrubChange(0.05);
+        state->scrubChange(0.15);
+        QTRY_VERIFY(scene.find(QStringLiteral("playerSeekPill"))->isVisible());
+        QTRY_VERIFY(!scene.find(QStringLiteral("playerTopBar"))->isEnabled());
+        scene.frame(QStringLiteral("player_controls_scrub"));
+        scene.key(Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(!player()->playing(), 5000);
+        state->setSliderPressed(false);
+        state->scrubEnd(0.15);
+        // One seek, to the released fraction of the duration in whole milliseconds.
+        const double fraction = 0.15;
+        QTRY_COMPARE_WITH_TIMEOUT(seeked.count(), 1, 10000);
+        const double target = seeked.first().at(0).toDouble();
+        QCOMPARE(target, std::round(fraction * player()->duration() * 1000) / 1000);
+        QTRY_VERIFY(!scene.find(QStringLiteral("playerSeekPill"))->isVisible());
+        QTRY_VERIFY(scene.find(QStringLiteral("playerTopBar"))->isEnabled());
+    }
+
+    // Locked, only Esc does anything: it leaves full screen; the unlock button brings the
+    // surface back and the keys with it.
+    void lockedOnlyEscWorks()
+    {
+        openPlaying();
+        QTRY_VERIFY(MacWindow::instance().isFullscreen());
+        settleFullScreen();
+        QTest::mouseMove(scene.window, QPoint(600, 300));
+        QQuickItem *lock = scene.find(QStringLiteral("playerLock"));
+        QTRY_VERIFY(lock && lock->isVisible());
+        QVERIFY(QMetaObject::invokeMethod(lock, "tap"));
+        QTRY_VERIFY(controller()->controlsLink()->locked());
+        QQuickItem *unlock = scene.find(QStringLiteral("playerUnlock"));
+        QTRY_VERIFY(unlock->isVisible());
+        QVERIFY(!controller()->chromeVisible());
+        scene.frame(QStringLiteral("player_controls_locked"));
+        scene.key(Qt::Key_Space);
+        scene.key(Qt::Key_Right);
+        scene.key(Qt::Key_F);
+        QVERIFY(!controller()->pendingSeek());
+        QVERIFY(MacWindow::instance().isFullscreen());
+        scene.key(Qt::Key_Escape);
+        QTRY_VERIFY(!MacWindow::instance().isFullscreen());
+        QVERIFY(controller());
+        QVERIFY(player()->playing()); // Space was swallowed
+        QVERIFY(QMetaObject::invokeMethod(unlock, "tap"));
+        QTRY_VERIFY(!controller()->controlsLink()->locked());
+        QTRY_VERIFY(scene.find(QStringLiteral("playerTopBar"))->isVisible());
+        scene.key(Qt::Key_Right);
+        QVERIFY(controller()->pendingSeek());
+    }
+
+    // A mouse double click on the surface toggles full screen.
+    void aDoubleClickTogglesFullScreen()
+    {
+        openPlaying();
+        QTRY_VERIFY(MacWindow::instance().isFullscreen());
+        settleFullScreen();
+        const QPoint at(scene.window->width() / 2, scene.window->height() / 3);
+        QTest::mouseMove(scene.window, at);
+        QTRY_VERIFY(scene.find(QStringLiteral("playerControls"))->property("shown").toBool());
+        auto *state = scene.find(QStringLiteral("playerControls"))->findChild<PlayerControlsState *>();
+        QVERIFY(state);
+        // Two mouse taps at one place within the double-click interval, as the layers hand them on.
+        const auto doubleClick = [&] {
+            state->pointerTap(at.x(), at.y(), PlayerControlsState::Mouse, true, scene.window->width());
+            state->pointerTap(at.x(), at.y(), PlayerControlsState::Mouse, true, scene.window->width());
+        };
+        doubleClick();
+        QTRY_VERIFY(!MacWindow::instance().isFullscreen());
+        QTRY_VERIFY(!controller()->fullscreen());
+        doubleClick();
+        QTRY_VERIFY(MacWindow::instance().isFullscreen());
     }
 
     // A scrubber seek below two minutes is stored at once; one further on waits for the next record.

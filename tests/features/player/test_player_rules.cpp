@@ -273,23 +273,30 @@ private slots:
     void theControlsLinkDoesNothingWithoutControls()
     {
         DesktopControlsLink link;
-        QSignalSpy wakes(&link, &DesktopControlsLink::wakeRequested);
+        int wakes = 0, steps = 0, mutes = 0;
+        bool lockedNow = false;
         link.wake();
         link.volumeBy(0.05);
-        QCOMPARE(wakes.size(), 0);
+        link.toggleMute();
         QVERIFY(!link.locked());
         QObject controls, other;
-        link.attach(&controls);
-        link.setLocked(&other, true); // only the attached controls lock
+        link.attach([&] { return lockedNow; }, &controls, [&] { ++mutes; }, [&](double) { ++steps; }, [&] { ++wakes; });
         QVERIFY(!link.locked());
-        link.setLocked(&controls, true);
+        lockedNow = true;
         QVERIFY(link.locked());
         link.wake();
-        QCOMPARE(wakes.size(), 1);
-        link.detach(&other);
+        link.volumeBy(0.05);
+        link.toggleMute();
+        QCOMPARE(wakes, 1);
+        QCOMPARE(steps, 1);
+        QCOMPARE(mutes, 1);
+        link.detach(&other); // only the attached controls detach
         QVERIFY(link.attached());
         link.detach(&controls);
+        QVERIFY(!link.attached());
         QVERIFY(!link.locked());
+        link.wake();
+        QCOMPARE(wakes, 1);
     }
 };
 

@@ -61,6 +61,9 @@ class TestPlayerScreen : public QObject
     std::unique_ptr<StreamRig> rig;
     std::unique_ptr<StreamApi> streams;
     std::unique_ptr<ManualScheduler> scheduler;
+    // The controls' own delays stand still here: they stay on screen unless a test moves them.
+    TestClock controlsClock;
+    ManualScheduler controlsScheduler{controlsClock};
     AppStateSource appStates;
     PipChannel pip;
     ShellScene scene;
@@ -173,7 +176,8 @@ private slots:
         option.sizeBytes = c.sizeBytes;
         option.resolutionLabel = c.resolution;
         PlayerServices::replace(PlayerServices{streams.get(), scheduler.get(), &rig->continueWatching, &appStates,
-                                               &MacWindow::instance(), &pip});
+                                               &MacWindow::instance(), &pip, nullptr, nullptr,
+                                               &controlsScheduler});
     }
     void cleanupTestCase() { PlayerServices::replace(std::nullopt); }
 

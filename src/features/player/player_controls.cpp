@@ -1,0 +1,744 @@
+#include "features/player/player_controls.h"
+
+#include "core/theme/motion.h"
+#include "features/player/desktop_controls_link.h"
+#include "features/player/desktop_input.h"
+#include "features/player/mpv_player.h"
+#include "features/player/player_controller.h"
+#include "features/player/player_lifetime.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcPlayerControls, "quintaro.player.controls")
+
+QString formatClock(double seconds)
+{
+    const qint64 t = std::isfinite(seconds) && seconds > 0 ? std::llround(seconds * 1'000'000.0) : 0;
+    const qint64 h = t / 3'600'000'000LL;
+    const qint64 m = t / 60'000'000LL - 60 * h;
+    const qint64 s = t / 1'000'000LL - 60 * (t / 60'000'000LL);
+    const QString ss = QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'));
+    if (h < 1)
+        return QStringLiteral("%1:%2").arg(m).arg(ss);
+    return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(ss);
+}
+
+QString _signedDelta(double seconds)
+{
+    const QString sign = seconds < 0 ? QStringLiteral("-") : QStringLiteral("+");
+    const double magnitude = std::abs(seconds);
+    const qint64 whole = qint64(magnitude);
+    if (whole > 59)
+        return sign + formatClock(magnitude);
+    return sign + QString::number(whole) + QLatin1Char('s');
+}
+
+QString _rateLabel(double rate)
+{
+    QString text = QString::number(rate, 'f', 2);
+    if (text.endsWith(QLatin1String("00")))
+        text.chop(3);
+    else if (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    return text + QLatin1Char('x');
+}
+
+bool _isNormalRate(double rate)
+{
+    return std::abs(rate - 1.0) < 0.01;
+}
+
+namespace {
+
+// The screen's player as the controls read it.
+class MpvPlayback final : public ControlsPlayback
+{
+public:
+    MpvPlayback(MpvPlayer *player, QObject *parent) : ControlsPlayback(parent), m_player(player)
+    {
+        connect(player, &MpvPlayer::playingChanged, this, &ControlsPlayback::playingChanged);
+        connect(player, &MpvPlayer::positionChanged, this, &ControlsPlayback::positionChanged);
+        connect(player, &MpvPlayer::durationChanged, this, &ControlsPlayback::durationChanged);
+    }
+    double position() const override { return m_player ? m_player->position() : 0; }
+    double duration() const override { return m_player ? std::max(0.0, m_player->duration()) : 0; }
+    bool playing() const override { return m_player && m_player->playing(); }
+    QCoro::Task<bool> seekSafely(double target) override { return PlayerLifetime::seekSafely(m_player, target); }
+
+private:
+    QPointer<MpvPlayer> m_player;
+};
+
+// A seek of the controls: true when made. A player already gone answers false; any other refusal
+// of the engine ends the operation the same way, noted by kind only.
+QCoro::Task<bool> seekThrough(QPointer<ControlsPlayback> playback, double target)
+{
+    if (!playback)
+        co_return false;
+    try {
+        auto seeking = playback->seekSafely(target);
+        co_return co_await std::move(seeking);
+    } catch (const std::exception &) {
+        qCInfo(lcPlayerControls, "the engine refused a seek");
+    }
+    co_return false;
+}
+
+} // namespace
+
+PlayerControlsState::PlayerControlsState(QObject *parent) : QObject(parent) {}
+
+PlayerControlsState::~PlayerControlsState()
+{
+    dispose();
+}
+
+void PlayerControlsState::setController(PlayerController *controller)
+{
+    if (_controller == controller)
+        return;
+    if (_controller)
+        disconnect(_controller, nullptr, this, nullptr);
+    _controller = controller;
+    emit controllerChanged();
+    if (!controller)
+        return;
+    setScheduler(controller->controlsScheduler());
+    const auto adoptPlayer = [this] { setPlayer(_controller ? _controller->player() : nullptr); };
+    adoptPlayer();
+    connect(controller, &PlayerController::playerChanged, this, adoptPlayer);
+    connect(this, &PlayerControlsState::seeked, controller, &PlayerController::noteControlsSeek);
+    connect(this, &PlayerControlsState::chromeChanged, controller, &PlayerController::onChromeChanged);
+    connect(this, &PlayerControlsState::holdSpeed, controller, &PlayerController::holdSpeed);
+    connect(this, &PlayerControlsState::toggleFullscreen, controller, &PlayerController::toggleFullscreen);
+    connect(this, &PlayerControlsState::volumeStepRequested, controller, &PlayerController::changeVolume);
+    connect(this, &PlayerControlsState::muteToggleRequested, controller, &PlayerController::toggleMute);
+    setLink(controller->controlsLink());
+}
+
+void PlayerControlsState::setScheduler(Scheduler *scheduler)
+{
+    _scheduler = scheduler;
+}
+
+void PlayerControlsState::setPlayback(ControlsPlayback *playback)
+{
+    if (_playback == playback)
+        return;
+    QObject::disconnect(_playingSub);
+    _playback = playback;
+    if (_started && playback)
+        _playingSub = connect(playback, &ControlsPlayback::playingChanged, this, [this] {
+            if (playing())
+                _scheduleHide();
+        });
+}
+
+void PlayerControlsState::setPlayer(MpvPlayer *player)
+{
+    if (_mpv == player && (_ownPlayback || !player))
+        return;
+    _mpv = player;
+    ControlsPlayback *old = _ownPlayback;
+    _ownPlayback = player ? new MpvPlayback(player, this) : nullptr;
+    setPlayback(_ownPlayback);
+    if (old)
+        old->deleteLater();
+}
+
+void PlayerControlsState::setLink(DesktopControlsLink *link)
+{
+    if (_link == link)
+        return;
+    if (_link)
+        _link->detach(this);
+    _link = link;
+    if (_started)
+        _attachLink();
+}
+
+void PlayerControlsState::start()
+{
+    if (_started || _disposing)
+        return;
+    _started = true;
+    // Controls built again (after picture-in-picture, say) start shown: the screen hears so.
+    emit chromeChanged(_chromeShown);
+    _scheduleHide();
+    if (_playback)
+        _playingSub = connect(_playback, &ControlsPlayback::playingChanged, this, [this] {
+            if (playing())
+                _scheduleHide();
+        });
+    _attachLink();
+}
+
+void PlayerControlsState::_attachLink()
+{
+    if (!_link)
+        return;
+    _link->attach([this] { return _locked; }, this, [this] { emit muteToggleRequested(); },
+                  [this](double delta) { emit volumeStepRequested(delta); }, [this] { wake(); });
+}
+
+void PlayerControlsState::dispose()
+{
+    if (_disposing)
+        return;
+    _disposing = true;
+    if (_holding) {
+        _holding = false;
+        emit holdSpeed(false);
+    }
+    if (_link)
+        _link->detach(this);
+    for (auto *timer : {&_hideTimer, &_pendingTap, &_tapTimer, &_commitTimer, &_chainTimer, &_fitTimer})
+        _cancel(*timer);
+    QObject::disconnect(_playingSub);
+    _stopButtonSeekWait();
+}
+
+// ---- time ----
+
+std::optional<Scheduler::Id> PlayerControlsState::_after(qint64 ms, std::function<void()> callback)
+{
+    if (_disposing)
+        return std::nullopt;
+    Scheduler &scheduler = _scheduler ? *_scheduler : Scheduler::system();
+    return scheduler.schedule(ms, this, std::move(callback));
+}
+
+void PlayerControlsState::_cancel(std::optional<Scheduler::Id> &timer)
+{
+    if (!timer)
+        return;
+    (_scheduler ? *_scheduler : Scheduler::system()).cancel(*timer);
+    timer.reset();
+}
+
+double PlayerControlsState::position() const
+{
+    return _playback ? _playback->position() : 0;
+}
+
+double PlayerControlsState::duration() const
+{
+    return _playback ? _playback->duration() : 0;
+}
+
+bool PlayerControlsState::playing() const
+{
+    return _playback && _playback->playing();
+}
+
+// ---- showing and hiding ----
+
+void PlayerControlsState::rebuild()
+{
+    if (_disposing)
+        return;
+    emit changed();
+    const bool shown = _visible && !_locked && !_slideTarget;
+    if (shown != _chromeShown) {
+        _chromeShown = shown;
+        emit chromeChanged(shown);
+    }
+}
+
+void PlayerControlsState::wake()
+{
+    if (_disposing)
+        return;
+    if (!_visible) {
+        _visible = true;
+        rebuild();
+    }
+    _scheduleHide();
+}
+
+void PlayerControlsState::_scheduleHide()
+{
+    _cancel(_hideTimer);
+    _hideTimer = _after(kHideMs, [this] {
+        _hideTimer.reset();
+        _hideFired();
+    });
+}
+
+void PlayerControlsState::_hideFired()
+{
+    if (_disposing)
+        return;
+    // A paused film, a scrub or a slide hold the controls; a locked surface hides regardless.
+    if (!_locked && (!playing() || _scrubValue || _slideTarget)) {
+        _scheduleHide();
+        return;
+    }
+    if (_visible) {
+        _visible = false;
+        rebuild();
+    }
+}
+
+void PlayerControlsState::hover(double x, double y)
+{
+    const std::pair<double, double> at{x, y};
+    if (_lastHover == at)
+        return;
+    _lastHover = at;
+    wake();
+}
+
+void PlayerControlsState::notePointer(int kind)
+{
+    const auto k = PointerKind(std::clamp(kind, int(NoPointer), int(OtherPointer)));
+    if (k == _pointerKind)
+        return;
+    const bool wasDesktop = desktopPointer();
+    _pointerKind = k;
+    if (wasDesktop != desktopPointer())
+        rebuild();
+}
+
+void PlayerControlsState::tapPicture()
+{
+    if (_pointerKind != Touch)
+        return;
+    if (_visible) {
+        _visible = false;
+        rebuild();
+    } else {
+        wake();
+    }
+}
+
+void PlayerControlsState::tapScrim()
+{
+    if (_pointerKind != Touch)
+        return;
+    _visible = false;
+    rebuild();
+}
+
+void PlayerControlsState::pointerTap(double x, double y, int kind, bool onScrim, double width)
+{
+    if (_disposing)
+        return;
+    notePointer(kind);
+    const bool second = _pendingTap
+                        && std::hypot(x - _firstTapAt.first, y - _firstTapAt.second) <= kDoubleTapSlop;
+    _cancel(_pendingTap);
+    if (second && !_locked) {
+        noteDoubleTap(x, kind);
+        doubleTap(width);
+        return;
+    }
+    _firstTapAt = {x, y};
+    _pendingTap = _after(kDoubleTapMs, [this, onScrim] {
+        _pendingTap.reset();
+        onScrim ? tapScrim() : tapPicture();
+    });
+}
+
+void PlayerControlsState::lock()
+{
+    _locked = true;
+    rebuild();
+    wake();
+}
+
+void PlayerControlsState::unlock()
+{
+    _locked = false;
+    rebuild();
+    wake();
+}
+
+void PlayerControlsState::setHolding(bool on)
+{
+    if (_holding == on || _disposing || (on && _locked))
+        return;
+    _holding = on;
+    rebuild();
+    emit holdSpeed(on);
+}
+
+// ---- fit flash ----
+
+void PlayerControlsState::setFitLabel(const QString &label)
+{
+    const bool first = !_fitLabelSet;
+    _fitLabelSet = true;
+    if (!first && label == _fitLabel)
+        return;
+    _fitLabel = label;
+    if (first || _disposing) {
+        emit changed();
+        return;
+    }
+    _cancel(_fitTimer);
+    _fitFlash = label;
+    _fitFading = false;
+    rebuild();
+    _fitTimer = _after(kFitFlashMs, [this] {
+        _fitTimer.reset();
+        _fitFired();
+    });
+}
+
+void PlayerControlsState::_fitFired()
+{
+    if (_disposing)
+        return;
+    if (Motion::instance().animationsOff())
+        _fitFlash.reset();
+    else
+        _fitFading = true;
+    rebuild();
+}
+
+void PlayerControlsState::fitFadeEnded()
+{
+    if (!_fitFading || _disposing)
+        return;
+    _fitFading = false;
+    _fitFlash.reset();
+    rebuild();
+}
+
+// ---- scrubber ----
+
+std::optional<double> PlayerControlsState::_scrubTarget() const
+{
+    const double d = duration();
+    if (!_scrubValue || d <= 0)
+        return std::nullopt;
+    return std::llround(*_scrubValue * d * 1000.0) / 1000.0;
+}
+
+void PlayerControlsState::scrubChange(double fraction)
+{
+    if (_disposing)
+        return;
+    _scrubValue = std::clamp(fraction, 0.0, 1.0);
+    _scrubDuration = duration();
+    rebuild();
+}
+
+void PlayerControlsState::scrubEnd(double fraction)
+{
+    if (_disposing)
+        return;
+    if (_sliderPressed) {
+        // The bar gave up the drag while the pointer stayed down: nothing is sought.
+        _scrubValue.reset();
+        rebuild();
+        return;
+    }
+    _endTapSeekRun();
+    _endButtonSeekRun();
+    const double d = _scrubValue ? _scrubDuration : duration();
+    if (d <= 0) {
+        // Without a duration the fraction means nothing: no seek to the start.
+        _scrubValue.reset();
+        rebuild();
+        return;
+    }
+    const double target = std::llround(std::clamp(fraction, 0.0, 1.0) * d * 1000.0) / 1000.0;
+    _scrubSeek(target);
+}
+
+QCoro::Task<void> PlayerControlsState::_scrubSeek(double target)
+{
+    QPointer<PlayerControlsState> self(this);
+    auto seeking = seekThrough(_playback, target);
+    const bool done = co_await std::move(seeking);
+    if (!done || !self)
+        co_return;
+    emit self->seeked(target);
+    if (self->_disposing)
+        co_return;
+    self->_scrubValue.reset();
+    self->rebuild();
+    self->wake();
+}
+
+// ---- touch slide ----
+
+void PlayerControlsState::noteDragOrigin(double y, int kind)
+{
+    notePointer(kind);
+    _dragFromTop = y < kTopBand;
+}
+
+void PlayerControlsState::slideStart(double x, int kind)
+{
+    notePointer(kind);
+    if (_pointerKind != Touch || _sliderPressed || _dragFromTop || _locked)
+        return;
+    if (duration() > 0) {
+        _slideOrigin = position();
+        _slideStartX = x;
+    }
+}
+
+void PlayerControlsState::slideUpdate(double x, double width)
+{
+    if (!_slideOrigin || width <= 0 || _disposing)
+        return;
+    const double offsetMs = std::round((x - _slideStartX) / width * kSlideSecondsPerWidth * 1000.0);
+    const double target = std::clamp(*_slideOrigin + offsetMs / 1000.0, 0.0, duration());
+    if (!_slideTarget && std::abs(target - *_slideOrigin) < kSlideDeadZone)
+        return;
+    _slideTarget = target;
+    rebuild();
+}
+
+void PlayerControlsState::slideEnd()
+{
+    const std::optional<double> target = _slideTarget;
+    const std::optional<double> origin = std::exchange(_slideOrigin, std::nullopt);
+    if (!target || !origin)
+        return;
+    if (std::abs(*target - *origin) >= kSlideDeadZone) {
+        _endTapSeekRun();
+        _endButtonSeekRun();
+        _slideSeek(*target);
+        return;
+    }
+    _slideTarget.reset();
+    rebuild();
+    if (_visible)
+        _scheduleHide();
+}
+
+QCoro::Task<void> PlayerControlsState::_slideSeek(double target)
+{
+    QPointer<PlayerControlsState> self(this);
+    auto seeking = seekThrough(_playback, target);
+    const bool done = co_await std::move(seeking);
+    if (!done || !self)
+        co_return;
+    emit self->seeked(target);
+    if (self->_disposing)
+        co_return;
+    self->_slideTarget.reset();
+    self->rebuild();
+    if (self->_visible)
+        self->_scheduleHide();
+}
+
+void PlayerControlsState::slideCancel()
+{
+    _slideOrigin.reset();
+    if (_slideTarget) {
+        _slideTarget.reset();
+        rebuild();
+    }
+}
+
+// ---- double tap ----
+
+void PlayerControlsState::noteDoubleTap(double x, int kind)
+{
+    _cancel(_pendingTap);
+    _doubleTapX = x;
+    notePointer(kind);
+}
+
+void PlayerControlsState::doubleTap(double width)
+{
+    if (_locked)
+        return;
+    if (_pointerKind != Touch) {
+        emit toggleFullscreen();
+        return;
+    }
+    if (!_doubleTapX)
+        return;
+    const int step = *_doubleTapX >= width / 2 ? 10 : -10;
+    if (_visible)
+        seekFromButton(step);
+    else
+        seekBy(step);
+}
+
+// ---- button-seek run ----
+
+void PlayerControlsState::seekFromButton(int step)
+{
+    if (_disposing)
+        return;
+    wake();
+    _endTapSeekRun();
+    const bool chaining = _chainTimer.has_value() || _readyWait.has_value();
+    _buttonRun = chaining ? _buttonRun + step : step;
+    rebuild();
+    _cancel(_chainTimer);
+    _chainTimer = _after(kRunMs, [this] {
+        _chainTimer.reset();
+        _chainFired();
+    });
+    const double d = duration();
+    if (d > 0) {
+        const std::optional<double> pending = _buttonTarget;
+        const bool waited = _readyWait.has_value();
+        _stopButtonSeekWait();
+        const int applied = waited && !pending ? _buttonRun : step;
+        _buttonTarget = chainedSeekTarget(pending, position(), applied, d);
+        _cancel(_commitTimer);
+        _commitTimer = _after(kCommitMs, [this] {
+            _commitTimer.reset();
+            _commitButtonSeek();
+        });
+        return;
+    }
+    _buttonTarget.reset();
+    _cancel(_commitTimer);
+    if (!_readyWait && _playback) {
+        _readyWait = std::pair{connect(_playback, &ControlsPlayback::durationChanged, this,
+                                       &PlayerControlsState::_buttonSeekReady),
+                               connect(_playback, &ControlsPlayback::positionChanged, this,
+                                       &PlayerControlsState::_buttonSeekReady)};
+    }
+    if (!_readyGuard)
+        _readyGuard = _after(kReadyGuardMs, [this] {
+            _readyGuard.reset();
+            _dropButtonSeek();
+        });
+}
+
+QCoro::Task<void> PlayerControlsState::_commitButtonSeek()
+{
+    _cancel(_commitTimer);
+    if (!_buttonTarget || !_playback)
+        co_return;
+    const double target = *_buttonTarget;
+    QPointer<PlayerControlsState> self(this);
+    auto seeking = seekThrough(_playback, target);
+    const bool done = co_await std::move(seeking);
+    if (!done || !self)
+        co_return;
+    emit self->seeked(target);
+    // A press meanwhile chained on from this target: its own target stays.
+    if (self->_buttonTarget == target)
+        self->_buttonTarget.reset();
+}
+
+void PlayerControlsState::_buttonSeekReady()
+{
+    const double d = duration();
+    if (d <= 0)
+        return;
+    _stopButtonSeekWait();
+    if (_buttonRun == 0)
+        return;
+    _buttonTarget = chainedSeekTarget(std::nullopt, position(), _buttonRun, d);
+    _cancel(_chainTimer);
+    _chainTimer = _after(kRunMs, [this] {
+        _chainTimer.reset();
+        _chainFired();
+    });
+    _commitButtonSeek();
+}
+
+void PlayerControlsState::_chainFired()
+{
+    if (_readyWait)
+        return;
+    _buttonTarget.reset();
+    if (!_disposing && _buttonRun != 0) {
+        _buttonRun = 0;
+        rebuild();
+    }
+}
+
+void PlayerControlsState::_dropButtonSeek()
+{
+    _stopButtonSeekWait();
+    _buttonTarget.reset();
+    if (!_disposing && _buttonRun != 0) {
+        _buttonRun = 0;
+        rebuild();
+    }
+}
+
+void PlayerControlsState::_stopButtonSeekWait()
+{
+    if (_readyWait) {
+        QObject::disconnect(_readyWait->first);
+        QObject::disconnect(_readyWait->second);
+        _readyWait.reset();
+    }
+    _cancel(_readyGuard);
+}
+
+void PlayerControlsState::_endButtonSeekRun()
+{
+    _cancel(_commitTimer);
+    _cancel(_chainTimer);
+    _stopButtonSeekWait();
+    _buttonTarget.reset();
+    if (_buttonRun != 0) {
+        _buttonRun = 0;
+        rebuild();
+    }
+}
+
+// ---- tap-seek run ----
+
+void PlayerControlsState::seekBy(int step)
+{
+    if (_disposing)
+        return;
+    _endButtonSeekRun();
+    double target = _flashTapSeek(step);
+    if (target < 0)
+        target = 0;
+    const double d = duration();
+    if (d > 0 && target > d)
+        target = d;
+    _tapTarget = target;
+    _tapSeek(target);
+}
+
+double PlayerControlsState::_flashTapSeek(int step)
+{
+    const bool chaining = _tapTimer.has_value();
+    const bool sameDirection = (_tapRun < 0) == (step < 0);
+    const double base = chaining && _tapTarget ? *_tapTarget : position();
+    _tapRun = chaining && sameDirection ? _tapRun + step : step;
+    rebuild();
+    _cancel(_tapTimer);
+    _tapTimer = _after(kRunMs, [this] {
+        _tapTimer.reset();
+        _tapTarget.reset();
+        if (!_disposing) {
+            _tapRun = 0;
+            rebuild();
+        }
+    });
+    return base + step;
+}
+
+QCoro::Task<void> PlayerControlsState::_tapSeek(double target)
+{
+    QPointer<PlayerControlsState> self(this);
+    auto seeking = seekThrough(_playback, target);
+    const bool done = co_await std::move(seeking);
+    if (done && self)
+        emit self->seeked(target);
+}
+
+void PlayerControlsState::_endTapSeekRun()
+{
+    _cancel(_tapTimer);
+    _tapTarget.reset();
+    if (_tapRun != 0) {
+        _tapRun = 0;
+        rebuild();
+    }
+}
