@@ -19,14 +19,14 @@ void AppDialogSink::answer(bool ok)
     QMetaObject::invokeMethod(this, [this, ok] { emit answered(ok); }, Qt::QueuedConnection);
 }
 
-QCoro::Task<bool> askAppDialog(QQuickItem *context, AppDialogSpec spec)
+QCoro::Task<bool> askAppDialog(QQuickItem *context, AppDialogText text)
 {
     LaterPtr<AppDialogSink> sink(new AppDialogSink);
     QQuickItem *dialog = OverlayLayer::create(context, QStringLiteral("AppDialog.qml"),
-                                              {{QStringLiteral("title"), spec.title},
-                                               {QStringLiteral("message"), spec.message},
-                                               {QStringLiteral("dismissLabel"), spec.dismissLabel},
-                                               {QStringLiteral("confirmLabel"), spec.confirmLabel},
+                                              {{QStringLiteral("title"), text.title},
+                                               {QStringLiteral("message"), text.message},
+                                               {QStringLiteral("dismissLabel"), text.dismissLabel},
+                                               {QStringLiteral("confirmLabel"), text.confirmLabel},
                                                {QStringLiteral("sink"), QVariant::fromValue<QObject *>(sink.get())}},
                                               OverlayLayer::kMenuZ);
     if (!dialog)

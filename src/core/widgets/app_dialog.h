@@ -6,7 +6,7 @@
 
 class QQuickItem;
 
-struct AppDialogSpec {
+struct AppDialogText {
     QString title;
     QString message;
     QString dismissLabel;
@@ -16,7 +16,7 @@ struct AppDialogSpec {
 // Shows the app's question dialog over the window of context and completes with true when the
 // viewer chose the confirm action; false for the other action, a tap outside, Esc, or when the
 // dialog could not be shown or went away unanswered.
-QCoro::Task<bool> askAppDialog(QQuickItem *context, AppDialogSpec spec);
+QCoro::Task<bool> askAppDialog(QQuickItem *context, AppDialogText text);
 
 // Where the dialog view sends its answer; answers false when it goes unanswered.
 class AppDialogSink : public QObject

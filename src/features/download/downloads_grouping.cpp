@@ -201,20 +201,20 @@ QString prettyDownloadTitle(const QString &fileName)
     return text;
 }
 
-QList<DownloadRowSpec> flattenDownloadGroups(const QList<DownloadGroup> &groups,
+QList<DownloadRowPlan> flattenDownloadGroups(const QList<DownloadGroup> &groups,
                                              const std::function<bool(const DownloadGroup &)> &isExpanded)
 {
-    QList<DownloadRowSpec> rows;
+    QList<DownloadRowPlan> rows;
     for (int g = 0; g < groups.size(); ++g) {
         const DownloadGroup &group = groups[g];
         if (group.tasks.size() == 1) {
-            rows.append({DownloadRowSpec::Kind::flat, g, 0});
+            rows.append({DownloadRowPlan::Kind::flat, g, 0});
             continue;
         }
-        rows.append({DownloadRowSpec::Kind::header, g, -1});
+        rows.append({DownloadRowPlan::Kind::header, g, -1});
         if (isExpanded(group))
             for (int t = 0; t < group.tasks.size(); ++t)
-                rows.append({DownloadRowSpec::Kind::child, g, t});
+                rows.append({DownloadRowPlan::Kind::child, g, t});
     }
     return rows;
 }

@@ -28,7 +28,7 @@ struct DownloadGroup {
 
 // One row below the list's header: a title's header, one of its downloads under it, or the only
 // download of a title. Indexes point into the groups the rows were made from.
-struct DownloadRowSpec {
+struct DownloadRowPlan {
     enum class Kind { header, child, flat };
     Kind kind = Kind::flat;
     int group = 0;
@@ -52,7 +52,7 @@ QList<DownloadGroup> groupDownloads(const QList<DownloadTaskInfo> &tasks, const 
 // "The Long Road (2019)".
 QString prettyDownloadTitle(const QString &fileName);
 
-QList<DownloadRowSpec> flattenDownloadGroups(const QList<DownloadGroup> &groups,
+QList<DownloadRowPlan> flattenDownloadGroups(const QList<DownloadGroup> &groups,
                                              const std::function<bool(const DownloadGroup &)> &isExpanded);
 
 // The finished, labelled episodes of the task's series in season and episode order, at the

@@ -386,31 +386,31 @@ DownloadsRow DownloadsScreenController::taskRow(int g, int t, bool inGroup) cons
     return row;
 }
 
-DownloadsRow DownloadsScreenController::rowFor(const DownloadRowSpec &spec) const
+DownloadsRow DownloadsScreenController::rowFor(const DownloadRowPlan &plan) const
 {
-    switch (spec.kind) {
-    case DownloadRowSpec::Kind::header:
-        return headerRow(spec.group);
-    case DownloadRowSpec::Kind::child:
-        return taskRow(spec.group, spec.task, true);
-    case DownloadRowSpec::Kind::flat:
+    switch (plan.kind) {
+    case DownloadRowPlan::Kind::header:
+        return headerRow(plan.group);
+    case DownloadRowPlan::Kind::child:
+        return taskRow(plan.group, plan.task, true);
+    case DownloadRowPlan::Kind::flat:
         break;
     }
-    return taskRow(spec.group, spec.task, false);
+    return taskRow(plan.group, plan.task, false);
 }
 
 void DownloadsScreenController::rebuildRows()
 {
     ++m_rebuilds;
-    m_specs = flattenDownloadGroups(m_groups, [this](const DownloadGroup &group) { return isExpanded(group); });
+    m_rowPlans = flattenDownloadGroups(m_groups, [this](const DownloadGroup &group) { return isExpanded(group); });
     m_groupOfTask.clear();
     for (int g = 0; g < m_groups.size(); ++g)
         for (const DownloadTaskInfo &task : std::as_const(m_groups[g].tasks))
             m_groupOfTask.insert(task.taskId, g);
     QList<DownloadsRow> rows;
-    rows.reserve(m_specs.size());
-    for (const DownloadRowSpec &spec : std::as_const(m_specs))
-        rows.append(rowFor(spec));
+    rows.reserve(m_rowPlans.size());
+    for (const DownloadRowPlan &plan : std::as_const(m_rowPlans))
+        rows.append(rowFor(plan));
     m_rows.apply(rows);
 }
 
@@ -424,16 +424,16 @@ void DownloadsScreenController::refreshRowsOf(const QSet<QString> &taskIds)
     }
     if (groups.isEmpty())
         return;
-    // Rows follow the specs one to one, so a spec's place is its row.
-    for (int i = 0; i < m_specs.size() && i < m_rows.rowCount(); ++i)
-        if (groups.contains(m_specs[i].group))
-            m_rows.update(i, rowFor(m_specs[i]));
+    // Rows follow the plans one to one, so a plan's place is its row.
+    for (int i = 0; i < m_rowPlans.size() && i < m_rows.rowCount(); ++i)
+        if (groups.contains(m_rowPlans[i].group))
+            m_rows.update(i, rowFor(m_rowPlans[i]));
 }
 
 void DownloadsScreenController::refreshAllRows()
 {
-    for (int i = 0; i < m_specs.size() && i < m_rows.rowCount(); ++i)
-        m_rows.update(i, rowFor(m_specs[i]));
+    for (int i = 0; i < m_rowPlans.size() && i < m_rows.rowCount(); ++i)
+        m_rows.update(i, rowFor(m_rowPlans[i]));
 }
 
 // --- Folds and selection -----------------------------------------------------------------------

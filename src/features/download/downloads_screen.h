@@ -130,7 +130,7 @@ private:
     const DownloadTaskInfo *findTask(const QString &taskId) const;
     int groupOf(const QString &groupKey) const;
 
-    DownloadsRow rowFor(const DownloadRowSpec &spec) const;
+    DownloadsRow rowFor(const DownloadRowPlan &plan) const;
     DownloadsRow headerRow(int group) const;
     DownloadsRow taskRow(int group, int task, bool inGroup) const;
     // The rows again from the groups (structure and values).
@@ -146,7 +146,7 @@ private:
     QList<DownloadTaskInfo> m_tasks;
     QMap<QString, DownloadMeta> m_meta;
     QList<DownloadGroup> m_groups;
-    QList<DownloadRowSpec> m_specs;
+    QList<DownloadRowPlan> m_rowPlans;
     QHash<QString, int> m_groupOfTask;
     QHash<qint64, bool> m_folds;
     QHash<QString, qint64> m_onDisk;

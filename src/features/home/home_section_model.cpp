@@ -45,22 +45,22 @@ QStringList HomeSectionModel::keys() const
     return keys;
 }
 
-void HomeSectionModel::apply(const QList<HomeSectionPlan> &specs, const QString &filter, const Factory &make)
+void HomeSectionModel::apply(const QList<HomeSectionPlan> &plans, const QString &filter, const Factory &make)
 {
     const int before = count();
     // Rows whose key left the page, or whose kind changed under the same key, end here.
     for (int i = int(m_sections.size()) - 1; i >= 0; --i) {
         HomeSection *s = m_sections[i];
-        const auto plan = std::find_if(specs.begin(), specs.end(), [&](const HomeSectionPlan &x) { return x.key == s->key(); });
-        if (plan == specs.end() || plan->kind != s->kind()) {
+        const auto plan = std::find_if(plans.begin(), plans.end(), [&](const HomeSectionPlan &x) { return x.key == s->key(); });
+        if (plan == plans.end() || plan->kind != s->kind()) {
             beginRemoveRows({}, i, i);
             m_sections.removeAt(i);
             endRemoveRows();
             s->deleteLater();
         }
     }
-    for (int target = 0; target < specs.size(); ++target) {
-        const HomeSectionPlan &plan = specs[target];
+    for (int target = 0; target < plans.size(); ++target) {
+        const HomeSectionPlan &plan = plans[target];
         const int at = indexOf(plan.key);
         if (at < 0) {
             beginInsertRows({}, target, target);

@@ -33,8 +33,8 @@ public:
     QStringList keys() const;
     Q_INVOKABLE int indexOf(const QString &key) const;
 
-    // Brings the rows to the specs' keys and order; sections that stay get their new plan.
-    void apply(const QList<HomeSectionPlan> &specs, const QString &filter, const Factory &make);
+    // Brings the rows to the plans' keys and order; sections that stay get their new plan.
+    void apply(const QList<HomeSectionPlan> &plans, const QString &filter, const Factory &make);
 
 signals:
     void countChanged();

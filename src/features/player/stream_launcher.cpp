@@ -137,9 +137,9 @@ QCoro::Task<bool> askStartOver(QPointer<QQuickItem> view, ContinueWatching *cont
     const auto text = startOverText(mark->position, mark->duration, title);
     if (!text)
         co_return false;
-    AppDialogSpec spec{QStringLiteral("You're near the end"), *text, QStringLiteral("Resume"),
+    AppDialogText question{QStringLiteral("You're near the end"), *text, QStringLiteral("Resume"),
                        QStringLiteral("Start over")};
-    QCoro::Task<bool> asking = askAppDialog(view, spec);
+    QCoro::Task<bool> asking = askAppDialog(view, question);
     const bool startOver = co_await std::move(asking);
     co_return startOver;
 }

@@ -125,14 +125,14 @@ private slots:
         QCOMPARE(groups[1].key(), QStringLiteral("c:7"));
         QCOMPARE(groups[2].poster, QStringLiteral("https://cdn/q.jpg"));
 
-        const QList<DownloadRowSpec> folded = flattenDownloadGroups(groups, [](const DownloadGroup &) { return false; });
+        const QList<DownloadRowPlan> folded = flattenDownloadGroups(groups, [](const DownloadGroup &) { return false; });
         QCOMPARE(folded.size(), 3);
-        QCOMPARE(folded[0].kind, DownloadRowSpec::Kind::flat);
-        QCOMPARE(folded[1].kind, DownloadRowSpec::Kind::header);
-        QCOMPARE(folded[2].kind, DownloadRowSpec::Kind::flat);
-        const QList<DownloadRowSpec> open = flattenDownloadGroups(groups, [](const DownloadGroup &) { return true; });
+        QCOMPARE(folded[0].kind, DownloadRowPlan::Kind::flat);
+        QCOMPARE(folded[1].kind, DownloadRowPlan::Kind::header);
+        QCOMPARE(folded[2].kind, DownloadRowPlan::Kind::flat);
+        const QList<DownloadRowPlan> open = flattenDownloadGroups(groups, [](const DownloadGroup &) { return true; });
         QCOMPARE(open.size(), 5);
-        QCOMPARE(open[2].kind, DownloadRowSpec::Kind::child);
+        QCOMPARE(open[2].kind, DownloadRowPlan::Kind::child);
         QCOMPARE(open[2].task, 0);
         QCOMPARE(open[3].task, 1);
         QCOMPARE(open[4].group, 2);
