@@ -63,37 +63,40 @@ bool worksThroughUrl(const std::string &kind)
     return kind == "refused" || kind == "reset";
 }
 
-// A loopback socket bound and never listened on: every connection to its port is refused, and
-// no other program can take the port while the stand-in runs.
+// A socket on a free loopback port, listening or not; its port, or none.
+std::optional<std::pair<int, int>> loopbackSocket(bool listening)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+        || (listening && ::listen(fd, 16) != 0)
+        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        return std::nullopt;
+    return std::pair(fd, int(ntohs(address.sin_port)));
+}
+
+// Bound and never listened on: every connection to the port is refused, and no other program
+// can take the port while the stand-in runs.
 int refusingPort()
 {
     static const int port = [] {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-            || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-            return 1; // port 1 on loopback refuses as well
-        return int(ntohs(address.sin_port));
+        const auto socket = loopbackSocket(false);
+        return socket ? socket->second : 1; // port 1 on loopback refuses as well
     }();
     return port;
 }
 
-// A loopback listener that takes each connection and resets it before a byte is sent.
+// A listener that takes each connection and resets it before a byte is sent.
 int resettingPort()
 {
     static const int port = [] {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-            || ::listen(fd, 16) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        const auto socket = loopbackSocket(true);
+        if (!socket)
             return refusingPort();
-        std::thread([fd] {
+        std::thread([fd = socket->first] {
             for (;;) {
                 const int peer = ::accept(fd, nullptr, nullptr);
                 if (peer < 0)
@@ -109,7 +112,7 @@ int resettingPort()
                 ::close(peer);
             }
         }).detach();
-        return int(ntohs(address.sin_port));
+        return socket->second;
     }();
     return port;
 }
