@@ -93,7 +93,7 @@ void serveMedia(const std::string &path, const httplib::Request &request, httpli
         span.length, contentTypeOf(file),
         [stream, first = span.first, misbehaviour](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
             const std::uint64_t at = first + offset;
-            if (misbehaviour.silentAfter && offset >= *misbehaviour.silentAfter) {
+            if (misbehaviour.silentFrom && at >= *misbehaviour.silentFrom) {
                 if (misbehaviour.hold)
                     misbehaviour.hold();
                 return false;
@@ -103,8 +103,8 @@ void serveMedia(const std::string &path, const httplib::Request &request, httpli
             std::uint64_t chunk = std::min<std::uint64_t>(length, kChunkBytes);
             if (misbehaviour.cutAt)
                 chunk = std::min(chunk, *misbehaviour.cutAt - at);
-            if (misbehaviour.silentAfter)
-                chunk = std::min(chunk, *misbehaviour.silentAfter - offset);
+            if (misbehaviour.silentFrom)
+                chunk = std::min(chunk, *misbehaviour.silentFrom - at);
             if (misbehaviour.bytesPerSecond > 0) {
                 // At most a quarter second's worth at a time, each piece waited for at the rate.
                 chunk = std::min<std::uint64_t>(chunk, std::max<std::uint64_t>(1, misbehaviour.bytesPerSecond / 4));

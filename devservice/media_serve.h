@@ -16,9 +16,9 @@ struct MediaMisbehaviour {
     // The connection drops when the answer reaches this byte of the file (an answer starting at
     // or past it drops before its first byte): the stream seems to end early.
     std::optional<std::uint64_t> cutAt;
-    // After this many bytes of the answer the connection stays open and silent until `hold`
-    // returns.
-    std::optional<std::uint64_t> silentAfter;
+    // At this byte of the file the connection stays open and silent until `hold` returns (an
+    // answer starting at or past it is silent from the start): the link seems to hang.
+    std::optional<std::uint64_t> silentFrom;
     std::uint64_t bytesPerSecond = 0; // 0: as fast as the socket takes it
     std::chrono::milliseconds firstByteDelay{0};
     // Waits for the given time; false when the wait was cut short (the stand-in stops or resets).

@@ -286,6 +286,7 @@ void addRoutes(Routes &routes, State &state)
     routes.Get("/stream/([0-9a-f]+)/([^/]+)", [&state](const auto &request, auto &response) {
         std::optional<StreamFault> fault;
         std::string media;
+        int leaseId = 0;
         {
             auto guard = state.lock();
             auto &area = state.data<StreamArea>();
@@ -298,6 +299,7 @@ void addRoutes(Routes &routes, State &state)
             if (area.nowMs() >= url->second.expiresAtMs)
                 return sendError(response, 403, "the stream link has expired");
             media = url->second.media;
+            leaseId = lease.id;
             fault = takeStreamFault(state, lease.id, media, false, request.get_header_value("Range"));
         }
         if (fault && fault->kind == "forbidden")
@@ -307,7 +309,7 @@ void addRoutes(Routes &routes, State &state)
             return sendError(response, 404, "not found");
         std::error_code error;
         const auto size = std::filesystem::file_size(*path, error);
-        serveMedia(*path, request, response, fault && !error ? misbehaviourOf(*fault, size) : MediaMisbehaviour{});
+        serveMedia(*path, request, response, fault && !error ? misbehaviourOf(*fault, leaseId, size) : MediaMisbehaviour{});
     });
 
     routes.Post("/__control/stream/settings", [&state](const auto &request, auto &response) {

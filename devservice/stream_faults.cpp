@@ -10,6 +10,7 @@
 
 #include <condition_variable>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -48,6 +49,20 @@ struct Holds {
         const std::uint64_t started = generation;
         return !changed.wait_for(lock, duration, [&] { return generation != started; });
     }
+
+    // Holds a silent answer of the lease until a release, its time, or a newer silent answer of
+    // the same lease: a client that gave up on a silent connection and asked again leaves its old
+    // one behind, and each held answer keeps one of the stand-in's threads.
+    void holdFor(int lease, std::chrono::milliseconds duration)
+    {
+        std::unique_lock lock(mutex);
+        const std::uint64_t started = generation;
+        const std::uint64_t mine = ++newestHold[lease];
+        changed.notify_all();
+        changed.wait_for(lock, duration, [&] { return generation != started || newestHold[lease] != mine; });
+    }
+
+    std::map<int, std::uint64_t> newestHold;
 };
 
 Holds &holds()
@@ -126,7 +141,7 @@ Json toJson(const StreamFault &fault)
     if (fault.kind == "earlyEnd")
         out["fraction"] = fault.fraction;
     if (fault.kind == "stall")
-        out["afterBytes"] = fault.afterBytes;
+        out["atByte"] = fault.atByte;
     if (fault.kind == "throttle")
         out["bytesPerSecond"] = fault.bytesPerSecond;
     if (fault.kind == "slowStart")
@@ -160,8 +175,8 @@ StreamFault faultFromJson(const Json &body)
     }
     if (const auto times = whole("times", 1))
         fault.times = int(*times);
-    if (const auto after = whole("afterBytes", 0))
-        fault.afterBytes = std::uint64_t(*after);
+    if (const auto at = whole("atByte", 0))
+        fault.atByte = std::uint64_t(*at);
     if (const auto rate = whole("bytesPerSecond", 1))
         fault.bytesPerSecond = std::uint64_t(*rate);
     if (const auto delay = whole("delayMs", 0))
@@ -244,15 +259,15 @@ std::string faultyOrigin(const StreamFault &fault)
     return "http://127.0.0.1:" + std::to_string(port);
 }
 
-MediaMisbehaviour misbehaviourOf(const StreamFault &fault, std::uint64_t size)
+MediaMisbehaviour misbehaviourOf(const StreamFault &fault, int lease, std::uint64_t size)
 {
     MediaMisbehaviour out;
     out.sleep = [](std::chrono::milliseconds duration) { return holds().wait(duration); };
-    out.hold = [] { holds().wait(std::chrono::duration_cast<std::chrono::milliseconds>(kLongestHold)); };
+    out.hold = [lease] { holds().holdFor(lease, std::chrono::duration_cast<std::chrono::milliseconds>(kLongestHold)); };
     if (fault.kind == "earlyEnd")
         out.cutAt = std::uint64_t(double(size) * fault.fraction);
     else if (fault.kind == "stall")
-        out.silentAfter = fault.afterBytes;
+        out.silentFrom = fault.atByte;
     else if (fault.kind == "throttle")
         out.bytesPerSecond = fault.bytesPerSecond;
     else if (fault.kind == "slowStart")

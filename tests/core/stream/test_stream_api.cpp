@@ -397,7 +397,7 @@ private slots:
     void aStalledAnswerHoldsItsSocketUntilReleased()
     {
         m_service->control("POST", QStringLiteral("/__control/stream/fault"),
-                           Json{{"kind", "stall"}, {"afterBytes", 20000}, {"media", "sample.mp4"}});
+                           Json{{"kind", "stall"}, {"atByte", 20000}, {"media", "sample.mp4"}});
         const StreamSession session = claimed(m_candidates[0]);
         Whole whole(session.url);
         QTRY_COMPARE_WITH_TIMEOUT(whole.bytes.size(), 20000, 20000);

@@ -196,6 +196,21 @@ private slots:
         QCOMPARE(errorText(), QString());
     }
 
+    // The link goes silent with little buffered: after the eighth frozen tick the screen reopens
+    // from where the picture stopped, on a fresh claim.
+    void aSilentLinkReconnects()
+    {
+        fault(Json{{"kind", "stall"}, {"lease", 1}, {"atByte", 160'000}});
+        open(PlayerRequest{.options = {option}});
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->position() > 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT((tickHealth(), leaseCount() >= 2), 90000);
+        QTRY_COMPARE(closeReasons().value(0), QStringLiteral("dead-link"));
+        const double stoppedAt = controller()->player()->position();
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->position() > stoppedAt + 1, 20000);
+        QCOMPARE(errorText(), QString());
+        service->control("POST", QStringLiteral("/__control/stream/release"));
+    }
+
     void aDownloadedFileIsJudgedOnDisk_data()
     {
         QTest::addColumn<QString>("shape"); // "missing", "empty", "half", "unplayable"
