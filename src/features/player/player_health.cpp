@@ -315,6 +315,7 @@ PlayerRelaunch PlayerController::_relaunchFrom(double position) const
         series.index = _episodeIndex;
         relaunch.series = series;
     }
+    relaunch.localRun = _localRun;
     return relaunch;
 }
 

@@ -21,6 +21,8 @@
 
 #include "support/test_main.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -209,6 +211,38 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->position() > stoppedAt + 1, 20000);
         QCOMPARE(errorText(), QString());
         service->control("POST", QStringLiteral("/__control/stream/release"));
+    }
+
+    // A relaunch inside a downloaded run reopens the episode that was playing, not the one the
+    // first screen was opened with.
+    void aRelaunchKeepsTheDownloadedEpisodeInForce()
+    {
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(service->url("/media/blocks_30s.mp4"))));
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 20000);
+        const QByteArray clip = reply->readAll();
+        QVERIFY(clip.size() > 10'000);
+        QTemporaryDir dir;
+        LocalEpisodeRun run;
+        for (const QString label : {QStringLiteral("S01E01"), QStringLiteral("S01E02")}) {
+            const LocalEpisode episode = LocalEpisode::inFolder(label, dir.path(), label + QStringLiteral(".mp4"));
+            QFile file(episode.path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(clip) == clip.size());
+            run.episodes.append(episode);
+        }
+        watched = std::make_unique<Watched>();
+        watched->run(openPlayer(scene.shell(), film, std::nullopt, QStringLiteral("Block Party"),
+                                LocalPlayback{.path = run.episodes.at(0).path, .isSeries = true, .run = run}));
+        QTRY_VERIFY(controller());
+        QVERIFY(controller()->heading().endsWith(QStringLiteral("S01E01")));
+
+        PlayerController *first = controller();
+        run.index = 1;
+        scene.root()->pop(QVariant::fromValue(PlayerRelaunch{std::chrono::milliseconds(5'000), std::nullopt, run}));
+        QTRY_VERIFY_WITH_TIMEOUT(controller() && controller() != first, 10000);
+        QVERIFY(controller()->heading().endsWith(QStringLiteral("S01E02")));
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->position() >= 4.9, 20000);
+        QCOMPARE(errorText(), QString());
     }
 
     void aDownloadedFileIsJudgedOnDisk_data()
