@@ -74,6 +74,7 @@ Rectangle {
             objectName: "playerVideo"
             player: root.player
             onErrorChanged: if (error !== "") root.controller.videoFailed(error)
+            onFrameDrawn: root.controller.notePictureShown(drawnSize.width, drawnSize.height)
         }
     }
     Component {
@@ -82,6 +83,7 @@ Rectangle {
             objectName: "playerVideo"
             player: root.player
             onErrorChanged: if (error !== "") root.controller.videoFailed(error)
+            onFrameDrawn: root.controller.notePictureShown(drawnSize.width, drawnSize.height)
         }
     }
 

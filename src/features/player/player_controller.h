@@ -3,6 +3,8 @@
 #include "core/stream/stream_session.h"
 #include "core/telemetry/scheduler.h"
 #include "core/utils/shared_task.h"
+#include "features/player/data/playback_health.h"
+#include "features/player/data/playback_report.h"
 #include "features/player/data/watch_rules.h"
 #include "features/player/desktop_controls_link.h"
 #include "features/player/open_player.h"
@@ -138,6 +140,8 @@ public:
     Q_INVOKABLE bool claimsKey(int key, int modifiers) const;
     // The video item could not make its output.
     Q_INVOKABLE void videoFailed(const QString &text);
+    // The view drew a picture of the video: the no-picture check stands down.
+    Q_INVOKABLE void notePictureShown(double width, double height);
 
 signals:
     void viewChanged();
@@ -203,15 +207,39 @@ private:
     void _armSleep(std::optional<SleepTimerChoice> choice);
     void _sleepFired();
     void _cancel(std::optional<Scheduler::Id> &timer);
+    void _cancel(std::optional<Scheduler::Id> &timer, Scheduler &scheduler);
 
-    // Hooks of the parts still to come: recovery and tracks.
-    void _recoverWithoutCache() {}
+    // Hooks of the parts still to come: tracks.
     void _cycleSubtitle() {}
     void _cycleAudio() {}
-    void _checkAvSync() {}
-    void _checkStalled() {}
-    void _checkPicture() {}
+
+    // Health and recovery.
+    Scheduler &_healthScheduler() const;
+    void _startHealthTicks();
+    void _healthTick();
+    QCoro::Task<void> _checkAvSync();
+    void _checkStalled();
+    void _checkPicture();
     void _noteMpvError(const QString &text);
+    void _noteMpvWarning(const QString &text);
+    void _errorDebounceFired();
+    void _resetStallGuard();
+    void _resetForStart();
+    void _applyAudioDelay();
+    QCoro::Task<void> _recoverWithoutCache();
+    QCoro::Task<void> _reopenFromHere(QString reason, std::optional<double> from = std::nullopt);
+    QCoro::Task<void> _reopenWithSoftwareDecode(QString reason);
+    void _onDeadEnd();
+    void _showLostConnection(double position);
+    bool _retryNeedsFreshPlayer() const;
+    void _relaunchWithSoftwareRender();
+    void _relaunchForRetry();
+    PlayerRelaunch _relaunchFrom(double position) const;
+    void _closeForRelaunch(double position);
+    QString _localDiskFace();
+    QString _localComplaint();
+    void _reportProblem(PlaybackProblem problem);
+    bool _mounted() const { return !_leaving; }
     void _warmSubtitles() {}
     void _maybeAddCatalogueSub() {}
     QCoro::Task<void> _applyAlang();
@@ -269,7 +297,6 @@ private:
     std::optional<SharedTask<void>> _tuning;
     bool _tuned = false;
     QTimer _progressTimer;
-    QTimer _healthTimer;
     QTimer _bufferTimer;
     std::optional<quint64> _willClose;
     std::optional<double> _cacheSpeed;
@@ -292,4 +319,19 @@ private:
     std::optional<double> _heldRate;
     std::optional<ArmedSleepTimer> _armedSleep;
     std::optional<Scheduler::Id> _sleepTimer;
+
+    StallMonitor _stall;
+    PictureMonitor _picture;
+    std::optional<Scheduler::Id> _healthTimerId;
+    bool _relaunching = false;
+    bool _softwareDecode = false;
+    bool _decoderFailed = false;
+    bool _pictureShown = false;
+    bool _linkRenewed = false;
+    bool _linkForbidden = false;
+    bool _networkError = false;
+    QString _pendingError;
+    std::optional<Scheduler::Id> _errorDebounce;
+    double _syncCorrection = 0;
+    int _syncReseeks = 0;
 };

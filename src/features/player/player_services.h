@@ -24,6 +24,8 @@ struct PlayerServices {
     AuthService *auth = nullptr;
     // The on-screen controls' delays (hide, seek runs, fit flash); none: real timers.
     Scheduler *controlsScheduler = nullptr;
+    // The health tick and the engine-error debounce; none: real timers.
+    Scheduler *healthScheduler = nullptr;
 
     static PlayerServices current();
     // none: the process-wide ones again.
