@@ -11,7 +11,7 @@
 //        A folder's files: {"kind": "files", "files": [...], "total", "offset", "pageSize"} with
 //        names "Show.S01E07.1080p.WEB-DL.x264.mkv"; the button id arrives decoded, so ids with "/"
 //        and spaces name folders too. Folders of the fixture:
-//          "menu..."   {"kind": "nodes"}: two folders of files
+//          "menu..."   {"kind": "nodes"}: two folders of files ("part/<menu>/a" and "/b")
 //          "repeat..." every page repeats the first page's files
 //          "holes..."  a page of entries some without ids (null "messageId", missing "fileId")
 //          "short..."  total 80, but the page at offset 50 is empty
@@ -127,8 +127,8 @@ void addRoutes(Routes &routes, State &)
             return sendError(response, 400, "contentId, offset and limit must be whole numbers (limit 1 to 50)");
         if (startsWith(button, "menu")) {
             Json nodes = Json::array();
-            nodes.push_back(Json{{"buttonId", button + "/a"}, {"label", "Part A"}, {"fileCount", 12}});
-            nodes.push_back(Json{{"buttonId", button + "/b"}, {"label", "Part B"}, {"fileCount", 12}});
+            nodes.push_back(Json{{"buttonId", "part/" + button + "/a"}, {"label", "Part A"}, {"fileCount", 12}});
+            nodes.push_back(Json{{"buttonId", "part/" + button + "/b"}, {"label", "Part B"}, {"fileCount", 12}});
             return sendJson(response, Json{{"kind", "nodes"}, {"nodes", std::move(nodes)}});
         }
         long long total = 12;

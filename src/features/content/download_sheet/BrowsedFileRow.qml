@@ -73,7 +73,7 @@ Rectangle {
         RoundAction {
             objectName: "pickFile"
             visible: root.selectable
-            icon: SheetIcons.check
+            glyph: SheetIcons.check
             fill: root.selected ? AppColors.accent : AppColors.control
             iconColor: root.selected ? AppColors.bg : AppColors.muted
             Accessible.name: "Pick " + (root.file.name || "")
@@ -82,7 +82,7 @@ Rectangle {
         RoundAction {
             objectName: "copyFileLink"
             visible: !root.selectable
-            icon: root.file.copied ? SheetIcons.check : SheetIcons.copy
+            glyph: root.file.copied ? SheetIcons.check : SheetIcons.copy
             fill: AppColors.control
             iconColor: AppColors.fg
             busy: root.file.copying === true
@@ -93,7 +93,7 @@ Rectangle {
         RoundAction {
             objectName: "startFile"
             visible: !root.selectable
-            icon: SheetIcons.download
+            glyph: SheetIcons.download
             busy: root.file.starting === true
             active: root.file.ids === true
             Accessible.name: "Download"

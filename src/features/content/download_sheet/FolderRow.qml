@@ -26,7 +26,7 @@ Tactile {
         border.color: AppColors.border
     }
     AppIcon {
-        id: icon
+        id: folderIcon
         x: 14
         anchors.verticalCenter: parent.verticalCenter
         icon: SheetIcons.folder
@@ -64,7 +64,7 @@ Tactile {
         anchors.right: chevron.left
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
-        icon: SheetIcons.download
+        glyph: SheetIcons.download
         busy: root.starting
         active: root.canStart || root.starting
         Accessible.name: "Download all in " + root.label

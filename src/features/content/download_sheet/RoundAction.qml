@@ -6,7 +6,7 @@ import Quintaro.Widgets
 // tap to run it is dimmed and inert.
 Tactile {
     id: root
-    property var icon
+    property var glyph
     property color fill: AppColors.accent
     property color iconColor: AppColors.bg
     property bool busy: false
@@ -26,7 +26,7 @@ Tactile {
     AppIcon {
         visible: !root.busy
         anchors.centerIn: parent
-        icon: root.icon
+        icon: root.glyph
         size: 16
         color: root.iconColor
     }

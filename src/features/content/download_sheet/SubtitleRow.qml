@@ -65,7 +65,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        icon: rowState.saved ? SheetIcons.check : SheetIcons.download
+        glyph: rowState.saved ? SheetIcons.check : SheetIcons.download
         fill: rowState.saved ? AppColors.control : AppColors.accent
         iconColor: rowState.saved ? AppColors.fg : AppColors.bg
         busy: rowState.busy

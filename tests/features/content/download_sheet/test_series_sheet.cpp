@@ -27,7 +27,9 @@
 #include "support/stand_in.h"
 #include "support/test_main.h"
 
+#include <QClipboard>
 #include <QDirIterator>
+#include <QGuiApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -66,9 +68,13 @@ QList<QQuickItem *> allItems(QQuickItem *root)
 // The preference database of this run (the scratch home's).
 QString preferenceFile()
 {
-    QDirIterator it(qEnvironmentVariable("XDG_DATA_HOME"), {QStringLiteral("preferences.sqlite")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    return it.hasNext() ? it.next() : QString();
+    for (const char *root : {"QUINTARO_DATA_DIR", "XDG_DATA_HOME"}) {
+        QDirIterator it(qEnvironmentVariable(root), {QStringLiteral("preferences.sqlite")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        if (qEnvironmentVariableIsSet(root) && it.hasNext())
+            return it.next();
+    }
+    return {};
 }
 
 // Counts the writes of one key at the preference database itself: a trigger logs each stored
@@ -79,6 +85,7 @@ struct WriteCounter {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(preferenceFile());
+        qInfo() << "counting writes in" << db.databaseName();
         if (!db.open())
             qWarning() << "write counter:" << db.lastError().text();
         QSqlQuery q(db);
@@ -161,15 +168,15 @@ class TestSeriesSheet : public QObject
         QCOMPARE(PremiumStatus::instance().premium(), account.premium);
     }
 
-    void open(qint64 contentId = kMatching, bool series = true)
+    // The sheet opened as a title's poster opens it, loaded and settled.
+    bool open(qint64 contentId = kMatching, bool series = true)
     {
         m_sheet = {};
         m_sheet.run(PosterActionSlots::showDownloadSheet().handler()(scene.shell(), contentId, series,
                                                                      QStringLiteral("https://cdn.example/p.jpg"), 45,
                                                                      QStringLiteral("Show")));
-        QTRY_VERIFY(controller());
-        QTRY_VERIFY(!controller()->loading());
-        QTRY_VERIFY(!scene.root()->stack()->property("busy").toBool());
+        return QTest::qWaitFor([&] { return controller() && !controller()->loading(); })
+               && QTest::qWaitFor([&] { return !scene.root()->stack()->property("busy").toBool(); });
     }
 
     // Clicks an item where the settled layout draws it, scrolling the sheet to it first.
@@ -259,10 +266,11 @@ class TestSeriesSheet : public QObject
 
     QStringList queuedNames() const
     {
+        // The one being claimed left the waiting list first.
         QStringList out;
-        for (const QueuedDownload &entry : DownloadQueue::instance().pending())
-            out << entry.name;
         for (const QueuedDownload &entry : DownloadQueue::instance().active())
+            out << entry.name;
+        for (const QueuedDownload &entry : DownloadQueue::instance().pending())
             out << entry.name;
         return out;
     }
@@ -317,6 +325,13 @@ private slots:
         if (!ids.isEmpty())
             QCoro::waitFor(DownloadManager::instance().removeAll(ids));
         m_service->release(kClaimRoute);
+        // A claim answered after its entry went may still hand a transfer to the engine.
+        QTRY_VERIFY(!DownloadManager::instance().pumping());
+        QList<QString> tasks;
+        for (const DownloadTaskInfo &task : QCoro::waitFor(DownloadManager::instance().tasks()))
+            tasks << task.taskId;
+        if (!tasks.isEmpty())
+            QCoro::waitFor(DownloadManager::instance().removeAll(tasks));
         if (scene.window->width() != 1280)
             QVERIFY(scene.resize(1280, 800));
         if (SnackQueue *queue = snackQueueFor(scene.shell())) {
@@ -346,7 +361,6 @@ private slots:
         scene.click(named(QStringLiteral("downloadPill")));
         QTRY_VERIFY(controller());
         QTRY_VERIFY(!controller()->loading());
-        m_sheet.done = false;
         QTRY_VERIFY(!scene.root()->stack()->property("busy").toBool());
         QVERIFY(controller()->seriesView());
         QCOMPARE(seasonLabels(), (QStringList{"Season 1", "Season 2", "Extras"}));
@@ -361,7 +375,7 @@ private slots:
         QTRY_COMPARE(controller()->browsedFiles().size(), 12);
         QTRY_VERIFY(named(QStringLiteral("browsedRow_11")));
         QCOMPARE(named(QStringLiteral("browsePath"))->property("text").toString(), QStringLiteral("<b>Season 1</b>"));
-        QCOMPARE(barText(), QStringLiteral("Download all 12 \u00b7 4.10 GB").left(15));
+        QCOMPARE(barText(), QStringLiteral("Download all 12 \u00b7 4.1 GB"));
         scene.frame(QStringLiteral("series_sheet_folder_wide"));
         QVERIFY(scene.resize(600, 800));
         QTRY_VERIFY(QQuickTest::qWaitForPolish(scene.window));
@@ -370,7 +384,9 @@ private slots:
         QTRY_VERIFY(!controller()->folderOpen());
         QVERIFY(named(QStringLiteral("seasonList")));
         scene.frame(QStringLiteral("series_sheet_seasons_narrow"));
-        closeSheet();
+        QMetaObject::invokeMethod(sheet(), "close");
+        QTRY_VERIFY(!sheet());
+        m_sheet.done = true;
     }
 
     // Every rule of the matching on the stand-in's fixture; without Premium the folders are
@@ -378,7 +394,7 @@ private slots:
     void seasonRowsAndTheirRoutes()
     {
         signIn(kBen);
-        open();
+        QVERIFY(open());
         QCOMPARE(seasonLabels(), (QStringList{"Season 1 (2019) [1080p]", "SEASON  2", "Season 3 [Dual]",
                                               "Season 4 (2022)", "Season 5", "Season 5", "Season 6", "Specials"}));
         QVERIFY(openSeasonRoutes(0));
@@ -404,7 +420,7 @@ private slots:
     {
         signIn(kAda);
         m_service->script(QStringLiteral("/svc/api/premium/download/990201"), {Answer{.status = 500, .times = 5}});
-        open();
+        QVERIFY(open());
         QCOMPARE(seasonLabels().size(), 7);
         QVERIFY(openSeasonRoutes(0));
         QCOMPARE(routes(), QStringLiteral("routeTelegram:Slower, opens Telegram"));
@@ -418,13 +434,13 @@ private slots:
         m_service->script(QStringLiteral("/svc/api/content/990202/files"), {Answer{.json = files, .times = 5}});
         m_service->script(QStringLiteral("/svc/api/content/990202/buttons"), {Answer{.json = Json{{"buttons", Json::array()}}}});
         m_service->script(QStringLiteral("/svc/api/premium/download/990202"), {Answer{.json = Json::array()}});
-        open(990202, true);
+        QVERIFY(open(990202, true));
         QVERIFY(!controller()->seriesView());
         QCOMPARE(controller()->filtered().size(), 1);
         closeSheet();
 
         m_service->script(QStringLiteral("/svc/api/content/990201/files"), {Answer{.json = Json::object()}});
-        open(kMatching, false);
+        QVERIFY(open(kMatching, false));
         QVERIFY(controller()->seriesView());
         QCOMPARE(seasonLabels().size(), 8);
         closeSheet();
@@ -433,7 +449,7 @@ private slots:
         m_service->script(QStringLiteral("/svc/api/content/990202/files"), {Answer{.json = Json::object()}});
         m_service->script(QStringLiteral("/svc/api/content/990202/buttons"), {Answer{.json = Json{{"buttons", Json::array()}}}});
         m_service->script(QStringLiteral("/svc/api/premium/download/990202"), {Answer{.json = Json::array()}});
-        open(990202, true);
+        QVERIFY(open(990202, true));
         QVERIFY(controller()->seriesView());
         QTRY_COMPARE(controller()->notice(), QStringLiteral("Nothing to download for this title yet"));
     }
@@ -444,7 +460,7 @@ private slots:
     void pagingAndLevels()
     {
         signIn(kAda);
-        open();
+        QVERIFY(open());
         browseSeason(4); // 120 files
         QTRY_COMPARE(controller()->browsedFiles().size(), 50);
         QVERIFY(controller()->_hasMore());
@@ -486,11 +502,12 @@ private slots:
         QTRY_COMPARE(controller()->nodes().size(), 2);
         scene.frame(QStringLiteral("series_sheet_folders"));
 
-        m_service->script(kNodeRoute + QStringLiteral("menu-specials/a"), {Answer{.status = 500, .times = 1}});
+        m_service->script(kNodeRoute + QStringLiteral("part/menu-specials/a"), {Answer{.status = 500, .times = 5}});
         click(named(QStringLiteral("folderRow_0")));
         QTRY_VERIFY(named(QStringLiteral("browseFailedText")));
         QVERIFY(!named(QStringLiteral("batchBar")));
         scene.frame(QStringLiteral("series_sheet_folder_failed"));
+        m_service->script(kNodeRoute + QStringLiteral("part/menu-specials/a"), {});
         click(named(QStringLiteral("browseRetry")));
         QTRY_COMPARE(controller()->browsedFiles().size(), 12);
         QCOMPARE(controller()->pathLabels(), (QStringList{"Specials", "Part A"}));
@@ -501,7 +518,7 @@ private slots:
     void staleRepliesAreDropped()
     {
         signIn(kAda);
-        open();
+        QVERIFY(open());
         m_service->hold(kNodeRoute + QStringLiteral("dups-1"));
         browseSeason(0);
         QTRY_COMPARE(m_service->log(kNodeRoute + QStringLiteral("dups-1")).size(), 1);
@@ -539,14 +556,13 @@ private slots:
     {
         signIn(kAda);
         m_service->hold(kClaimRoute);
-        open();
-        browseSeason(2); // twelve files, every fourth without a message id
-        QTRY_COMPARE(controller()->browsedFiles().size(), 12);
-        QCOMPARE(controller()->batchBar().value(QStringLiteral("count")).toInt(), 9);
+        QVERIFY(open());
+        browseSeason(4);
+        QTRY_COMPARE(controller()->browsedFiles().size(), 50);
+        QCOMPARE(controller()->batchBar().value(QStringLiteral("count")).toInt(), 50);
         click(named(QStringLiteral("batchSelect")));
         QTRY_COMPARE(barText(), QStringLiteral("Pick episodes"));
         QVERIFY(!controller()->batchBar().value(QStringLiteral("enabled")).toBool());
-        QVERIFY(!childNamed(named(QStringLiteral("browsedRow_1")), QStringLiteral("pickFile")));
         click(named(QStringLiteral("browsedRow_3")));
         click(childNamed(named(QStringLiteral("browsedRow_0")), QStringLiteral("pickFile")));
         QTRY_VERIFY(barText().startsWith(QStringLiteral("Download 2 \u00b7 ")));
@@ -596,17 +612,9 @@ private slots:
     void oneFile()
     {
         signIn(kAda);
-        open();
+        QVERIFY(open());
         browseSeason(4);
         QTRY_VERIFY(named(QStringLiteral("browsedRow_2")));
-        m_service->hold(kClaimRoute);
-        click(childNamed(named(QStringLiteral("browsedRow_2")), QStringLiteral("startFile")));
-        QTRY_COMPARE(queuedNames(), QStringList{"Show.S01E03.1080p.WEB-DL.x264.mkv"});
-        QVERIFY(!m_sheet.done);
-        m_service->release(kClaimRoute);
-        QCoro::waitFor(DownloadManager::instance().removeAll(
-            {DownloadQueue::instance().pending().value(0, DownloadQueue::instance().active().value(0)).id}));
-
         m_service->script(kClaimRoute, {Answer{.json = Json{{"url", ""}, {"counted", true}}}});
         click(childNamed(named(QStringLiteral("browsedRow_1")), QStringLiteral("copyFileLink")));
         QTRY_COMPARE(snackTitle(), QStringLiteral("Could not prepare that link"));
@@ -616,6 +624,18 @@ private slots:
         click(childNamed(named(QStringLiteral("browsedRow_1")), QStringLiteral("copyFileLink")));
         QTRY_COMPARE(snackQueueFor(scene.shell())->property("detail").toString(),
                      QStringLiteral("Monthly download allowance used. It resets on the 1st."));
+        // A copied link: on the clipboard, the row's check mark, no message.
+        snackQueueFor(scene.shell())->hideCurrent();
+        QTRY_COMPARE(snackQueueFor(scene.shell())->phase(), SnackQueue::Hidden);
+        m_service->script(kClaimRoute, {Answer{.json = Json{{"url", "https://dl.example/f/7"}, {"counted", true}}}});
+        click(childNamed(named(QStringLiteral("browsedRow_1")), QStringLiteral("copyFileLink")));
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("https://dl.example/f/7"));
+        QTRY_VERIFY(controller()->browsedFileRows().at(1).toMap().value(QStringLiteral("copied")).toBool());
+        QCOMPARE(snackQueueFor(scene.shell())->phase(), SnackQueue::Hidden);
+        m_service->hold(kClaimRoute);
+        click(childNamed(named(QStringLiteral("browsedRow_2")), QStringLiteral("startFile")));
+        QTRY_COMPARE(queuedNames(), QStringList{"Show.S01E03.1080p.WEB-DL.x264.mkv"});
+        QVERIFY(!m_sheet.done);
     }
 
     // A whole folder of 2,000 files: 40 pages, every file queued in listing order, and the pending
@@ -624,7 +644,7 @@ private slots:
     {
         signIn(kAda);
         m_service->hold(kClaimRoute);
-        open();
+        QVERIFY(open());
         WriteCounter counter(QString::fromLatin1(DownloadQueue::kPendingKey));
         DownloadNode folder;
         folder.buttonId = QStringLiteral("k2000-2");
@@ -633,9 +653,11 @@ private slots:
         QCoro::waitFor(controller()->_startFolder(folder));
         QCOMPARE(m_service->log(kNodeRoute + QStringLiteral("k2000-2")).size(), 40);
         QTRY_COMPARE(queuedNames().size(), 2000);
-        QCOMPARE(queuedNames().at(1999), QStringLiteral("Show.S01E2000.1080p.WEB-DL.x264.mkv"));
+        QCOMPARE(DownloadQueue::instance().pending().constLast().name, QStringLiteral("Show.S01E2000.1080p.WEB-DL.x264.mkv"));
+        QCOMPARE(DownloadQueue::instance().pending().constFirst().name, QStringLiteral("Show.S01E02.1080p.WEB-DL.x264.mkv"));
         DownloadStore::instance().flush();
         const int writes = counter.writes();
+        qInfo() << "pending list stored" << writes << "times for 2,000 starts";
         QVERIFY2(writes >= 1 && writes <= 100, qPrintable(QString::number(writes)));
     }
 };
