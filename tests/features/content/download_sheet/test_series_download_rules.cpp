@@ -7,6 +7,8 @@
 #include "core/stream/download_file.h"
 #include "features/content/download_sheet/download_batch.h"
 #include "features/content/download_sheet/season_rows.h"
+#include "features/content/download_sheet/subtitle_download_api.h"
+#include "features/content/download_sheet/subtitle_sheet.h"
 #include "support/client_rig.h"
 #include "support/stand_in.h"
 #include "support/test_main.h"
@@ -292,6 +294,223 @@ private slots:
                                               "Season 3 [Dual]=holes-3+url", "Season 4 (2022)=short-4+url",
                                               "Season 5=pages-5+url", "Season 5=pages-5+url", "Season 6=-",
                                               "Specials=menu-specials"}));
+    }
+
+    // The library listing: episodes whose season is a text are skipped, episodes left without
+    // tracks vanish, missing languages read "und", labels fall back to the language; a field of
+    // the wrong kind spoils the whole answer.
+    void subtitleListing()
+    {
+        const Json answer = Json::parse(R"({
+            "movie": [{"key": "m/fre", "language": "fre", "label": "Français"}, {"key": "m/eng", "language": "eng"},
+                      {"key": "m/none"}, {"language": "ger"}, {"key": ""}, 7],
+            "episodes": [{"season": 1, "episode": 2, "tracks": [{"key": "a", "language": "eng"}]},
+                         {"season": "2", "episode": 1, "tracks": [{"key": "b", "language": "eng"}]},
+                         {"season": 3, "episode": 1, "tracks": [{"language": "eng"}]},
+                         {"season": 1.9, "episode": 2.2, "tracks": [{"key": "c", "language": "ara"}]},
+                         {"season": 4, "episode": 1, "tracks": [{"key": "d"}]}]})");
+        const auto listing = SubtitleDownloadApi::parseListing(answer);
+        QVERIFY(listing);
+        QStringList movie;
+        for (const CatalogueSubTrack &t : listing->movieTracks)
+            movie << t.key + QLatin1Char('=') + t.language + QLatin1Char('/') + t.label;
+        QCOMPARE(movie, (QStringList{"m/eng=eng/eng", "m/fre=fre/Français", "m/none=und/und"}));
+        QCOMPARE(listing->episodes.size(), 3);
+        const auto byLabel = listing->byEpisodeLabel();
+        QCOMPARE(byLabel.size(), 2);
+        QCOMPARE(byLabel.at(0).first, QStringLiteral("S01E02"));
+        QCOMPARE(byLabel.at(0).second.constFirst().key, QStringLiteral("c")); // the later entry wins
+        QCOMPARE(byLabel.at(1).first, QStringLiteral("S04E01"));
+        QCOMPARE(listing->seasons(), (QList<qint64>{1, 4}));
+        QVERIFY(!SubtitleDownloadApi::parseListing(Json::parse(R"({"movie": [{"key": "x", "label": 5}]})")));
+        QVERIFY(!SubtitleDownloadApi::parseListing(Json::array()));
+    }
+
+    void moreRows()
+    {
+        const Json answer = Json::parse(R"({"rows": [
+            {"key": "r1", "source": "release", "language": "eng", "release": "  Film.mkv  ", "forced": true,
+             "hearingImpaired": "yes", "downloads": 4},
+            {"key": "r2", "source": "opensubtitles", "language": "fre", "release": "   ", "resolution": "720p"},
+            {"key": "r3", "source": "elsewhere", "language": "eng"},
+            {"key": "", "source": "release", "language": "eng"},
+            {"source": "release", "language": "eng"},
+            "text"]})");
+        const QList<CatalogSubtitle> rows = SubtitleDownloadApi::parseMoreRows(answer);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).release, std::optional<QString>(QStringLiteral("Film.mkv")));
+        QVERIFY(rows.at(0).forced && !rows.at(0).hearingImpaired && rows.at(0).fromRelease());
+        QCOMPARE(rows.at(0).label, QStringLiteral("eng"));
+        QVERIFY(!rows.at(1).release);
+        QCOMPARE(rows.at(1).resolution, std::optional<QString>(QStringLiteral("720p")));
+        QVERIFY_THROWS_EXCEPTION(FormatError, SubtitleDownloadApi::parseMoreRows(
+                                                  Json::parse(R"({"rows": [{"key": "a", "source": "release", "language": "eng", "downloads": "many"}]})")));
+        QVERIFY(SubtitleDownloadApi::parseMoreRows(Json::parse(R"({"rows": 3})")).isEmpty());
+    }
+
+    void vttBodies_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("failure"); // -1: the text
+        QTest::newRow("vtt") << "WEBVTT\n\n" << -1;
+        QTest::newRow("after white space") << " \n\tWEBVTT\n" << -1;
+        QTest::newRow("extracting") << R"({"state": "extracting"})" << int(SubtitleFetchFailure::extracting);
+        QTest::newRow("html") << "<html>WEBVTT</html>" << int(SubtitleFetchFailure::unavailable);
+        QTest::newRow("empty") << "" << int(SubtitleFetchFailure::unavailable);
+    }
+    void vttBodies()
+    {
+        QFETCH(QString, body);
+        QFETCH(int, failure);
+        const SubtitleFetch fetch = SubtitleDownloadApi::fetchFromBody(body);
+        if (failure < 0)
+            QCOMPARE(std::get<QString>(fetch), body); // kept whole, leading white space too
+        else
+            QCOMPARE(int(std::get<SubtitleFetchFailure>(fetch)), failure);
+    }
+
+    // The converter on the stand-in: each answer it gives and the failure it means; only listed
+    // keys are answered; "lang" goes only with a language.
+    void fetchVttOnTheStandIn_data()
+    {
+        QTest::addColumn<qint64>("title");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("failure");
+        QTest::newRow("text") << qint64(55) << "subs/55/movie/eng.vtt" << -1;
+        QTest::newRow("extracting") << qint64(990303) << "subs/990303/movie/extractalways.vtt"
+                                    << int(SubtitleFetchFailure::extracting);
+        QTest::newRow("extract limit") << qint64(990303) << "subs/990303/movie/limit-extract.vtt"
+                                       << int(SubtitleFetchFailure::extractLimit);
+        QTest::newRow("daily limit") << qint64(990303) << "subs/990303/movie/limit-daily.vtt"
+                                     << int(SubtitleFetchFailure::dailyLimit);
+        QTest::newRow("premium") << qint64(990303) << "subs/990303/movie/premium.vtt"
+                                 << int(SubtitleFetchFailure::premiumRequired);
+        QTest::newRow("signed out") << qint64(990303) << "subs/990303/movie/signedout.vtt"
+                                    << int(SubtitleFetchFailure::signedOut);
+        QTest::newRow("not listed") << qint64(55) << "subs/56/movie/eng.vtt" << int(SubtitleFetchFailure::unavailable);
+    }
+    void fetchVttOnTheStandIn()
+    {
+        QFETCH(qint64, title);
+        QFETCH(QString, key);
+        QFETCH(int, failure);
+        StandIn service;
+        ClientRig rig(service.origin());
+        const SubtitleFetch fetch = QCoro::waitFor(SubtitleDownloadApi::fetchVtt(title, key, std::nullopt, &rig.client));
+        if (failure < 0) {
+            QVERIFY(std::get<QString>(fetch).startsWith(QStringLiteral("\n  WEBVTT")));
+            const auto sent = service.log(QStringLiteral("/svc/api/subtitles/55/file"));
+            QCOMPARE(sent.constFirst().queryItems().queryItemValue(QStringLiteral("format")), QStringLiteral("vtt"));
+            QVERIFY(!sent.constFirst().queryItems().hasQueryItem(QStringLiteral("lang")));
+            QCoro::waitFor(SubtitleDownloadApi::fetchVtt(title, key, QStringLiteral("spa"), &rig.client));
+            QCOMPARE(service.log(QStringLiteral("/svc/api/subtitles/55/file")).constLast().queryItems().queryItemValue(
+                         QStringLiteral("lang")),
+                     QStringLiteral("spa"));
+        } else {
+            QCOMPARE(int(std::get<SubtitleFetchFailure>(fetch)), failure);
+        }
+    }
+
+    // The listing and the two sources of further subtitles on the stand-in; a failing source
+    // leaves only the other's rows.
+    void listingsOnTheStandIn()
+    {
+        StandIn service;
+        ClientRig rig(service.origin());
+        const auto listing = QCoro::waitFor(SubtitleDownloadApi::list(55, &rig.client));
+        QVERIFY(listing);
+        QCOMPARE(listing->movieTracks.size(), 4);
+        QCOMPARE(listing->seasons(), (QList<qint64>{1, 3}));
+        const QList<CatalogSubtitle> more = QCoro::waitFor(SubtitleDownloadApi::more(55, &rig.client));
+        QStringList keys;
+        for (const CatalogSubtitle &row : more)
+            keys << row.key;
+        QCOMPARE(keys, (QStringList{"rel/55/eng", "rel/55/fre", "os/55/eng", "os/55/und", "os/55/ger", "os/55/spa"}));
+        const QList<CatalogSubtitle> failing = QCoro::waitFor(SubtitleDownloadApi::more(990302, &rig.client));
+        QCOMPARE(failing.size(), 4);
+        QCOMPARE(failing.constFirst().source, QStringLiteral("opensubtitles"));
+    }
+
+    void moreSubtitleTexts()
+    {
+        CatalogSubtitle row;
+        row.key = QStringLiteral("k");
+        row.source = QStringLiteral("release");
+        row.language = QStringLiteral("eng");
+        row.forced = true;
+        row.machineTranslated = true;
+        row.release = QStringLiteral("Some.Film.2019.1080p.WEB.mkv");
+        QCOMPARE(moreSubtitleTitle(row), QStringLiteral("From our release \u00b7 forced, machine translated"));
+        QCOMPARE(moreSubtitleDetail(row), std::optional<QString>(QStringLiteral("Some.Film.2019.1080p.WEB")));
+        row.release = QStringLiteral("Some.Film.MKV");
+        QCOMPARE(moreSubtitleDetail(row), std::optional<QString>(QStringLiteral("Some.Film.MKV")));
+        row.release.reset();
+        row.resolution = QStringLiteral("720p");
+        QCOMPARE(moreSubtitleDetail(row), std::optional<QString>(QStringLiteral("720p")));
+        row.resolution.reset();
+        QVERIFY(!moreSubtitleDetail(row));
+        row.source = QStringLiteral("opensubtitles");
+        row.forced = row.machineTranslated = false;
+        row.hearingImpaired = true;
+        QCOMPARE(moreSubtitleTitle(row), QStringLiteral("OpenSubtitles \u00b7 SDH"));
+        QCOMPARE(moreSubtitlesLanguageKey(QStringLiteral("eng")), QStringLiteral("more-subs-eng"));
+        QCOMPARE(subtitleSaveKey(QStringLiteral("a/b.vtt"), std::nullopt), QStringLiteral("sub-save-title-a/b.vtt"));
+        QCOMPARE(subtitleSaveKey(QStringLiteral("k"), QStringLiteral("S01E02")), QStringLiteral("sub-save-S01E02-k"));
+    }
+
+    // English first, the unknown language last, the others by display name between them.
+    void groupsOfFurtherSubtitles()
+    {
+        QList<CatalogSubtitle> rows;
+        for (const char *code : {"und", "spa", "eng", "fre", "spa", "eng"}) {
+            CatalogSubtitle row;
+            row.key = QString::number(rows.size());
+            row.language = QString::fromLatin1(code);
+            rows << row;
+        }
+        const QList<MoreSubtitleGroup> groups = groupMoreSubtitles(rows);
+        QStringList names;
+        for (const MoreSubtitleGroup &g : groups)
+            names << g.name + QLatin1Char(':') + QString::number(g.rows.size());
+        QCOMPARE(names.constFirst(), catalogueSubName(QStringLiteral("eng")) + QStringLiteral(":2"));
+        QCOMPARE(names.constLast(), QStringLiteral("Unknown language:1"));
+        QVERIFY(catalogueSubName(QStringLiteral("fre")) < catalogueSubName(QStringLiteral("spa")));
+        QCOMPARE(names.at(1), catalogueSubName(QStringLiteral("fre")) + QStringLiteral(":1"));
+        QCOMPARE(groups.at(2).rows.constFirst().key, QStringLiteral("1")); // rows keep their order
+    }
+
+    void subtitleNames_data()
+    {
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("episode");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("downloaded film") << "Arrival.2016.1080p" << "Arrival" << "" << "Arrival.2016.1080p.eng.vtt";
+        QTest::newRow("downloaded episode") << "Show.S01E02.720p" << "Show" << "S01E02" << "Show.S01E02.720p.eng.vtt";
+        QTest::newRow("episode not downloaded") << "" << " Show " << "S01E02" << "Show.S01E02.eng.vtt";
+        QTest::newRow("film without a title") << "" << "" << "" << "subtitles.eng.vtt";
+    }
+    void subtitleNames()
+    {
+        QFETCH(QString, stem);
+        QFETCH(QString, title);
+        QFETCH(QString, episode);
+        QFETCH(QString, name);
+        QCOMPARE(subtitleFileName(stem.isEmpty() ? std::nullopt : std::optional(stem), title,
+                                  episode.isEmpty() ? std::nullopt : std::optional(episode), QStringLiteral("eng")),
+                 name);
+    }
+
+    void saveMessages()
+    {
+        QCOMPARE(subtitleSaveMessage({std::nullopt, QStringLiteral("/d/Show/Show.S01E02.eng.vtt")}).detail,
+                 QStringLiteral("Show.S01E02.eng.vtt"));
+        QCOMPARE(subtitleSaveMessage({SubtitleFetchFailure::extracting, std::nullopt}).title,
+                 QStringLiteral("Still extracting that subtitle"));
+        QCOMPARE(subtitleSaveMessage({SubtitleFetchFailure::signedOut, std::nullopt}).title,
+                 QStringLiteral("Sign in to download subtitles"));
+        QCOMPARE(subtitleSaveMessage({SubtitleFetchFailure::unavailable, std::nullopt}).detail,
+                 QStringLiteral("Try again in a moment."));
     }
 };
 

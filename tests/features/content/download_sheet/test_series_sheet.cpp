@@ -20,7 +20,9 @@
 #include "features/content/download_sheet/download_sheet.h"
 #include "features/content/download_sheet/download_sheet_controller.h"
 #include "features/download/download_manager.h"
+#include "features/download/engine/download_location.h"
 #include "features/download/engine/download_log.h"
+#include "features/content/download_sheet/subtitle_sheet.h"
 #include "features/download/engine/download_queue.h"
 #include "features/download/engine/download_store.h"
 #include "features/home/title_opener.h"
@@ -29,6 +31,8 @@
 
 #include <QClipboard>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -659,6 +663,130 @@ private slots:
         const int writes = counter.writes();
         qInfo() << "pending list stored" << writes << "times for 2,000 starts";
         QVERIFY2(writes >= 1 && writes <= 100, qPrintable(QString::number(writes)));
+    }
+
+    // A film's library subtitles and its further subtitles by language; a saved subtitle lands
+    // beside the film as "<title>.<language>.vtt" and its row stays saved.
+    void filmSubtitles()
+    {
+        signIn(kAda);
+        const Json files{{"standard", {{"720p", Json::array({Json{{"id", 1}, {"file_name", "Film.720p.mkv"},
+                                                                  {"resolution_label", "720p"},
+                                                                  {"file_size_bytes", 1000}, {"channel_id", -5},
+                                                                  {"message_id", 7}}})}}}};
+        m_service->script(QStringLiteral("/svc/api/content/55/files"), {Answer{.json = files, .times = 5}});
+        QVERIFY(open(55, false));
+        QTRY_COMPARE(controller()->subtitleSection(), QStringLiteral("film"));
+        QTRY_COMPARE(controller()->moreSubtitleGroups().size(), 5); // eng, fre, ger, spa, und
+        QCOMPARE(controller()->subtitleEntries().size(), 4);
+        QCOMPARE(controller()->subtitleEntries().constFirst().toMap().value(QStringLiteral("title")).toString(),
+                 catalogueSubName(QStringLiteral("eng")) + QStringLiteral(" \u00b7 subtitles"));
+        QTRY_VERIFY(named(QStringLiteral("moreSubtitlesCount")));
+        QCOMPARE(named(QStringLiteral("moreSubtitlesCount"))->property("text").toString(),
+                 QStringLiteral("5 languages from OpenSubtitles and our releases \u00b7 Premium"));
+        click(named(QStringLiteral("more-subs-eng")));
+        QTRY_VERIFY(named(QStringLiteral("more-row-rel/55/eng")));
+        QVERIFY(named(QStringLiteral("more-row-os/55/eng")));
+        scene.frame(QStringLiteral("film_sheet_subtitles"));
+
+        const QString root = QCoro::waitFor(DownloadLocation::instance().resolveRoot());
+        QFile::remove(root + QStringLiteral("/Show.eng.vtt"));
+        QQuickItem *save = named(QStringLiteral("sub-save-title-subs/55/movie/eng.vtt"));
+        click(save);
+        QTRY_COMPARE(snackTitle(), QStringLiteral("Subtitles saved"));
+        QCOMPARE(snackQueueFor(scene.shell())->property("detail").toString(), QStringLiteral("Show.eng.vtt"));
+        QFile written(root + QStringLiteral("/Show.eng.vtt"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains("Subtitle subs/55/movie/eng.vtt"));
+        QTRY_VERIFY(save->property("saved").toBool());
+        QVERIFY(!save->isEnabled());
+        // A further subtitle asks the converter for its language.
+        click(named(QStringLiteral("more-row-os/55/eng")) ? childNamed(named(QStringLiteral("more-row-os/55/eng")),
+                                                                        QStringLiteral("sub-save-title-os/55/eng"))
+                                                          : nullptr);
+        QTRY_COMPARE(m_service->log(QStringLiteral("/svc/api/subtitles/55/file")).size(), 2);
+        QCOMPARE(m_service->log(QStringLiteral("/svc/api/subtitles/55/file")).constLast().queryItems().queryItemValue(
+                     QStringLiteral("lang")),
+                 QStringLiteral("eng"));
+    }
+
+    // "Extracting" three times, then saved; a subtitle that never comes out is asked for 37 times
+    // in all; a row gone before its answer shows nothing.
+    void extractingAndLeaving()
+    {
+        signIn(kAda);
+        const Json files{{"standard", {{"720p", Json::array({Json{{"id", 1}, {"file_name", "Film.720p.mkv"},
+                                                                  {"resolution_label", "720p"},
+                                                                  {"file_size_bytes", 1000}, {"channel_id", -5},
+                                                                  {"message_id", 7}}})}}}};
+        m_service->script(QStringLiteral("/svc/api/content/990303/files"), {Answer{.json = files, .times = 5}});
+        QVERIFY(open(990303, false));
+        controller()->setSubtitleRetryDelay(std::chrono::milliseconds(1));
+        QTRY_COMPARE(controller()->subtitleEntries().size(), 6);
+        const QString file = QStringLiteral("/svc/api/subtitles/990303/file");
+        click(named(QStringLiteral("sub-save-title-subs/990303/movie/extract3.vtt")));
+        QTRY_COMPARE(snackTitle(), QStringLiteral("Subtitles saved"));
+        QCOMPARE(m_service->log(file).size(), 4);
+        snackQueueFor(scene.shell())->hideCurrent();
+        QTRY_COMPARE(snackQueueFor(scene.shell())->phase(), SnackQueue::Hidden);
+
+        click(named(QStringLiteral("sub-save-title-subs/990303/movie/extractalways.vtt")));
+        QTRY_COMPARE(snackTitle(), QStringLiteral("Still extracting that subtitle"));
+        QCOMPARE(m_service->log(file).size(), 4 + 37);
+        QVERIFY(!named(QStringLiteral("sub-save-title-subs/990303/movie/extractalways.vtt"))->property("saved").toBool());
+        snackQueueFor(scene.shell())->hideCurrent();
+        QTRY_COMPARE(snackQueueFor(scene.shell())->phase(), SnackQueue::Hidden);
+
+        m_service->hold(file);
+        click(named(QStringLiteral("sub-save-title-subs/990303/movie/limit-daily.vtt")));
+        QTRY_COMPARE(m_service->log(file).size(), 4 + 37 + 1);
+        closeSheet();
+        QCOMPARE(m_service->release(file), 1);
+        QTest::qWait(0);
+        QTRY_VERIFY(!m_service->log(file).isEmpty());
+        QCOMPARE(snackQueueFor(scene.shell())->phase(), SnackQueue::Hidden);
+    }
+
+    // Names in the series folder; a language code that climbs ("../x") stays one name inside it.
+    void subtitleFilesOfASeries()
+    {
+        signIn(kAda);
+        const QString folder = QCoro::waitFor(DownloadLocation::instance().resolveFor(true, QStringLiteral("Show")));
+        const CatalogueSubTrack track{QStringLiteral("subs/55/s01e02/eng.vtt"), QStringLiteral("eng"),
+                                      QStringLiteral("English"), std::nullopt};
+        const SubtitleSaveResult saved = QCoro::waitFor(
+            saveCatalogueSubtitle(55, QStringLiteral("S01E02"), std::nullopt, true, QStringLiteral("Show"), track));
+        QCOMPARE(saved.path, std::optional<QString>(folder + QStringLiteral("/Show.S01E02.eng.vtt")));
+        CatalogueSubTrack climbing = track;
+        climbing.language = QStringLiteral("../x");
+        const SubtitleSaveResult inside = QCoro::waitFor(
+            saveCatalogueSubtitle(55, QStringLiteral("S01E02"), std::nullopt, true, QStringLiteral("Show"), climbing));
+        QVERIFY(inside.path);
+        QCOMPARE(QFileInfo(*inside.path).absolutePath(), QFileInfo(folder).absoluteFilePath());
+        QVERIFY(QFile::exists(*inside.path));
+        const SubtitleSaveResult refused = QCoro::waitFor(saveCatalogueSubtitle(
+            55, std::nullopt, std::nullopt, false, QStringLiteral("Show"),
+            CatalogueSubTrack{QStringLiteral("subs/99/movie/eng.vtt"), QStringLiteral("eng"), {}, std::nullopt}));
+        QCOMPARE(refused.failure, std::optional(SubtitleFetchFailure::unavailable));
+        QVERIFY(!refused.path);
+    }
+
+    // The open folder's episodes bring their library subtitles; the series' seasons show when no
+    // folder is open.
+    void subtitlesOfAnOpenFolder()
+    {
+        signIn(kAda);
+        QVERIFY(open());
+        QTRY_COMPARE(controller()->subtitleSection(), QStringLiteral("series"));
+        browseSeason(4);
+        QTRY_COMPARE(controller()->subtitleSection(), QStringLiteral("browsed"));
+        QStringList episodes;
+        for (const QVariant &entry : controller()->subtitleEntries())
+            episodes << entry.toMap().value(QStringLiteral("episode")).toString();
+        QCOMPARE(episodes, (QStringList{"S01E01", "S01E02", "S01E02"}));
+        QTRY_VERIFY(named(QStringLiteral("sub-save-S01E02-subs/990201/s01e02/ara.vtt")));
+        controller()->browseBack();
+        QTRY_COMPARE(controller()->subtitleSection(), QStringLiteral("series"));
     }
 };
 
