@@ -788,6 +788,37 @@ private slots:
         controller()->browseBack();
         QTRY_COMPARE(controller()->subtitleSection(), QStringLiteral("series"));
     }
+
+    // An episode on this device: its row says "Downloaded", the bar leaves it out, and its
+    // subtitle takes the video's name in the series folder.
+    void ownedEpisodes()
+    {
+        signIn(kAda);
+        QVERIFY(open());
+        browseSeason(4);
+        QTRY_COMPARE(controller()->browsedFiles().size(), 50);
+        const QString name = QStringLiteral("Show.S01E01.1080p.WEB-DL.x264.mkv");
+        const Json made = m_service->control("POST", QStringLiteral("/__control/download/file"),
+                                             Json{{"size", 64 * 1024}, {"name", name.toStdString()}, {"seed", 5}});
+        m_service->script(kClaimRoute, {Answer{.json = Json{{"url", made["url"]}, {"counted", true}}}}, "POST");
+        click(childNamed(named(QStringLiteral("browsedRow_0")), QStringLiteral("startFile")));
+        QTRY_VERIFY_WITH_TIMEOUT(QCoro::waitFor(DownloadManager::instance().downloadedEpisodeLabels(kMatching))
+                                     .contains(QStringLiteral("S01E01")),
+                                 20000);
+        controller()->browseBack();
+        browseSeason(4);
+        QTRY_VERIFY(controller()->owned().contains(QStringLiteral("S01E01")));
+        QTRY_VERIFY(childNamed(named(QStringLiteral("browsedRow_0")), QStringLiteral("ownedMark")));
+        QVERIFY(!childNamed(named(QStringLiteral("browsedRow_1")), QStringLiteral("ownedMark")));
+        QTRY_VERIFY(barText().startsWith(QStringLiteral("Download all 49 ")));
+        scene.frame(QStringLiteral("series_sheet_owned"));
+
+        const QString folder = QCoro::waitFor(DownloadLocation::instance().resolveFor(true, QStringLiteral("Show")));
+        const SubtitleSaveResult saved = QCoro::waitFor(saveCatalogueSubtitle(
+            kMatching, QStringLiteral("S01E01"), std::nullopt, true, QStringLiteral("Show"),
+            CatalogueSubTrack{QStringLiteral("subs/990201/s01e01/eng.vtt"), QStringLiteral("eng"), {}, std::nullopt}));
+        QCOMPARE(saved.path, std::optional<QString>(folder + QStringLiteral("/Show.S01E01.1080p.WEB-DL.x264.eng.vtt")));
+    }
 };
 
 QUINTARO_SHELL_TEST_MAIN(TestSeriesSheet)
