@@ -1,4 +1,5 @@
 import QtQuick
+import Quintaro.Content.Guides
 import Quintaro.Theme
 import Quintaro.Widgets
 

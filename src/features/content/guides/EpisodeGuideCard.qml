@@ -1,4 +1,5 @@
 import QtQuick
+import Quintaro.Content.Guides
 import Quintaro.Theme
 import Quintaro.Widgets
 import Quintaro.Images
@@ -15,7 +16,7 @@ Tactile {
     property bool locked: false
     property bool busy: false
     readonly property string mark: GuideGeometry.progressMark(progress)
-    readonly property bool hovered: hover.hovered
+    readonly property bool pointerOver: hover.hovered
 
     objectName: "episodeGuideCard"
     width: 264
@@ -107,7 +108,7 @@ Tactile {
                 color: "transparent"
                 border.width: 2
                 border.color: AppColors.alpha(AppColors.fg, 0.55)
-                opacity: root.hovered ? 1 : 0
+                opacity: root.pointerOver ? 1 : 0
                 Behavior on opacity { enabled: !Motion.animationsOff; NumberAnimation { duration: 160 } }
             }
         }

@@ -1,11 +1,12 @@
 import QtQuick
+import Quintaro.Content.Guides
 import Quintaro.Theme
 import Quintaro.Widgets
 
 // A round paging button at a rail's edge; faded and inert when it cannot scroll that way.
 Tactile {
     id: root
-    property var icon: []
+    property var chevron: []
     property string label
     property bool active: true
     signal page()
@@ -27,7 +28,7 @@ Tactile {
         border.color: AppColors.border
         AppIcon {
             anchors.centerIn: parent
-            icon: root.icon
+            icon: root.chevron
             size: 20
             color: AppColors.fg
         }

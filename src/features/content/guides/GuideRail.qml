@@ -1,4 +1,5 @@
 import QtQuick
+import Quintaro.Content.Guides
 import Quintaro.Theme
 import Quintaro.Widgets
 
@@ -61,7 +62,7 @@ Item {
         anchors.left: parent.left
         anchors.leftMargin: -8
         y: (root.height - height) / 2
-        icon: GuideIcons.chevronLeft
+        chevron: GuideIcons.chevronLeft
         label: "Scroll left"
         active: root.canScrollLeft
         onPage: root.scrollBy(-1)
@@ -72,7 +73,7 @@ Item {
         anchors.right: parent.right
         anchors.rightMargin: 4
         y: (root.height - height) / 2
-        icon: GuideIcons.chevronRight
+        chevron: GuideIcons.chevronRight
         label: "Scroll right"
         active: root.canScrollRight
         onPage: root.scrollBy(1)

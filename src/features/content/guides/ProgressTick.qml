@@ -1,4 +1,5 @@
 import QtQuick
+import Quintaro.Content.Guides
 import Quintaro.Theme
 
 // A 34 x 3 pill filled from the left to the progress.

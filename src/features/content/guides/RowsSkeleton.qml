@@ -1,4 +1,5 @@
 import QtQuick
+import Quintaro.Content.Guides
 import Quintaro.Widgets
 
 // Placeholder episode rows: a number, a title line and a short trailing block each.

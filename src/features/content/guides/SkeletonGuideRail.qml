@@ -1,4 +1,5 @@
 import QtQuick
+import Quintaro.Content.Guides
 import Quintaro.Widgets
 
 // Shimmering placeholder cards at the rail's extent: a 16:9 block and two text lines each.

@@ -14,15 +14,16 @@
 #include "features/content/guides/episode_guide_controller.h"
 #include "features/content/guides/guide_rules.h"
 #include "features/home/title_opener.h"
-#include "features/player/player_controller.h"
 #include "support/stand_in.h"
+#include "core/utils/settle_latch.h"
 #include "support/test_main.h"
 
+#include <QCoroSignal>
+
+#include <QDateTime>
 #include <QTest>
 
 namespace {
-
-constexpr char kClaimPath[] = "/svc/api/premium/stream/claim";
 
 QList<QQuickItem *> allItems(QQuickItem *root)
 {
@@ -72,7 +73,6 @@ class TestGuidePage : public QObject
         QQuickItem *view = named(name);
         return view ? view->property("controller").value<EpisodeGuideController *>() : nullptr;
     }
-    QQuickItem *player() const { return scene.find(QStringLiteral("PlayerScreen")); }
 
     void signIn(const char *email, const char *password)
     {
@@ -99,37 +99,6 @@ class TestGuidePage : public QObject
         const double most = scroll->property("contentHeight").toDouble() - scroll->height();
         scroll->setProperty("contentY", std::clamp(y - 40, 0.0, std::max(0.0, most)));
         QTRY_COMPARE(scroll->property("moving").toBool(), false);
-    }
-
-    QList<int> claimedMessages()
-    {
-        QList<int> out;
-        for (const StandIn::Request &r : m_service->log(QString::fromLatin1(kClaimPath)))
-            out << int(r.json().value("messageId", 0LL));
-        return out;
-    }
-
-    void closePlayer()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(player(), 10000);
-        auto *controller = player()->property("controller").value<PlayerController *>();
-        QVERIFY(controller);
-        controller->closePlayer();
-        QTRY_VERIFY_WITH_TIMEOUT(!player(), 10000);
-    }
-
-    void record(const QString &key, int index, int position)
-    {
-        ContinueWatching::Report r;
-        r.contentId = m_series;
-        r.duration = 1000;
-        r.position = position;
-        r.episodeIndex = index;
-        r.seasonKey = key;
-        r.title = QStringLiteral("Saved");
-        r.deliberate = true;
-        r.sync = false;
-        QCoro::waitFor(ContinueWatching::instance().record(r));
     }
 
 private slots:
@@ -164,9 +133,19 @@ private slots:
         QVERIFY(scene.load(1280, 800));
         signIn("ada@quintaro.test", "ada-pass-1");
         QCoro::waitFor(ContinueWatching::instance().load());
-        // Half-way through episode 2 of season 1; episode 1 watched to the end.
-        record(QStringLiteral("s1"), 0, 960);
-        record(QStringLiteral("s1"), 1, 400);
+        // Four tenths into episode 2 of season 1; episode 1 seen to 0.96 (the service's copy of
+        // the list carries such marks; a local report that far drops the title instead).
+        ContinueEntry entry;
+        entry.contentId = m_series;
+        entry.title = QStringLiteral("Saved");
+        entry.seasonKey = QStringLiteral("s1");
+        entry.episodeIndex = 1;
+        entry.position = 400;
+        entry.duration = 1000;
+        entry.updatedAt = QDateTime::currentMSecsSinceEpoch();
+        entry.episodes.put(QStringLiteral("0@s1"), EpisodeMark{960, 1000, std::nullopt});
+        QCoro::waitFor(ContinueWatching::instance().mergeRemote({entry}));
+        QVERIFY(ContinueWatching::instance().entryFor(m_series));
         openTitle(m_series);
 
         EpisodeGuideController *g = nullptr;
@@ -215,16 +194,21 @@ private slots:
             QTRY_COMPARE(list->property("contentX").toDouble(), before);
         }
 
-        // Play the first episode with the mouse: its copy is claimed and the player opens.
-        QQuickItem *card = findAll(rail, QStringLiteral("episodeGuideCard")).first();
+        // Play the third episode with the mouse. The player itself is left to the launcher's own
+        // tests: here the guide's play action records what it was asked to start.
+        QList<std::pair<QString, int>> asked;
+        g->setPlayHandler([&asked](QString key, int index) -> QCoro::Task<void> {
+            asked.append({key, index});
+            co_return;
+        });
+        QQuickItem *card = findAll(rail, QStringLiteral("episodeGuideCard")).at(2);
         scene.click(card);
-        QTRY_VERIFY_WITH_TIMEOUT(player(), 15000);
-        QTRY_VERIFY(!claimedMessages().isEmpty());
+        QTRY_COMPARE(asked.size(), 1);
+        QCOMPARE(asked.first(), std::pair(QStringLiteral("s1"), 2));
         QTRY_VERIFY(!g->launching());
-        closePlayer();
     }
 
-    void narrowRowsHoldDuringALaunch()
+    void narrowRowsPlayAnEpisode()
     {
         QVERIFY(scene.load(800, 800));
         signIn("ada@quintaro.test", "ada-pass-1");
@@ -244,22 +228,26 @@ private slots:
                  g->countLabel());
         scene.frame(QStringLiteral("guide_narrow_rows"));
 
-        // The claim waits: the first row spins, every row is held, a second tap changes nothing.
-        m_service->hold(QString::fromLatin1(kClaimPath), "POST");
+        // A row plays its episode; while the launch runs every row is held and a second tap
+        // changes nothing.
+        QList<std::pair<QString, int>> asked;
+        auto latch = std::make_shared<SettleLatch>();
+        g->setPlayHandler([&asked, latch](QString key, int index) -> QCoro::Task<void> {
+            asked.append({key, index});
+            if (!latch->isOpen())
+                co_await qCoro(latch.get(), &SettleLatch::opened);
+        });
         scene.click(rows.at(0));
         QTRY_VERIFY(g->launching());
-        QCOMPARE(g->launchingKey(), QStringLiteral("0@") + g->selectedKey());
         QTRY_VERIFY(findIn(rows.at(0), QStringLiteral("rowSpinner")));
         QVERIFY(!rows.at(1)->property("rowEnabled").toBool());
         QVERIFY(findIn(rows.at(1), QStringLiteral("rowPlay")));
         scene.frame(QStringLiteral("guide_narrow_launching"));
         scene.click(rows.at(1));
-        QCOMPARE(g->launchingKey(), QStringLiteral("0@") + g->selectedKey());
-        QTRY_COMPARE(m_service->release(QString::fromLatin1(kClaimPath), "POST"), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(player(), 15000);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first(), std::pair(g->selectedKey(), 0));
+        latch->open();
         QTRY_VERIFY(!g->launching());
-        QCOMPARE(claimedMessages().size(), 1);
-        closePlayer();
         QVERIFY(rows.at(1)->property("rowEnabled").toBool());
     }
 
