@@ -38,7 +38,7 @@ Item {
         anchors.fill: parent
         orientation: ListView.Horizontal
         boundsBehavior: Flickable.DragAndOvershootBounds
-        clip: false
+        clip: true
         model: root.count
         // The card component declares `required property int index` and is 276 wide.
         delegate: root.card
