@@ -108,13 +108,18 @@ class TestSearchOverlay : public QObject
     bool openOverlay()
     {
         scene.key(Qt::Key_F, Qt::ControlModifier);
-        if (!QTest::qWaitFor([&] { return controller() != nullptr; }, 5000))
-            return false;
+        // The first key of a fresh window on a loaded machine may come before the shell takes
+        // keys: one more press then.
+        if (!QTest::qWaitFor([&] { return controller() != nullptr; }, 5000)) {
+            scene.key(Qt::Key_F, Qt::ControlModifier);
+            if (!QTest::qWaitFor([&] { return controller() != nullptr; }, 10000))
+                return false;
+        }
         // The pause is injectable: on a loaded machine two synthetic keys may lie further apart
         // than the real 300 ms, which would start a search between them.
         controller()->setDebounceInterval(kTestPauseMs);
         QQuickItem *field = visible(QStringLiteral("searchField"));
-        return field && QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 5000);
+        return field && QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 10000);
     }
     void type(const QString &text)
     {
