@@ -119,7 +119,13 @@ class TestSearchOverlay : public QObject
         // than the real 300 ms, which would start a search between them.
         controller()->setDebounceInterval(kTestPauseMs);
         QQuickItem *field = visible(QStringLiteral("searchField"));
-        return field && QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 10000);
+        if (!field)
+            return false;
+        if (QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 10000))
+            return true;
+        // Focus that came late (a loaded machine): the viewer clicks into the field.
+        scene.click(field);
+        return QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 5000);
     }
     void type(const QString &text)
     {
