@@ -4,6 +4,7 @@
 
 #include "core/api/api_client.h"
 #include "core/theme/app_fonts.h"
+#include "core/utils/settle_latch.h"
 #include "core/widgets/poster_action_slots.h"
 #include "features/search/search_controller.h"
 #include "features/search/search_history.h"
@@ -430,12 +431,14 @@ private slots:
     {
         int starts = 0;
         std::function<void()> settleStream;
-        QObject release;
+        // Its signal carries nothing: a queued wait on one with Qt's private tag is handed a null
+        // reference for it.
+        SettleLatch release;
         SlotScope stream(PosterActionSlots::startStream(),
                          [&](QQuickItem *, qint64, QString, QString, std::function<void()> onSettled) -> QCoro::Task<void> {
                              ++starts;
                              settleStream = onSettled;
-                             co_await qCoro(&release, &QObject::objectNameChanged);
+                             co_await qCoro(&release, &SettleLatch::opened);
                          });
         QVERIFY(openOverlay());
         SearchController *search = controller();
@@ -454,7 +457,7 @@ private slots:
         scene.frame(QStringLiteral("search_stream_loading"));
         settleStream();
         QTRY_COMPARE(button->property("label").toString(), QStringLiteral("Stream"));
-        release.setObjectName(QStringLiteral("go"));
+        release.open();
         QTest::qWait(50);
         QCOMPARE(starts, 1);
     }
