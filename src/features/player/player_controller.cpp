@@ -717,12 +717,10 @@ void PlayerController::onPlayingChanged()
     if (playing && !_subsWarmed) {
         _subsWarmed = true;
         // The engine may play before it lists the file's tracks: the step waits for the list.
-        if (_player->tracks().isEmpty()) {
+        if (_player->tracks().isEmpty())
             _firstPlaybackPending = true;
-        } else {
-            _warmSubtitles();
-            _maybeAddCatalogueSub();
-        }
+        else
+            _firstPlayback();
     }
 }
 

@@ -298,6 +298,7 @@ private:
     // Audio and subtitles.
     void _loadTrackSettings();
     void _onTrackList();
+    QCoro::Task<void> _firstPlayback();
     void _notePreferredAudio(const std::optional<QString> &code);
     QCoro::Task<void> _selectPreferredAudio();
     QCoro::Task<void> _reselectSubtitle();

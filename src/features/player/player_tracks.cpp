@@ -511,13 +511,24 @@ void PlayerController::_onTrackList()
         _selectPreferredAudio();
     if (std::exchange(_subtitleAfterOpen, false))
         _reselectSubtitle();
-    if (std::exchange(_firstPlaybackPending, false) && _subsWarmed) {
-        _warmSubtitles();
-        _maybeAddCatalogueSub();
-    }
+    if (std::exchange(_firstPlaybackPending, false) && _subsWarmed)
+        _firstPlayback();
 }
 
 // ---- library subtitles ----
+
+QCoro::Task<void> PlayerController::_firstPlayback()
+{
+    // The library track goes in after the preferred track is prepared, so that preparing it
+    // cannot take the engine's selection away from the added one.
+    QPointer<PlayerController> self(this);
+    auto warm = _warmSubtitles();
+    co_await warm;
+    if (!self)
+        co_return;
+    auto library = _maybeAddCatalogueSub();
+    co_await library;
+}
 
 QCoro::Task<void> PlayerController::_maybeAddCatalogueSub()
 {

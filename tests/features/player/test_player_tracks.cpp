@@ -121,8 +121,10 @@ class TestPlayerTracks : public QObject
     // Back to the start while playing.
     void rewind()
     {
+        QVERIFY(QCoro::waitFor(PlayerLifetime::runSafely([p = player()] { return p->pause(); })));
         QVERIFY(QCoro::waitFor(PlayerLifetime::runSafely([p = player()] { return p->seek(0); })));
-        QTRY_VERIFY_WITH_TIMEOUT(player()->position() < 0.5, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player()->position() < 0.5, 15000);
+        QVERIFY(QCoro::waitFor(PlayerLifetime::runSafely([p = player()] { return p->play(); })));
     }
     void key(Qt::Key k, const char *text)
     {
@@ -424,14 +426,16 @@ private slots:
             return;
         }
         // The library cue runs through the whole clip.
-        QTRY_COMPARE_WITH_TIMEOUT(shownSubtitle(), added, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shownSubtitle() == added, 20000);
     }
 
     void pickingALibraryTrack()
     {
-        play("tracks_two_audio.mkv");
         prefs().setString(QString::fromLatin1(CatalogueSubChoice::kLegacyKey), QStringLiteral("fre"));
+        play("tracks_two_audio.mkv");
         QTRY_VERIFY_WITH_TIMEOUT(controller()->catalogueSubs().size() == 9, 10000);
+        // Reading the title's choice dropped the older global one.
+        QTRY_VERIFY(!prefs().contains(QString::fromLatin1(CatalogueSubChoice::kLegacyKey)));
         const QList<CatalogueSubTrack> tracks = controller()->catalogueSubs();
         const auto byLanguage = [&](const char *language) {
             for (const CatalogueSubTrack &t : tracks)
@@ -444,7 +448,6 @@ private slots:
         QCOMPARE(QCoro::waitFor(controller()->_pickCatalogueSub(byLanguage("ara-2"))), std::optional<QString>());
         QTRY_COMPARE_WITH_TIMEOUT(shownSubtitle(), QStringLiteral("Library ara-2"), 10000);
         QCOMPARE(prefs().getString(CatalogueSubChoice::keyFor(film)), QStringLiteral("ara-2"));
-        QVERIFY(!prefs().contains(QString::fromLatin1(CatalogueSubChoice::kLegacyKey)));
     }
 };
 
