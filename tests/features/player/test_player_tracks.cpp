@@ -426,7 +426,13 @@ private slots:
             return;
         }
         // The library cue runs through the whole clip.
-        QTRY_VERIFY_WITH_TIMEOUT(shownSubtitle() == added, 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(shownSubtitle() == added,
+                                  qPrintable(QStringLiteral("visible %1, text \"%2\", current %3, sid %4, tracks %5")
+                                                 .arg(controller()->subsVisible())
+                                                 .arg(player()->subText(), player()->currentSubtitle().title,
+                                                      read("sid"))
+                                                 .arg(player()->subtitleTracks().size())),
+                                  20000);
     }
 
     void pickingALibraryTrack()
