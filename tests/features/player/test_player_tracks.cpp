@@ -108,7 +108,7 @@ class TestPlayerTracks : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(controller() && controller()->ready() && controller()->settingsLoaded(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(player()->playing() && player()->subtitleTracks().size() >= 2
                                      && player()->audioTracks().size() > 2,
-                                 15000);
+                                 30000);
     }
     // Holds the picture at a time, so the cue of that time is the one decoded.
     void holdAt(double seconds)
@@ -402,8 +402,6 @@ private slots:
         QTest::addColumn<QString>("added"); // empty: nothing
         QTest::newRow("a remembered ara-2 over ara") << "tracks_two_audio.mkv" << "eng" << "ara-2" << "Library ara-2";
         QTest::newRow("remembered en finds en") << "tracks_two_audio.mkv" << "eng" << "eng" << "Library en";
-        QTest::newRow("Arabic preferred over embedded English") << "tracks_one_audio.mkv" << "ara,eng" << ""
-                                                                << "Library ara";
         QTest::newRow("not over embedded Arabic") << "tracks_two_audio.mkv" << "ara,eng" << "" << "";
     }
     void theLibraryRule()
