@@ -90,6 +90,9 @@ function(quintaro_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  # A build that runs several times slower (scripts/sanitize) stretches every limit alike; CTest's
+  # own --timeout only reaches tests without a limit of their own, and every test here has one.
+  math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${QUINTARO_TEST_TIMEOUT_SCALE}")
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QUINTARO_DEVSERVICE=$<TARGET_FILE:quintaro-devservice>;QT_QPA_PLATFORM=xcb;QSG_RHI_BACKEND=opengl")
   if(T_LABELS)

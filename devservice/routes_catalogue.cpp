@@ -4,7 +4,7 @@
 // session's user (accounts.h).
 //   GET  /svc/api/home                         {"rows": [...]}
 //   GET  /svc/api/home/genres                  a bare list of {"id", "title"}
-//   GET  /svc/api/home/trending?window&limit   {"window", "byType": {slice: [...]}}
+//   GET  /svc/api/home/trending?window&limit   {"window", "byType": {slice: [...]}} (with the varied rows below)
 //   GET  /svc/api/home/latest?limit            {"byType": {...}}
 //   GET  /svc/api/home/top-rated?limit         {"content", "total"}
 //   GET  /svc/api/watch-type/<slug>?limit      {"slug", "name", "content", "total"}
@@ -358,6 +358,36 @@ Json watchTypeRows(const char *slug, const std::string &origin, std::size_t limi
     return rowsOf(titlesOf(Catalogue::get().watchType(slug)->titles), origin, limit);
 }
 
+// The trending windows carry the cases the carousel and the cards must draw: an empty, a blank
+// and a long plot, a title without rating, year or pictures, and backdrops already sized through
+// the resize path (whose "width=" the cards replace with their own).
+void varyTrendingRows(Json &rows, const std::string &origin)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        Json &row = rows[i];
+        if (i == 1)
+            row["plot_summary"] = "";
+        else if (i == 2)
+            row["plot_summary"] = "   ";
+        else if (i == 3) {
+            std::string plot = row.value("plot_summary", std::string("A long plot."));
+            std::string longPlot;
+            for (int k = 0; k < 24; ++k)
+                longPlot += (k ? " " : "") + plot;
+            row["plot_summary"] = longPlot;
+        } else if (i == 4) {
+            row.erase("mean_rating");
+            row.erase("release_date");
+            row["poster"] = "";
+            row["backdrop"] = "";
+        } else if (i % 3 == 2 && row["backdrop"].is_string()) {
+            const Json &id = row["content_id"];
+            const std::string name = id.is_string() ? id.get<std::string>() : std::to_string(id.get<std::int64_t>());
+            row["backdrop"] = origin + "/cdn-cgi/image/width=1280,quality=78,format=auto/backdrop/" + name + ".jpg";
+        }
+    }
+}
+
 // Every list in the home answer is read strictly: no malformed rows here.
 Json homeAnswer(const std::string &origin)
 {
@@ -519,6 +549,8 @@ void addRoutes(Routes &routes, State &state)
         if (!limit)
             return;
         Json byType = byTypeOf(trending(window), origin(request), std::size_t(*limit), std::size_t(*limit));
+        for (auto &[slice, rows] : byType.items())
+            varyTrendingRows(rows, origin(request));
         byType["all"].push_back(catalogue::malformedRow());
         byType["movie"].push_back("withdrawn");
         sendJson(response, Json{{"window", window}, {"byType", std::move(byType)}});

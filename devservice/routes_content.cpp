@@ -9,6 +9,9 @@
 //   GET /svc/api/content/<id>/similar?limit  {"similar": [...]}; every fifth entry has no
 //                                           "content_id"
 //   GET /svc/api/content/<id>/buttons        season buttons of a series in one of five shapes
+//                                           990201: the season buttons the Premium folders of
+//                                           that title are matched against (see
+//                                           routes_premium_download.cpp)
 // Fixtures that fail the strict reader or test the views' plain text:
 //   9001  a number written as text ("imdb_rating": "7.1")
 //   9002  markup and an <img> in the plot and in names
@@ -245,6 +248,23 @@ Json buttonsOf(const Title &t)
     }
 }
 
+// Season buttons whose folders are found by each rule of the matching: a percent-encoded token
+// naming a folder of another label, the label's key ("SEASON  2"), its bare form ("[Dual]"), its
+// stripped form ("(2022)", beside a malformed token), two buttons naming one folder, and one
+// without a link.
+Json matchingButtons()
+{
+    const std::string bot = "https://t.me/QuintaroFilesBot?start=";
+    return Json{{"buttons",
+                 Json::array({button("text", "Season 1 (2019) [1080p]", bot + "tok%2Done"),
+                              button("text", "SEASON  2", "https://t.me/QuintaroFilesBot"),
+                              button("text", "Season 3 [Dual]", bot + "plain3"),
+                              button("text", "Season 4 (2022)", bot + "bad%zz"),
+                              button("text", "Season 5", bot + "five"),
+                              button("text", "Season 5", bot + "five-again"),
+                              button("text", "Season 6", "")})}};
+}
+
 void addRoutes(Routes &routes, State &state)
 {
     const bool tls = state.options().tls;
@@ -280,6 +300,8 @@ void addRoutes(Routes &routes, State &state)
     });
 
     routes.Get("/svc/api/content/([0-9]+)/buttons", [titleOr404](const auto &request, auto &response) {
+        if (request.matches.str(1) == "990201")
+            return sendJson(response, matchingButtons());
         if (const Title *t = titleOr404(request, response))
             sendJson(response, buttonsOf(*t));
     });

@@ -11,12 +11,19 @@
 //        A folder's files: {"kind": "files", "files": [...], "total", "offset", "pageSize"} with
 //        names "Show.S01E07.1080p.WEB-DL.x264.mkv"; the button id arrives decoded, so ids with "/"
 //        and spaces name folders too. Folders of the fixture:
-//          "menu..."   {"kind": "nodes"}: two folders of files
+//          "menu..."   {"kind": "nodes"}: two folders of files ("part/<menu>/a" and "/b")
 //          "repeat..." every page repeats the first page's files
 //          "holes..."  a page of entries some without ids (null "messageId", missing "fileId")
 //          "short..."  total 80, but the page at offset 50 is empty
 //          "big..."    total 130 (three pages); any other folder total 12
+//          "pages..."  total 120 (three pages)
+//          "dups..."   total 60; every page lists the first file once more, later pages the
+//                      second too
+//          "k2000..."  total 2,000 (forty pages)
 //        limit must be 1 to 50 (400 otherwise); offset 0 or more.
+//   Title 990201 has the folders its season buttons (routes_content.cpp) are matched against:
+//   one by token ("tok-one", labelled otherwise), "Season 2" (key), "Season 3 Dual" (bare),
+//   "Season 4" (stripped), "Season 5" (two buttons), and "Specials", which no button names.
 
 #include "http_util.h"
 #include "registry.h"
@@ -76,6 +83,20 @@ Json seasonFolders(long long contentId)
     return Json{{"kind", "nodes"}, {"nodes", std::move(nodes)}};
 }
 
+Json matchingFolders()
+{
+    Json nodes = Json::array();
+    nodes.push_back(Json{{"buttonId", "dups-1"}, {"label", "Complete first season"}, {"token", "tok-one"},
+                         {"fileCount", 12}, {"totalBytes", 4.2e9}});
+    nodes.push_back(Json{{"buttonId", "k2000-2"}, {"label", "Season 2"}, {"fileCount", 2000}});
+    nodes.push_back(Json{{"buttonId", "holes-3"}, {"label", "Season 3 Dual"}, {"fileCount", 12}});
+    nodes.push_back(Json{{"buttonId", "short-4"}, {"label", "Season 4"}, {"fileCount", 80}});
+    nodes.push_back(Json{{"buttonId", "pages-5"}, {"label", "Season 5"}, {"fileCount", 120},
+                         {"totalBytes", 42e9}});
+    nodes.push_back(Json{{"buttonId", "menu-specials"}, {"label", "Specials"}, {"kind", "menu"}});
+    return Json{{"kind", "nodes"}, {"nodes", std::move(nodes)}};
+}
+
 void addRoutes(Routes &routes, State &)
 {
     routes.Get("/svc/api/premium/download/([0-9]{1,12})", [](const auto &request, auto &response) {
@@ -92,6 +113,8 @@ void addRoutes(Routes &routes, State &)
             return sendJson(response, Json::array());
         if (contentId == 990103)
             return sendJson(response, Json{{"kind", "nodes"}, {"nodes", "none"}});
+        if (contentId == 990201)
+            return sendJson(response, matchingFolders());
         sendJson(response, seasonFolders(contentId));
     });
 
@@ -104,13 +127,19 @@ void addRoutes(Routes &routes, State &)
             return sendError(response, 400, "contentId, offset and limit must be whole numbers (limit 1 to 50)");
         if (startsWith(button, "menu")) {
             Json nodes = Json::array();
-            nodes.push_back(Json{{"buttonId", button + "/a"}, {"label", "Part A"}, {"fileCount", 12}});
-            nodes.push_back(Json{{"buttonId", button + "/b"}, {"label", "Part B"}, {"fileCount", 12}});
+            nodes.push_back(Json{{"buttonId", "part/" + button + "/a"}, {"label", "Part A"}, {"fileCount", 12}});
+            nodes.push_back(Json{{"buttonId", "part/" + button + "/b"}, {"label", "Part B"}, {"fileCount", 12}});
             return sendJson(response, Json{{"kind", "nodes"}, {"nodes", std::move(nodes)}});
         }
         long long total = 12;
         if (startsWith(button, "big"))
             total = 130;
+        else if (startsWith(button, "pages"))
+            total = 120;
+        else if (startsWith(button, "k2000"))
+            total = 2000;
+        else if (startsWith(button, "dups"))
+            total = 60;
         else if (startsWith(button, "short"))
             total = 80;
         const bool repeat = startsWith(button, "repeat");
@@ -127,6 +156,12 @@ void addRoutes(Routes &routes, State &)
             }
         }
         const long long pageSize = static_cast<long long>(files.size());
+        if (startsWith(button, "dups") && !files.empty()) {
+            // The first page lists a file twice; a later page repeats files already listed.
+            files.push_back(fileEntry(*contentId, 0));
+            if (*offset > 0)
+                files.push_back(fileEntry(*contentId, 1));
+        }
         sendJson(response, Json{{"kind", "files"},
                                 {"files", std::move(files)},
                                 {"total", repeat ? 60 : total},

@@ -8,7 +8,8 @@
 //   POST /svc/api/premium/stream/renew   {"sessionToken"} -> {"url" (a new one each time), "expiresAt"}
 //   POST /svc/api/premium/stream/close   {"sessionToken", "reason"}
 //   GET  /stream/<secret>/<file>         the claimed URL: the test video, with ranges, while its lease is
-//                                        open and the URL's expiry has not passed (403 after, 410 closed)
+//                                        open and the URL's expiry has not passed (403 after, 410 closed);
+//                                        the faults of stream_faults.h make it misbehave
 // Control:
 //   POST /__control/stream/settings  {"lifetimeMs"?: n, "nowMs"?: n or null, "media"?: name or null}: the
 //                                    life of new leases and renewals; a fixed clock for leases (null: the
@@ -22,10 +23,13 @@
 #include "accounts.h"
 #include "catalogue_fixtures.h"
 #include "registry.h"
+#include "media_serve.h"
+#include "stream_faults.h"
 #include "stream_fixtures.h"
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <random>
 
@@ -224,8 +228,10 @@ void addRoutes(Routes &routes, State &state)
         lease.title = (*body)["title"].template get<std::string>();
         lease.expiresAtMs = area.nowMs() + area.lifetimeMs;
         area.leases.push_back(lease);
-        const std::string url = issueUrl(area, lease, area.media.value_or(file->media),
-                                         catalogue::imageOrigin(request, tls));
+        const std::string media = area.media.value_or(file->media);
+        const auto fault = takeStreamFault(state, lease.id, media, true);
+        const std::string url =
+            issueUrl(area, lease, media, fault ? faultyOrigin(*fault) : catalogue::imageOrigin(request, tls));
         sendJson(response, Json{{"url", url}, {"sessionToken", lease.token}, {"expiresAt", isoTime(lease.expiresAtMs)}});
     });
 
@@ -248,8 +254,10 @@ void addRoutes(Routes &routes, State &state)
         const auto file = streams::fileFor(lease->channelId, lease->messageId);
         lease->expiresAtMs = area.nowMs() + area.lifetimeMs;
         ++lease->renewals;
-        const std::string url = issueUrl(area, *lease, area.media.value_or(file ? file->media : "sample.mp4"),
-                                         catalogue::imageOrigin(request, tls));
+        const std::string media = area.media.value_or(file ? file->media : "sample.mp4");
+        const auto fault = takeStreamFault(state, lease->id, media, true);
+        const std::string url =
+            issueUrl(area, *lease, media, fault ? faultyOrigin(*fault) : catalogue::imageOrigin(request, tls));
         sendJson(response, Json{{"url", url}, {"expiresAt", isoTime(lease->expiresAtMs)}});
     });
 
@@ -274,9 +282,11 @@ void addRoutes(Routes &routes, State &state)
         sendJson(response, Json{{"ok", true}});
     });
 
-    // The claimed URL serves what "/media/" serves, through that route's own handling.
-    routes.Get("/stream/([0-9a-f]+)/([^/]+)", [&state, &routes](const auto &request, auto &response) {
+    // The claimed URL serves what "/media/" serves, misbehaving when a test set a fault on it.
+    routes.Get("/stream/([0-9a-f]+)/([^/]+)", [&state](const auto &request, auto &response) {
+        std::optional<StreamFault> fault;
         std::string media;
+        int leaseId = 0;
         {
             auto guard = state.lock();
             auto &area = state.data<StreamArea>();
@@ -289,12 +299,17 @@ void addRoutes(Routes &routes, State &state)
             if (area.nowMs() >= url->second.expiresAtMs)
                 return sendError(response, 403, "the stream link has expired");
             media = url->second.media;
+            leaseId = lease.id;
+            fault = takeStreamFault(state, lease.id, media, false, request.get_header_value("Range"));
         }
-        httplib::Request inner = request;
-        inner.path = "/media/" + media;
-        inner.target = inner.path;
-        inner.matches = {};
-        routes.dispatch(inner, response);
+        if (fault && fault->kind == "forbidden")
+            return sendError(response, 403, "Forbidden");
+        const auto path = mediaPath(state.options().mediaDir, request, media);
+        if (!path)
+            return sendError(response, 404, "not found");
+        std::error_code error;
+        const auto size = std::filesystem::file_size(*path, error);
+        serveMedia(*path, request, response, fault && !error ? misbehaviourOf(*fault, leaseId, size) : MediaMisbehaviour{});
     });
 
     routes.Post("/__control/stream/settings", [&state](const auto &request, auto &response) {

@@ -14,6 +14,8 @@ Image {
     property real paintedWidth: width
     // A fixed CDN rendition width; 0 picks the smallest that covers the painted width.
     property int bucketWidth: 0
+    // Above 0: the URL is fetched as given and decoded this many pixels wide (no bucket).
+    property int exactWidth: 0
 
     fillMode: Image.PreserveAspectCrop
     source: ref.source
@@ -23,6 +25,7 @@ Image {
         id: ref
         url: root.url
         bucketWidth: root.bucketWidth
+        exactWidth: root.exactWidth
         paintedPixels: Math.round(root.paintedWidth * Screen.devicePixelRatio)
     }
 }

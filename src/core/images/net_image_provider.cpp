@@ -48,10 +48,15 @@ public:
         return m_shared->image.isNull() ? QStringLiteral("the image is not available") : QString();
     }
 
+    // The engine calls this on the response's own thread, already listening, and deletes the
+    // response only once it hears finished(). So it is emitted here and now: the engine also
+    // cancels what is still loading when it goes away, and then stops the loader thread right
+    // after, so a call queued on that thread would never run and the response would never go.
     void cancel() override
     {
         m_shared->ticket->cancelled = true;
-        finish(m_shared, QImage());
+        if (settle(m_shared, QImage()))
+            emit finished();
     }
 
     // Finishes once, from whichever side gets there first. finished() is emitted from the
@@ -60,15 +65,29 @@ public:
     static void finish(const std::shared_ptr<Shared> &shared, const QImage &image)
     {
         QMutexLocker lock(&shared->mutex);
-        if (shared->finished)
+        if (!settleLocked(*shared, image))
             return;
-        shared->finished = true;
-        shared->image = image;
         if (NetImageResponse *response = shared->response)
             QMetaObject::invokeMethod(response, [response] { emit response->finished(); }, Qt::QueuedConnection);
     }
 
 private:
+    // True for the side that gets there first.
+    static bool settle(const std::shared_ptr<Shared> &shared, const QImage &image)
+    {
+        QMutexLocker lock(&shared->mutex);
+        return settleLocked(*shared, image);
+    }
+
+    static bool settleLocked(Shared &shared, const QImage &image)
+    {
+        if (shared.finished)
+            return false;
+        shared.finished = true;
+        shared.image = image;
+        return true;
+    }
+
     std::shared_ptr<Shared> m_shared;
 };
 

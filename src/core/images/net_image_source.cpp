@@ -37,6 +37,15 @@ void NetImageSource::setBucketWidth(int width)
     update();
 }
 
+void NetImageSource::setExactWidth(int width)
+{
+    if (m_exactWidth == width)
+        return;
+    m_exactWidth = width;
+    emit exactWidthChanged();
+    update();
+}
+
 void NetImageSource::classBegin()
 {
     // Before any image of the component asks for its source.
@@ -58,7 +67,10 @@ void NetImageSource::update()
 {
     QUrl source;
     int decodeWidth = 0;
-    if (!m_url.isEmpty() && std::isfinite(m_paintedPixels) && m_paintedPixels > 0) {
+    if (!m_url.isEmpty() && m_exactWidth > 0) {
+        decodeWidth = m_exactWidth;
+        source = NetImageAddress{m_url, QString(), decodeWidth}.toSource();
+    } else if (!m_url.isEmpty() && std::isfinite(m_paintedPixels) && m_paintedPixels > 0) {
         CdnBucket bucket = CdnBucket::forPixels(std::llround(m_paintedPixels));
         for (const CdnBucket fixed : {CdnBucket::w160, CdnBucket::w200, CdnBucket::w320, CdnBucket::w640, CdnBucket::w1280})
             if (fixed.width() == m_bucketWidth)

@@ -16,6 +16,7 @@ class NetImageSource : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
     Q_PROPERTY(qreal paintedPixels READ paintedPixels WRITE setPaintedPixels NOTIFY paintedPixelsChanged)
     Q_PROPERTY(int bucketWidth READ bucketWidth WRITE setBucketWidth NOTIFY bucketWidthChanged)
+    Q_PROPERTY(int exactWidth READ exactWidth WRITE setExactWidth NOTIFY exactWidthChanged)
     Q_PROPERTY(QUrl source READ source NOTIFY sourceChanged)
     Q_PROPERTY(int decodeWidth READ decodeWidth NOTIFY sourceChanged)
 
@@ -29,6 +30,10 @@ public:
     // A fixed CDN rendition width (160, 200, 320, 640 or 1280); 0 picks it by the painted width.
     int bucketWidth() const { return m_bucketWidth; }
     void setBucketWidth(int width);
+    // The exact form: above 0, the URL is fetched as given (the caller has sized it) and decoded
+    // at this many pixels; no bucket is picked.
+    int exactWidth() const { return m_exactWidth; }
+    void setExactWidth(int width);
 
     // Empty while there is no URL or nothing is painted yet.
     QUrl source() const { return m_source; }
@@ -41,6 +46,7 @@ signals:
     void urlChanged();
     void paintedPixelsChanged();
     void bucketWidthChanged();
+    void exactWidthChanged();
     void sourceChanged();
 
 private:
@@ -50,6 +56,7 @@ private:
     QString m_url;
     qreal m_paintedPixels = 0;
     int m_bucketWidth = 0;
+    int m_exactWidth = 0;
     QUrl m_source;
     int m_decodeWidth = 0;
 };

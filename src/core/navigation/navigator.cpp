@@ -1,10 +1,10 @@
 #include "core/navigation/navigator.h"
 
 #include "core/navigation/pop_guard.h"
+#include "core/utils/settle_latch.h"
 
 #include <QCoroSignal>
 #include <QLoggingCategory>
-#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcNavigation, "navigation")
 
@@ -340,23 +340,24 @@ QCoro::Task<QVariant> Navigator::result(int routeId)
     // Awaiting routePopped itself queues one call per pop: two pops in one turn of the event loop
     // (popUntilPage, a page and then a sheet) would queue a second call into a waiter that the
     // first call had already finished. The relay lives in this frame, so calls still queued for it
-    // go with it.
+    // go with it. Its signal carries nothing: a queued wait on QTimer::timeout would be handed a
+    // null reference for the timer's private tag.
     QVariant value;
-    QTimer relay;
-    relay.setSingleShot(true);
+    SettleLatch relay;
     bool heard = false;
     connect(this, &Navigator::routePopped, &relay, [&](int id, const QVariant &popped) {
         if (id != routeId || heard)
             return;
         heard = true;
         value = popped;
-        relay.start(0);
+        relay.open();
     });
     connect(this, &QObject::destroyed, &relay, [&] {
         heard = true;
-        relay.start(0);
+        relay.open();
     });
-    co_await qCoro(&relay, &QTimer::timeout);
+    // The wait is woken through the event loop, after the pop that opened the relay has ended.
+    co_await qCoro(&relay, &SettleLatch::opened);
     co_return value;
 }
 

@@ -11,6 +11,8 @@ Item {
     property string url
     property real radius: 14
     property real paintedWidth: width
+    // Above 0: the URL is fetched as given and decoded this many pixels wide (no bucket).
+    property int exactWidth: 0
     readonly property bool failed: image.status === Image.Error
     readonly property bool ready: image.status === Image.Ready
 
@@ -19,6 +21,7 @@ Item {
         anchors.fill: parent
         url: root.url
         paintedWidth: root.paintedWidth
+        exactWidth: root.exactWidth
         visible: root.ready
         opacity: root.ready ? 1 : 0
         Behavior on opacity {

@@ -5,6 +5,7 @@ import Quintaro.Widgets
 import Quintaro.Navigation
 import Quintaro.Content
 import Quintaro.Content.Sections
+import Quintaro.Content.Guides
 
 // The page of one film or series: the top bar, the hero (a full-height stage on the wide layout,
 // a 16:9 header on the narrow one), then the lede, credits, ratings, reviews and similar titles.
@@ -175,6 +176,13 @@ Item {
                 wide: false
                 withActions: true
             }
+            Loader {
+                objectName: "guideSlot"
+                active: controller.isSeries
+                visible: active
+                width: parent.width
+                sourceComponent: root.wide ? desktopGuide : compactGuide
+            }
             DetailMeta {
                 width: parent.width
                 detail: controller.detail
@@ -205,6 +213,35 @@ Item {
                 width: parent.width
                 loaded: controller.similarLoaded
                 items: controller.similar
+            }
+        }
+    }
+
+    Component {
+        id: desktopGuide
+        DesktopEpisodeGuide {
+            contentId: root.page.contentId
+            title: root.page.detailTitle
+            seasonCount: root.page.seasonCount
+            episodeCount: root.page.episodeCount
+            Component.onCompleted: {
+                root.page.attachGuide(this.controller)
+                this.controller.start()
+            }
+        }
+    }
+    Component {
+        id: compactGuide
+        EpisodeGuideSection {
+            contentId: root.page.contentId
+            title: root.page.detailTitle
+            contentType: root.page.contentType
+            seasonCount: root.page.seasonCount
+            episodeCount: root.page.episodeCount
+            Component.onCompleted: {
+                root.page.attachGuide(this.controller)
+                if (isSeries)
+                    this.controller.start()
             }
         }
     }

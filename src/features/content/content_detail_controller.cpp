@@ -15,6 +15,7 @@
 #include "features/content/data/review_api.h"
 #include "features/content/detail_ratings.h"
 #include "features/content/review_variants.h"
+#include "features/content/guides/episode_guide_controller.h"
 #include "features/content/sections/list_membership_api.h"
 #include "features/content/sections/list_sheet.h"
 #include "features/player/stream_launcher.h"
@@ -117,6 +118,21 @@ QString ContentDetailController::trailerUrl() const
 bool ContentDetailController::isSeries() const
 {
     return m_detail && m_detail->contentType != QLatin1String("MOVIE");
+}
+
+QString ContentDetailController::contentType() const
+{
+    return m_detail ? m_detail->contentType : QString();
+}
+
+int ContentDetailController::seasonCount() const
+{
+    return m_detail ? m_detail->seasonCount : 0;
+}
+
+int ContentDetailController::episodeCount() const
+{
+    return m_detail ? m_detail->episodeCount : 0;
 }
 
 QVariantList ContentDetailController::metaParts() const
@@ -536,6 +552,20 @@ QCoro::Task<void> ContentDetailController::streamEpisode(QString seasonKey, int 
     if (latch->isOpen())
         co_return;
     co_await qCoro(latch.get(), &SettleLatch::opened);
+}
+
+void ContentDetailController::attachGuide(QObject *guide)
+{
+    auto *controller = qobject_cast<EpisodeGuideController *>(guide);
+    if (!controller)
+        return;
+    const QPointer<ContentDetailController> self(this);
+    controller->setPlayHandler([self](QString seasonKey, int episodeIndex) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        auto task = self->streamEpisode(std::move(seasonKey), episodeIndex);
+        co_await task;
+    });
 }
 
 void ContentDetailController::download()

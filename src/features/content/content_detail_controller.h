@@ -36,6 +36,9 @@ class ContentDetailController : public QObject
     Q_PROPERTY(QString backdropUrl READ backdropUrl NOTIFY detailChanged)
     Q_PROPERTY(QString trailerUrl READ trailerUrl NOTIFY detailChanged)
     Q_PROPERTY(bool isSeries READ isSeries NOTIFY detailChanged)
+    Q_PROPERTY(QString contentType READ contentType NOTIFY detailChanged)
+    Q_PROPERTY(int seasonCount READ seasonCount NOTIFY detailChanged)
+    Q_PROPERTY(int episodeCount READ episodeCount NOTIFY detailChanged)
     // [{text, pill, star}] of the meta row.
     Q_PROPERTY(QVariantList metaParts READ metaParts NOTIFY detailChanged)
     Q_PROPERTY(QVariantMap ratings READ ratings NOTIFY detailChanged)
@@ -87,6 +90,9 @@ public:
     QString backdropUrl() const;
     QString trailerUrl() const;
     bool isSeries() const;
+    QString contentType() const;
+    int seasonCount() const;
+    int episodeCount() const;
     QVariantList metaParts() const;
     QVariantMap ratings() const;
     QString shareText() const;
@@ -132,6 +138,8 @@ public:
 
     // One episode of the episode guides; completes once the launch settled or ended.
     QCoro::Task<void> streamEpisode(QString seasonKey, int episodeIndex);
+    // Gives an episode guide of this page its play action (streamEpisode).
+    Q_INVOKABLE void attachGuide(QObject *guide);
 
     QCoro::Task<void> loadDetail(qint64 id);
     QCoro::Task<void> loadSimilar(qint64 id);

@@ -1,7 +1,9 @@
 import QtQuick
+import QtQuick.Window
 import Quintaro.Theme
 import Quintaro.Widgets
 import Quintaro.Images
+import Quintaro.Home
 
 // One card of the continue-watching rail: the still with the time left and the progress along
 // its bottom edge, the title line under it. A tap resumes; a long press or a secondary click
@@ -13,6 +15,8 @@ Tactile {
     property string remainingLabel
     property string image
     property real cardWidth: 248
+    // The still is asked of the image service, and decoded, at the card's physical width.
+    readonly property int pixelWidth: Math.round(cardWidth * Screen.devicePixelRatio)
 
     objectName: "continueCard"
     width: cardWidth
@@ -34,7 +38,8 @@ Tactile {
                 id: still
                 anchors.fill: parent
                 radius: 16
-                url: root.image
+                url: RailMath.sizedImage(root.image, root.pixelWidth)
+                exactWidth: root.pixelWidth
                 opacity: ready ? 1 : 0
                 Behavior on opacity { enabled: !Motion.animationsOff; NumberAnimation { duration: 200 } }
             }

@@ -12,13 +12,35 @@ Column {
         width: parent.width
         RailHeading { width: parent.width; title: "Trending" }
         Item { width: 1; height: 14 }
-        SkeletonRail { width: parent.width; count: 3 }
+        TrendingSkeletonRail {}
     }
     PosterRailSkeleton { title: "Latest"; extraLine: true }
     PosterRailSkeleton { title: "Your Next Watch" }
     PosterRailSkeleton { title: "Top Rated" }
     PosterRailSkeleton { title: "Best of" }
-    PosterRailSkeleton { title: "Featured Franchises" }
+    Column {
+        width: parent.width
+        RailHeading { width: parent.width; title: "Featured Franchises" }
+        Item { width: 1; height: 14 }
+        SkeletonShimmer {
+            objectName: "franchisesSkeleton"
+            width: parent.width
+            height: 132
+            Item {
+                width: parent.width
+                height: 132
+                clip: true
+                Row {
+                    x: 16
+                    spacing: 14
+                    Repeater {
+                        model: 2
+                        Skeleton { width: 320; height: 132; radius: 18.4 }
+                    }
+                }
+            }
+        }
+    }
     PosterRailSkeleton {}
     PosterRailSkeleton {}
 }

@@ -1,13 +1,16 @@
 import QtQuick
+import QtQuick.Window
 import Quintaro.Theme
 import Quintaro.Widgets
+import Quintaro.Navigation
 import Quintaro.Home
 
-// Trending with its windows. Until the hero carousel arrives, the titles run in a poster rail.
+// Trending with its windows: the carousel in the wide layout, a row of ranked cards otherwise.
 Column {
     id: root
     required property TrendingSection section
     required property HomeController controller
+    readonly property bool wide: DesktopShell.wide
     width: parent ? parent.width : 0
 
     RailHeading {
@@ -24,7 +27,7 @@ Column {
         width: root.width
         active: root.section.loading
         visible: active
-        sourceComponent: SkeletonRail { count: 6 }
+        sourceComponent: TrendingSkeletonRail { wide: root.wide }
     }
     RailNote {
         visible: !root.section.loading && root.section.noteText.length > 0
@@ -34,25 +37,61 @@ Column {
         width: root.width
         active: !root.section.loading && root.section.titles.count > 0
         visible: active
-        sourceComponent: RailScroller {
+        sourceComponent: root.wide ? hero : cards
+    }
+
+    // Opens a title with its backdrop, else its poster, as the page's picture.
+    function open(item, contentId, title, image) {
+        const options = { title: title }
+        if (image.length > 0)
+            options.backdropUrl = image
+        TitleOpener.openContentDetail(item, contentId, options)
+    }
+
+    Component {
+        id: hero
+        TrendingHero {
+            id: heroView
             width: root.width
-            height: RailMath.railHeight(false)
+            pages: root.section.pages
+            viewHeight: root.Window.height
+            wide: root.wide
+            onOpenRequested: (index, title) => root.open(heroView, title.contentId, title.title, title.image)
+        }
+    }
+    Component {
+        id: cards
+        ListView {
+            id: row
+            objectName: "trendingRow"
+            readonly property real cardWidth: (root.width - 32) * 0.88
+            readonly property string railKey: root.section.railKey
+            width: root.width
+            height: TrendingCardMetrics.height(cardWidth)
+            orientation: ListView.Horizontal
+            leftMargin: 16
+            rightMargin: 16
+            boundsBehavior: Flickable.DragAndOvershootBounds
+            flickableDirection: Flickable.HorizontalFlick
             model: root.section.titles
-            railKey: root.section.railKey
+            // A new filter or window is a new rail, from its start.
+            onRailKeyChanged: positionViewAtBeginning()
             delegate: Item {
+                required property int index
                 required property var model
-                width: RailMath.tileExtent
-                height: card.implicitHeight
-                HomeCard {
+                width: row.cardWidth + 12
+                height: card.height
+                TrendingCard {
                     id: card
+                    cardWidth: row.cardWidth
+                    rank: parent.index + 1
                     title: parent.model.title
-                    posterUrl: parent.model.posterUrl
-                    // Trending passes the poster when a title has no backdrop.
-                    backdropUrl: parent.model.backdropUrl.length > 0 ? parent.model.backdropUrl : parent.model.posterUrl
+                    rating: parent.model.meanRating
+                    year: parent.model.year
+                    image: parent.model.image
                     contentId: parent.model.contentId
                     contentType: parent.model.contentType
-                    ratingLabel: parent.model.ratingLabel
-                    year: parent.model.year
+                    onTap: root.open(card, card.contentId, card.title, card.image)
                 }
             }
         }

@@ -1,5 +1,7 @@
 #include "features/home/rail_math.h"
 
+#include "core/catalogue/api_content.h"
+
 #include "features/home/push_expand.h"
 #include "features/home/rail_metrics.h"
 
@@ -61,4 +63,9 @@ double RailMath::stripWidthFor(const QStringList &labels, double tabInset, doubl
 QString RailMath::heroTag(const QString &scope, double contentId) const
 {
     return expandHeroTag(scope, qint64(contentId));
+}
+
+QString RailMath::sizedImage(const QString &url, int pixels) const
+{
+    return sizedBackdrop(url, pixels);
 }

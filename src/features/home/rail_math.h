@@ -36,6 +36,8 @@ public:
     Q_INVOKABLE bool twoLines(double headWidth, double reservedWidth, double available) const;
     Q_INVOKABLE double stripWidthFor(const QStringList &labels, double tabInset, double outerInset,
                                      double letterSpacing = 0) const;
+    // A backdrop asked of the image service at exactly this many pixels (its "width=" option).
+    Q_INVOKABLE QString sizedImage(const QString &url, int pixels) const;
     Q_INVOKABLE QString heroTag(const QString &scope, double contentId) const;
 
 private:

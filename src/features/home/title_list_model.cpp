@@ -23,6 +23,10 @@ QVariant TitleListModel::data(const QModelIndex &index, int role) const
     case NoteRole: return c.updateNote.value_or(QString());
     case TypeLabelRole: return c.typeLabel();
     case RuntimeRole: return qint64(c.runtimeMinutes.value_or(0));
+    case PlotRole: return c.plotSummary.value_or(QString());
+    case MeanRatingRole: return c.meanRating.value_or(0.0);
+    // The backdrop when the title has one, even an empty one; else the poster.
+    case ImageRole: return c.backdropUrl.value_or(c.posterUrl);
     default: return {};
     }
 }
@@ -32,15 +36,22 @@ QHash<int, QByteArray> TitleListModel::roleNames() const
     return {{ContentIdRole, "contentId"},     {TitleRole, "title"},         {PosterUrlRole, "posterUrl"},
             {BackdropUrlRole, "backdropUrl"}, {ContentTypeRole, "contentType"}, {RatingLabelRole, "ratingLabel"},
             {YearRole, "year"},               {NoteRole, "note"},           {TypeLabelRole, "typeLabel"},
-            {RuntimeRole, "runtime"}};
+            {RuntimeRole, "runtime"},         {PlotRole, "plot"},           {MeanRatingRole, "meanRating"},
+            {ImageRole, "image"}};
 }
 
 void TitleListModel::setTitles(const QList<ApiContent> &titles)
 {
     if (titles == m_titles)
         return;
+    const bool sameIds = std::equal(titles.begin(), titles.end(), m_titles.begin(), m_titles.end(),
+                                    [](const ApiContent &a, const ApiContent &b) { return a.contentId == b.contentId; });
     const bool extends = titles.size() > m_titles.size() && std::equal(m_titles.begin(), m_titles.end(), titles.begin());
-    if (extends) {
+    if (sameIds && !m_titles.isEmpty()) {
+        // The same titles with other details: rows stay, so views keep their place.
+        m_titles = titles;
+        emit dataChanged(index(0), index(int(m_titles.size()) - 1));
+    } else if (extends) {
         beginInsertRows({}, int(m_titles.size()), int(titles.size()) - 1);
         m_titles = titles;
         endInsertRows();
@@ -50,4 +61,6 @@ void TitleListModel::setTitles(const QList<ApiContent> &titles)
         endResetModel();
     }
     emit countChanged();
+    if (!sameIds)
+        emit idsChanged();
 }

@@ -27,6 +27,9 @@ public:
         NoteRole,
         TypeLabelRole,
         RuntimeRole,
+        PlotRole,
+        MeanRatingRole,
+        ImageRole,
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -41,6 +44,8 @@ public:
 
 signals:
     void countChanged();
+    // The titles are no longer the same ids in the same order.
+    void idsChanged();
 
 private:
     QList<ApiContent> m_titles;

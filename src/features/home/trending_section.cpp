@@ -1,6 +1,7 @@
 #include "features/home/trending_section.h"
 
 #include "features/home/rail_metrics.h"
+#include "features/home/trending_metrics.h"
 
 #include <QPointer>
 
@@ -72,6 +73,7 @@ void TrendingSection::refreshTitles()
             titles = sliceOf(*m_byType, HomeFilter::all);
     }
     m_titles.setTitles(uniqueById(titles));
+    m_pages.setTitles(TrendingHeroMetrics::pagesOf(m_titles.titles()));
     emit changed();
 }
 

@@ -17,6 +17,8 @@ class TrendingSection : public HomeSection
     Q_PROPERTY(QString railKey READ railKey NOTIFY changed)
     Q_PROPERTY(QStringList windowLabels READ windowLabels CONSTANT)
     Q_PROPERTY(double windowStripWidth READ windowStripWidth CONSTANT)
+    // The carousel's pages: the first titles of the rail.
+    Q_PROPERTY(TitleListModel *pages READ pages CONSTANT)
 
 public:
     using Loader = std::function<QCoro::Task<ContentSlices>(int limit, QString window)>;
@@ -35,6 +37,7 @@ public:
     double windowStripWidth() const;
     // The query word of the window chosen now.
     QString windowWord() const;
+    TitleListModel *pages() { return &m_pages; }
 
     void update(const HomeSectionPlan &plan, const QString &filter) override;
     Q_INVOKABLE void pickWindow(int index);
@@ -47,4 +50,5 @@ private:
     int m_window = 0;
     std::optional<ContentSlices> m_byType;
     bool m_failed = false;
+    TitleListModel m_pages;
 };

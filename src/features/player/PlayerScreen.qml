@@ -77,6 +77,7 @@ Rectangle {
             objectName: "playerVideo"
             player: root.player
             onErrorChanged: if (error !== "") root.controller.videoFailed(error)
+            onFrameDrawn: root.controller.notePictureShown(drawnSize.width, drawnSize.height)
         }
     }
     Component {
@@ -85,6 +86,7 @@ Rectangle {
             objectName: "playerVideo"
             player: root.player
             onErrorChanged: if (error !== "") root.controller.videoFailed(error)
+            onFrameDrawn: root.controller.notePictureShown(drawnSize.width, drawnSize.height)
         }
     }
 

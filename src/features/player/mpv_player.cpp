@@ -311,6 +311,8 @@ void MpvPlayer::handle(const mpv_event &event)
             m_log.removeFirst();
         if (m->log_level <= MPV_LOG_LEVEL_ERROR)
             emit errorMessage(line.text);
+        else if (m->log_level == MPV_LOG_LEVEL_WARN)
+            emit warningMessage(line.text);
         break;
     }
     case MPV_EVENT_SET_PROPERTY_REPLY:

@@ -174,6 +174,8 @@ signals:
     void trackListChanged();
     // A log line of level "error" or worse. Its text is the engine's own: never log it as is.
     void errorMessage(const QString &text);
+    // Warn lines: the engine prints some refusals (an HTTP 403) only at this level.
+    void warningMessage(const QString &text);
     void disposedChanged();
     void subTextChanged();
 

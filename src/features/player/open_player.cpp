@@ -49,7 +49,10 @@ QCoro::Task<void> openPlayer(QQuickItem *context, std::optional<qint64> contentI
             .options = request.options,
             .series = relaunch && relaunch->series ? relaunch->series : request.series,
             .startOver = relaunch ? false : request.startOver,
-            .local = request.local,
+            .local = relaunch && relaunch->localRun && request.local
+                ? std::optional(LocalPlayback{request.local->path, request.local->isSeries,
+                                              request.local->expectedBytes, relaunch->localRun})
+                : request.local,
             .resumeAt = relaunch ? std::optional(relaunch->position) : std::nullopt,
         };
         auto *controller = new PlayerController(std::move(arguments), services);

@@ -30,7 +30,6 @@
 namespace {
 
 constexpr int kProgressEveryMs = 10'000;
-constexpr int kHealthEveryMs = 4'000;
 constexpr int kBufferEveryMs = 1'000;
 constexpr double kKeyVolumeStep = 0.05;
 constexpr qint64 kSeekCommitMs = 480;
@@ -40,7 +39,6 @@ constexpr double kDeliberateSeekBelow = 120;
 
 constexpr char kClosed[] = "closed";
 constexpr char kAbandoned[] = "abandoned";
-constexpr char kRetry[] = "retry";
 
 constexpr char kNothingToPlay[] = "Nothing to play here.";
 constexpr char kUnreachable[] = "Could not reach the server. Check the connection and try again.";
@@ -80,16 +78,8 @@ QString claimFailureText(const ApiException &e)
     return e.message();
 }
 
-// Commands of the viewer are not awaited: a player that went meanwhile is no failure, any other
-// refusal is logged by kind only.
-QCoro::Task<void> detached(QCoro::Task<bool> task, const char *what)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &) {
-        qCInfo(lcPlayerData, "the engine refused %s", what);
-    }
-}
+// Commands of the viewer are not awaited.
+using PlayerLifetime::detached;
 
 StreamClaim claimOf(const StreamOption &option, std::optional<qint64> contentId, const QString &title)
 {
@@ -139,7 +129,8 @@ PlayerController::~PlayerController()
     if (_player)
         disconnect(_player, nullptr, this, nullptr);
     _progressTimer.stop();
-    _healthTimer.stop();
+    _cancel(_healthTimerId, _healthScheduler());
+    _cancel(_errorDebounce, _healthScheduler());
     _bufferTimer.stop();
     cancelRenewTimer();
     _cancel(_sleepTimer);
@@ -195,13 +186,7 @@ void PlayerController::setUp()
     _progressTimer.setInterval(kProgressEveryMs);
     connect(&_progressTimer, &QTimer::timeout, this, [this] { _recordProgress(); });
     _progressTimer.start();
-    _healthTimer.setInterval(kHealthEveryMs);
-    connect(&_healthTimer, &QTimer::timeout, this, [this] {
-        _checkAvSync();
-        _checkStalled();
-        _checkPicture();
-    });
-    _healthTimer.start();
+    _startHealthTicks();
     _bufferTimer.setInterval(kBufferEveryMs);
     connect(&_bufferTimer, &QTimer::timeout, this, &PlayerController::refreshBuffer);
     _bufferTimer.start();
@@ -220,6 +205,7 @@ void PlayerController::setUp()
         _services.pip->setHandler(this, [this](const QString &m, const QVariant &a) { onPipCall(m, a); });
     connect(_player, &MpvPlayer::positionChanged, this, &PlayerController::_watchTick);
     connect(_player, &MpvPlayer::errorMessage, this, &PlayerController::_noteMpvError);
+    connect(_player, &MpvPlayer::warningMessage, this, &PlayerController::_noteMpvWarning);
     connect(_player, &MpvPlayer::completedChanged, this, &PlayerController::onCompletedChanged);
     connect(_player, &MpvPlayer::videoParamsChanged, this, &PlayerController::onVideoParams);
     connect(_player, &MpvPlayer::bufferingChanged, this, &PlayerController::refreshBuffer);
@@ -409,7 +395,7 @@ int PlayerController::startTarget(const std::optional<QString> &fileKey) const
 QCoro::Task<void> PlayerController::_start()
 {
     _subsWarmed = false;
-    _syncCorrection = 0;
+    _resetForStart();
     _applyAudioDelay();
     if (_isLocal())
         co_await _startLocal();
@@ -517,14 +503,13 @@ QCoro::Task<void> PlayerController::_startLocal()
     QPointer<PlayerController> self(this);
     const QString path = _localPath();
     const QFileInfo file(path);
-    // The verdicts on incomplete downloads come with the recovery; a missing or empty file is
-    // already plain.
-    if (!file.exists() || file.size() == 0) {
-        QoeFault::record(QStringLiteral("download_permanent_fail"), QStringLiteral("player"),
-                         file.exists() ? QStringLiteral("empty") : QStringLiteral("missing"));
-        showError(file.exists() ? QStringLiteral("This download is empty. Download it again.")
-                                : QStringLiteral("This download is no longer on this computer."),
-                  false);
+    // The size the download expected applies only to the file the screen was opened with, not
+    // to another episode of a downloaded run.
+    const std::optional<qint64> expected =
+        path == _arguments.local->path ? _arguments.local->expectedBytes : std::nullopt;
+    if (const auto verdict = judgeLocalBytes(file.exists(), expected, file.exists() ? file.size() : 0)) {
+        QoeFault::record(QStringLiteral("download_permanent_fail"), QStringLiteral("player"), verdict->detail);
+        showError(verdict->message, false);
         co_return;
     }
     std::optional<LocalEpisodeIdentity> identity;
@@ -560,11 +545,11 @@ QCoro::Task<void> PlayerController::_startLocal()
         if (!self)
             co_return;
         co_await player->open(path, target > 0 ? std::optional(target) : std::nullopt, true);
-    } catch (const MpvError &e) {
+    } catch (const std::exception &) {
         if (isDisposedPlayerError(std::current_exception()) || !self)
             co_return;
-        qCWarning(lcPlayerData) << "the file did not open:" << e.what();
-        showError(QString::fromLatin1(kVideoFailed), false);
+        // Whatever the engine said, what the viewer can act on is the state of the file.
+        showError(_localDiskFace(), false);
         co_return;
     }
     if (!self)
@@ -738,8 +723,9 @@ void PlayerController::onCompletedChanged()
         if (_armedSleep && _armedSleep->choice == SleepTimerChoice::endOfItem)
             _sleepFired();
     }
-    // The next-episode prompt and the early end of a stream come with the series navigation and
-    // the recovery of the playback.
+    else if (!_isLocal())
+        _onDeadEnd(); // the stream says it ended, but playback never came near the end
+    // The next-episode prompt comes with the series navigation.
 }
 
 void PlayerController::onVideoParams()
@@ -909,8 +895,12 @@ void PlayerController::_watchTick()
     }
     if (_resumeFloor > 0 && position >= _resumeFloor)
         _resumeFloor = 0;
-    if (position > 0)
+    if (position > 0) {
         _progressed = true;
+        _linkRenewed = false;
+        _linkForbidden = false;
+        _networkError = false;
+    }
     if (!_pastStart && position > 5) {
         _pastStart = true;
         _cancelResumeFallback();
@@ -932,6 +922,13 @@ void PlayerController::_cancel(std::optional<Scheduler::Id> &timer)
 {
     if (timer && _services.scheduler)
         _services.scheduler->cancel(*timer);
+    timer.reset();
+}
+
+void PlayerController::_cancel(std::optional<Scheduler::Id> &timer, Scheduler &scheduler)
+{
+    if (timer)
+        scheduler.cancel(*timer);
     timer.reset();
 }
 
@@ -1007,31 +1004,12 @@ void PlayerController::_onControlsSeek(double target)
         _recordProgress(target, true);
 }
 
-void PlayerController::_noteMpvError(const QString &)
-{
-    // The engine's own text may quote the link: it is judged later, never logged.
-}
-
 // ---- commands ----
 
 void PlayerController::closePlayer()
 {
     if (_navigator && _navigator->topRouteId() == _routeId)
         _navigator->maybePop();
-}
-
-void PlayerController::retryStart()
-{
-    if (_session) {
-        closeSession(*_session, QString::fromLatin1(kRetry));
-        _session.reset();
-    }
-    cancelRenewTimer();
-    _error.reset();
-    _errorRetryable = false;
-    _ready = false;
-    rebuild();
-    _start();
 }
 
 void PlayerController::togglePlayPause()

@@ -7,6 +7,8 @@
 #include "features/player/data/catalogue_subs.h"
 #include "features/player/data/subtitle_style.h"
 #include "features/player/data/track_choice.h"
+#include "features/player/data/playback_health.h"
+#include "features/player/data/playback_report.h"
 #include "features/player/data/watch_rules.h"
 #include "features/player/desktop_controls_link.h"
 #include "features/player/open_player.h"
@@ -220,6 +222,8 @@ public:
     Q_INVOKABLE bool claimsKey(int key, int modifiers) const;
     // The video item could not make its output.
     Q_INVOKABLE void videoFailed(const QString &text);
+    // The view drew a picture of the video: the no-picture check stands down.
+    Q_INVOKABLE void notePictureShown(double width, double height);
 
 signals:
     void viewChanged();
@@ -287,13 +291,34 @@ private:
     void _armSleep(std::optional<SleepTimerChoice> choice);
     void _sleepFired();
     void _cancel(std::optional<Scheduler::Id> &timer);
+    void _cancel(std::optional<Scheduler::Id> &timer, Scheduler &scheduler);
 
-    // Hooks of the parts still to come: recovery and tracks.
-    void _recoverWithoutCache() {}
-    void _checkAvSync() {}
-    void _checkStalled() {}
-    void _checkPicture() {}
+    // Health and recovery.
+    Scheduler &_healthScheduler() const;
+    void _startHealthTicks();
+    void _healthTick();
+    QCoro::Task<void> _checkAvSync();
+    void _checkStalled();
+    void _checkPicture();
     void _noteMpvError(const QString &text);
+    void _noteMpvWarning(const QString &text);
+    void _errorDebounceFired();
+    void _resetStallGuard();
+    void _resetForStart();
+    QCoro::Task<void> _recoverWithoutCache();
+    QCoro::Task<void> _reopenFromHere(QString reason, std::optional<double> from = std::nullopt);
+    QCoro::Task<void> _reopenWithSoftwareDecode(QString reason);
+    void _onDeadEnd();
+    void _showLostConnection(double position);
+    bool _retryNeedsFreshPlayer() const;
+    void _relaunchWithSoftwareRender();
+    void _relaunchForRetry();
+    PlayerRelaunch _relaunchFrom(double position) const;
+    void _closeForRelaunch(double position);
+    QString _localDiskFace();
+    QString _localComplaint();
+    void _reportProblem(PlaybackProblem problem);
+    bool _mounted() const { return !_leaving; }
     QCoro::Task<void> _applyAlang();
     // Audio and subtitles.
     void _loadTrackSettings();
@@ -379,7 +404,6 @@ private:
     std::optional<SharedTask<void>> _tuning;
     bool _tuned = false;
     QTimer _progressTimer;
-    QTimer _healthTimer;
     QTimer _bufferTimer;
     std::optional<quint64> _willClose;
     std::optional<double> _cacheSpeed;
@@ -402,4 +426,18 @@ private:
     std::optional<double> _heldRate;
     std::optional<ArmedSleepTimer> _armedSleep;
     std::optional<Scheduler::Id> _sleepTimer;
+
+    StallMonitor _stall;
+    PictureMonitor _picture;
+    std::optional<Scheduler::Id> _healthTimerId;
+    bool _relaunching = false;
+    bool _softwareDecode = false;
+    bool _decoderFailed = false;
+    bool _pictureShown = false;
+    bool _linkRenewed = false;
+    bool _linkForbidden = false;
+    bool _networkError = false;
+    QString _pendingError;
+    std::optional<Scheduler::Id> _errorDebounce;
+    int _syncReseeks = 0;
 };

@@ -1,5 +1,7 @@
 #include "features/player/player_lifetime.h"
 
+#include "features/player/data/player_data_log.h"
+
 #include "features/player/mpv_player.h"
 
 
@@ -44,4 +46,13 @@ QCoro::Task<bool> PlayerLifetime::seekSafely(MpvPlayer *player, double seconds)
     if (isDisposedPlayerError(failure))
         co_return false;
     std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> PlayerLifetime::detached(QCoro::Task<bool> task, const char *what)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &) {
+        qCInfo(lcPlayerData, "the engine refused %s", what);
+    }
 }

@@ -15,4 +15,7 @@ namespace PlayerLifetime {
 // True when the action completed, false when the player was disposed; other errors pass on.
 QCoro::Task<bool> runSafely(std::function<QCoro::Task<void>()> action);
 QCoro::Task<bool> seekSafely(MpvPlayer *player, double seconds);
+// For calls nobody waits on: a player that went meanwhile is no failure, any other refusal is
+// logged by kind only (`what`), never with the engine's text.
+QCoro::Task<void> detached(QCoro::Task<bool> task, const char *what);
 } // namespace PlayerLifetime

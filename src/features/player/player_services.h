@@ -27,6 +27,8 @@ struct PlayerServices {
     Scheduler *controlsScheduler = nullptr;
     // The service reads of the screen itself (library subtitles); none: the process-wide client.
     ApiClient *client = nullptr;
+    // The health tick and the engine-error debounce; none: real timers.
+    Scheduler *healthScheduler = nullptr;
 
     static PlayerServices current();
     // none: the process-wide ones again.

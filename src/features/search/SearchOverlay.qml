@@ -16,11 +16,21 @@ Popup {
     // The view the overlay was opened from: titles and franchises open from there.
     property Item opener
     readonly property SearchController controller: controller
+    // A page (the player, a title) opened from a row sits above the overlay in the navigator but
+    // under the window's popup layer: while it is there the overlay neither draws nor takes input.
+    property bool covered: false
+    enabled: !covered
+    // Everything opened above it has gone.
+    function regainFocus() {
+        if (opened && !covered)
+            search.field.forceActiveFocus()
+    }
 
     x: 0
     y: 0
-    width: parent ? parent.width : 0
-    height: parent ? parent.height : 0
+    // A popup takes the pointer wherever it lies, even disabled: covered, it shrinks to nothing.
+    width: parent && !covered ? parent.width : 0
+    height: parent && !covered ? parent.height : 0
     padding: 0
     modal: false
     focus: true
@@ -46,6 +56,7 @@ Popup {
 
     contentItem: Item {
         id: stage
+        visible: !root.covered
         Keys.onEscapePressed: root.close()
         transform: Translate { y: root.slide * stage.height }
 

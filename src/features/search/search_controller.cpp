@@ -146,6 +146,7 @@ QCoro::Task<void> SearchController::search()
     }
     const QString key = search_category::valueName(m_category) + QLatin1Char(':') + query;
     m_lastKey = key;
+    emit searchStarted(key);
     if (m_failed)
         setFace(false, m_loaded);
     QPointer<SearchController> self(this);

@@ -90,6 +90,8 @@ signals:
     void debounceIntervalChanged();
     void openerChanged();
     void closeRequested();
+    // A search went out (after the pause, or at once): its query key.
+    void searchStarted(const QString &key);
 
 private:
     QString trimmed() const { return m_text.trimmed(); }

@@ -11,6 +11,9 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
+
+#include <memory>
 
 #include <stdexcept>
 
@@ -43,7 +46,40 @@ QCoro::Task<void> showSearchOverlay(QQuickItem *context)
     overlay->setParent(window->contentItem());
 
     const int route = root->showPopup(overlay);
-    co_await root->result(route);
+    // The player and other pages open on the root navigator's stack, which the window's popup
+    // layer covers. While a page pushed after the overlay is open, the overlay steps aside; it
+    // comes back as it was once that page pops. Sheets and dialogs are popups drawn above it.
+    // When the last route above it goes, its field takes the keys again. Route ids only grow,
+    // so a larger id is above.
+    struct Above {
+        QSet<int> pages;
+        QSet<int> routes;
+    };
+    auto above = std::make_shared<Above>();
+    const QMetaObject::Connection pushed = QObject::connect(
+        root, &Navigator::routePushed, overlay, [route, above, overlay](int id, Navigator::Kind kind) {
+            if (id <= route)
+                return;
+            above->routes.insert(id);
+            if (kind == Navigator::Kind::Page) {
+                above->pages.insert(id);
+                if (overlay)
+                    overlay->setProperty("covered", true);
+            }
+        });
+    const QMetaObject::Connection popped =
+        QObject::connect(root, &Navigator::routePopped, overlay, [above, overlay](int id, const QVariant &) {
+            if (!above->routes.remove(id) || !overlay)
+                return;
+            if (above->pages.remove(id) && above->pages.isEmpty())
+                overlay->setProperty("covered", false);
+            if (above->routes.isEmpty())
+                QMetaObject::invokeMethod(overlay, "regainFocus");
+        });
+    auto closing = root->result(route);
+    co_await closing;
+    QObject::disconnect(pushed);
+    QObject::disconnect(popped);
     if (overlay)
         overlay->deleteLater();
 }

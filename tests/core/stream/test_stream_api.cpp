@@ -9,6 +9,7 @@
 #include "support/test_main.h"
 
 #include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
 
@@ -51,6 +52,22 @@ Fetched fetch(const QString &url)
     QNetworkAccessManager network;
     return *settle(fetchTask(network, QUrl(url))).value;
 }
+
+// A whole GET of a claimed URL, the way a player's first read goes, kept open so a test can
+// watch a silent answer before it ends.
+struct Whole {
+    std::unique_ptr<QNetworkAccessManager> network = std::make_unique<QNetworkAccessManager>();
+    std::unique_ptr<QNetworkReply> reply;
+    QByteArray bytes;
+
+    explicit Whole(const QString &url)
+    {
+        reply.reset(network->get(QNetworkRequest(QUrl(url))));
+        QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [this] { bytes += reply->readAll(); });
+    }
+    bool finished() const { return reply->isFinished(); }
+    int status() const { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
+};
 
 } // namespace
 
@@ -321,6 +338,83 @@ private slots:
         QCOMPARE(m_service->count(kClaimPath), 1);
         settle(m_streams->dropPrewarm());
         QCOMPARE(m_service->count(kClosePath), 0);
+    }
+
+    void theClaimedUrlMisbehavesAsAsked_data()
+    {
+        QTest::addColumn<QString>("fault"); // JSON for /__control/stream/fault, the lease added
+        QTest::addColumn<int>("status");    // 0: no answer at all
+        QTest::addColumn<int>("error");     // QNetworkReply::NetworkError
+        QTest::addColumn<int>("shareOfFile"); // per cent of the file that arrives
+
+        QTest::newRow("forbidden at open") << R"({"kind": "forbidden", "times": 1})" << 403
+                                           << int(QNetworkReply::ContentAccessDenied) << 0;
+        QTest::newRow("refused") << R"({"kind": "refused"})" << 0 << int(QNetworkReply::ConnectionRefusedError) << 0;
+        QTest::newRow("reset before the headers")
+            << R"({"kind": "reset"})" << 0 << int(QNetworkReply::RemoteHostClosedError) << 0;
+        QTest::newRow("early end") << R"({"kind": "earlyEnd", "fraction": 0.5})" << 200
+                                   << int(QNetworkReply::RemoteHostClosedError) << 50;
+        QTest::newRow("slow first byte") << R"({"kind": "slowStart", "delayMs": 300})" << 200
+                                         << int(QNetworkReply::NoError) << 100;
+        QTest::newRow("throttled") << R"({"kind": "throttle", "bytesPerSecond": 4000000})" << 200
+                                   << int(QNetworkReply::NoError) << 100;
+    }
+
+    void theClaimedUrlMisbehavesAsAsked()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, status);
+        QFETCH(int, error);
+        QFETCH(int, shareOfFile);
+
+        Json body = Json::parse(fault.toStdString());
+        body["lease"] = 1; // the first claim's
+        m_service->control("POST", QStringLiteral("/__control/stream/fault"), body);
+        const StreamSession session = claimed(m_candidates[0]);
+
+        Whole whole(session.url);
+        QTRY_VERIFY_WITH_TIMEOUT(whole.finished(), 20000);
+        QCOMPARE(whole.status(), status);
+        QCOMPARE(int(whole.reply->error()), error);
+        // Another lease of the same file is left alone.
+        const Whole reference(claimed(m_candidates[0]).url);
+        QTRY_VERIFY_WITH_TIMEOUT(reference.finished(), 20000);
+        QCOMPARE(reference.reply->error(), QNetworkReply::NoError);
+        const qint64 fileSize = reference.bytes.size();
+        if (shareOfFile == 0 || status == 403)
+            QVERIFY(whole.bytes.size() < 1000);
+        else
+            QCOMPARE(whole.bytes.size(), fileSize * shareOfFile / 100);
+        if (status == 200 && shareOfFile == 100)
+            QCOMPARE(whole.bytes, reference.bytes);
+
+        const Json applied = m_service->control("GET", QStringLiteral("/__control/stream/faults"))["applied"];
+        QCOMPARE(int(applied.size()), 1);
+        QCOMPARE(applied[0]["lease"].get<int>(), 1);
+        QCOMPARE(applied[0]["kind"].get<std::string>(), body["kind"].get<std::string>());
+    }
+
+    void aStalledAnswerHoldsItsSocketUntilReleased()
+    {
+        m_service->control("POST", QStringLiteral("/__control/stream/fault"),
+                           Json{{"kind", "stall"}, {"atByte", 20000}, {"media", "sample.mp4"}});
+        const StreamSession session = claimed(m_candidates[0]);
+        Whole whole(session.url);
+        QTRY_COMPARE_WITH_TIMEOUT(whole.bytes.size(), 20000, 20000);
+        // Other requests go on while the socket is held.
+        QCOMPARE(m_service->control("GET", QStringLiteral("/__control/stream/leases"))["leases"].size(), 1u);
+        QTest::qWait(200);
+        QVERIFY(!whole.finished());
+
+        m_service->control("POST", QStringLiteral("/__control/stream/release"));
+        QTRY_VERIFY_WITH_TIMEOUT(whole.finished(), 20000);
+        QCOMPARE(whole.bytes.size(), 20000); // the connection drops: nothing more comes
+
+        m_service->control("POST", QStringLiteral("/__control/stream/faults/clear"));
+        const Whole after(session.url);
+        QTRY_VERIFY_WITH_TIMEOUT(after.finished(), 20000);
+        QCOMPARE(after.reply->error(), QNetworkReply::NoError);
+        QVERIFY(after.bytes.size() > 20000);
     }
 };
 

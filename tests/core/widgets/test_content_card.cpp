@@ -5,6 +5,7 @@
 #include "core/images/app_image_cache.h"
 #include "core/images/image_memory_cache.h"
 #include "core/utils/cdn.h"
+#include "core/utils/settle_latch.h"
 #include "core/widgets/app_snack_bar.h"
 #include "core/widgets/poster_action_slots.h"
 #include "core/widgets/poster_actions_controller.h"
@@ -162,13 +163,15 @@ private slots:
         int starts = 0;
         bool ended = false;
         std::function<void()> settleLaunch;
-        QObject gate;
+        // A gate whose signal carries nothing: a queued wait on a signal with Qt's private tag
+        // (objectNameChanged) would be handed a null reference for it.
+        SettleLatch gate;
         SlotScope launcher(PosterActionSlots::startStream(), [&](QQuickItem *, qint64 id, QString, QString title,
                                                                  std::function<void()> onSettled) -> QCoro::Task<void> {
             ++starts;
             [&] { QCOMPARE(id, 5); QCOMPARE(title, QStringLiteral("Five")); }();
             settleLaunch = onSettled;
-            co_await qCoro(&gate, &QObject::objectNameChanged);
+            co_await qCoro(&gate, &SettleLatch::opened);
             ended = true;
         });
         QVERIFY(loadCards(R"(ContentCard { objectName: "card"; x: 16; y: 16; cardWidth: 153.6; contentId: 5; title: "Five" })"));
@@ -181,7 +184,7 @@ private slots:
         rig.grab(QStringLiteral("content_card_busy"));
         settleLaunch();
         QVERIFY(!play->property("busy").toBool());
-        gate.setObjectName(QStringLiteral("done"));
+        gate.open();
         // The signal resumes the launch on the next turn; a gate gone before then would leave it
         // waiting for good.
         QTRY_VERIFY(ended);

@@ -85,10 +85,22 @@ private slots:
         settle(store.load());
         settle(store.clearLocal());
         settle(store.record(report(101, QStringLiteral("First Title"), 600, QStringLiteral("/poster/101.jpg"))));
-        settle(store.record(report(102, QStringLiteral("<b>Second</b>"), 5400)));
+        // A still already sized through the image service's resize path.
+        const QString sized = m_service->origin()
+                              + QStringLiteral("/cdn-cgi/image/width=1280,quality=78,format=auto/backdrop/102.jpg");
+        settle(store.record(report(102, QStringLiteral("<b>Second</b>"), 5400, sized)));
 
         QVERIFY(scene.load(1280, 800));
         QTRY_VERIFY_WITH_TIMEOUT(cards().size() == 2, 10000);
+        // It is asked at the card's physical width, and decoded at it.
+        const int pixels = qRound(cards().first()->width() * scene.window->effectiveDevicePixelRatio());
+        const auto askedExactly = [&] {
+            for (const auto &r : m_service->log(QStringLiteral("/cdn-cgi/image/")))
+                if (r.path.contains(QStringLiteral("width=%1,").arg(pixels)) && r.path.endsWith(QStringLiteral("/backdrop/102.jpg")))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(askedExactly(), 10000);
         QQuickItem *section = cards().first();
         while (section && section->objectName() != QStringLiteral("continueSection"))
             section = section->parentItem();

@@ -209,6 +209,8 @@ private slots:
         QCOMPARE(latestCard->width(), 153.6);
         QTest::qWait(1500); // posters arrive from the stand-in's image service
         scene.frame(QStringLiteral("home_1280"));
+        // The trending carousel fills most of the first screen: Latest comes into view below it.
+        showSection(QStringLiteral("row-latest"));
 
         // A card opens its title beside the sidebar.
         const double id = latestCard->property("contentId").toDouble();
@@ -226,6 +228,7 @@ private slots:
         QVERIFY(ready());
         QQuickItem *rail = nullptr;
         QTRY_VERIFY((rail = findIn(section(QStringLiteral("row-latest")), QStringLiteral("railScroller"))));
+        showSection(QStringLiteral("row-latest"));
         const QPointF at = rail->mapToScene(QPointF(rail->width() / 2, rail->height() / 3));
         const double pageBefore = page()->property("contentY").toDouble();
         const double railBefore = rail->property("contentX").toDouble();

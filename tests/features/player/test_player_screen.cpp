@@ -428,7 +428,7 @@ private slots:
         openFilm();
         QTRY_VERIFY_WITH_TIMEOUT(controller()->ready() && controller()->player()->playing(), 15000);
         PlayerController *first = controller();
-        scene.root()->pop(QVariant::fromValue(PlayerRelaunch{std::chrono::milliseconds(20'000), std::nullopt}));
+        scene.root()->pop(QVariant::fromValue(PlayerRelaunch{std::chrono::milliseconds(20'000), std::nullopt, std::nullopt}));
         QTRY_VERIFY_WITH_TIMEOUT(controller() && controller() != first, 10000);
         QVERIFY(!watched->done);
         QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->playing(), 15000);

@@ -190,17 +190,21 @@ private slots:
         store(storage, {"Dune", "Arrival"});
         HeldPrefs held(storage);
         SearchHistory history([&held] { return held.prefs(); });
+        // The lambdas are kept: a coroutine reads its captures through the lambda, which must
+        // outlive the suspended task.
         bool loaded = false;
-        auto loading = [&]() -> QCoro::Task<void> {
+        const auto load = [&]() -> QCoro::Task<void> {
             co_await history.load();
             loaded = true;
-        }();
+        };
+        auto loading = load();
         // The clear waits for the same store as the read; both go on when it is handed over.
         bool cleared = false;
-        auto clearing = [&]() -> QCoro::Task<void> {
+        const auto clear = [&]() -> QCoro::Task<void> {
             co_await history.clear();
             cleared = true;
-        }();
+        };
+        auto clearing = clear();
         QVERIFY(!loaded);
         held.release();
         QTRY_VERIFY(loaded && cleared);

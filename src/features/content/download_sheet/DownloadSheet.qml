@@ -242,6 +242,29 @@ Popup {
                         }
                     }
                 }
+                // A series: its seasons, or the open folder.
+                Column {
+                    objectName: "seasonList"
+                    visible: !body.film && !controller.loading && !controller.folderOpen
+                    width: parent.width
+                    spacing: 10
+                    Repeater {
+                        model: controller.seasons
+                        SeasonRow {
+                            required property var modelData
+                            objectName: "seasonRow_" + modelData.index
+                            width: body.width
+                            label: modelData.label
+                            onRoutesWanted: pill => controller.openSeasonMenu(modelData.index, pill)
+                        }
+                    }
+                }
+                FolderView {
+                    objectName: "folderView"
+                    visible: !body.film && controller.folderOpen
+                    width: parent.width
+                    controller: controller
+                }
                 AppText {
                     objectName: "sheetNotice"
                     visible: text.length > 0
@@ -253,6 +276,11 @@ Popup {
                     text: controller.notice
                     color: AppColors.muted
                     font: AppTypography.body(13)
+                }
+                SubtitleSections {
+                    objectName: "subtitleSections"
+                    width: parent.width
+                    controller: controller
                 }
             }
         }

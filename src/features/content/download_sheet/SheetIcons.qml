@@ -63,4 +63,11 @@ QtObject {
         ["path", { d: "M14 10C12.9 8.7 10.9 8.6 9.7 9.8L6.2 13.3C5 14.5 5 16.5 6.2 17.8C7.5 19 9.5 19 10.7 17.8L11.8 16.7",
                    strokeWidth: "1.6", strokeLinecap: "round" }]
     ]
+    readonly property var folder: [
+        ["path", { d: "M3 7C3 5.9 3.9 5 5 5H9.5L11.5 7H19C20.1 7 21 7.9 21 9V17C21 18.1 20.1 19 19 19H5C3.9 19 3 18.1 3 17V7Z",
+                   strokeWidth: "1.6", strokeLinejoin: "round" }]
+    ]
+    readonly property var chevronLeft: [
+        ["path", { d: "M15 5L8 12L15 19", strokeWidth: "1.8", strokeLinecap: "round", strokeLinejoin: "round" }]
+    ]
 }

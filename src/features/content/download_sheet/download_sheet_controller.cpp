@@ -196,30 +196,14 @@ QCoro::Task<void> DownloadSheetController::_load()
     if (!self)
         co_return;
     if (m_isSeries) {
-        // The season rows come with the series downloads; until then a series lists none.
-        m_seasons = QList<DownloadSeason>{};
-        recompute();
+        auto seasons = _loadSeasons();
+        co_await seasons;
         co_return;
     }
     std::optional<QList<DownloadFile>> loaded;
     try {
-        auto fetch = fetchFiles(m_opening.contentId);
-        const QList<ApiFile> answer = co_await fetch;
-        if (!self)
-            co_return;
-        QList<DownloadFile> files;
-        files.reserve(answer.size());
-        for (const ApiFile &file : answer) {
-            std::optional<QString> telegram;
-            if (file.downloadUrl && !file.downloadUrl->isEmpty())
-                telegram = toTelegramWebLink(*file.downloadUrl);
-            files.append(DownloadFile::fromApiFile(file, telegram));
-        }
-        // An empty film may be a series; the season rows that would tell come with the series
-        // downloads, so the one switch is spent on nothing for now.
-        if (files.isEmpty() && !m_triedOtherKind)
-            m_triedOtherKind = true;
-        loaded = std::move(files);
+        auto fetch = flatFiles();
+        loaded = co_await fetch;
     } catch (const std::exception &error) {
         if (!self)
             co_return;
@@ -228,9 +212,35 @@ QCoro::Task<void> DownloadSheetController::_load()
     }
     if (!self)
         co_return;
+    if (loaded->isEmpty() && !m_triedOtherKind) {
+        // A "film" without files may be a series whose seasons tell where its files are.
+        m_triedOtherKind = true;
+        auto fetching = _fetchSeasons();
+        QList<DownloadSeason> rows = co_await fetching;
+        if (!self)
+            co_return;
+        if (!rows.isEmpty()) {
+            m_isSeries = true;
+            m_seasons = std::move(rows);
+            m_allFiles = QList<DownloadFile>{};
+            recompute();
+            emit browseChanged();
+            auto subs = _loadSeriesSubs();
+            co_await subs;
+            co_return;
+        }
+    }
+    if (!self)
+        co_return;
     m_filters._quality = DownloadSheetFilters::_openingQuality(*loaded, DownloadPrefs::instance().quality());
+    const bool any = !loaded->isEmpty();
     m_allFiles = std::move(loaded);
     recompute();
+    emit subtitlesChanged();
+    if (any) {
+        auto subs = _loadSubs();
+        co_await subs;
+    }
 }
 
 void DownloadSheetController::recompute()
@@ -279,7 +289,8 @@ QString DownloadSheetController::notice() const
     if (loading())
         return {};
     if (m_isSeries)
-        return m_seasons->isEmpty() ? QStringLiteral("Nothing to download for this title yet") : QString();
+        return m_seasons->isEmpty() && m_path.isEmpty() ? QStringLiteral("Nothing to download for this title yet")
+                                                        : QString();
     if (!m_rows.files().isEmpty())
         return {};
     return m_allFiles->isEmpty() ? QStringLiteral("Nothing to download for this title yet")

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/stream/download_file.h"
+#include "features/content/download_sheet/download_batch.h"
 #include "features/content/download_sheet/download_sheet_rules.h"
+#include "features/content/download_sheet/premium_download_api.h"
+#include "features/content/download_sheet/subtitle_download_api.h"
 
 #include <QAbstractListModel>
 #include <QCoroTask>
@@ -10,13 +13,15 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QSet>
+#include <QStringList>
+#include <QVariantMap>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <optional>
 
 class Navigator;
-struct PremiumNodeFile;
 
 // The opened title as everything inside the download sheet sees it; the sheet's copy follows its
 // current view, so a film shown with season rows starts its downloads as a series'.
@@ -86,6 +91,22 @@ class DownloadSheetController : public QObject
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
     Q_PROPERTY(QString quality READ quality NOTIFY changed)
     Q_PROPERTY(bool covered READ covered NOTIFY coveredChanged)
+    // The series view: season rows, then the open Premium folder.
+    Q_PROPERTY(QVariantList seasons READ seasonRows NOTIFY browseChanged)
+    Q_PROPERTY(bool folderOpen READ folderOpen NOTIFY browseChanged)
+    Q_PROPERTY(QStringList pathLabels READ pathLabels NOTIFY browseChanged)
+    Q_PROPERTY(bool browsing READ browsing NOTIFY browseChanged)
+    Q_PROPERTY(bool browseFailed READ browseFailed NOTIFY browseChanged)
+    Q_PROPERTY(bool hasMore READ _hasMore NOTIFY browseChanged)
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY browseChanged)
+    Q_PROPERTY(QVariantList folders READ folderRows NOTIFY browseChanged)
+    Q_PROPERTY(QVariantList browsedFiles READ browsedFileRows NOTIFY browseChanged)
+    Q_PROPERTY(QVariantMap batchBar READ batchBar NOTIFY browseChanged)
+    // The subtitle sections: "film", "browsed", "series" or "" (none shown).
+    Q_PROPERTY(QString subtitleSection READ subtitleSection NOTIFY subtitlesChanged)
+    Q_PROPERTY(QVariantList subtitleEntries READ subtitleEntries NOTIFY subtitlesChanged)
+    Q_PROPERTY(QVariantList moreSubtitleGroups READ moreSubtitleGroups NOTIFY subtitlesChanged)
+    Q_PROPERTY(QVariantList seriesSubtitleSeasons READ seriesSubtitleSeasons NOTIFY subtitlesChanged)
 
 public:
     explicit DownloadSheetController(QObject *parent = nullptr);
@@ -132,8 +153,80 @@ public:
     QCoro::Task<void> goPremium();
     QCoro::Task<void> takeTelegram(qint64 fileId);
 
-    // Every folder file whose episode is not on this device yet (at most 40 pages).
+    // Every folder file whose episode is not on this device yet (at most 40 pages); throws when a
+    // page cannot be read.
     QCoro::Task<QList<DownloadFile>> _missingFilesOf(DownloadNode node);
+
+    // --- Series: season rows -----------------------------------------------------------------
+    // The title's season buttons joined to its Premium folders; never fails.
+    QCoro::Task<QList<DownloadSeason>> _fetchSeasons();
+    const std::optional<QList<DownloadSeason>> &seasons() const { return m_seasons; }
+    QVariantList seasonRows() const;
+    // The download pill of a season row: the popup with the routes of that season.
+    Q_INVOKABLE void openSeasonMenu(int index, QQuickItem *pill);
+
+    // --- Series: the open folder -------------------------------------------------------------
+    QCoro::Task<void> _openNode(DownloadNode node, bool push = true);
+    void _browseBack();
+    QCoro::Task<void> _loadMore();
+    QCoro::Task<void> _loadOwned();
+    bool _hasMore() const;
+    bool folderOpen() const { return !m_path.isEmpty(); }
+    QStringList pathLabels() const;
+    bool browsing() const { return m_browsing; }
+    bool browseFailed() const { return m_browseFailed; }
+    bool loadingMore() const { return m_loadingMore; }
+    const QList<DownloadNode> &nodes() const { return m_nodes; }
+    const QList<DownloadFile> &browsedFiles() const { return m_browsedFiles; }
+    qint64 browseTotal() const { return m_total; }
+    int browseGeneration() const { return m_browseGen; }
+    const QSet<QString> &owned() const { return m_owned; }
+    QVariantList folderRows() const;
+    QVariantList browsedFileRows() const;
+    Q_INVOKABLE void openFolder(int index);
+    Q_INVOKABLE void browseBack() { _browseBack(); }
+    Q_INVOKABLE void retryBrowse();
+    Q_INVOKABLE void loadMore();
+
+    // --- Series: starts from the open folder -------------------------------------------------
+    QVariantMap batchBar() const;
+    bool selecting() const { return m_selecting; }
+    bool batchBusy() const { return m_batchBusy; }
+    Q_INVOKABLE void toggleFile(int index);
+    Q_INVOKABLE void selectMode();
+    Q_INVOKABLE void selectAll();
+    Q_INVOKABLE void cancelSelect();
+    // The batch bar's main button.
+    Q_INVOKABLE void startFromBar();
+    Q_INVOKABLE void startFolder(int index);
+    Q_INVOKABLE void startFile(int index);
+    Q_INVOKABLE void copyFileLink(int index);
+    QCoro::Task<void> _startBatch(QList<DownloadFile> files, std::optional<QString> season = std::nullopt);
+    QCoro::Task<void> _startFolder(DownloadNode folder);
+    QCoro::Task<void> _start(int index);
+    QCoro::Task<void> _copy(int index);
+    // --- Subtitles ---------------------------------------------------------------------------
+    QCoro::Task<void> _loadSubs();
+    QCoro::Task<void> _loadMoreSubs();
+    QCoro::Task<void> _loadSeriesSubs();
+    QCoro::Task<void> _loadBrowsedSubs();
+    QString subtitleSection() const;
+    QVariantList subtitleEntries() const;
+    QVariantList moreSubtitleGroups() const;
+    QVariantList seriesSubtitleSeasons() const;
+    // The library subtitles of one season of the series (the first when it has no such season).
+    Q_INVOKABLE QVariantList seriesSubtitleEntries(int season) const;
+    const std::optional<QList<CatalogueSubTrack>> &subs() const { return m_subs; }
+    const std::optional<QList<CatalogSubtitle>> &moreSubs() const { return m_moreSubs; }
+    const std::optional<SubtitleListing> &seriesSubs() const { return m_seriesSubs; }
+    bool browsedSubsLoaded() const { return m_browsedSubs.has_value(); }
+    // Where messages of the sheet's rows go, and how long an extracting subtitle waits.
+    QQuickItem *rootItem() const { return rootContext(); }
+    std::chrono::milliseconds subtitleRetryDelay() const { return m_subtitleRetryDelay; }
+    void setSubtitleRetryDelay(std::chrono::milliseconds delay) { m_subtitleRetryDelay = delay; }
+
+    // Tests hand in a downloads double that refuses.
+    void setDownloadStarter(DownloadStarter starter) { m_starter = std::move(starter); }
     // A folder file as the sheet shows it.
     static DownloadFile _fromNodeFile(const PremiumNodeFile &file);
 
@@ -142,9 +235,18 @@ signals:
     // The sheet closes (after a start or a copied link).
     void closeRequested();
     void coveredChanged();
+    void browseChanged();
+    void subtitlesChanged();
 
 private:
     QCoro::Task<void> _load();
+    QCoro::Task<void> _loadSeasons();
+    QCoro::Task<QList<DownloadFile>> flatFiles();
+    QCoro::Task<void> openSeasonMenuFor(int index, QPointer<QQuickItem> pill);
+    void setPath(QList<DownloadNode> path);
+    void appendPage(const PremiumFiles &page, bool firstPage);
+    std::optional<QString> seasonOfPath() const;
+    void snackHere(const QString &title, const QString &detail, int kind) const;
     QCoro::Task<void> openRoutesFor(qint64 fileId, QPointer<QQuickItem> button);
     void recompute();
     void setBusy(qint64 fileId, bool busy);
@@ -166,6 +268,39 @@ private:
     DownloadFileRows m_rows;
     QSet<qint64> m_busy;
     bool m_opened = false;
+
+    // The open folder.
+    QList<DownloadNode> m_path;
+    QList<DownloadNode> m_nodes;
+    QList<DownloadFile> m_browsedFiles;
+    QSet<QString> m_owned;
+    qint64 m_total = 0;
+    qint64 m_nextOffset = 0;
+    bool m_browsing = false;
+    bool m_loadingMore = false;
+    bool m_browseFailed = false;
+    int m_browseGen = 0;
+
+    // The folder view's own state; it lives while a folder is open (m_viewGen counts its lives).
+    int m_viewGen = 0;
+    QList<int> m_picked; // indexes into m_browsedFiles, in picking order
+    bool m_selecting = false;
+    bool m_batchBusy = false;
+    std::optional<QString> m_startingFolder; // its button id
+    struct RowFlags {
+        bool starting = false;
+        bool copying = false;
+        bool copied = false;
+    };
+    QHash<int, RowFlags> m_rowFlags; // by index into m_browsedFiles, for this browse generation
+    DownloadStarter m_starter;
+
+    std::optional<QList<CatalogueSubTrack>> m_subs;
+    std::optional<QList<CatalogSubtitle>> m_moreSubs;
+    // Episode label to tracks, labels ascending.
+    std::optional<QList<QPair<QString, QList<CatalogueSubTrack>>>> m_browsedSubs;
+    std::optional<SubtitleListing> m_seriesSubs;
+    std::chrono::milliseconds m_subtitleRetryDelay{5000};
 };
 
 // Whether the viewer may take the fast route: the Premium status, asked first when nothing is

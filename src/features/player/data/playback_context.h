@@ -59,4 +59,7 @@ struct PlayerRelaunch
 {
     std::chrono::milliseconds position{0};
     std::optional<SeriesPlayback> series; // none for a film or a local file
+    // The downloaded run in force, so the episode that was playing reopens rather than the one
+    // the first screen was opened with.
+    std::optional<LocalEpisodeRun> localRun;
 };

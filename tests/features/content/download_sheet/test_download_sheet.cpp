@@ -631,10 +631,12 @@ private slots:
         }
     }
 
-    // A film without files, and a failed listing, say there is nothing to download.
+    // A film without files (and without season folders to turn to), and a failed listing, say
+    // there is nothing to download.
     void nothingToDownload()
     {
         signIn(kBen);
+        m_service->script(QStringLiteral("/svc/api/premium/download/424242"), {Answer{.json = Json::array(), .times = 10}});
         m_service->script(kFilesPath, {Answer{.json = Json::object()}});
         open();
         QTRY_COMPARE(named(QStringLiteral("sheetNotice"))->property("text").toString(),

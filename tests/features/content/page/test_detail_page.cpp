@@ -118,6 +118,18 @@ class TestDetailPage : public QObject
         QTest::qWait(100);
     }
 
+    // Poster cards sit below the trending carousel: the home page scrolls until the card shows.
+    void bringIntoView(QQuickItem *card)
+    {
+        QQuickItem *list = scene.find(QStringLiteral("homePage"));
+        if (!card || !list)
+            return;
+        const double top = card->mapToItem(list, QPointF(0, 0)).y();
+        if (top < 0 || top + card->height() > list->height())
+            list->setProperty("contentY", list->property("contentY").toDouble() + top - 80);
+        QTest::qWait(100);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -142,6 +154,7 @@ private slots:
     {
         QQuickItem *card = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((card = scene.find(QStringLiteral("homeCard"))), 10000);
+        bringIntoView(card);
         const double id = card->property("contentId").toDouble();
         const QString title = card->property("title").toString();
         scene.click(card->property("poster").value<QQuickItem *>());
@@ -185,6 +198,7 @@ private slots:
         QVERIFY(scene.resize(800, 800));
         QQuickItem *card = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((card = scene.find(QStringLiteral("homeCard"))), 10000);
+        bringIntoView(card);
         scene.click(card->property("poster").value<QQuickItem *>());
         QTRY_COMPARE(scene.root()->depth(), 2);
         QTRY_VERIFY(page() && page()->hasDetail());

@@ -1,0 +1,290 @@
+// The player screen's roads back from a bad stream or file, in the real root view with real
+// libmpv, on the stand-in's faulty media route: a refused link claims once more, a refused
+// connection offers Retry, an early end reopens where playback was, and a downloaded file that
+// is cut short or will not open is worded after what is on disk. The health tick and the
+// engine-error pause run on a manual scheduler, so no test waits them out.
+
+#include "core/stream/stream_rig.h"
+#include "devservice/test_accounts.h"
+#include "features/shell/shell_scene.h"
+
+#include "core/platform/mac_window.h"
+#include "core/platform/pip_channel.h"
+#include "core/stream/premium_stream_api.h"
+#include "core/stream/stream_api.h"
+#include "core/telemetry/scheduler.h"
+#include "core/theme/app_fonts.h"
+#include "features/player/app_state_source.h"
+#include "features/player/mpv_player.h"
+#include "features/player/open_player.h"
+#include "features/player/player_controller.h"
+
+#include "support/test_main.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <clocale>
+
+namespace {
+
+struct Watched {
+    bool done = false;
+    QCoro::Task<void> run(QCoro::Task<void> task)
+    {
+        co_await std::move(task);
+        done = true;
+    }
+};
+
+} // namespace
+
+class TestPlayerHealth : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<StandIn> service;
+    std::unique_ptr<StreamRig> rig;
+    std::unique_ptr<StreamApi> streams;
+    std::unique_ptr<ManualScheduler> scheduler;
+    TestClock quietClock;
+    ManualScheduler controlsScheduler{quietClock};
+    TestClock healthClock;
+    ManualScheduler healthScheduler{healthClock};
+    AppStateSource appStates;
+    PipChannel pip;
+    ShellScene scene;
+    qint64 film = 0;
+    StreamOption option;
+    std::unique_ptr<Watched> watched;
+
+    Json leases() { return service->control("GET", QStringLiteral("/__control/stream/leases")); }
+    QStringList closeReasons()
+    {
+        QStringList out;
+        const Json state = leases(); // kept: the loop must not run over a temporary's insides
+        for (const Json &c : state["closes"])
+            out.append(QString::fromStdString(c["reason"].get<std::string>()));
+        return out;
+    }
+    int leaseCount() { return int(leases()["leases"].size()); }
+    void fault(Json body) { service->control("POST", QStringLiteral("/__control/stream/fault"), body); }
+
+    PlayerController *controller() const
+    {
+        QQuickItem *s = scene.find(QStringLiteral("PlayerScreen"));
+        return s ? s->property("controller").value<PlayerController *>() : nullptr;
+    }
+    QString errorText() const
+    {
+        QQuickItem *t = scene.find(QStringLiteral("playerErrorText"));
+        return t && t->isVisible() ? t->property("text").toString() : QString();
+    }
+    // Moves the health scheduler a second at a time while waiting on a condition, so the
+    // engine's real time and the checks' time go on together.
+    void tickHealth() { healthScheduler.advance(1000); }
+
+    void open(PlayerRequest request)
+    {
+        watched = std::make_unique<Watched>();
+        watched->run(openPlayer(scene.shell(), film, std::nullopt, QStringLiteral("Block Party"), std::move(request)));
+        QTRY_VERIFY(controller());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        std::setlocale(LC_NUMERIC, "C");
+        service = std::make_unique<StandIn>();
+        film = service->control("GET", QStringLiteral("/__control/stream/examples")).at("movie").get<qint64>();
+        rig = std::make_unique<StreamRig>(service->origin());
+        QVERIFY(rig->signIn(kAda));
+        streams = std::make_unique<StreamApi>(rig->client, rig->clock);
+        scheduler = std::make_unique<ManualScheduler>(rig->clock);
+        const auto read = settle(PremiumStreamApi::catalogue(film, rig->client));
+        QVERIFY(read.ok());
+        const StreamCandidate c = std::get<MovieCatalogue>(*read.value).candidates.first();
+        option.channelId = c.channelId;
+        option.messageId = c.messageId;
+        option.name = c.name;
+        option.sizeBytes = c.sizeBytes;
+        option.resolutionLabel = c.resolution;
+        PlayerServices services{streams.get(), scheduler.get(), &rig->continueWatching, &appStates,
+                                &MacWindow::instance(), &pip, nullptr, nullptr, &controlsScheduler};
+        services.healthScheduler = &healthScheduler;
+        PlayerServices::replace(services);
+    }
+    void cleanupTestCase() { PlayerServices::replace(std::nullopt); }
+
+    void init()
+    {
+        service->reset();
+        QVERIFY(rig->signIn(kAda));
+        service->control("POST", QStringLiteral("/__control/stream/settings"),
+                         Json{{"media", "blocks_62s.mp4"}, {"nowMs", rig->clock.nowMs()}});
+        QVERIFY(scene.load(1280, 800));
+        MacWindow::instance().attach(scene.window);
+    }
+    void cleanup()
+    {
+        if (watched && !watched->done && controller())
+            controller()->closePlayer();
+        if (watched)
+            QTRY_VERIFY_WITH_TIMEOUT(watched->done, 10000);
+        watched.reset();
+        MacWindow::instance().attach(nullptr);
+        scene.unload();
+    }
+
+    // The engine prints a 403 only as a warning and then fails to open: one fresh claim, closing
+    // the refused one as "link-lapsed"; refused again, the screen gives up plainly.
+    void aRefusedLinkIsClaimedOnceMore_data()
+    {
+        QTest::addColumn<int>("refusals");
+        QTest::newRow("once") << 1;
+        QTest::newRow("twice") << 2;
+    }
+    void aRefusedLinkIsClaimedOnceMore()
+    {
+        QFETCH(int, refusals);
+        for (int lease = 1; lease <= refusals; ++lease)
+            fault(Json{{"kind", "forbidden"}, {"lease", lease}});
+        open(PlayerRequest{.options = {option}});
+        QTRY_VERIFY_WITH_TIMEOUT((tickHealth(), leaseCount() >= 2), 30000);
+        QTRY_COMPARE(closeReasons().value(0), QStringLiteral("link-lapsed"));
+        if (refusals == 1) {
+            QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->position() > 0, 20000);
+            QCOMPARE(errorText(), QString());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT((tickHealth(), errorText()), QStringLiteral("Could not start the stream."),
+                                      30000);
+            QCOMPARE(leaseCount(), 2); // no third claim
+            QVERIFY(!controller()->errorRetryable());
+        }
+    }
+
+    void aRefusedConnectionOffersRetry()
+    {
+        fault(Json{{"kind", "refused"}, {"lease", 1}});
+        open(PlayerRequest{.options = {option}});
+        QTRY_COMPARE_WITH_TIMEOUT((tickHealth(), errorText()),
+                                  QStringLiteral("Could not reach the server. Check the connection and try again."),
+                                  30000);
+        QVERIFY(controller()->errorRetryable());
+        scene.frame(QStringLiteral("player_health_refused"));
+
+        // The stream reached the engine once: Retry hands over to a fresh screen, which claims anew.
+        PlayerController *first = controller();
+        QQuickItem *retry = scene.find(QStringLiteral("playerRetry"));
+        QVERIFY(retry && retry->isVisible());
+        scene.click(retry);
+        QTRY_VERIFY_WITH_TIMEOUT(controller() && controller() != first, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->position() > 0, 20000);
+        QCOMPARE(leaseCount(), 2);
+        QVERIFY(!watched->done);
+    }
+
+    // The stream stops at a fifth of the file as if it had ended: the screen reopens from the
+    // last good position on a fresh claim.
+    void anEarlyEndReopensWherePlaybackWas()
+    {
+        fault(Json{{"kind", "earlyEnd"}, {"lease", 1}, {"fraction", 0.2}});
+        open(PlayerRequest{.options = {option}});
+        QTRY_VERIFY_WITH_TIMEOUT(leaseCount() >= 2, 60000);
+        QTRY_COMPARE(closeReasons().value(0), QStringLiteral("dead-end"));
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->position() > 5, 20000);
+        QCOMPARE(errorText(), QString());
+    }
+
+    // The link goes silent with little buffered: after the eighth frozen tick the screen reopens
+    // from where the picture stopped, on a fresh claim.
+    void aSilentLinkReconnects()
+    {
+        fault(Json{{"kind", "stall"}, {"lease", 1}, {"atByte", 160'000}});
+        open(PlayerRequest{.options = {option}});
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->position() > 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT((tickHealth(), leaseCount() >= 2), 90000);
+        QTRY_COMPARE(closeReasons().value(0), QStringLiteral("dead-link"));
+        const double stoppedAt = controller()->player()->position();
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->position() > stoppedAt + 1, 20000);
+        QCOMPARE(errorText(), QString());
+        service->control("POST", QStringLiteral("/__control/stream/release"));
+    }
+
+    // A relaunch inside a downloaded run reopens the episode that was playing, not the one the
+    // first screen was opened with.
+    void aRelaunchKeepsTheDownloadedEpisodeInForce()
+    {
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(service->url("/media/blocks_30s.mp4"))));
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 20000);
+        const QByteArray clip = reply->readAll();
+        QVERIFY(clip.size() > 10'000);
+        QTemporaryDir dir;
+        LocalEpisodeRun run;
+        for (const QString label : {QStringLiteral("S01E01"), QStringLiteral("S01E02")}) {
+            const LocalEpisode episode = LocalEpisode::inFolder(label, dir.path(), label + QStringLiteral(".mp4"));
+            QFile file(episode.path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(clip) == clip.size());
+            run.episodes.append(episode);
+        }
+        watched = std::make_unique<Watched>();
+        watched->run(openPlayer(scene.shell(), film, std::nullopt, QStringLiteral("Block Party"),
+                                LocalPlayback{.path = run.episodes.at(0).path, .isSeries = true, .run = run}));
+        QTRY_VERIFY(controller());
+        QVERIFY(controller()->heading().endsWith(QStringLiteral("S01E01")));
+
+        PlayerController *first = controller();
+        run.index = 1;
+        scene.root()->pop(QVariant::fromValue(PlayerRelaunch{std::chrono::milliseconds(5'000), std::nullopt, run}));
+        QTRY_VERIFY_WITH_TIMEOUT(controller() && controller() != first, 10000);
+        QVERIFY(controller()->heading().endsWith(QStringLiteral("S01E02")));
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->position() >= 4.9, 20000);
+        QCOMPARE(errorText(), QString());
+    }
+
+    void aDownloadedFileIsJudgedOnDisk_data()
+    {
+        QTest::addColumn<QString>("shape"); // "missing", "empty", "half", "unplayable"
+        QTest::addColumn<QString>("text");
+
+        const QString again = QStringLiteral("Delete it in Downloads and fetch it again.");
+        QTest::newRow("missing") << "missing" << QStringLiteral("This download is no longer on disk. ") + again;
+        QTest::newRow("empty") << "empty" << QStringLiteral("This download is empty — 0 of 1400 MB. ") + again;
+        QTest::newRow("half there") << "half" << QStringLiteral("This download is incomplete — 700 of 1400 MB. ") + again;
+        QTest::newRow("the engine gives up")
+            << "unplayable" << QStringLiteral("This downloaded file would not play — 1 MB on disk. ") + again;
+    }
+    void aDownloadedFileIsJudgedOnDisk()
+    {
+        QFETCH(QString, shape);
+        QFETCH(QString, text);
+        constexpr qint64 kMiB = 1'048'576;
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Block Party.mp4"));
+        std::optional<qint64> expected = 1400 * kMiB;
+        if (shape != QLatin1String("missing")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (shape == QLatin1String("half"))
+                QVERIFY(file.resize(700 * kMiB)); // sparse: nothing is written
+            if (shape == QLatin1String("unplayable")) {
+                QVERIFY(file.write(QByteArray(300 * 1024, 'x')) == 300 * 1024);
+                expected.reset();
+            }
+        }
+        watched = std::make_unique<Watched>();
+        watched->run(openPlayer(scene.shell(), film, std::nullopt, QStringLiteral("Block Party"),
+                                LocalPlayback{.path = path, .expectedBytes = expected}));
+        QTRY_VERIFY(controller());
+        QTRY_COMPARE_WITH_TIMEOUT((tickHealth(), errorText()), text, 30000);
+        QVERIFY(!controller()->errorRetryable());
+        QCOMPARE(leaseCount(), 0);
+    }
+};
+
+QUINTARO_SHELL_TEST_MAIN(TestPlayerHealth)
+#include "test_player_health.moc"
