@@ -86,7 +86,8 @@ function(quintaro_test name)
   add_custom_target(${name})
   add_dependencies(${name} ${program})
 
-  add_test(NAME ${name} COMMAND ${program} ${name})
+  # Each program gets a virtual display of its own (tests/support/own-display).
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/own-display $<TARGET_FILE:${program}> ${name})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -97,11 +98,6 @@ function(quintaro_test name)
     ENVIRONMENT "QUINTARO_DEVSERVICE=$<TARGET_FILE:quintaro-devservice>;QT_QPA_PLATFORM=xcb;QSG_RHI_BACKEND=opengl")
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
-  endif()
-  # Window tests share one display under scripts/test, and keyboard focus belongs to one window at
-  # a time: a test pressing keys while another window takes the focus loses them. They take turns.
-  if(name IN_LIST QUINTARO_WINDOW_TESTS)
-    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK quintaro_window)
   endif()
 endfunction()
 

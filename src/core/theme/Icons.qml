@@ -35,6 +35,10 @@ QtObject {
         ["path", { d: "M9.5 8.96V15.04C9.5 15.8 10.3 16.28 10.97 15.9L15.6 13C16.2 12.6 16.2 11.4 15.6 11L10.97 8.1C10.3 7.72 9.5 8.2 9.5 8.96Z",
                    strokeWidth: "1.5", strokeLinejoin: "round" }]
     ]
+    readonly property var bookmark: [
+        ["path", { d: "M4 6C4 3.79 5.79 2 8 2H16C18.21 2 20 3.79 20 6V20.2C20 21.6 18.5 22.4 17.4 21.6L13.2 18.6C12.5 18.1 11.5 18.1 10.8 18.6L6.6 21.6C5.5 22.4 4 21.6 4 20.2V6Z",
+                   strokeWidth: "1.5", strokeLinecap: "round", strokeLinejoin: "round" }]
+    ]
     readonly property var bookmarkCheck: [
         ["path", { d: "M4 6C4 3.79 5.79 2 8 2H16C18.21 2 20 3.79 20 6V20.2C20 21.6 18.5 22.4 17.4 21.6L13.2 18.6C12.5 18.1 11.5 18.1 10.8 18.6L6.6 21.6C5.5 22.4 4 21.6 4 20.2V6Z",
                    strokeWidth: "1.5", strokeLinecap: "round", strokeLinejoin: "round" }],

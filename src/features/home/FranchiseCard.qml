@@ -6,12 +6,19 @@ import Quintaro.Images
 import Quintaro.Home
 
 // One franchise as a wide card: a shelf of its posters fanned out over a blurred copy of the
-// first, then its name and meta line (titles, years, average rating, votes).
+// first, then its name and meta line (titles, years, average rating, votes) and, where the caller
+// knows them, a save button and how much of it the viewer has watched. The home rail shows neither.
 Tactile {
     id: root
-    // FranchiseCardMetrics.cardOf: name, titleCount, years, average, votes, posters.
+    // FranchiseCardMetrics.cardOf: name, titleCount, titles, years, average, votes, posters.
     property var card: ({})
     property real cardWidth: 320
+    // How many of its titles the viewer has watched; undefined: no progress line.
+    property var watched: undefined
+    property bool saved: false
+    // Toggles saving; null: no save button.
+    property var saveAction: null
+    readonly property var percent: FranchiseCardMetrics.watchedPercent(watched, card.titles || 0)
     readonly property var posters: card.posters || []
     readonly property real inner: cardWidth - 2
     readonly property real shelfWidth: FranchiseCardMetrics.shelfColumn(inner)
@@ -126,15 +133,45 @@ Tactile {
                 width: root.cardWidth - x - 12
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
-                AppText {
-                    objectName: "franchiseName"
+                Row {
                     width: info.width
-                    text: root.card.name || ""
-                    font: AppTypography.head(15, { weight: 500 })
-                    lineHeightFactor: 1.375
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
+                    spacing: 8
+                    AppText {
+                        objectName: "franchiseName"
+                        width: info.width - (saveButton.visible ? saveButton.width + 8 : 0)
+                        text: root.card.name || ""
+                        font: AppTypography.head(15, { weight: 500 })
+                        lineHeightFactor: 1.375
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                    }
+                    Tactile {
+                        id: saveButton
+                        objectName: "franchiseSave"
+                        visible: typeof root.saveAction === "function"
+                        width: 32
+                        height: 32
+                        pressedScale: 0.88
+                        focusRadius: 16
+                        Accessible.role: Accessible.Button
+                        Accessible.name: root.saved ? "Remove from saved" : "Save franchise"
+                        onTap: if (typeof root.saveAction === "function") root.saveAction()
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 16
+                            color: "transparent"
+                            border.width: 1
+                            border.color: AppColors.border
+                        }
+                        AppIcon {
+                            anchors.centerIn: parent
+                            icon: root.saved ? Icons.bookmarkCheck : Icons.bookmark
+                            size: 15
+                            strokeWidth: 1.9
+                            color: root.saved ? AppColors.brand : AppColors.muted
+                        }
+                    }
                 }
                 Flow {
                     objectName: "franchiseMeta"
@@ -174,6 +211,40 @@ Tactile {
                                 color: parent.modelData.star ? "#FBBF24" : AppColors.muted
                                 font: AppTypography.body(11)
                             }
+                        }
+                    }
+                }
+                Item {
+                    objectName: "franchiseProgress"
+                    visible: root.percent !== undefined && root.percent !== null
+                    width: info.width
+                    height: visible ? 4 + progressText.implicitHeight + 4 + 4 : 0
+                    AppText {
+                        id: progressText
+                        y: 4
+                        text: (root.watched === undefined ? "" : root.watched) + "/" + (root.card.titles || 0) + " watched"
+                        color: AppColors.alpha(AppColors.muted, 0.8)
+                        font: AppTypography.body(10.5, { weight: 500, letterSpacing: -0.2 })
+                    }
+                    AppText {
+                        anchors.right: parent.right
+                        y: 4
+                        text: (root.percent === undefined || root.percent === null ? 0 : root.percent) + "%"
+                        color: AppColors.alpha(AppColors.fg, 0.7)
+                        font: AppTypography.body(10.5, { weight: 500, letterSpacing: -0.2 })
+                    }
+                    Rectangle {
+                        y: progressText.y + progressText.implicitHeight + 4
+                        width: parent.width
+                        height: 4
+                        radius: 999
+                        color: AppColors.placeholder
+                        Rectangle {
+                            objectName: "franchiseProgressFill"
+                            height: 4
+                            radius: 999
+                            width: parent.width * (root.percent === undefined || root.percent === null ? 0 : root.percent) / 100
+                            color: AppColors.alpha(AppColors.fg, 0.85)
                         }
                     }
                 }

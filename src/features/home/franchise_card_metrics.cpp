@@ -56,6 +56,14 @@ std::optional<int> FranchiseCardMetrics::percent(std::optional<qint64> watched, 
     return std::clamp(int(std::lround(double(*watched) / double(titleCount) * 100)), 0, 100);
 }
 
+QVariant FranchiseCardMetrics::watchedPercent(const QVariant &watched, int titleCount) const
+{
+    bool isNumber = false;
+    const qint64 count = watched.isValid() && !watched.isNull() ? watched.toLongLong(&isNumber) : 0;
+    const auto share = percent(isNumber ? std::optional(count) : std::nullopt, titleCount);
+    return share ? QVariant(*share) : QVariant();
+}
+
 QVariantMap FranchiseCardMetrics::plan(int count, double inner) const
 {
     const ShelfPlan p = shelfPlan(count, inner);
@@ -72,6 +80,7 @@ QVariantMap FranchiseCardMetrics::cardOf(const ApiFranchise &franchise)
             {QStringLiteral("slug"), item.slug},
             {QStringLiteral("description"), franchise.description.value_or(QString())},
             {QStringLiteral("titleCount"), QString::number(item.titleCount) + QStringLiteral(" titles")},
+            {QStringLiteral("titles"), item.titleCount},
             {QStringLiteral("years"), years(item.startYear, item.endYear)},
             {QStringLiteral("average"),
              item.avgRating ? QString::number(*item.avgRating, 'f', 1) + QStringLiteral(" avg") : QString()},

@@ -40,6 +40,8 @@ public:
     Q_INVOKABLE double shelfInner(double width) const { return shelfInnerFor(width); }
     // {shown, step}
     Q_INVOKABLE QVariantMap plan(int count, double inner) const;
+    // The watched share in whole per cent, or null when the count is unknown or there are no titles.
+    Q_INVOKABLE QVariant watchedPercent(const QVariant &watched, int titleCount) const;
 
     // The card's texts and posters for QML: name, slug, description, titleCount ("12 titles"),
     // years, average ("7.0 avg", or empty), votes ("1.2K votes", or empty), posters.

@@ -192,7 +192,9 @@ private slots:
         QCOMPARE(r->browser.opened.size(), 1);
         const QUrl start = r->browser.opened.first();
         QCOMPARE(start.host(), QStringLiteral("127.0.0.1"));
-        QCOMPARE(start.port(), 43110);
+        // The first of the program's ports that was free: these lie in the range the system also
+        // hands out to outgoing connections, so the first one is now and then taken.
+        QVERIFY2(SignInRig::programPorts().contains(quint16(start.port())), qPrintable(QString::number(start.port())));
         QVERIFY(!start.hasQuery());
         QVERIFY2(QRegularExpression(QStringLiteral("^/[0-9a-f]{32}$")).match(start.path()).hasMatch(),
                  qPrintable(start.path()));
@@ -202,7 +204,7 @@ private slots:
         QVERIFY(back.path() != start.path());
         QCOMPARE(back.scheme(), QStringLiteral("http"));
         QCOMPARE(back.host(), QStringLiteral("127.0.0.1"));
-        QCOMPARE(back.port(), 43110);
+        QCOMPARE(back.port(), start.port()); // back to the same listener
         QVERIFY2(QRegularExpression(QStringLiteral("^/[0-9a-f]{32}$")).match(back.path()).hasMatch(),
                  qPrintable(back.path()));
 
@@ -217,7 +219,7 @@ private slots:
         QCOMPARE(r->browser.finalUrl.path(), back.path());
 
         QVERIFY(!anyLineHolds(log, value));
-        QVERIFY(portIsFree(43110));
+        QVERIFY(portIsFree(quint16(start.port())));
         // A second run gets a state of its own.
         settle(r->auth.signOut());
         QVERIFY(settle(r->google->run()).value->ok());

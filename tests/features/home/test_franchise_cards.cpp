@@ -10,6 +10,8 @@
 #include "support/stand_in.h"
 #include "support/test_main.h"
 
+#include <QJSValue>
+#include <QQmlApplicationEngine>
 #include <QTest>
 
 #include <algorithm>
@@ -148,6 +150,57 @@ private slots:
         QList<QQuickItem *> posters;
         findAll(six, QStringLiteral("franchisePoster"), posters);
         QCOMPARE(posters.size(), 6);
+
+        // The rail shows neither progress nor a save button; a caller that knows them gets both.
+        QQuickItem *progress = six->findChild<QQuickItem *>(QStringLiteral("franchiseProgress"));
+        QQuickItem *save = six->findChild<QQuickItem *>(QStringLiteral("franchiseSave"));
+        QQuickItem *name = six->findChild<QQuickItem *>(QStringLiteral("franchiseName"));
+        QVERIFY(progress && save && name);
+        QVERIFY(!progress->isVisible());
+        QVERIFY(!save->isVisible());
+        const struct {
+            int watched;
+            const char *line;
+            const char *share;
+            double fill;
+        } shares[] = {{3, "3/6 watched", "50%", 0.5}, {9, "9/6 watched", "100%", 1.0}, {0, "0/6 watched", "0%", 0}};
+        for (const auto &row : shares) {
+            six->setProperty("watched", row.watched);
+            QVERIFY(progress->isVisible());
+            QStringList texts;
+            for (QQuickItem *child : progress->childItems())
+                if (child->property("text").isValid())
+                    texts << child->property("text").toString();
+            QCOMPARE(texts, (QStringList{QString::fromLatin1(row.line), QString::fromLatin1(row.share)}));
+            QQuickItem *fill = progress->findChild<QQuickItem *>(QStringLiteral("franchiseProgressFill"));
+            QCOMPARE(fill->width(), progress->width() * row.fill);
+        }
+        six->setProperty("watched", QVariant());
+        QVERIFY(!progress->isVisible());
+
+        // The save button, on a card wholly on screen.
+        QQuickItem *one = nullptr;
+        for (QQuickItem *c : cards)
+            if (c->property("card").toMap().value("slug").toString() == QStringLiteral("one"))
+                one = c;
+        QVERIFY(one);
+        QQuickItem *oneSave = one->findChild<QQuickItem *>(QStringLiteral("franchiseSave"));
+        QQuickItem *oneName = one->findChild<QQuickItem *>(QStringLiteral("franchiseName"));
+        const double fullName = oneName->width();
+        const QJSValue toggler = scene.engine->evaluate(
+            QStringLiteral("(function (card) { return function () { card.saved = !card.saved } })"));
+        one->setProperty("saveAction", QVariant::fromValue(toggler.call({scene.engine->newQObject(one)})));
+        QVERIFY(oneSave->isVisible());
+        QCOMPARE(oneName->width(), fullName - 40);
+        const int depthBefore = scene.root()->depth() + scene.inner()->depth();
+        QTest::qWait(300);
+        scene.frame(QStringLiteral("franchise_card_save"));
+        scene.click(oneSave);
+        QTRY_VERIFY(one->property("saved").toBool());
+        QTest::qWait(400);
+        QCOMPARE(scene.root()->depth() + scene.inner()->depth(), depthBefore); // the card did not open
+        one->setProperty("saveAction", QVariant());
+        one->setProperty("saved", false);
 
         QVERIFY(scene.resize(800, 800));
         QTest::qWait(400);

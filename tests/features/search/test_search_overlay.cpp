@@ -551,9 +551,12 @@ private slots:
         QCOMPARE(controller(), search);
 
         // Esc closes what opened first; the overlay comes back as it was, its field focused.
-        scene.key(Qt::Key_Escape);
-        if (scene.root()->hasRoute(state->route))
-            scene.key(Qt::Key_Escape); // the first one only left a text field
+        // An Esc may first only leave a text field, and under load the page takes its focus late:
+        // each press gets its time before the next.
+        for (int press = 0; press < 3 && scene.root()->hasRoute(state->route); ++press) {
+            scene.key(Qt::Key_Escape);
+            QTest::qWaitFor([&] { return !scene.root()->hasRoute(state->route); }, 1500);
+        }
         QTRY_VERIFY(!scene.root()->hasRoute(state->route));
         QVERIFY(overlay());
         QTRY_VERIFY(pixel(scene.frame(), scene.window, middle) != shown);

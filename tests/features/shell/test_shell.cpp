@@ -315,7 +315,8 @@ private slots:
         const QImage frame = scene.frame(QStringLiteral("shell_collapsed"));
         QVERIFY(sameColour(pixel(frame, scene.window, {30, 400}), c().card));
         QVERIFY(sameColour(pixel(frame, scene.window, {61.5, 400}), c().border));
-        QVERIFY(sameColour(pixel(frame, scene.window, {100, 400}), c().bg));
+        // Just right of the rail, before the page's own margin ends: the page background.
+        QVERIFY(sameColour(pixel(frame, scene.window, {70, 400}), c().bg));
         // The Downloads row still has its download count badge.
         QVERIFY(scene.find(QStringLiteral("sidebarRow:Downloads"))->findChild<QQuickItem *>(
             QStringLiteral("DownloadCountBadge")));

@@ -22,22 +22,22 @@
 namespace {
 
 // "Label|url" per button.
-QList<SeasonButton> buttonsOf(const QStringList &specs)
+QList<SeasonButton> buttonsOf(const QStringList &rows)
 {
     QList<SeasonButton> out;
-    for (const QString &spec : specs) {
-        const QStringList parts = spec.split(QLatin1Char('|'));
+    for (const QString &row : rows) {
+        const QStringList parts = row.split(QLatin1Char('|'));
         out << SeasonButton{parts.value(0), parts.value(1)};
     }
     return out;
 }
 
 // "Label|token" per folder; the folder's button id is "f" and its place in the listing.
-QList<PremiumNode> foldersOf(const QStringList &specs)
+QList<PremiumNode> foldersOf(const QStringList &rows)
 {
     QList<PremiumNode> out;
-    for (const QString &spec : specs) {
-        const QStringList parts = spec.split(QLatin1Char('|'));
+    for (const QString &row : rows) {
+        const QStringList parts = row.split(QLatin1Char('|'));
         PremiumNode node;
         node.buttonId = QStringLiteral("f%1").arg(out.size());
         node.label = parts.value(0);
