@@ -96,7 +96,9 @@ class TestPlayerTracks : public QObject
         return t && t->isVisible() ? t->property("text").toString() : QString();
     }
 
-    // Opens the film on a lease of the clip and waits until it plays with its tracks listed.
+    // Opens the film on a lease of the clip and waits until it plays with its tracks listed and
+    // its time runs: the engine is unpaused and busy from the moment the file loads, and a seek
+    // sent before the first frame can be dropped by the start that follows.
     void play(const char *media)
     {
         service->control("POST", QStringLiteral("/__control/stream/settings"),
@@ -107,7 +109,7 @@ class TestPlayerTracks : public QObject
         QTRY_VERIFY(screen());
         QTRY_VERIFY_WITH_TIMEOUT(controller() && controller()->ready() && controller()->settingsLoaded(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(player()->playing() && player()->subtitleTracks().size() >= 2
-                                     && player()->audioTracks().size() > 2,
+                                     && player()->audioTracks().size() > 2 && player()->position() >= 0.2,
                                  30000);
     }
     // Holds the picture at a time, so the cue of that time is the one decoded.
