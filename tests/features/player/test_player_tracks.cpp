@@ -404,6 +404,8 @@ private slots:
         QTest::addColumn<QString>("added"); // empty: nothing
         QTest::newRow("a remembered ara-2 over ara") << "tracks_two_audio.mkv" << "eng" << "ara-2" << "Library ara-2";
         QTest::newRow("remembered en finds en") << "tracks_two_audio.mkv" << "eng" << "eng" << "Library en";
+        QTest::newRow("Arabic preferred over embedded English") << "tracks_one_audio.mkv" << "ara,eng" << ""
+                                                                << "Library ara";
         QTest::newRow("not over embedded Arabic") << "tracks_two_audio.mkv" << "ara,eng" << "" << "";
     }
     void theLibraryRule()
