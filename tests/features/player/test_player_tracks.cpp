@@ -73,6 +73,10 @@ class TestPlayerTracks : public QObject
     std::unique_ptr<ManualScheduler> scheduler;
     TestClock controlsClock;
     ManualScheduler controlsScheduler{controlsClock};
+    // The health checks (stall, picture, A/V sync) stay still here: on real timers a loaded
+    // machine's drift would nudge the audio delay and reseek under the tests.
+    TestClock healthClock;
+    ManualScheduler healthScheduler{healthClock};
     AppStateSource appStates;
     PipChannel pip;
     ShellScene scene;
@@ -166,9 +170,11 @@ private slots:
         option.resolutionLabel = c.resolution;
         // The copy's audio as the catalogue lists it.
         option.languages = {QStringLiteral("eng"), QStringLiteral("hin")};
-        PlayerServices::replace(PlayerServices{streams.get(), scheduler.get(), &rig->continueWatching, &appStates,
-                                               &MacWindow::instance(), &pip, nullptr, nullptr,
-                                               &controlsScheduler, &rig->client});
+        PlayerServices services{streams.get(), scheduler.get(), &rig->continueWatching, &appStates,
+                                &MacWindow::instance(), &pip, nullptr, nullptr,
+                                &controlsScheduler, &rig->client};
+        services.healthScheduler = &healthScheduler;
+        PlayerServices::replace(services);
     }
     void cleanupTestCase() { PlayerServices::replace(std::nullopt); }
 
