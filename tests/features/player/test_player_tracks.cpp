@@ -100,9 +100,7 @@ class TestPlayerTracks : public QObject
         return t && t->isVisible() ? t->property("text").toString() : QString();
     }
 
-    // Opens the film on a lease of the clip and waits until it plays with its tracks listed and
-    // its time runs: the engine is unpaused and busy from the moment the file loads, and a seek
-    // sent before the first frame can be dropped by the start that follows.
+    // Opens the film on a lease of the clip and waits until it plays with its tracks listed.
     void play(const char *media)
     {
         service->control("POST", QStringLiteral("/__control/stream/settings"),
@@ -113,15 +111,17 @@ class TestPlayerTracks : public QObject
         QTRY_VERIFY(screen());
         QTRY_VERIFY_WITH_TIMEOUT(controller() && controller()->ready() && controller()->settingsLoaded(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(player()->playing() && player()->subtitleTracks().size() >= 2
-                                     && player()->audioTracks().size() > 2 && player()->position() >= 0.2,
+                                     && player()->audioTracks().size() > 2,
                                  30000);
     }
-    // Holds the picture at a time, so the cue of that time is the one decoded.
+    // Holds the picture at a time, so the cue of that time is the one decoded. The seek is an
+    // exact one: the screen streams with keyframe seeks (the clip's keyframes are 2 s apart).
     void holdAt(double seconds)
     {
         QVERIFY(QCoro::waitFor(PlayerLifetime::runSafely([p = player()] { return p->pause(); })));
         QTRY_VERIFY(!player()->playing());
-        controller()->seekTo(seconds);
+        QCoro::waitFor(player()->command(
+            {QStringLiteral("seek"), QString::number(seconds, 'f', 3), QStringLiteral("absolute+exact")}));
         QTRY_VERIFY_WITH_TIMEOUT(std::abs(player()->position() - seconds) < 0.6, 10000);
     }
     // Back to the start while playing.
