@@ -308,6 +308,8 @@ private slots:
         holdAt(2.0);
         QCOMPARE(QCoro::waitFor(controller()->_addSubtitle(fileTrack(path, QStringLiteral("Markup")))),
                  std::optional<QString>());
+        // A paused engine decodes a cue that began before the add only on the next seek.
+        holdAt(2.0);
         QTRY_VERIFY_WITH_TIMEOUT(shownSubtitle().contains(QLatin1String("green")), 10000);
         QCOMPARE(subtitleText()->property("textFormat").toInt(), int(Qt::PlainText));
         QTest::qWait(300);
