@@ -139,7 +139,7 @@ FocusScope {
             focusRadius: 17
             enabled: tappable
             Accessible.name: chipText.text
-            onTap: if (tappable) root.controller.pickSeason(chip)
+            onTap: if (tappable) root.controller.pickSeason()
             Rectangle {
                 anchors.fill: parent
                 radius: 17

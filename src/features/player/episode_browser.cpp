@@ -31,7 +31,7 @@ QCoro::Task<std::optional<EpisodeBrowserPick>> showEpisodeBrowser(QQuickItem *co
 
     auto *controller = new EpisodeBrowserController(
         EpisodeBrowserController::Setup{std::move(catalogue), contentId, std::move(loadSeason), playingIndex,
-                                        std::move(playingSeasonKey), std::move(seasonKey), std::move(title)},
+                                        std::move(playingSeasonKey), std::move(seasonKey), std::move(title), context},
         EpisodeMetaResolver::instance(), PlayerServices::current().continueWatching);
     QQuickItem *host = context->window()->contentItem();
     QQmlComponent component(engine, QUrl(QString::fromLatin1(kBrowser)));

@@ -116,17 +116,17 @@ void EpisodeBrowserController::showVariant(const SeasonVariant &variant)
     open();
 }
 
-void EpisodeBrowserController::pickSeason(QQuickItem *context)
+void EpisodeBrowserController::pickSeason()
 {
     if (!multiSeason())
         return;
-    runInBackground(pickSeasonFrom(context), lcPlayer, "season overlay not shown");
+    runInBackground(pickSeasonFrom(), lcPlayer, "season overlay not shown");
 }
 
-QCoro::Task<void> EpisodeBrowserController::pickSeasonFrom(QPointer<QQuickItem> context)
+QCoro::Task<void> EpisodeBrowserController::pickSeasonFrom()
 {
     QPointer<EpisodeBrowserController> self(this);
-    auto overlay = showSeasonOverlay(context, shownSeason(), m_setup.catalogue.distinctSeasons());
+    auto overlay = showSeasonOverlay(m_setup.opener, shownSeason(), m_setup.catalogue.distinctSeasons());
     const std::optional<SeasonVariant> picked = co_await overlay;
     if (!self || !picked)
         co_return;

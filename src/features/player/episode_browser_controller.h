@@ -46,6 +46,8 @@ public:
         QString playingSeasonKey;
         QString seasonKey;
         QString title;
+        // Where the browser was opened from: the season overlay goes on the same navigator.
+        QPointer<QQuickItem> opener{};
     };
 
     EpisodeBrowserController(Setup setup, EpisodeMetaResolver &resolver, ContinueWatching *continueWatching,
@@ -74,7 +76,7 @@ public:
     Q_INVOKABLE void showSeason(const QString &variantKey);
     void showVariant(const SeasonVariant &variant);
     // The narrow layout's season chip: the season overlay, with two seasons or more.
-    Q_INVOKABLE void pickSeason(QQuickItem *context);
+    Q_INVOKABLE void pickSeason();
     // What a card closes the browser with.
     Q_INVOKABLE QVariantMap pickOf(int index) const;
     // The offset of the playing card's row (grid) or place (row), before clamping.
@@ -92,7 +94,7 @@ signals:
 private:
     QCoro::Task<void> load();
     QCoro::Task<void> loadMeta();
-    QCoro::Task<void> pickSeasonFrom(QPointer<QQuickItem> context);
+    QCoro::Task<void> pickSeasonFrom();
     void scrollToPlayingFor(const QString &key, qsizetype count);
     void rebuildCards();
 

@@ -12,6 +12,7 @@
 #include "features/player/episode_browser.h"
 #include "features/player/episode_browser_controller.h"
 #include "features/player/player_services.h"
+#include "core/theme/app_fonts.h"
 
 #include "support/test_main.h"
 
