@@ -61,6 +61,8 @@ FocusScope {
             fadeIn.start()
     }
     Keys.onEscapePressed: dismiss()
+    // Esc closes this before any window-wide binding (the player's full screen) sees it.
+    Keys.onShortcutOverride: (event) => { event.accepted = event.key === Qt.Key_Escape }
 
     NumberAnimation { id: fadeIn; target: root; property: "opacity"; to: 1; duration: 220; easing.type: Easing.OutCubic }
     SequentialAnimation {

@@ -243,6 +243,13 @@ private slots:
         scene.click(find(QStringLiteral("episodeBrowserBack")));
         QTRY_VERIFY(opened->done);
         QVERIFY(!opened->pick);
+
+        // Esc closes it without a pick too.
+        open(0, QStringLiteral("s1-1080"));
+        waitForCards(12);
+        scene.key(Qt::Key_Escape);
+        QTRY_VERIFY(opened->done);
+        QVERIFY(!opened->pick);
     }
 
     void twoQuickTapsStartOneDownload()
