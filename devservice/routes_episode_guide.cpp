@@ -13,6 +13,7 @@
 // Control:
 //   GET /__control/episode-guide/examples  {"series", "film", "empty", "wrongType", "failing"}
 
+#include "browser_fixtures.h"
 #include "catalogue_fixtures.h"
 #include "registry.h"
 
@@ -94,6 +95,8 @@ void addRoutes(Routes &routes, State &state)
         }
         if (id == kFailing)
             return sendError(response, 500, "the guide is unavailable");
+        if (auto browser = streams::browserEpisodeGuide(id, seasonParam(request), origin))
+            return sendJson(response, *browser);
         const catalogue::Title *t = Catalogue::get().title(id);
         if (!t)
             return sendError(response, 404, "no such title");

@@ -21,6 +21,7 @@
 //   GET  /__control/stream/examples  {"movie": id, "series": id, "anime": id}: titles to ask for
 
 #include "accounts.h"
+#include "browser_fixtures.h"
 #include "catalogue_fixtures.h"
 #include "registry.h"
 #include "media_serve.h"
@@ -177,6 +178,9 @@ void addRoutes(Routes &routes, State &state)
         auto guard = state.lock();
         if (!premiumUser(request, response, state))
             return;
+        if (request.matches.str(1).size() <= 9)
+            if (auto browser = streams::browserSeriesCatalogue(std::stoll(request.matches.str(1))))
+                return sendJson(response, *browser);
         const catalogue::Title *title = titleOf(request.matches.str(1));
         if (!title)
             return sendJson(response, Json{{"message", "Content not found"}}, 404);
@@ -187,6 +191,13 @@ void addRoutes(Routes &routes, State &state)
         auto guard = state.lock();
         if (!premiumUser(request, response, state))
             return;
+        if (request.matches.str(1).size() <= 9)
+            if (auto browser = streams::browserSeriesVariants(std::stoll(request.matches.str(1)))) {
+                for (const auto &variant : *browser)
+                    if (variant.key == request.matches.str(2))
+                        return sendJson(response, Json{{"episodes", variant.episodes}});
+                return sendJson(response, Json{{"message", "Season not found"}}, 404);
+            }
         const catalogue::Title *title = titleOf(request.matches.str(1));
         if (!title || !title->series)
             return sendJson(response, Json{{"message", "Content not found"}}, 404);

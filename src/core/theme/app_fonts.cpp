@@ -25,7 +25,10 @@ struct ShippedFamily {
 constexpr ShippedFamily kFamilies[] = {{"Lufga", "Lufga-"},
                                        {"GeistMono", "GeistMono-"},
                                        {"Urbanist", "Urbanist-"},
-                                       {"Fraunces", "Fraunces-"}};
+                                       {"Fraunces", "Fraunces-"},
+                                       // The player's episode browser and picture-in-picture title.
+                                       {"RobotoMono", "RobotoMono-"},
+                                       {"JetBrainsMono", "JetBrainsMono-"}};
 
 constexpr char kFontFolder[] = ":/quintaro/fonts";
 

@@ -3,7 +3,10 @@
 #include "core/navigation/navigator.h"
 #include "core/widgets/poster_action_slots.h"
 #include "features/content/download_sheet/download_sheet_controller.h"
+#include "features/content/download_sheet/premium_download_api.h"
 #include "features/content/download_sheet/sheet_popups.h"
+#include "features/download/download_manager.h"
+#include "features/player/episode_downloads.h"
 
 #include <QPointer>
 #include <QQmlComponent>
@@ -63,6 +66,26 @@ void installDownloadEntryPoints()
             if (runtime > 0)
                 minutes = runtime;
             return showDownloadSheet(view, contentId, isSeries, std::move(poster), minutes, std::move(title));
+        },
+        &kOwner);
+    // The player's episode browser downloads one episode of the playing series.
+    EpisodeDownloads::start().set(
+        [](EpisodeDownloadRequest request) -> QCoro::Task<EpisodeDownloadResult> {
+            DownloadStart start;
+            start.channelId = request.channelId;
+            start.messageId = request.messageId;
+            start.contentId = request.contentId;
+            start.episodeLabel = episodeLabelOf(request.label);
+            if (!start.episodeLabel)
+                start.episodeLabel = episodeLabelOf(request.fileName);
+            start.fileName = request.fileName;
+            start.isSeries = true;
+            start.poster = request.poster;
+            start.bytes = request.bytes;
+            start.title = request.title;
+            auto starting = DownloadManager::instance().start(std::move(start));
+            const DownloadResult result = co_await starting;
+            co_return EpisodeDownloadResult{result.id, result.message};
         },
         &kOwner);
 }
