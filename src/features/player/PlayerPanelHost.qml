@@ -8,41 +8,41 @@ import Quintaro.Player
 Item {
     id: host
     property real maxWidth: 440
-    property QtObject layer: null
-    readonly property bool shown: layer !== null && !layer.closing
-    readonly property Item panel: layer ? layer.panel : null
+    property QtObject current: null
+    readonly property bool shown: current !== null && !current.closing
+    readonly property Item panel: current ? current.panel : null
     signal closed(var result)
 
     function adopt(opened) {
         if (!opened)
             return
-        host.layer = opened
+        host.current = opened
         opened.closed.connect(function(result) {
-            if (host.layer === opened)
-                host.layer = null
+            if (host.current === opened)
+                host.current = null
             host.closed(result === undefined ? null : result)
         })
     }
     function open(component, width) {
-        if (host.layer)
-            host.layer.dismiss()
+        if (host.current)
+            host.current.dismiss()
         host.maxWidth = width || 440
         adopt(PlayerPanels.open(host, component, host.maxWidth))
     }
     function openTracks(component, controller) {
-        if (host.layer)
-            host.layer.dismiss()
+        if (host.current)
+            host.current.dismiss()
         host.maxWidth = 264
         adopt(PlayerPanels.openTracks(host, component, controller))
     }
     function close(result) {
-        if (!host.layer)
+        if (!host.current)
             return
         if (result === undefined)
-            host.layer.dismiss()
+            host.current.dismiss()
         else
-            host.layer.finish(result)
+            host.current.finish(result)
     }
     // A panel never outlives its screen.
-    Component.onDestruction: if (host.layer) host.layer.dismiss()
+    Component.onDestruction: if (host.current) host.current.dismiss()
 }

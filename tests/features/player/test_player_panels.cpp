@@ -151,7 +151,13 @@ class TestPlayerPanels : public QObject
         QTest::mouseMove(scene.window, QPoint(w / 2 + 5, 300));
         QQuickItem *button = nullptr;
         QTRY_VERIFY((button = find("playerTracks")) && button->isVisible() && button->opacity() > 0.99);
-        scene.click(button);
+        // A click that lands while the controls are still settling wakes them instead.
+        for (int attempt = 0; attempt < 3 && !find("tracksPanel"); ++attempt) {
+            QTest::mouseMove(scene.window, QPoint(w / 2 + 10 + attempt, 300));
+            QTRY_VERIFY((button = find("playerTracks")) && button->isVisible() && button->opacity() > 0.99);
+            scene.click(button);
+            QTest::qWaitFor([&] { return find("tracksPanel") != nullptr; }, 2000);
+        }
         QTRY_VERIFY(find("tracksPanel"));
         QTRY_VERIFY(settled());
     }
@@ -168,8 +174,39 @@ class TestPlayerPanels : public QObject
         QObject *dialog = nullptr;
         QTRY_VERIFY((dialog = QuickFilePicker::instance().openDialog()));
         QTRY_VERIFY(dialog->property("visible").toBool());
-        dialog->setProperty("selectedFile", QUrl::fromLocalFile(path));
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+        // The viewer clicks the file in the chooser's list, then opens it.
+        const QUrl chosen = QUrl::fromLocalFile(path);
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY((entry = fileEntry(scene.window->contentItem(), chosen)) != nullptr);
+        QTRY_VERIFY(entry->isVisible() && entry->width() > 0);
+        QTest::mouseClick(scene.window, Qt::LeftButton, {}, entry->mapToScene(entry->boundingRect().center()).toPoint());
         QVERIFY(QMetaObject::invokeMethod(dialog, "accept"));
+    }
+    // Scrolls the panel's body so the item shows, as the viewer's wheel would, then clicks it.
+    void tap(const char *name)
+    {
+        QQuickItem *item = find(name);
+        QVERIFY2(item, name);
+        if (QQuickItem *body = find("playerPanelBody")) {
+            const QPointF top = item->mapToItem(body->property("contentItem").value<QQuickItem *>(), QPointF(0, 0));
+            const double maxY = std::max(0.0, body->property("contentHeight").toDouble() - body->height());
+            const double y = std::clamp(top.y() + item->height() / 2 - body->height() / 2, 0.0, maxY);
+            body->setProperty("contentY", y);
+        }
+        QTRY_VERIFY(item->mapToScene(QPointF(0, item->height())).y() <= scene.window->height());
+        scene.click(item);
+    }
+    static QQuickItem *fileEntry(QQuickItem *under, const QUrl &file)
+    {
+        for (QQuickItem *item : under->childItems()) {
+            if (QByteArray(item->metaObject()->className()).contains("FileDialogDelegate")
+                && item->property("file").toUrl() == file)
+                return item;
+            if (QQuickItem *found = fileEntry(item, file))
+                return found;
+        }
+        return nullptr;
     }
     static QQuickItem *childNamed(QQuickItem *item, const char *name)
     {
@@ -343,7 +380,7 @@ private slots:
         QCOMPARE(labelOf("reportDriftRow"), QStringLiteral("Subtitles are out of sync"));
         scene.frame(QStringLiteral("player_tracks_panel_%1").arg(width));
 
-        scene.click(find("subtitleRow_2"));
+        tap("subtitleRow_2");
         QTRY_VERIFY(!find("playerPanelLayer"));
         QTRY_VERIFY(controller()->subsVisible());
         QCOMPARE(player()->currentSubtitle().language, QStringLiteral("ara"));
@@ -353,7 +390,7 @@ private slots:
         openTracksPanel();
         QVERIFY(selected("subtitleRow_2"));
         QVERIFY(!selected("subtitleRow_0"));
-        scene.click(find("subDelayMore"));
+        tap("subDelayMore");
         QCOMPARE(text("subDelayValue"), QStringLiteral("+0.1s"));
         QTRY_COMPARE(read("sub-delay"), QStringLiteral("0.100000"));
         QTest::mouseClick(scene.window, Qt::LeftButton, {}, QPoint(10, 10));
@@ -363,24 +400,24 @@ private slots:
 
         // The audio tab: the two tracks and the boost.
         openTracksPanel();
-        scene.click(find("tracksTabAudio"));
+        tap("tracksTabAudio");
         QTRY_COMPARE(labelOf("audioRow_0"), QStringLiteral("English"));
         QCOMPARE(labelOf("audioRow_1"), QStringLiteral("Hindi"));
         QVERIFY(!find("audioRow_2") || !find("audioRow_2")->isVisible());
         QCOMPARE(text("audioBoostLevel"), QStringLiteral("Audio boost: 100%"));
         QVERIFY(find("audioBoostChip_100")->property("selected").toBool());
         QCOMPARE(text("audioBoostNote"), QStringLiteral("100% is normal. Boost quiet audio up to 200% with peak limiting."));
-        scene.click(find("audioBoostChip_150"));
+        tap("audioBoostChip_150");
         QTRY_COMPARE(text("audioBoostLevel"), QStringLiteral("Audio boost: 150%"));
         QTRY_VERIFY(find("audioBoostChip_150")->property("selected").toBool());
         QVERIFY(read("af").contains(QLatin1String(AudioBoost::kLabel)));
         scene.frame(QStringLiteral("player_tracks_panel_audio_%1").arg(width));
-        scene.click(find("audioBoostChip_100"));
+        tap("audioBoostChip_100");
         QTRY_COMPARE(text("audioBoostLevel"), QStringLiteral("Audio boost: 100%"));
         QTRY_VERIFY(!read("af").contains(QLatin1String(AudioBoost::kLabel)));
 
         // Hindi switches the audio track and closes.
-        scene.click(find("audioRow_1"));
+        tap("audioRow_1");
         QTRY_VERIFY(!find("playerPanelLayer"));
         QTRY_COMPARE(player()->currentAudio().language, QStringLiteral("hin"));
     }
@@ -398,7 +435,7 @@ private slots:
         QVERIFY(!bad.isEmpty() && !empty.isEmpty() && !good.isEmpty());
 
         openTracksPanel();
-        scene.click(find("addSubtitleRow"));
+        tap("addSubtitleRow");
         chooseInPicker(bad);
         QTRY_COMPARE(text("tracksMessage"), QStringLiteral("Quintaro reads .srt, .ass, .vtt and .sub subtitles."));
         QVERIFY(find("tracksMessage")->isVisible());
@@ -406,12 +443,12 @@ private slots:
         QCOMPARE(labelOf("addSubtitleRow"), QStringLiteral("Add subtitle"));
         scene.frame(QStringLiteral("player_tracks_panel_file_message"));
 
-        scene.click(find("addSubtitleRow"));
+        tap("addSubtitleRow");
         chooseInPicker(empty);
         QTRY_COMPARE(text("tracksMessage"), QStringLiteral("That file is empty."));
 
         // A cancelled chooser clears the message and says nothing.
-        scene.click(find("addSubtitleRow"));
+        tap("addSubtitleRow");
         QObject *dialog = nullptr;
         QTRY_VERIFY((dialog = QuickFilePicker::instance().openDialog()));
         QTRY_VERIFY(dialog->property("visible").toBool());
@@ -421,7 +458,7 @@ private slots:
         QVERIFY(find("tracksPanel"));
 
         const qsizetype before = subtitleTracks().size();
-        scene.click(find("addSubtitleRow"));
+        tap("addSubtitleRow");
         chooseInPicker(good);
         QTRY_VERIFY_WITH_TIMEOUT(!find("playerPanelLayer"), 10000);
         QVERIFY(subtitleTracks().size() > before);
@@ -448,7 +485,7 @@ private slots:
     {
         play("tracks_two_audio.mkv");
         openTracksPanel();
-        scene.click(find("appearanceRow"));
+        tap("appearanceRow");
         QTRY_VERIFY(find("subtitleStylePage"));
         QCOMPARE(text("playerPanelTitle"), QStringLiteral("Subtitle style"));
         QCOMPARE(text("styleValue_Text size"), QStringLiteral("34"));
@@ -479,18 +516,18 @@ private slots:
         QTRY_COMPARE(prefs().getDouble(sizeKey), std::optional<double>(40));
         QCOMPARE(text("styleValue_Text size"), QStringLiteral("40"));
 
-        scene.click(find("styleSwatch_Yellow"));
-        QTRY_COMPARE(prefs().getDouble(QString::fromLatin1(SubtitleStylePrefs::kColorKey)),
-                     std::optional<double>(double(0xFFFFD54Au)));
+        tap("styleSwatch_Yellow");
+        QTRY_COMPARE(prefs().getInt(QString::fromLatin1(SubtitleStylePrefs::kColorKey)),
+                     std::optional<qint64>(0xFFFFD54A));
         QCOMPARE(controller()->subColor(), QColor::fromRgba(0xFFFFD54A));
         QVERIFY(find("styleSwatch_Yellow")->property("current").toBool());
         QVERIFY(!find("styleSwatch_White")->property("current").toBool());
 
         // "Reset" brings back the default look and stores it.
-        scene.click(find("styleReset"));
+        tap("styleReset");
         QTRY_COMPARE(controller()->subFontSize(), 34.0);
         QTRY_COMPARE(prefs().getDouble(sizeKey), std::optional<double>(34));
-        scene.click(find("styleBack"));
+        tap("styleBack");
         QTRY_VERIFY(!find("subtitleStylePage"));
         QCOMPARE(text("playerPanelTitle"), QStringLiteral("Audio & Subtitles"));
     }
