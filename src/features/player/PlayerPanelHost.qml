@@ -1,52 +1,48 @@
 import QtQuick
-import Quintaro.Theme
+import Quintaro.Player
 
-// Shows one modal panel over the player: a black barrier at 50 % that dismisses it, the panel
-// centred and no wider than asked. close(result) ends it with a result; the barrier and Esc end
-// it with none.
+// The player screen's way into the panel frame: open(component, maxWidth) shows a PlayerPanel
+// as a route over the window, openTracks(component, controller) the tracks panel, whose track
+// the screen then applies. close(result) ends the panel in force with that result, or without
+// one when none is given; closed(result) follows either way (null for a dismissal).
 Item {
     id: host
-    visible: opacity > 0
-    opacity: shown ? 1 : 0
-    Behavior on opacity { enabled: !Motion.animationsOff; NumberAnimation { duration: 220 } }
-
-    property bool shown: false
     property real maxWidth: 440
-    readonly property Item panel: loader.item
+    property QtObject current: null
+    readonly property bool shown: current !== null && !current.closing
+    readonly property Item panel: current ? current.panel : null
     signal closed(var result)
 
+    function adopt(opened) {
+        if (!opened)
+            return
+        host.current = opened
+        opened.closed.connect(function(result) {
+            if (host.current === opened)
+                host.current = null
+            host.closed(result === undefined ? null : result)
+        })
+    }
     function open(component, width) {
-        maxWidth = width || 440
-        loader.sourceComponent = component
-        shown = true
-        loader.forceActiveFocus()
+        if (host.current)
+            host.current.dismiss()
+        host.maxWidth = width || 440
+        adopt(PlayerPanels.open(host, component, host.maxWidth))
+    }
+    function openTracks(component, controller) {
+        if (host.current)
+            host.current.dismiss()
+        host.maxWidth = 264
+        adopt(PlayerPanels.openTracks(host, component, controller))
     }
     function close(result) {
-        if (!shown)
+        if (!host.current)
             return
-        shown = false
-        loader.sourceComponent = null
-        closed(result === undefined ? null : result)
+        if (result === undefined)
+            host.current.dismiss()
+        else
+            host.current.finish(result)
     }
-
-    Rectangle {
-        anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 0.5)
-        MouseArea {
-            objectName: "playerPanelBarrier"
-            anchors.fill: parent
-            enabled: host.shown
-            Accessible.name: "Dismiss"
-            onClicked: host.close()
-        }
-    }
-    Loader {
-        id: loader
-        anchors.centerIn: parent
-        width: Math.min(host.maxWidth, host.width - 32)
-        height: item ? Math.min(item.implicitHeight, host.height - 32) : 0
-        focus: true
-        Keys.onEscapePressed: host.close()
-        Keys.onShortcutOverride: (event) => { event.accepted = event.key === Qt.Key_Escape }
-    }
+    // A panel never outlives its screen.
+    Component.onDestruction: if (host.current) host.current.dismiss()
 }

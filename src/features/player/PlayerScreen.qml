@@ -35,7 +35,7 @@ Rectangle {
             else if (panel === "sleep")
                 panels.open(sleepPanel, 210)
             else if (panel === "tracks")
-                panels.open(tracksPanel, 264)
+                panels.openTracks(tracksPanel, root.controller)
             else if (panel === "keys")
                 keyTimer.restart()
         }
@@ -251,7 +251,7 @@ Rectangle {
     }
     Component {
         id: tracksPanel
-        TracksPanel { controller: root.controller }
+        TracksPanel {}
     }
     Component {
         id: shortcutsPanel

@@ -1008,6 +1008,9 @@ void PlayerController::_onControlsSeek(double target)
 
 void PlayerController::closePlayer()
 {
+    // A panel open over the player goes with it.
+    if (_navigator && _navigator->hasRoute(_routeId) && !_navigator->topIsPage())
+        _navigator->popUntilPage();
     if (_navigator && _navigator->topRouteId() == _routeId)
         _navigator->maybePop();
 }

@@ -182,6 +182,8 @@ public:
     QCoro::Task<void> _warmSubtitles();
     // The sync monitor's correction, applied with the viewer's own delay.
     void setSyncCorrection(double seconds);
+    // The tracks panel's report row.
+    void reportPlaybackProblem(PlaybackProblem problem) { _reportProblem(problem); }
 
     // The fit hint beside the fit label for a view of this size; "" for none.
     Q_INVOKABLE QString fitHint(double viewWidth, double viewHeight) const;
