@@ -21,4 +21,8 @@ void isolateState(const char *name)
         }
         qputenv(AppLocations::kDataDirVariable, QFile::encodeName(data.path()));
     }
+    // The machine's volume stays the user's: no sound server unless a test starts one of its own
+    // (SystemVolume::kServerVariable).
+    if (!qEnvironmentVariableIsSet("QUINTARO_SOUND_SERVER"))
+        qputenv("QUINTARO_SOUND_SERVER", QFile::encodeName(QStringLiteral("unix:") + qEnvironmentVariable(AppLocations::kDataDirVariable) + QStringLiteral("/no-sound-server")));
 }

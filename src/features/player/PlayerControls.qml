@@ -137,6 +137,57 @@ Item {
         radius: 12
         color: Qt.rgba(0, 0, 0, 0.7)
     }
+    // Press and hold for double speed: a passive pointer handler that only watches, feeding the
+    // area's recognizer; the area's tap asks tookRelease() before it counts.
+    component HoldArea: PointHandler {
+        id: holdArea
+        property PlayerControlsState controls
+        property bool holds: true
+        property int held: -1
+        readonly property HoldToSpeed recognizer: HoldToSpeed {
+            controls: holdArea.controls
+            enabled: holdArea.holds
+        }
+        acceptedButtons: Qt.AllButtons
+        function tookRelease() { return recognizer.tookRelease() }
+        function release() { recognizer.release() }
+        onActiveChanged: {
+            if (active) {
+                held = point.id
+                const touch = point.device && point.device.type === PointerDevice.TouchScreen
+                recognizer.press(point.id, touch ? Qt.LeftButton : point.pressedButtons,
+                                 point.position.x, point.position.y)
+            } else if (held !== -1) {
+                const id = held
+                held = -1
+                recognizer.lift(id)
+            }
+        }
+        onPointChanged: if (active) recognizer.move(point.id, point.position.x, point.position.y)
+    }
+    // A vertical touch drag sets the volume (right half only; the state decides).
+    component VolumeDrag: DragHandler {
+        id: volumeDrag
+        signal began()
+        property real lastY: 0
+        target: null
+        xAxis.enabled: false
+        acceptedDevices: PointerDevice.TouchScreen
+        onActiveChanged: {
+            if (!active)
+                return
+            controlsState.noteDragOrigin(centroid.pressPosition.y, PlayerControlsState.Touch)
+            lastY = centroid.position.y
+            began()
+        }
+        onCentroidChanged: {
+            if (!active)
+                return
+            const y = centroid.position.y
+            controlsState.volumeDrag(centroid.position.x, y - lastY, surface.width, surface.height)
+            lastY = y
+        }
+    }
 
     Item {
         id: surface
@@ -150,14 +201,11 @@ Item {
             cursorShape: controlsState.shown ? Qt.ArrowCursor : Qt.BlankCursor
             onPointChanged: if (hovered) controlsState.hover(point.position.x, point.position.y)
         }
-        // Until the controls carry their own volume column, the wheel steps the player's volume.
+        // The wheel sets the volume over the whole surface, shown or hidden.
         WheelHandler {
             target: null
             enabled: !controlsState.locked
-            onWheel: (event) => {
-                if (event.angleDelta.y !== 0)
-                    controls.controller.changeVolume(event.angleDelta.y > 0 ? 0.05 : -0.05)
-            }
+            onWheel: (event) => controlsState.wheel(event.pixelDelta.y, event.angleDelta.y)
         }
 
         // 1. The picture: taps (a touch tap shows or hides), double taps, slides, holds.
@@ -169,18 +217,22 @@ Item {
             readonly property bool covered: chrome.up && !controlsState.locked
             TapHandler {
                 enabled: !picture.covered
-                onPressedChanged: {
-                    if (pressed) {
-                        controlsState.notePointer(controls.kindOf(point.device))
-                    } else if (controlsState.holding) {
-                        controlsState.setHolding(false)
-                    }
+                onPressedChanged: if (pressed) controlsState.notePointer(controls.kindOf(point.device))
+                onTapped: (eventPoint) => {
+                    if (pictureHold.tookRelease())
+                        return
+                    controlsState.pointerTap(eventPoint.position.x, eventPoint.position.y,
+                                             controls.kindOf(eventPoint.device), false, picture.width)
                 }
-                onTapped: (eventPoint) => controlsState.pointerTap(eventPoint.position.x, eventPoint.position.y,
-                                                                   controls.kindOf(eventPoint.device), false,
-                                                                   picture.width)
-                onLongPressed: controlsState.setHolding(true)
-                onCanceled: if (controlsState.holding) controlsState.setHolding(false)
+            }
+            HoldArea {
+                id: pictureHold
+                controls: controlsState
+                holds: !controlsState.locked && !picture.covered
+            }
+            VolumeDrag {
+                enabled: !controlsState.locked && !picture.covered
+                onBegan: pictureHold.release()
             }
             DragHandler {
                 target: null
@@ -188,6 +240,8 @@ Item {
                 enabled: !controlsState.locked && !picture.covered
                 acceptedDevices: PointerDevice.TouchScreen
                 onActiveChanged: {
+                    if (active)
+                        pictureHold.release()
                     if (active)
                         controlsState.slideStart(centroid.pressPosition.x, PlayerControlsState.Touch)
                     else
@@ -246,24 +300,29 @@ Item {
                         }
                     }
                     TapHandler {
-                        onPressedChanged: {
-                            if (pressed)
-                                controlsState.notePointer(controls.kindOf(point.device))
-                            else if (controlsState.holding)
-                                controlsState.setHolding(false)
+                        onPressedChanged: if (pressed) controlsState.notePointer(controls.kindOf(point.device))
+                        onTapped: (eventPoint) => {
+                            if (scrimHold.tookRelease())
+                                return
+                            controlsState.pointerTap(eventPoint.position.x, eventPoint.position.y,
+                                                     controls.kindOf(eventPoint.device), true, scrim.width)
                         }
-                        onTapped: (eventPoint) => controlsState.pointerTap(eventPoint.position.x,
-                                                                           eventPoint.position.y,
-                                                                           controls.kindOf(eventPoint.device), true,
-                                                                           scrim.width)
-                        onLongPressed: controlsState.setHolding(true)
-                        onCanceled: if (controlsState.holding) controlsState.setHolding(false)
+                    }
+                    HoldArea {
+                        id: scrimHold
+                        controls: controlsState
+                        holds: !controlsState.locked && chrome.up
+                    }
+                    VolumeDrag {
+                        onBegan: scrimHold.release()
                     }
                     DragHandler {
                         target: null
                         yAxis.enabled: false
                         acceptedDevices: PointerDevice.TouchScreen
                         onActiveChanged: {
+                            if (active)
+                                scrimHold.release()
                             if (active)
                                 controlsState.slideStart(centroid.pressPosition.x, PlayerControlsState.Touch)
                             else
@@ -577,6 +636,24 @@ Item {
                         onTap: controlsState.seekFromButton(10)
                     }
                 }
+
+                // The level column: shows with every volume change, 1.4 s past the last one.
+                LevelColumn {
+                    objectName: "playerLevelColumn"
+                    readonly property bool awake: controlsState.volume.levelsAwake && !controlsState.scrubbing
+                    anchors.right: parent.right
+                    anchors.rightMargin: 18
+                    y: 54
+                    value: controlsState.volume.value
+                    levelHandler: (level) => controlsState.volume.setFromColumn(level)
+                    opacity: awake ? 1 : 0
+                    enabled: awake
+                    visible: opacity > 0
+                    Behavior on opacity {
+                        enabled: !Motion.animationsOff
+                        NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
+                    }
+                }
             }
 
             // Locked: one button at the right edge, which gives the surface back.
@@ -685,21 +762,46 @@ Item {
             }
         }
 
-        // 7. Held for double speed.
+        // 7. Held for double speed: the rate the screen plays at, so 2x once it took the hold.
         Flash {
             objectName: "playerHoldBadge"
             visible: controlsState.holding
             anchors.horizontalCenter: parent.horizontalCenter
             y: 72
-            width: holdText.implicitWidth + 28
-            height: holdText.implicitHeight + 14
-            AppText {
-                id: holdText
+            width: holdRow.implicitWidth + 28
+            height: holdRow.implicitHeight + 14
+            Row {
+                id: holdRow
                 anchors.centerIn: parent
-                text: controlsState.rateLabel(2.0)
-                font: AppTypography.body(14, { weight: 700 })
-                color: "white"
+                spacing: 6
+                AppText {
+                    id: holdText
+                    objectName: "playerHoldRate"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: controlsState.rateLabel(controls.controller ? controls.controller.rate : 2.0)
+                    font: AppTypography.body(14, { weight: 700 })
+                    color: "white"
+                }
+                AppIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon: [["path", { d: "M5 6L12 12L5 18ZM12 6L19 12L12 18Z", strokeWidth: "1.6", strokeLinejoin: "round" }]]
+                    size: 16
+                    color: "white"
+                }
             }
+        }
+
+        // 8. The drag meter: the level flash while the chrome cannot show its own column; boxed,
+        // with the number, while the controls are hidden.
+        LevelColumn {
+            objectName: "playerDragMeter"
+            visible: controlsState.volume.flashing && !controlsState.sliding
+                     && (!controlsState.shown || controlsState.locked || controlsState.scrubbing)
+            boxed: !controlsState.shown
+            anchors.right: parent.right
+            anchors.rightMargin: controlsState.shown ? 18 : 8
+            y: controlsState.shown ? 54 : 40
+            value: controlsState.volume.flashValue
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "features/player/mpv_player.h"
 #include "features/player/player_controller.h"
 #include "features/player/player_lifetime.h"
+#include "features/player/volume_control.h"
 
 #include <QLoggingCategory>
 
@@ -89,7 +90,13 @@ QCoro::Task<bool> seekThrough(QPointer<ControlsPlayback> playback, double target
 
 } // namespace
 
-PlayerControlsState::PlayerControlsState(QObject *parent) : QObject(parent) {}
+PlayerControlsState::PlayerControlsState(QObject *parent) : QObject(parent)
+{
+    _volume = new ControlsVolume({.scheduler = [this]() -> Scheduler & { return scheduler(); },
+                                  .player = [this]() -> QObject * { return _mpv; },
+                                  .wake = [this] { wake(); }},
+                                 this);
+}
 
 PlayerControlsState::~PlayerControlsState()
 {
@@ -114,8 +121,6 @@ void PlayerControlsState::setController(PlayerController *controller)
     connect(this, &PlayerControlsState::chromeChanged, controller, &PlayerController::onChromeChanged);
     connect(this, &PlayerControlsState::holdSpeed, controller, &PlayerController::holdSpeed);
     connect(this, &PlayerControlsState::toggleFullscreen, controller, &PlayerController::toggleFullscreen);
-    connect(this, &PlayerControlsState::volumeStepRequested, controller, &PlayerController::changeVolume);
-    connect(this, &PlayerControlsState::muteToggleRequested, controller, &PlayerController::toggleMute);
     setLink(controller->controlsLink());
 }
 
@@ -173,6 +178,7 @@ void PlayerControlsState::start()
             if (playing())
                 _scheduleHide();
         });
+    _volume->start();
     _attachLink();
 }
 
@@ -180,8 +186,8 @@ void PlayerControlsState::_attachLink()
 {
     if (!_link)
         return;
-    _link->attach([this] { return _locked; }, this, [this] { emit muteToggleRequested(); },
-                  [this](double delta) { emit volumeStepRequested(delta); }, [this] { wake(); });
+    _link->attach([this] { return _locked; }, this, [this] { _volume->toggleMute(); },
+                  [this](double delta) { _volume->stepBy(delta); }, [this] { wake(); });
 }
 
 void PlayerControlsState::dispose()
@@ -197,6 +203,7 @@ void PlayerControlsState::dispose()
         _link->detach(this);
     for (auto *timer : {&_hideTimer, &_pendingTap, &_tapTimer, &_commitTimer, &_chainTimer, &_fitTimer})
         _cancel(*timer);
+    _volume->dispose();
     QObject::disconnect(_playingSub);
     _stopButtonSeekWait();
 }
@@ -359,11 +366,47 @@ void PlayerControlsState::unlock()
 
 void PlayerControlsState::setHolding(bool on)
 {
-    if (_holding == on || _disposing || (on && _locked))
+    on ? holdSpeedStart() : holdSpeedEnd();
+}
+
+// ---- volume and hold ----
+
+void PlayerControlsState::setSystemVolume(SystemVolume *system)
+{
+    _volume->setSystemVolume(system);
+}
+
+void PlayerControlsState::wheel(double pixelDeltaY, double angleDeltaY)
+{
+    if (_locked || _disposing)
         return;
-    _holding = on;
+    _volume->wheel(wheelDistance(pixelDeltaY, angleDeltaY));
+}
+
+void PlayerControlsState::volumeDrag(double x, double dy, double width, double height)
+{
+    // Touch only, never while the scrubber holds the pointer, and the right half only.
+    if (_pointerKind != Touch || _sliderPressed || _locked || _disposing || x < width / 2)
+        return;
+    _volume->drag(dy, height);
+}
+
+void PlayerControlsState::holdSpeedStart()
+{
+    if (_holding || _disposing || _locked)
+        return;
+    _holding = true;
     rebuild();
-    emit holdSpeed(on);
+    emit holdSpeed(true);
+}
+
+void PlayerControlsState::holdSpeedEnd()
+{
+    if (!_holding)
+        return;
+    _holding = false;
+    rebuild();
+    emit holdSpeed(false);
 }
 
 // ---- fit flash ----

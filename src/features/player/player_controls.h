@@ -3,6 +3,7 @@
 #include "core/telemetry/scheduler.h"
 #include "features/player/mpv_player.h"
 #include "features/player/player_controller.h"
+#include "features/player/volume_control.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -14,6 +15,7 @@
 #include <optional>
 
 class DesktopControlsLink;
+class SystemVolume;
 
 // A duration as m:ss under an hour, else h:mm:ss; seconds are cut, not rounded (59:59.9 reads
 // 59:59). None or less reads 0:00.
@@ -72,6 +74,8 @@ class PlayerControlsState : public QObject
     Q_PROPERTY(bool fitFading READ fitFading NOTIFY changed)
     Q_PROPERTY(bool holding READ holding NOTIFY changed)
     Q_PROPERTY(bool desktopPointer READ desktopPointer NOTIFY changed)
+    // The volume the controls show and set, its level column and its flash.
+    Q_PROPERTY(ControlsVolume *volume READ volume CONSTANT)
 
 public:
     enum PointerKind { NoPointer, Mouse, Touch, OtherPointer };
@@ -151,6 +155,15 @@ public:
     Q_INVOKABLE void seekFromButton(int step);
     Q_INVOKABLE void seekBy(int step);
     Q_INVOKABLE void setHolding(bool on);
+    // Volume and hold gestures. The wheel counts over the whole surface unless locked; a vertical
+    // touch drag on the right half sets the volume.
+    ControlsVolume *volume() const { return _volume; }
+    void setSystemVolume(SystemVolume *system);
+    Q_INVOKABLE void wheel(double pixelDeltaY, double angleDeltaY);
+    Q_INVOKABLE void volumeDrag(double x, double dy, double width, double height);
+    void holdSpeedStart();
+    void holdSpeedEnd();
+    Scheduler &scheduler() const { return _scheduler ? *_scheduler : Scheduler::system(); }
     Q_INVOKABLE void fitFadeEnded();
 
     // Texts of the view.
@@ -168,9 +181,6 @@ signals:
     void chromeChanged(bool shown);
     void holdSpeed(bool on);
     void toggleFullscreen();
-    // The link's volume step and mute toggle, until the controls carry their own volume.
-    void volumeStepRequested(double delta);
-    void muteToggleRequested();
 
 private:
     void rebuild();
@@ -239,6 +249,7 @@ private:
     std::optional<Scheduler::Id> _readyGuard;
 
     bool _holding = false;
+    ControlsVolume *_volume = nullptr;
 
     std::optional<QString> _fitFlash;
     bool _fitFading = false;

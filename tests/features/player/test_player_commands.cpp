@@ -232,9 +232,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(std::abs(player()->volume() - (volume - 5)) < 0.01, 5000);
         command("volumeUp");
         QTRY_VERIFY_WITH_TIMEOUT(std::abs(player()->volume() - volume) < 0.01, 5000);
-        command("mute");
-        QTRY_VERIFY_WITH_TIMEOUT(QCoro::waitFor(player()->property(QStringLiteral("mute"))) == QLatin1String("yes"),
-                                 5000);
+        command("mute"); // the controls' mute: the level goes to nothing, and back on the next
+        QTRY_VERIFY_WITH_TIMEOUT(player()->volume() < 0.01, 5000);
         command("cycleSubtitle");
         command("cycleAudio");
         command("no such command");

@@ -11,6 +11,7 @@
 #include "features/player/player_controls.h"
 #include "features/player/desktop_input.h"
 #include "features/player/player_panels.h"
+#include "features/player/volume_control.h"
 
 #include <QCoroSignal>
 #include <QSignalSpy>
@@ -433,13 +434,11 @@ private slots:
         r.state.reset(); // the older one goes after the newer attached
         QVERIFY(r.link.attached());
         QVERIFY(r.link.locked());
-        QSignalSpy volume(newer.get(), &PlayerControlsState::volumeStepRequested);
-        QSignalSpy mute(newer.get(), &PlayerControlsState::muteToggleRequested);
+        const double volume = newer->volume()->value();
         r.link.volumeBy(0.05);
+        QCOMPARE(newer->volume()->value(), volume + 0.05);
         r.link.toggleMute();
-        QCOMPARE(volume.count(), 1);
-        QCOMPARE(volume.first().at(0).toDouble(), 0.05);
-        QCOMPARE(mute.count(), 1);
+        QCOMPARE(newer->volume()->value(), 0.0);
         r.advance(3200);
         QVERIFY(!newer->shown());
         r.link.wake();
