@@ -36,7 +36,7 @@ Tactile {
             objectName: "playTrailerLabel"
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
-            font: AppTypography.body(14, { weight: 500 })
+            font: AppTypography.head(14, { weight: 600, letterSpacing: 0 })
             color: "white"
         }
     }
