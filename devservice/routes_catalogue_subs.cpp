@@ -4,7 +4,7 @@
 //       whose lastCueMs (300,000) runs long past every test clip, and one entry that is a bare
 //       text. Keys are "lib/<id>/film/<language>.vtt", or ".../s<n>e<m>/..." for an episode.
 //   GET /svc/api/premium/stream/<id>/catalogue-subs/file?path=<key>
-//       the WebVTT text of a listed key: one cue from 0.5 s to 60 s reading "Library <language>"
+//       the WebVTT text of a listed key: cues of 2 s from 0.5 s to 60 s reading "Library <language>"
 //       (and "s<n>e<m>" for an episode), fa's after two blank lines; the xx key answers an HTML
 //       page instead; keys never
 //       listed answer 404.
@@ -12,6 +12,8 @@
 #include "accounts.h"
 #include "registry.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <regex>
 
 namespace devsvc {
@@ -126,7 +128,16 @@ void addRoutes(Routes &routes, State &state)
             cue += " " + scope;
         // Farsi comes with blank lines before its header, as some uploads do.
         const std::string lead = language == "fa" ? "\n  \n" : "";
-        response.set_content(lead + "WEBVTT\n\n00:00:00.500 --> 00:01:00.000\n" + cue + "\n", "text/vtt");
+        // The same line in short cues, so a track added at any time shows its next cue soon.
+        std::string body = lead + "WEBVTT\n";
+        char times[64];
+        for (int start = 500; start < 60'000; start += 2000) {
+            const int end = std::min(start + 2000, 60'000);
+            std::snprintf(times, sizeof times, "\n00:%02d:%02d.%03d --> 00:%02d:%02d.%03d\n", start / 60'000,
+                          start / 1000 % 60, start % 1000, end / 60'000, end / 1000 % 60, end % 1000);
+            body += times + cue + "\n";
+        }
+        response.set_content(body, "text/vtt");
     });
 }
 

@@ -26,6 +26,7 @@ Rectangle {
     Connections {
         target: root.controller
         function onViewChanged() { root.revision++ }
+        function onTracksPanelDone() { panels.close() }
         function onPanelRequested(panel) {
             if (panel === "speed")
                 panels.open(speedPanel, 210)
@@ -33,6 +34,8 @@ Rectangle {
                 panels.open(shortcutsPanel, 440)
             else if (panel === "sleep")
                 panels.open(sleepPanel, 210)
+            else if (panel === "tracks")
+                panels.open(tracksPanel, 264)
             else if (panel === "keys")
                 keyTimer.restart()
         }
@@ -84,6 +87,56 @@ Rectangle {
             player: root.player
             onErrorChanged: if (error !== "") root.controller.videoFailed(error)
             onFrameDrawn: root.controller.notePictureShown(drawnSize.width, drawnSize.height)
+        }
+    }
+
+    // The subtitle text, drawn by the app in the viewer's style (the engine draws none). Plain
+    // text only: a cue's markup is shown as written and nothing it names is ever fetched.
+    Item {
+        id: subtitleView
+        objectName: "playerSubtitleView"
+        anchors.fill: parent
+        visible: root.ready && root.error === "" && !(root.controller && root.controller.inPip)
+        readonly property rect padding: {
+            root.revision
+            return root.controller ? root.controller.subsPadding : Qt.rect(24, 0, 24, 116)
+        }
+        property real bottomMargin: padding.height
+        Behavior on bottomMargin {
+            NumberAnimation { duration: root.controller ? root.controller.subsMarginMs : 200; easing.type: Easing.OutCubic }
+        }
+        Rectangle {
+            objectName: "playerSubtitleBackground"
+            visible: subtitleText.visible
+            color: Qt.rgba(0, 0, 0, root.controller ? root.controller.subBackgroundOpacity : 0.7)
+            radius: 4
+            width: subtitleText.contentWidth + 20
+            height: subtitleText.contentHeight + 8
+            x: subtitleText.x + (subtitleText.width - subtitleText.contentWidth) / 2 - 10
+            y: subtitleText.y + subtitleText.height - subtitleText.contentHeight - 4
+        }
+        Text {
+            id: subtitleText
+            objectName: "playerSubtitleText"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.leftMargin: subtitleView.padding.x
+            anchors.rightMargin: subtitleView.padding.width
+            anchors.bottomMargin: subtitleView.bottomMargin
+            visible: root.controller !== null && root.controller.subsVisible && text !== ""
+            text: root.player ? root.player.subText : ""
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            color: root.controller ? root.controller.subColor : "white"
+            font.family: AppTypography.body(14).family
+            font.pixelSize: root.controller ? root.controller.subFontSize : 34
+            font.weight: 500
+            font.letterSpacing: 0
+            font.wordSpacing: 0
+            lineHeightMode: Text.ProportionalHeight
+            lineHeight: 1.4
         }
     }
 
@@ -146,6 +199,7 @@ Rectangle {
             onShortcutsRequested: panels.open(shortcutsPanel, 440)
             onSpeedRequested: panels.open(speedPanel, 210)
             onSleepRequested: root.controller.pickSleepTimer()
+            onTracksRequested: root.controller.pickTracks()
         }
     }
 
@@ -194,6 +248,10 @@ Rectangle {
             subtitle: root.controller ? root.controller.sleepSubtitle() : ""
             onPicked: (choice) => { root.controller.armSleep(choice); panels.close() }
         }
+    }
+    Component {
+        id: tracksPanel
+        TracksPanel { controller: root.controller }
     }
     Component {
         id: shortcutsPanel

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <mpv/client.h>
 
@@ -35,6 +36,9 @@ constexpr std::pair<const char *, const char *> kAfterInit[] = {
     {"pause", "yes"},
     {"keep-open", "yes"},
     {"audio-display", "no"},
+    // Without a sound device the audio tracks stay selected (and their choice and delays with
+    // them) instead of the engine dropping audio altogether.
+    {"audio-fallback-to-null", "yes"},
     {"network-timeout", "5"},
     {"scale", "bilinear"},
     {"dscale", "bilinear"},
@@ -432,6 +436,15 @@ void MpvPlayer::onPropertyChange(quint64 id, const void *data, int format)
         m_tracks = tracksOf(node());
         emit trackListChanged();
         break;
+    case kSubText: {
+        // Plain text as the engine gives it; what the view makes of markup is its own affair.
+        const QString text = node().toString();
+        if (text != m_subText) {
+            m_subText = text;
+            emit subTextChanged();
+        }
+        break;
+    }
     default:
         break;
     }
@@ -508,6 +521,9 @@ QCoro::Task<void> MpvPlayer::setProperty(QString name, QString value)
 
 QCoro::Task<QVariant> MpvPlayer::command(QStringList arguments)
 {
+    m_commandLog.append(arguments);
+    if (m_commandLog.size() > 200)
+        m_commandLog.removeFirst();
     quint64 id = 0;
     const auto state = newReply(QStringLiteral("command ") + arguments.value(0), id);
     if (!state->done) {
@@ -647,6 +663,68 @@ QCoro::Task<void> MpvPlayer::selectAudioTrack(std::optional<qint64> id)
 QCoro::Task<void> MpvPlayer::selectSubtitleTrack(std::optional<qint64> id)
 {
     return setProperty(QStringLiteral("sid"), id ? QString::number(*id) : QStringLiteral("no"));
+}
+
+QList<PlayerTrack> MpvPlayer::layerTracks(const QString &type) const
+{
+    QList<PlayerTrack> out{PlayerTrack::autoTrack(), PlayerTrack::noTrack()};
+    for (const MpvTrack &t : m_tracks)
+        if (t.type == type)
+            out.append(PlayerTrack{QString::number(t.id), t.title, t.language, t.codec});
+    return out;
+}
+
+PlayerTrack MpvPlayer::currentAudio() const
+{
+    if (const auto t = currentTrack(QStringLiteral("audio")))
+        return PlayerTrack{QString::number(t->id), t->title, t->language, t->codec};
+    return PlayerTrack::autoTrack();
+}
+
+QCoro::Task<void> MpvPlayer::selectAudio(PlayerTrack track)
+{
+    return setProperty(QStringLiteral("aid"), track.id);
+}
+
+QString MpvPlayer::subtitleFileFor(const QString &text)
+{
+    // QTemporaryFile makes a unique name readable by the owner alone.
+    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/quintaro-sub-XXXXXX.vtt"));
+    if (!file->open())
+        return {};
+    const QByteArray bytes = text.toUtf8();
+    if (file->write(bytes) != bytes.size() || !file->flush())
+        return {};
+    file->close();
+    const QString path = file->fileName();
+    m_subtitleFiles.push_back(std::move(file));
+    return path;
+}
+
+QCoro::Task<void> MpvPlayer::selectSubtitle(PlayerTrack track)
+{
+    const QPointer<MpvPlayer> self(this);
+    if (!track.external()) {
+        co_await setProperty(QStringLiteral("sid"), track.id);
+        if (self)
+            m_currentSubtitle = track;
+        co_return;
+    }
+    QString file;
+    if (track.data) {
+        file = subtitleFileFor(track.id);
+        if (file.isEmpty())
+            throw MpvError("the subtitle text could not be written to a file");
+    } else {
+        const QUrl url(track.id);
+        file = url.isLocalFile() ? url.toLocalFile() : track.id;
+    }
+    const QStringList add{QStringLiteral("sub-add"), file, QStringLiteral("select"),
+                          track.title.isEmpty() ? QStringLiteral("external") : track.title,
+                          track.language.isEmpty() ? QStringLiteral("auto") : track.language};
+    co_await command(add);
+    if (self)
+        m_currentSubtitle = track;
 }
 
 void MpvPlayer::renderContextCreated()

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/utils/shared_task.h"
+#include "features/player/data/track_choice.h"
 #include "features/player/mpv_reply.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QSize>
+#include <QTemporaryFile>
 #include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -14,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class MpvCore;
 struct mpv_event;
@@ -70,6 +73,7 @@ class MpvPlayer : public QObject
     Q_PROPERTY(int videoWidth READ videoWidth NOTIFY videoParamsChanged)
     Q_PROPERTY(int videoHeight READ videoHeight NOTIFY videoParamsChanged)
     Q_PROPERTY(bool disposed READ isDisposed NOTIFY disposedChanged)
+    Q_PROPERTY(QString subText READ subText NOTIFY subTextChanged)
 
 public:
     // A player that could not be created reports isDisposed() and fails every request.
@@ -103,6 +107,20 @@ public:
     std::optional<MpvTrack> currentTrack(const QString &type) const;
     const QList<MpvLogLine> &recentLog() const { return m_log; }
 
+    // The engine layer's tracks: "auto" and "no" first, then the file's tracks of that kind in
+    // the file's order, ids as text.
+    QList<PlayerTrack> audioTracks() const { return layerTracks(QStringLiteral("audio")); }
+    QList<PlayerTrack> subtitleTracks() const { return layerTracks(QStringLiteral("sub")); }
+    // The audio track the engine plays ("auto" while it has none).
+    PlayerTrack currentAudio() const;
+    // The subtitle track last selected through selectSubtitle(); "auto" after creation.
+    const PlayerTrack &currentSubtitle() const { return m_currentSubtitle; }
+    // The subtitle text of this moment as the engine decoded it, plain text.
+    QString subText() const { return m_subText; }
+    // The commands run through command(), oldest first (the last 200). Kept in memory only: an
+    // open's command quotes a signed URL.
+    const QList<QStringList> &commandLog() const { return m_commandLog; }
+
     // Requests; each raises MpvError on failure.
     QCoro::Task<void> setProperty(QString name, QString value);
     QCoro::Task<QVariant> command(QStringList arguments);
@@ -123,6 +141,12 @@ public:
     // A track id, or none for "no".
     QCoro::Task<void> selectAudioTrack(std::optional<qint64> id);
     QCoro::Task<void> selectSubtitleTrack(std::optional<qint64> id);
+    // Sets "aid" to the track's id.
+    QCoro::Task<void> selectAudio(PlayerTrack track);
+    // Sets "sid" to the track's id; an external track is added with "sub-add" and selected, text
+    // held in memory going through a temporary file of this player first. Becomes the current
+    // subtitle track on success.
+    QCoro::Task<void> selectSubtitle(PlayerTrack track);
 
     // The video output. A video item hands over its render context once it exists; the output
     // then switches "vo", "hwdec" and "vid" on, in that order. videoOutput() completes when all
@@ -153,6 +177,7 @@ signals:
     // Warn lines: the engine prints some refusals (an HTTP 403) only at this level.
     void warningMessage(const QString &text);
     void disposedChanged();
+    void subTextChanged();
 
 private:
     std::shared_ptr<MpvReplyState> newReply(const QString &what, quint64 &id);
@@ -165,6 +190,9 @@ private:
     void failAll();
     void resetReportedState();
     QCoro::Task<void> switchOutputOn(bool hardware);
+    QList<PlayerTrack> layerTracks(const QString &type) const;
+    // A file for subtitle text held in memory, owned by this player; empty on failure.
+    QString subtitleFileFor(const QString &text);
 
     std::shared_ptr<MpvCore> m_core;
     std::atomic<bool> m_drainPosted = false;
@@ -187,6 +215,12 @@ private:
     double m_speed = 1;
     MpvVideoParams m_videoParams;
     QList<MpvTrack> m_tracks;
+    PlayerTrack m_currentSubtitle = PlayerTrack::autoTrack();
+    QString m_subText;
+    QList<QStringList> m_commandLog;
+    // Subtitle texts handed to the engine as files: unique names, owner-only, removed with the
+    // player.
+    std::vector<std::unique_ptr<QTemporaryFile>> m_subtitleFiles;
 
     std::shared_ptr<MpvReplyState> m_renderContext;
     std::optional<SharedTask<void>> m_output;

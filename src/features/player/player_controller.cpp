@@ -14,6 +14,7 @@
 #include "features/player/app_state_source.h"
 #include "features/player/buffer_snapshot.h"
 #include "features/player/data/player_data_log.h"
+#include "features/player/data/subtitle_codepage_prefs.h"
 #include "features/player/mpv_player.h"
 #include "features/player/player_lifetime.h"
 #include "features/player/player_panels.h"
@@ -179,6 +180,8 @@ void PlayerController::setUp()
     _player = new MpvPlayer(this);
     emit playerChanged();
     _tuning.emplace(_tune());
+    connect(_player, &MpvPlayer::trackListChanged, this, &PlayerController::_onTrackList);
+    _loadTrackSettings();
 
     _progressTimer.setInterval(kProgressEveryMs);
     connect(&_progressTimer, &QTimer::timeout, this, [this] { _recordProgress(); });
@@ -348,7 +351,7 @@ QCoro::Task<void> PlayerController::_tune()
         {QStringLiteral("sub-filter-regex"), subtitleAdFilter()},
         {QStringLiteral("sub-filter-regex-enable"), QStringLiteral("yes")},
         {QStringLiteral("sub-filter-sdh"), _dialogueOnly ? QStringLiteral("yes") : QStringLiteral("no")},
-        {QStringLiteral("sub-codepage"), _subCodepage},
+        {QStringLiteral("sub-codepage"), subCodepageProperty(_subCodepage)},
         {QStringLiteral("cache"), QStringLiteral("yes")},
         {QStringLiteral("cache-secs"), QStringLiteral("60")},
         {QStringLiteral("cache-pause-initial"), QStringLiteral("no")},
@@ -379,11 +382,6 @@ QCoro::Task<void> PlayerController::_tune()
     _tuned = true;
 }
 
-QCoro::Task<void> PlayerController::_applyAlang()
-{
-    co_await _player->setProperty(QStringLiteral("alang"), _audioLanguage);
-}
-
 int PlayerController::startTarget(const std::optional<QString> &fileKey) const
 {
     if (_startAt > 0 || _startOver || !_arguments.contentId || !_services.continueWatching)
@@ -398,6 +396,7 @@ QCoro::Task<void> PlayerController::_start()
 {
     _subsWarmed = false;
     _resetForStart();
+    _applyAudioDelay();
     if (_isLocal())
         co_await _startLocal();
     else
@@ -442,12 +441,6 @@ QCoro::Task<void> PlayerController::_startStream()
         if (target > 0)
             _resumeFloor = target;
         MpvPlayer *player = _player;
-        co_await _applyAlang();
-        if (!self)
-            co_return;
-        co_await player->setProperty(QStringLiteral("sub-codepage"), _subCodepage);
-        if (!self)
-            co_return;
         _openedOnce = true;
         // The table goes in before the open, also when a pre-warmed claim was at hand at once.
         if (_tuning) {
@@ -456,12 +449,23 @@ QCoro::Task<void> PlayerController::_startStream()
         }
         if (!self)
             co_return;
+        // After the table, whose values are those of the screen's construction.
+        co_await _applyAlang();
+        if (!self)
+            co_return;
+        co_await _applySubCodepage();
+        if (!self)
+            co_return;
         co_await player->videoOutput(!_softwareRender);
         if (!self)
             co_return;
         co_await player->open(session.url, target > 0 ? std::optional(target) : std::nullopt, true);
         if (!self)
             co_return;
+        // The preferred audio and an added subtitle follow the new file once it lists its tracks.
+        _audioAfterOpen = true;
+        _subtitleAfterOpen = _subtitle.has_value();
+        _onTrackList();
         if (_userPaused)
             co_await player->pause();
         if (!self)
@@ -697,8 +701,11 @@ void PlayerController::onPlayingChanged()
     _keepAwake->setActive(playing);
     if (playing && !_subsWarmed) {
         _subsWarmed = true;
-        _warmSubtitles();
-        _maybeAddCatalogueSub();
+        // The engine may play before it lists the file's tracks: the step waits for the list.
+        if (_player->tracks().isEmpty())
+            _firstPlaybackPending = true;
+        else
+            _firstPlayback();
     }
 }
 
@@ -1176,6 +1183,7 @@ void PlayerController::onChromeChanged(bool visible)
     if (_chromeVisible == visible)
         return;
     _chromeVisible = visible;
+    _subsMarginMs = 200;
     rebuild();
 }
 
@@ -1264,7 +1272,9 @@ void PlayerController::_sleepFired()
     _cancel(_sleepTimer);
     const auto choice = _armedSleep ? std::optional(_armedSleep->choice) : std::nullopt;
     _armedSleep.reset();
-    const bool playing = _player->playing();
+    // At the end of the item the engine still reports playing while the sound output drains;
+    // it pauses on its own after that, and nothing more plays.
+    const bool playing = _player->playing() && !_player->completed();
     if (playing)
         togglePlayPause();
     rebuild();

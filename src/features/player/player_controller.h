@@ -3,6 +3,10 @@
 #include "core/stream/stream_session.h"
 #include "core/telemetry/scheduler.h"
 #include "core/utils/shared_task.h"
+#include "features/player/data/audio_choices.h"
+#include "features/player/data/catalogue_subs.h"
+#include "features/player/data/subtitle_style.h"
+#include "features/player/data/track_choice.h"
 #include "features/player/data/playback_health.h"
 #include "features/player/data/playback_report.h"
 #include "features/player/data/watch_rules.h"
@@ -16,6 +20,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QColor>
 #include <QRectF>
 #include <QSet>
 #include <QTimer>
@@ -57,6 +62,17 @@ class PlayerController : public QObject
     Q_PROPERTY(QString bufferSpeedText READ bufferSpeedText NOTIFY bufferChanged)
     Q_PROPERTY(QVariantList shortcutHelp READ shortcutHelp CONSTANT)
     Q_PROPERTY(bool sleepArmed READ sleepArmed NOTIFY viewChanged)
+    Q_PROPERTY(bool subsVisible READ subsVisible NOTIFY viewChanged)
+    Q_PROPERTY(double subFontSize READ subFontSize NOTIFY viewChanged)
+    Q_PROPERTY(QColor subColor READ subColor NOTIFY viewChanged)
+    Q_PROPERTY(double subBackgroundOpacity READ subBackgroundOpacity NOTIFY viewChanged)
+    Q_PROPERTY(QRectF subsPadding READ subsPaddingRect NOTIFY viewChanged)
+    Q_PROPERTY(int subsMarginMs READ subsMarginMs NOTIFY viewChanged)
+    Q_PROPERTY(double bottomInset READ bottomInset WRITE setBottomInset NOTIFY viewChanged)
+    Q_PROPERTY(QString tracksError READ tracksError NOTIFY viewChanged)
+    Q_PROPERTY(bool dialogueOnly READ dialogueOnly NOTIFY viewChanged)
+    Q_PROPERTY(QString audioDelayText READ audioDelayText NOTIFY viewChanged)
+    Q_PROPERTY(QString subDelayText READ subDelayText NOTIFY viewChanged)
 
 public:
     PlayerController(PlayerArguments arguments, PlayerServices services, QObject *parent = nullptr);
@@ -100,6 +116,72 @@ public:
     // The on-screen controls' delays: the services' controls scheduler, else real timers.
     Scheduler *controlsScheduler() const;
     bool cacheEndGuarded() const { return _cacheEndGuarded; }
+
+    // Audio and subtitles, as the view and the tracks panel read them.
+    bool subsVisible() const { return _subsVisible; }
+    double subFontSize() const { return _subStyle.fontSize; }
+    QColor subColor() const;
+    double subBackgroundOpacity() const { return _subStyle.backgroundOpacity; }
+    // The subtitle view's margins: left, top, right, bottom as x, y, width, height.
+    QRectF subsPaddingRect() const;
+    int subsMarginMs() const { return _subsMarginMs; }
+    double bottomInset() const { return _bottomInset; }
+    void setBottomInset(double inset);
+    const QString &audioLanguage() const { return _audioLanguage; }
+    bool audioPinned() const { return _audioPinned; }
+    double audioDelay() const { return _audioDelay; }
+    double syncCorrection() const { return _syncCorrection; }
+    double subDelay() const { return _subDelay; }
+    bool dialogueOnly() const { return _dialogueOnly; }
+    const QString &subCodepage() const { return _subCodepage; }
+    const SubtitleStyle &subStyle() const { return _subStyle; }
+    const QStringList &subtitleLanguages() const { return _subtitleLanguages; }
+    const std::optional<PlayerTrack> &externalSubtitle() const { return _subtitle; }
+    const QList<CatalogueSubTrack> &catalogueSubs() const { return _catalogueSubs; }
+    // Settles once the set-up's preference loads have answered.
+    bool settingsLoaded() const { return _settingsLoaded; }
+    QList<AudioChoice> _audioChoices() const;
+    std::optional<QString> _audioLanguageInForce() const;
+
+    // The tracks panel ("Audio & Subtitles").
+    QString tracksError() const { return _tracksError; }
+    QString audioDelayText() const;
+    QString subDelayText() const;
+    Q_INVOKABLE void pickTracks();
+    // Rows: {"label", "selected", "enabled", "key"}; key is what the pick functions take.
+    Q_INVOKABLE QVariantList audioRows() const;
+    Q_INVOKABLE QVariantList subtitleRows() const;
+    Q_INVOKABLE QVariantList libraryRows() const;
+    Q_INVOKABLE QVariantList boostRows() const;
+    Q_INVOKABLE void pickAudioRow(int index);
+    Q_INVOKABLE void pickSubtitleRow(const QString &id);
+    Q_INVOKABLE void pickLibraryRow(int index);
+    Q_INVOKABLE void addSubtitleFile();
+    Q_INVOKABLE void stepAudioDelay(double step);
+    Q_INVOKABLE void stepSubDelay(double step);
+    Q_INVOKABLE void setDialogueOnly(bool on) { _setDialogueOnly(on); }
+    Q_INVOKABLE void stepSubSize(double step);
+    Q_INVOKABLE void setBoost(double percent);
+
+    // The tracks panel's callbacks (and the keys' and window commands' steps).
+    QCoro::Task<void> _pickAudioLanguage(AudioChoice choice);
+    QCoro::Task<void> _cycleAudio();
+    QCoro::Task<void> _cycleSubtitle();
+    // False when the selection failed (the pick then ends there).
+    QCoro::Task<bool> _applyTrackPick(std::optional<PlayerTrack> audio, std::optional<PlayerTrack> subtitle);
+    QCoro::Task<void> _setAudioDelay(double seconds);
+    QCoro::Task<void> _applyAudioDelay();
+    QCoro::Task<void> _setSubDelay(double seconds);
+    QCoro::Task<void> _applySubDelay(double seconds);
+    void _setDialogueOnly(bool on);
+    void _setSubStyle(const SubtitleStyle &style);
+    // An error text for the panel, or none when the track was added and shown.
+    QCoro::Task<std::optional<QString>> _addSubtitle(PlayerTrack track);
+    QCoro::Task<std::optional<QString>> _pickCatalogueSub(CatalogueSubTrack track);
+    QCoro::Task<void> _maybeAddCatalogueSub();
+    QCoro::Task<void> _warmSubtitles();
+    // The sync monitor's correction, applied with the viewer's own delay.
+    void setSyncCorrection(double seconds);
 
     // The fit hint beside the fit label for a view of this size; "" for none.
     Q_INVOKABLE QString fitHint(double viewWidth, double viewHeight) const;
@@ -149,6 +231,8 @@ signals:
     void bufferChanged();
     // The view opens its panels: "speed" or "shortcuts".
     void panelRequested(const QString &panel);
+    // The tracks panel closes: a track was picked or added.
+    void tracksPanelDone();
 
 private:
     // Derived values.
@@ -209,10 +293,6 @@ private:
     void _cancel(std::optional<Scheduler::Id> &timer);
     void _cancel(std::optional<Scheduler::Id> &timer, Scheduler &scheduler);
 
-    // Hooks of the parts still to come: tracks.
-    void _cycleSubtitle() {}
-    void _cycleAudio() {}
-
     // Health and recovery.
     Scheduler &_healthScheduler() const;
     void _startHealthTicks();
@@ -225,7 +305,6 @@ private:
     void _errorDebounceFired();
     void _resetStallGuard();
     void _resetForStart();
-    void _applyAudioDelay();
     QCoro::Task<void> _recoverWithoutCache();
     QCoro::Task<void> _reopenFromHere(QString reason, std::optional<double> from = std::nullopt);
     QCoro::Task<void> _reopenWithSoftwareDecode(QString reason);
@@ -240,9 +319,18 @@ private:
     QString _localComplaint();
     void _reportProblem(PlaybackProblem problem);
     bool _mounted() const { return !_leaving; }
-    void _warmSubtitles() {}
-    void _maybeAddCatalogueSub() {}
     QCoro::Task<void> _applyAlang();
+    // Audio and subtitles.
+    void _loadTrackSettings();
+    void _onTrackList();
+    QCoro::Task<void> _firstPlayback();
+    void _notePreferredAudio(const std::optional<QString> &code);
+    QCoro::Task<void> _selectPreferredAudio();
+    QCoro::Task<void> _reselectSubtitle();
+    QCoro::Task<void> _restoreSubtitle(PlayerTrack previous, QList<PlayerTrack> listed);
+    QCoro::Task<void> _applyDialogueOnly();
+    QCoro::Task<void> _applySubCodepage();
+    void _clearCatalogueChoice();
     void _loadVariants() {}
 
     void refreshBuffer();
@@ -291,8 +379,27 @@ private:
     bool _subsWarmed = false;
 
     QString _audioLanguage = QStringLiteral("eng");
+    bool _audioPinned = false;
+    QString _audioSignature;
+    double _audioDelay = 0.0;
+    double _syncCorrection = 0.0;
+    bool _subsVisible = false;
+    std::optional<PlayerTrack> _subtitle;
+    QStringList _subtitleLanguages;
+    double _subDelay = 0.0;
     bool _dialogueOnly = false;
     QString _subCodepage = QStringLiteral("auto");
+    SubtitleStyle _subStyle = SubtitleStyle::defaults();
+    QList<CatalogueSubTrack> _catalogueSubs;
+    int _catalogueSubRun = 0;
+    int _subsMarginMs = 200;
+    double _bottomInset = 0;
+    bool _settingsLoaded = false;
+    QString _tracksError;
+    // Steps that wait for the track list of a new open.
+    bool _audioAfterOpen = false;
+    bool _subtitleAfterOpen = false;
+    bool _firstPlaybackPending = false;
 
     std::optional<SharedTask<void>> _tuning;
     bool _tuned = false;
@@ -332,6 +439,5 @@ private:
     bool _networkError = false;
     QString _pendingError;
     std::optional<Scheduler::Id> _errorDebounce;
-    double _syncCorrection = 0;
     int _syncReseeks = 0;
 };

@@ -95,18 +95,6 @@ void PlayerController::notePictureShown(double width, double height)
         _pictureShown = true;
 }
 
-void PlayerController::_applyAudioDelay()
-{
-    if (!_player)
-        return;
-    // The viewer's own delay comes with the audio tracks; the health checks add their correction.
-    const double delay = _syncCorrection;
-    detached(PlayerLifetime::runSafely([player = _player, delay]() {
-                 return player->setProperty(QStringLiteral("audio-delay"), QString::number(delay, 'f', 3));
-             }),
-             "the audio delay");
-}
-
 QCoro::Task<void> PlayerController::_checkAvSync()
 {
     if (!_player || !_mounted())

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+class ApiClient;
 class AppStateSource;
 class AuthService;
 class InteractionsStore;
@@ -24,6 +25,8 @@ struct PlayerServices {
     AuthService *auth = nullptr;
     // The on-screen controls' delays (hide, seek runs, fit flash); none: real timers.
     Scheduler *controlsScheduler = nullptr;
+    // The service reads of the screen itself (library subtitles); none: the process-wide client.
+    ApiClient *client = nullptr;
     // The health tick and the engine-error debounce; none: real timers.
     Scheduler *healthScheduler = nullptr;
 

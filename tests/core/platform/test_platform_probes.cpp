@@ -92,7 +92,7 @@ private slots:
                 QTimer delay;
                 delay.start(50ms);
                 co_await delay;
-                co_return co_await WebView2::runtimeVersion();
+                co_return std::nullopt; // no runtime, whatever this machine has
             },
             reports.sink());
         QVERIFY(!webView.known());
@@ -102,7 +102,6 @@ private slots:
         QCOMPARE(probes, 1);
         const bool a = QCoro::waitFor(std::move(first));
         const bool b = QCoro::waitFor(std::move(second));
-        // Qt WebEngine is not part of this build's machine.
         QVERIFY(!a);
         QVERIFY(!b);
         QCOMPARE(webView.known(), std::optional(false));

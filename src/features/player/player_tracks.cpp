@@ -1,0 +1,823 @@
+// The player screen's audio and subtitles: the viewer's audio language across copies, track
+// picks and the keys that step through tracks, delays, the subtitle settings, added subtitle
+// files and the service's library subtitles.
+
+#include "features/player/player_controller.h"
+
+#include "core/telemetry/scheduler.h"
+#include "core/utils/settle_latch.h"
+#include "features/player/data/audio_language_prefs.h"
+#include "features/player/data/episode_meta.h"
+#include "features/player/data/language_codes.h"
+#include "features/player/data/player_data_log.h"
+#include "features/player/data/subtitle_codepage_prefs.h"
+#include "features/player/data/subtitle_delay_memory.h"
+#include "features/player/data/subtitle_dialogue_prefs.h"
+#include "features/player/data/subtitle_language_prefs.h"
+#include "features/player/data/subtitle_style_prefs.h"
+#include "core/platform/file_picker.h"
+#include "features/player/audio_boost_runner.h"
+#include "features/player/mpv_player.h"
+
+#include <QCoroSignal>
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr char kUnreadable[] = "The player could not read that subtitle file.";
+constexpr char kUnconfirmed[] = "The player has not confirmed that file. Try adding it again.";
+constexpr char kNoLibraryId[] = "This title has no library id.";
+constexpr char kLibraryFetch[] = "Could not fetch that subtitle. Try again.";
+constexpr qint64 kAddConfirmMs = 6000;
+
+QList<PlayerTrack> realTracks(const QList<PlayerTrack> &tracks)
+{
+    QList<PlayerTrack> out;
+    for (const PlayerTrack &t : tracks)
+        if (!t.isPseudo())
+            out.append(t);
+    return out;
+}
+
+// A property write whose failure leaves the engine's previous value in force.
+QCoro::Task<void> setQuietly(QPointer<MpvPlayer> player, QString name, QString value)
+{
+    if (!player || player->isDisposed())
+        co_return;
+    try {
+        auto set = player->setProperty(name, value);
+        co_await set;
+    } catch (const std::exception &) {
+        qCDebug(lcPlayerData) << "the engine kept its" << name;
+    }
+}
+
+} // namespace
+
+// ---- settings at open ----
+
+void PlayerController::_loadTrackSettings()
+{
+    QPointer<PlayerController> self(this);
+    [](QPointer<PlayerController> self) -> QCoro::Task<void> {
+        // What the loads apply goes in after the engine's table, which holds the defaults.
+        if (self->_tuning) {
+            const SharedTask<void> tuning = *self->_tuning;
+            co_await tuning;
+        }
+        if (!self)
+            co_return;
+        auto audioLoad = AudioLanguagePrefs::load();
+        const std::optional<QString> stored = co_await audioLoad;
+        if (self && !self->_audioPinned) {
+            QStringList codes;
+            for (const AudioChoice &c : self->_audioChoices())
+                codes.append(c.code);
+            const QString seeded = seededAudioLanguage(stored, codes);
+            if (seeded != self->_audioLanguage) {
+                self->_audioLanguage = seeded;
+                self->rebuild();
+                self->_applyAlang();
+            }
+        }
+        if (!self)
+            co_return;
+        auto styleLoad = SubtitleStylePrefs::load();
+        const SubtitleStyle style = co_await styleLoad;
+        if (!self)
+            co_return;
+        self->_subStyle = style;
+        self->rebuild();
+        auto languagesLoad = SubtitleLanguagePrefs::load();
+        const QStringList languages = co_await languagesLoad;
+        if (!self)
+            co_return;
+        self->_subtitleLanguages = languages;
+        self->rebuild();
+        auto codepageLoad = SubtitleCodepagePrefs::load();
+        const QString codepage = co_await codepageLoad;
+        if (!self)
+            co_return;
+        self->_subCodepage = codepage;
+        self->_applySubCodepage();
+        auto dialogueLoad = SubtitleDialoguePrefs::load();
+        const bool dialogueOnly = co_await dialogueLoad;
+        if (!self)
+            co_return;
+        if (dialogueOnly) {
+            self->_dialogueOnly = true;
+            self->rebuild();
+            self->_applyDialogueOnly();
+        }
+        if (self->_arguments.contentId) {
+            auto delayLoad = SubtitleDelayMemory::load(*self->_arguments.contentId);
+            const double delay = co_await delayLoad;
+            if (!self)
+                co_return;
+            // A delay the viewer set meanwhile wins.
+            if (delay != 0.0 && self->_subDelay == 0.0)
+                self->_applySubDelay(delay);
+        }
+        self->_settingsLoaded = true;
+        self->rebuild();
+    }(self);
+}
+
+// ---- audio ----
+
+QCoro::Task<void> PlayerController::_applyAlang()
+{
+    co_await setQuietly(_player, QStringLiteral("alang"), _audioLanguage);
+}
+
+QList<AudioChoice> PlayerController::_audioChoices() const
+{
+    QList<EngineAudioTrack> tracks;
+    if (_player)
+        for (const PlayerTrack &t : _player->audioTracks())
+            tracks.append(EngineAudioTrack{t.id, t.language.isEmpty() ? std::nullopt : std::optional(t.language)});
+    return audioChoices(_options, _current(), tracks);
+}
+
+std::optional<QString> PlayerController::_audioLanguageInForce() const
+{
+    for (const AudioChoice &c : _audioChoices())
+        if (c.code == _audioLanguage)
+            return _audioLanguage;
+    if (!_player)
+        return std::nullopt;
+    return canonicalLanguage(_player->currentAudio().language);
+}
+
+void PlayerController::_notePreferredAudio(const std::optional<QString> &code)
+{
+    if (!code)
+        return;
+    if (*code == _audioLanguage && _audioPinned)
+        return;
+    _audioLanguage = *code;
+    _audioPinned = true;
+    rebuild();
+    _applyAlang();
+    AudioLanguagePrefs::save(*code);
+}
+
+QCoro::Task<void> PlayerController::_pickAudioLanguage(AudioChoice choice)
+{
+    QPointer<PlayerController> self(this);
+    _notePreferredAudio(choice.code);
+    if (choice.inCurrentFile) {
+        if (!choice.trackId || !_player)
+            co_return;
+        for (const PlayerTrack &t : _player->audioTracks())
+            if (t.id == *choice.trackId) {
+                auto pick = _applyTrackPick(t, std::nullopt);
+                co_await pick;
+                co_return;
+            }
+        co_return;
+    }
+    // A language only another copy has is reached by switching copies, which comes with the
+    // quality switching; until then the language is stored for the next open.
+    qCInfo(lcPlayerData) << "audio language held by another copy; kept for the next open";
+}
+
+QCoro::Task<void> PlayerController::_cycleAudio()
+{
+    if (!_player)
+        co_return;
+    const QList<PlayerTrack> tracks = realTracks(_player->audioTracks());
+    if (tracks.size() < 2)
+        co_return;
+    _controlsLink->wake();
+    const QString current = _player->currentAudio().id;
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < tracks.size(); ++i)
+        if (tracks[i].id == current)
+            index = i;
+    auto pick = _applyTrackPick(tracks[(index + 1) % tracks.size()], std::nullopt);
+    co_await pick;
+}
+
+QCoro::Task<void> PlayerController::_selectPreferredAudio()
+{
+    if (!_player)
+        co_return;
+    if (canonicalLanguage(_player->currentAudio().language) == _audioLanguage)
+        co_return;
+    const auto track = preferredAudio(_player->audioTracks(), _audioLanguage);
+    if (!track)
+        co_return;
+    QPointer<MpvPlayer> player(_player);
+    try {
+        auto select = player->selectAudio(*track);
+        co_await select;
+    } catch (const std::exception &) {
+        // The engine's own choice plays on.
+    }
+}
+
+QCoro::Task<void> PlayerController::_setAudioDelay(double seconds)
+{
+    _audioDelay = seconds;
+    rebuild();
+    auto apply = _applyAudioDelay();
+    co_await apply;
+}
+
+QCoro::Task<void> PlayerController::_applyAudioDelay()
+{
+    co_await setQuietly(_player, QStringLiteral("audio-delay"), QString::number(_audioDelay + _syncCorrection, 'f', 3));
+}
+
+void PlayerController::setSyncCorrection(double seconds)
+{
+    _syncCorrection = seconds;
+    _applyAudioDelay();
+}
+
+// ---- picks ----
+
+QCoro::Task<bool> PlayerController::_applyTrackPick(std::optional<PlayerTrack> audio, std::optional<PlayerTrack> subtitle)
+{
+    QPointer<PlayerController> self(this);
+    QPointer<MpvPlayer> player(_player);
+    if (!player)
+        co_return false;
+    if (audio) {
+        _notePreferredAudio(canonicalLanguage(audio->language));
+        try {
+            auto select = player->selectAudio(*audio);
+            co_await select;
+        } catch (const std::exception &) {
+            co_return false;
+        }
+        if (!self || !player)
+            co_return false;
+    }
+    if (!subtitle)
+        co_return true;
+    _subtitle = externalSubtitleAfterPick(_subtitle, *subtitle);
+    if (!subtitle->external())
+        _clearCatalogueChoice();
+    try {
+        auto select = player->selectSubtitle(*subtitle);
+        co_await select;
+    } catch (const std::exception &) {
+        co_return false;
+    }
+    if (!self)
+        co_return true;
+    const bool off = subtitle->id == QLatin1String("no");
+    _subsVisible = !off;
+    rebuild();
+    if (off) {
+        _subsWarmed = false;
+        _warmSubtitles();
+    }
+    co_return true;
+}
+
+void PlayerController::_clearCatalogueChoice()
+{
+    if (_arguments.contentId)
+        CatalogueSubChoice::save(*_arguments.contentId, std::nullopt);
+}
+
+QCoro::Task<void> PlayerController::_cycleSubtitle()
+{
+    if (!_player)
+        co_return;
+    const auto next = nextSubtitleInCycle(_player->subtitleTracks(), _player->currentSubtitle().id);
+    if (!next)
+        co_return;
+    _controlsLink->wake();
+    auto pick = _applyTrackPick(std::nullopt, *next);
+    co_await pick;
+}
+
+QCoro::Task<void> PlayerController::_warmSubtitles()
+{
+    QPointer<MpvPlayer> player(_player);
+    if (!player)
+        co_return;
+    const auto track = preferredSubtitle(player->subtitleTracks(), _subtitleLanguages);
+    if (!track)
+        co_return;
+    try {
+        if (_subsVisible) {
+            if (player->currentSubtitle().id == QLatin1String("no")) {
+                auto select = player->selectSubtitle(*track);
+                co_await select;
+            }
+        } else {
+            // Decoded, not shown: the engine layer's own current track stays as it was.
+            auto set = player->setProperty(QStringLiteral("sid"), track->id);
+            co_await set;
+        }
+    } catch (const std::exception &) {
+    }
+}
+
+QCoro::Task<void> PlayerController::_reselectSubtitle()
+{
+    QPointer<MpvPlayer> player(_player);
+    if (!player || !_subtitle)
+        co_return;
+    // The engine may still list it under its own entry (a renewal in the same player).
+    PlayerTrack track = *_subtitle;
+    for (const PlayerTrack &listed : player->subtitleTracks())
+        if (subtitleRowSelected(listed, track))
+            track = listed;
+    try {
+        auto select = player->selectSubtitle(track);
+        co_await select;
+    } catch (const std::exception &) {
+    }
+}
+
+// ---- adding subtitle tracks ----
+
+QCoro::Task<std::optional<QString>> PlayerController::_addSubtitle(PlayerTrack track)
+{
+    QPointer<PlayerController> self(this);
+    QPointer<MpvPlayer> player(_player);
+    if (!player)
+        co_return QString::fromLatin1(kUnreadable);
+    const PlayerTrack previous = player->currentSubtitle();
+    const QList<PlayerTrack> listed = player->subtitleTracks();
+    for (const PlayerTrack &entry : listed)
+        if (subtitleRowSelected(entry, track)) {
+            try {
+                auto select = player->selectSubtitle(entry);
+                co_await select;
+            } catch (const std::exception &) {
+                co_return QString::fromLatin1(kUnreadable);
+            }
+            if (!self)
+                co_return std::nullopt;
+            _subtitle = track;
+            _subsVisible = true;
+            rebuild();
+            co_return std::nullopt;
+        }
+
+    SettleLatch landed;
+    SettleLatch timedOut;
+    bool confirmed = false;
+    const auto watch = connect(player, &MpvPlayer::trackListChanged, &landed, [&, count = listed.size()] {
+        if (player && addedSubtitleLanded(player->subtitleTracks(), track, count)) {
+            confirmed = true;
+            landed.open();
+        }
+    });
+    bool added = true;
+    try {
+        auto select = player->selectSubtitle(track);
+        co_await select;
+    } catch (const std::exception &) {
+        added = false;
+    }
+    if (!added) {
+        disconnect(watch);
+        if (self) {
+            auto restore = _restoreSubtitle(previous, listed);
+            co_await restore;
+        }
+        co_return QString::fromLatin1(kUnreadable);
+    }
+    if (!confirmed && self && _services.scheduler) {
+        const Scheduler::Id timer =
+            _services.scheduler->schedule(kAddConfirmMs, &timedOut, [&landed] { landed.open(); });
+        if (!landed.isOpen()) {
+            auto opened = qCoro(&landed, &SettleLatch::opened);
+            co_await opened;
+        }
+        if (self)
+            _services.scheduler->cancel(timer);
+    }
+    disconnect(watch);
+    if (!self)
+        co_return std::nullopt;
+    if (!confirmed) {
+        auto restore = _restoreSubtitle(previous, listed);
+        co_await restore;
+        co_return QString::fromLatin1(kUnconfirmed);
+    }
+    _subtitle = track;
+    _subsVisible = true;
+    rebuild();
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> PlayerController::_restoreSubtitle(PlayerTrack previous, QList<PlayerTrack> listed)
+{
+    QPointer<MpvPlayer> player(_player);
+    const auto target = subtitleRestoreTarget(previous, listed);
+    if (!target || !player)
+        co_return;
+    try {
+        auto select = player->selectSubtitle(*target);
+        co_await select;
+    } catch (const std::exception &) {
+    }
+}
+
+// ---- subtitle delay, filters and look ----
+
+QCoro::Task<void> PlayerController::_setSubDelay(double seconds)
+{
+    QPointer<PlayerController> self(this);
+    auto apply = _applySubDelay(seconds);
+    co_await apply;
+    if (self && _arguments.contentId)
+        SubtitleDelayMemory::save(*_arguments.contentId, seconds);
+}
+
+QCoro::Task<void> PlayerController::_applySubDelay(double seconds)
+{
+    _subDelay = seconds;
+    rebuild();
+    co_await setQuietly(_player, QStringLiteral("sub-delay"), QString::number(seconds, 'f', 1));
+}
+
+void PlayerController::_setDialogueOnly(bool on)
+{
+    _dialogueOnly = on;
+    rebuild();
+    _applyDialogueOnly();
+    SubtitleDialoguePrefs::save(on);
+}
+
+QCoro::Task<void> PlayerController::_applyDialogueOnly()
+{
+    co_await setQuietly(_player, QStringLiteral("sub-filter-sdh"), _dialogueOnly ? QStringLiteral("yes") : QStringLiteral("no"));
+}
+
+QCoro::Task<void> PlayerController::_applySubCodepage()
+{
+    co_await setQuietly(_player, QStringLiteral("sub-codepage"), subCodepageProperty(_subCodepage));
+}
+
+void PlayerController::_setSubStyle(const SubtitleStyle &style)
+{
+    const bool lifted = style.lift != _subStyle.lift;
+    _subStyle = style;
+    if (lifted)
+        _subsMarginMs = 100;
+    rebuild();
+}
+
+QColor PlayerController::subColor() const
+{
+    return QColor::fromRgba(_subStyle.color);
+}
+
+QRectF PlayerController::subsPaddingRect() const
+{
+    const double bottom = _bottomInset + (_chromeVisible ? 116.0 : 18.0) + _subStyle.lift;
+    return QRectF(24, 0, 24, bottom);
+}
+
+void PlayerController::setBottomInset(double inset)
+{
+    if (inset == _bottomInset)
+        return;
+    _bottomInset = inset;
+    rebuild();
+}
+
+// ---- the track list ----
+
+void PlayerController::_onTrackList()
+{
+    if (!_player)
+        return;
+    QStringList codes;
+    for (const AudioChoice &c : _audioChoices())
+        codes.append(c.code);
+    if (const QString signature = codes.join(QLatin1Char(',')); signature != _audioSignature) {
+        _audioSignature = signature;
+        rebuild();
+    }
+    if (_player->tracks().isEmpty())
+        return;
+    if (std::exchange(_audioAfterOpen, false))
+        _selectPreferredAudio();
+    if (std::exchange(_subtitleAfterOpen, false))
+        _reselectSubtitle();
+    if (std::exchange(_firstPlaybackPending, false) && _subsWarmed)
+        _firstPlayback();
+}
+
+// ---- library subtitles ----
+
+QCoro::Task<void> PlayerController::_firstPlayback()
+{
+    // The library track goes in after the preferred track is prepared, so that preparing it
+    // cannot take the engine's selection away from the added one.
+    QPointer<PlayerController> self(this);
+    auto warm = _warmSubtitles();
+    co_await warm;
+    if (!self)
+        co_return;
+    auto library = _maybeAddCatalogueSub();
+    co_await library;
+}
+
+QCoro::Task<void> PlayerController::_maybeAddCatalogueSub()
+{
+    QPointer<PlayerController> self(this);
+    if (!_arguments.contentId || !_player)
+        co_return;
+    const qint64 contentId = *_arguments.contentId;
+    QStringList embedded;
+    for (const PlayerTrack &t : _player->subtitleTracks())
+        if (!t.isPseudo() && !isPictureSubtitle(t))
+            embedded.append(t.language);
+    const int run = ++_catalogueSubRun;
+    std::optional<int> season;
+    std::optional<int> episode;
+    if (_arguments.series) {
+        const auto current = _episode();
+        const auto parsed = current ? parseEpisodeLabel(current->label) : std::nullopt;
+        if (!parsed)
+            co_return;
+        episode = parsed->first;
+        season = parsed->second;
+    } else if (_localRun) {
+        const auto current = _localRun->current();
+        const auto parsed = current ? parseEpisodeLabel(current->label) : std::nullopt;
+        if (!parsed)
+            co_return;
+        episode = parsed->first;
+        season = parsed->second;
+    }
+    auto fetch = fetchCatalogueSubTracks(contentId, episode, season, _services.client ? *_services.client : api());
+    const QList<CatalogueSubTrack> tracks = co_await fetch;
+    if (!self || run != _catalogueSubRun)
+        co_return;
+    _catalogueSubs = tracks;
+    rebuild();
+    if (tracks.isEmpty())
+        co_return;
+    const QList<CatalogueSubTrack> fitting =
+        catalogueSubsThatFit(tracks, std::chrono::milliseconds(qint64(_player ? _player->duration() * 1000 : 0)));
+    auto choiceLoad = CatalogueSubChoice::load(contentId);
+    const std::optional<QString> remembered = co_await choiceLoad;
+    if (!self || run != _catalogueSubRun)
+        co_return;
+    std::optional<CatalogueSubTrack> chosen;
+    if (remembered)
+        for (const CatalogueSubTrack &t : fitting)
+            if (sameCatalogueLanguage(t.language, *remembered)) {
+                chosen = t;
+                break;
+            }
+    if (!chosen) {
+        QStringList languages;
+        for (const CatalogueSubTrack &t : fitting)
+            languages.append(t.language);
+        const int c = pickByLanguage(languages, _subtitleLanguages);
+        if (c >= 0
+            && bestLanguageRank({languages[c]}, _subtitleLanguages) < bestLanguageRank(embedded, _subtitleLanguages))
+            chosen = fitting[c];
+    }
+    if (!chosen) {
+        if (!embedded.isEmpty())
+            co_return;
+        chosen = pickCatalogueSub(fitting);
+    }
+    if (!chosen)
+        co_return;
+    auto textFetch = fetchCatalogueSubVtt(contentId, chosen->key, _services.client ? *_services.client : api());
+    const std::optional<QString> text = co_await textFetch;
+    if (!self || run != _catalogueSubRun || !text)
+        co_return;
+    PlayerTrack track{*text, chosen->label, chosen->language};
+    track.data = true;
+    auto add = _addSubtitle(track);
+    co_await add;
+}
+
+QCoro::Task<std::optional<QString>> PlayerController::_pickCatalogueSub(CatalogueSubTrack track)
+{
+    QPointer<PlayerController> self(this);
+    if (!_arguments.contentId)
+        co_return QString::fromLatin1(kNoLibraryId);
+    const qint64 contentId = *_arguments.contentId;
+    auto fetch = fetchCatalogueSubVtt(contentId, track.key, _services.client ? *_services.client : api());
+    const std::optional<QString> text = co_await fetch;
+    if (!text)
+        co_return QString::fromLatin1(kLibraryFetch);
+    if (!self)
+        co_return std::nullopt;
+    PlayerTrack added{*text, track.label, track.language};
+    added.data = true;
+    auto add = _addSubtitle(added);
+    const std::optional<QString> result = co_await add;
+    if (!result) {
+        auto save = CatalogueSubChoice::save(contentId, track.language);
+        co_await save;
+    }
+    co_return result;
+}
+
+// ---- the tracks panel ----
+
+namespace {
+
+QString signedSeconds(double seconds)
+{
+    const QString number = QString::number(seconds, 'f', seconds == std::round(seconds * 10) / 10 ? 1 : 2);
+    return (seconds > 0 ? QStringLiteral("+") : QString()) + number + QStringLiteral(" s");
+}
+
+QVariantMap row(const QString &label, bool selected, bool enabled, const QVariant &key)
+{
+    return {{QStringLiteral("label"), label},
+            {QStringLiteral("selected"), selected},
+            {QStringLiteral("enabled"), enabled},
+            {QStringLiteral("key"), key}};
+}
+
+QString trackLabel(const PlayerTrack &t)
+{
+    if (t.id == QLatin1String("no"))
+        return QStringLiteral("Off");
+    const QString name = languageName(t.language).value_or(QString());
+    if (!t.title.isEmpty() && !name.isEmpty() && t.title != name)
+        return name + QStringLiteral(" · ") + t.title;
+    if (!t.title.isEmpty())
+        return t.title;
+    return name.isEmpty() ? QStringLiteral("Track ") + t.id : name;
+}
+
+} // namespace
+
+QString PlayerController::audioDelayText() const
+{
+    return signedSeconds(_audioDelay);
+}
+
+QString PlayerController::subDelayText() const
+{
+    return signedSeconds(_subDelay);
+}
+
+void PlayerController::pickTracks()
+{
+    _tracksError.clear();
+    rebuild();
+    emit panelRequested(QStringLiteral("tracks"));
+}
+
+QVariantList PlayerController::audioRows() const
+{
+    QVariantList out;
+    const auto inForce = _audioLanguageInForce();
+    const QList<AudioChoice> choices = _audioChoices();
+    for (qsizetype i = 0; i < choices.size(); ++i)
+        out.append(row(choices[i].label, inForce == choices[i].code, true, int(i)));
+    return out;
+}
+
+QVariantList PlayerController::subtitleRows() const
+{
+    QVariantList out;
+    if (!_player)
+        return out;
+    const PlayerTrack &current = _player->currentSubtitle();
+    for (const PlayerTrack &t : _player->subtitleTracks()) {
+        if (t.id == QLatin1String("auto"))
+            continue;
+        const bool selected = t.id == QLatin1String("no") ? !_subsVisible : _subsVisible && subtitleRowSelected(t, current);
+        out.append(row(trackLabel(t), selected, !isPictureSubtitle(t), t.id));
+    }
+    return out;
+}
+
+QVariantList PlayerController::libraryRows() const
+{
+    QVariantList out;
+    for (qsizetype i = 0; i < _catalogueSubs.size(); ++i) {
+        const CatalogueSubTrack &t = _catalogueSubs[i];
+        const bool selected = _subsVisible && _subtitle && _subtitle->data && _subtitle->title == t.label
+                              && _subtitle->language == t.language;
+        out.append(row(catalogueSubName(t.language), selected, true, int(i)));
+    }
+    return out;
+}
+
+QVariantList PlayerController::boostRows() const
+{
+    QVariantList out;
+    const double level = _player ? audioBoostFor(_player).level() : 100;
+    for (const int percent : {100, 125, 150, 200})
+        out.append(row(QString::number(percent) + QLatin1Char('%'), level == percent, true, percent));
+    return out;
+}
+
+void PlayerController::pickAudioRow(int index)
+{
+    const QList<AudioChoice> choices = _audioChoices();
+    if (index < 0 || index >= choices.size())
+        return;
+    _pickAudioLanguage(choices[index]);
+    emit tracksPanelDone();
+}
+
+void PlayerController::pickSubtitleRow(const QString &id)
+{
+    if (!_player)
+        return;
+    for (const PlayerTrack &t : _player->subtitleTracks())
+        if (t.id == id && !isPictureSubtitle(t)) {
+            _applyTrackPick(std::nullopt, t);
+            emit tracksPanelDone();
+            return;
+        }
+}
+
+void PlayerController::pickLibraryRow(int index)
+{
+    if (index < 0 || index >= _catalogueSubs.size())
+        return;
+    [](QPointer<PlayerController> self, CatalogueSubTrack track) -> QCoro::Task<void> {
+        auto pick = self->_pickCatalogueSub(track);
+        const std::optional<QString> error = co_await pick;
+        if (!self)
+            co_return;
+        self->_tracksError = error.value_or(QString());
+        self->rebuild();
+        if (!error)
+            emit self->tracksPanelDone();
+    }(QPointer<PlayerController>(this), _catalogueSubs[index]);
+}
+
+void PlayerController::addSubtitleFile()
+{
+    [](QPointer<PlayerController> self) -> QCoro::Task<void> {
+        std::optional<QString> path;
+        try {
+            auto pick = QuickFilePicker::instance().pickFile(
+                PickRequest{QStringLiteral("Add subtitles"), {QStringLiteral("Subtitles (*.srt *.vtt *.ass *.ssa *.sub)")}, {}});
+            path = co_await pick;
+        } catch (const std::exception &) {
+            // A chooser already open answers that one.
+        }
+        if (!self || !path)
+            co_return;
+        PlayerTrack track{QUrl::fromLocalFile(*path).toString(), QFileInfo(*path).completeBaseName()};
+        track.uri = true;
+        auto add = self->_addSubtitle(track);
+        const std::optional<QString> error = co_await add;
+        if (!self)
+            co_return;
+        self->_tracksError = error.value_or(QString());
+        self->rebuild();
+        if (!error)
+            emit self->tracksPanelDone();
+    }(QPointer<PlayerController>(this));
+}
+
+void PlayerController::stepAudioDelay(double step)
+{
+    _setAudioDelay(std::round((_audioDelay + step) * 1000) / 1000);
+}
+
+void PlayerController::stepSubDelay(double step)
+{
+    _setSubDelay(std::clamp(std::round((_subDelay + step) * 10) / 10, -10.0, 10.0));
+}
+
+void PlayerController::stepSubSize(double step)
+{
+    const SubtitleStyle style = _subStyle.copyWith(std::clamp(_subStyle.fontSize + step, 16.0, 52.0));
+    _setSubStyle(style);
+    SubtitleStylePrefs::save(style);
+}
+
+void PlayerController::setBoost(double percent)
+{
+    if (!_player)
+        return;
+    [](QPointer<PlayerController> self, QPointer<MpvPlayer> player, double percent) -> QCoro::Task<void> {
+        bool failed = false;
+        try {
+            auto set = audioBoostFor(player).set(percent);
+            co_await set;
+        } catch (const std::exception &) {
+            failed = true;
+        }
+        if (!self)
+            co_return;
+        self->_tracksError = failed ? QStringLiteral("Boost could not be applied. Normal volume still works.") : QString();
+        self->rebuild();
+    }(QPointer<PlayerController>(this), QPointer<MpvPlayer>(_player), percent);
+}
