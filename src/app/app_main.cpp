@@ -37,6 +37,11 @@ int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks)
     qSetMessagePattern(QString::fromLatin1(kLogMessagePattern));
     // Effects and the video item need a GL scene graph; it must be chosen before any window.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+#ifdef QUINTARO_WEB_ENGINE
+    // The trailer's web view draws through contexts shared with the windows' (all the web
+    // engine's own set-up does here); the engine itself starts only when a trailer plays.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#endif
 
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));

@@ -7,6 +7,8 @@
 #include <QLibraryInfo>
 #include <QPointer>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr char kMissingRuntime[] =
@@ -21,6 +23,16 @@ bool webEngineQmlModuleInstalled()
         if (QFileInfo::exists(root + QStringLiteral("/QtWebEngine/qmldir")))
             return true;
     return false;
+}
+
+// Chromium will not start its sandbox for root, and its failure ends the whole process: a root
+// run gets the web view only when the sandbox was switched off on purpose.
+bool sandboxAllowsThisUser()
+{
+    if (::geteuid() != 0)
+        return true;
+    return qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0
+           || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox"));
 }
 
 } // namespace
@@ -69,6 +81,14 @@ QCoro::Task<bool> WebView2::probe()
 
 QCoro::Task<std::optional<QString>> WebView2::runtimeVersion()
 {
+#ifndef QUINTARO_WEB_ENGINE
+    // A build without the web view has nothing to show a trailer in.
+    co_return std::nullopt;
+#endif
+    if (!sandboxAllowsThisUser()) {
+        qWarning("the trailer's web view is off: running as root needs QTWEBENGINE_DISABLE_SANDBOX=1");
+        co_return std::nullopt;
+    }
     if (!webEngineQmlModuleInstalled())
         co_return std::nullopt;
     // The module is there: its core library knows the Chromium version it carries.

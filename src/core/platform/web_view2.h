@@ -31,7 +31,8 @@ public:
     // The answer when this run already has one.
     std::optional<bool> known() const { return m_answer; }
 
-    // The real probe: none when the QtWebEngine QML module is not installed, otherwise the
+    // The real probe: none in a build without the web view, for root while Chromium's sandbox is
+    // on (it cannot start there), and when the QtWebEngine QML module is not installed; otherwise the
     // Chromium version that its core library reports.
     static QCoro::Task<std::optional<QString>> runtimeVersion();
 

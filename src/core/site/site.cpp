@@ -64,6 +64,17 @@ QString tvMazeOrigin()
     return origin;
 }
 
+QString youTubeOrigin()
+{
+    static const QString origin = overriddenOrigin(QUINTARO_YOUTUBE_ORIGIN, "QUINTARO_YOUTUBE_ORIGIN");
+    return origin;
+}
+
+QStringList youTubeMediaHosts()
+{
+    return QString::fromLatin1(QUINTARO_YOUTUBE_MEDIA_HOSTS).split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
 QString tvMazeImageOrigin()
 {
     static const QString origin = overriddenOrigin(QUINTARO_TVMAZE_IMAGE_ORIGIN, "QUINTARO_TVMAZE_IMAGE_ORIGIN");

@@ -19,6 +19,13 @@ QString episodeGuideOrigin();
 QString tvMazeOrigin();
 QString tvMazeImageOrigin();
 
+// YouTube's web origin (QUINTARO_YOUTUBE_ORIGIN, overridden the same way): the hero's trailer
+// embeds its player from here and "Trailer on YouTube" opens its watch page.
+QString youTubeOrigin();
+// The hosts the embedded YouTube player loads its scripts, pictures and media from; a host
+// matches itself and its subdomains.
+QStringList youTubeMediaHosts();
+
 // The service's site domains: the main one first, then the alternatives.
 QStringList siteDomains();
 

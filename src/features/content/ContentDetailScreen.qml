@@ -36,11 +36,28 @@ Item {
     Component {
         id: media
         Item {
-            DetailBackdrop {
-                objectName: "heroBackdrop"
+            // Keyed by the video, else the title: a different trailer gets a fresh hero.
+            Loader {
+                id: heroLoader
                 anchors.fill: parent
-                visible: controller.hasDetail || root.backdropUrl.length > 0
-                url: controller.backdropUrl
+                readonly property string key: controller.youTubeId.length > 0 ? controller.youTubeId
+                                                                              : "title:" + root.contentId
+                onKeyChanged: {
+                    active = false
+                    active = true
+                }
+                sourceComponent: Component {
+                    DetailHero {
+                        objectName: "detailHero"
+                        youTubeId: controller.youTubeId
+                        DetailBackdrop {
+                            objectName: "heroBackdrop"
+                            anchors.fill: parent
+                            visible: controller.hasDetail || root.backdropUrl.length > 0
+                            url: controller.backdropUrl
+                        }
+                    }
+                }
             }
             HeroSkeleton {
                 anchors.fill: parent

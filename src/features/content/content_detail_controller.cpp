@@ -110,6 +110,11 @@ QString ContentDetailController::backdropUrl() const
     return m_detail ? m_detail->backdropUrl() : m_backdropHint;
 }
 
+QString ContentDetailController::youTubeId() const
+{
+    return m_detail ? m_detail->youTubeId().value_or(QString()) : QString();
+}
+
 QString ContentDetailController::trailerUrl() const
 {
     return m_detail ? m_detail->trailerUrl.value_or(QString()) : QString();

@@ -35,6 +35,8 @@ class ContentDetailController : public QObject
     Q_PROPERTY(QString plot READ plot NOTIFY detailChanged)
     Q_PROPERTY(QString backdropUrl READ backdropUrl NOTIFY detailChanged)
     Q_PROPERTY(QString trailerUrl READ trailerUrl NOTIFY detailChanged)
+    // The YouTube video the trailer link names; empty when none.
+    Q_PROPERTY(QString youTubeId READ youTubeId NOTIFY detailChanged)
     Q_PROPERTY(bool isSeries READ isSeries NOTIFY detailChanged)
     Q_PROPERTY(QString contentType READ contentType NOTIFY detailChanged)
     Q_PROPERTY(int seasonCount READ seasonCount NOTIFY detailChanged)
@@ -89,6 +91,7 @@ public:
     QString plot() const;
     QString backdropUrl() const;
     QString trailerUrl() const;
+    QString youTubeId() const;
     bool isSeries() const;
     QString contentType() const;
     int seasonCount() const;
