@@ -24,6 +24,7 @@ struct ShippedFamily {
 // "Fraunces" draws the wordmark only: one weight, upright and italic.
 constexpr ShippedFamily kFamilies[] = {{"Lufga", "Lufga-"},
                                        {"GeistMono", "GeistMono-"},
+                                       {"JetBrainsMono", "JetBrainsMono-"},
                                        {"Urbanist", "Urbanist-"},
                                        {"Fraunces", "Fraunces-"}};
 
