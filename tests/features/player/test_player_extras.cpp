@@ -95,6 +95,11 @@ class TestPlayerExtras : public QObject
                                 PlayerRequest{.options = {option}}));
         QTRY_VERIFY(controller());
         QTRY_VERIFY_WITH_TIMEOUT(controller()->ready() && player()->playing() && player()->duration() > 0, 15000);
+        // The player opens in full screen over a page transition: clicks wait for both to end.
+        QTRY_VERIFY(MacWindow::instance().isFullscreen());
+        QTRY_VERIFY(controller()->fullscreen());
+        QVERIFY(QTest::qWaitForWindowExposed(scene.window));
+        QTRY_VERIFY(!scene.root()->stack()->property("busy").toBool());
     }
     // Shows the on-video controls and clicks one of their buttons.
     void clickControl(const char *name)
@@ -349,8 +354,6 @@ private slots:
         QFETCH(int, width);
         QVERIFY(scene.resize(width));
         openPlaying();
-        // A full-screen window takes the first move as its own; the controls then take the click.
-        QTest::qWaitForWindowExposed(scene.window);
         clickControl("playerSleep");
         QQuickItem *panel = settledPanel();
         QVERIFY(panel);
@@ -392,7 +395,6 @@ private slots:
     void offDisarms()
     {
         openPlaying();
-        QTest::qWaitForWindowExposed(scene.window);
         controller()->armSleep(int(SleepTimerChoice::minutes15));
         clickControl("playerSleep");
         QVERIFY(settledPanel());
@@ -412,7 +414,6 @@ private slots:
     void pictureInPicture()
     {
         openPlaying();
-        QTest::qWaitForWindowExposed(scene.window);
         QList<std::pair<QString, QVariant>> sent;
         MacWindow::instance().setCommandTap(
             [&sent](const QString &method, const QVariant &argument) { sent.append({method, argument}); });
@@ -535,7 +536,6 @@ private slots:
     void closeFromPictureInPicture()
     {
         openPlaying();
-        QTest::qWaitForWindowExposed(scene.window);
         controller()->enterPip();
         QTRY_VERIFY(controller()->inPip());
         QTRY_VERIFY(scene.find(QStringLiteral("pipClose")));
