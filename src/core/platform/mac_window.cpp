@@ -171,12 +171,16 @@ void MacWindow::exitPip()
 
 void MacWindow::dragMove()
 {
+    if (m_commandTap)
+        m_commandTap(QStringLiteral("dragMove"), {});
     if (m_window)
         m_window->startSystemMove();
 }
 
 void MacWindow::dragResize(const QString &edge)
 {
+    if (m_commandTap)
+        m_commandTap(QStringLiteral("dragResize"), edge);
     const auto edges = edgeNamed(edge);
     if (m_window && edges)
         m_window->startSystemResize(*edges);

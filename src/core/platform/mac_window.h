@@ -63,6 +63,9 @@ public:
     // "bottom", "topLeft", "topRight", "bottomLeft", "bottomRight" (anything else does nothing).
     Q_INVOKABLE void dragMove();
     Q_INVOKABLE void dragResize(const QString &edge);
+    // Tests watch the move and resize commands here: ("dragMove", none) or ("dragResize", edge).
+    using CommandTap = std::function<void(const QString &method, const QVariant &argument)>;
+    void setCommandTap(CommandTap tap) { m_commandTap = std::move(tap); }
     // Brings the window to the front (also out of the task bar when minimised).
     Q_INVOKABLE void activate();
 
@@ -119,6 +122,7 @@ private:
     QMetaObject::Connection m_playerDestroyed;
 
     std::vector<Listener> m_listeners;
+    CommandTap m_commandTap;
     Handle m_nextHandle = 1;
 
     struct Pip {

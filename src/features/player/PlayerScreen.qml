@@ -203,11 +203,16 @@ Rectangle {
         }
     }
 
-    PipControls {
-        objectName: "playerPipControls"
+    // The picture-in-picture controls exist only while the window is in that mode.
+    Loader {
         anchors.fill: parent
-        visible: root.controller !== null && root.controller.inPip
-        controller: root.controller
+        active: root.controller !== null && root.controller.inPip
+        sourceComponent: PipControls {
+            objectName: "playerPipControls"
+            controller: root.controller
+            onCloseRequested: { root.controller.exitPip(); root.controller.closePlayer() }
+            onRestoreRequested: root.controller.exitPip()
+        }
     }
 
     // The player's keys: everything passes while the controls are unlocked; while they are

@@ -73,6 +73,8 @@ class PlayerController : public QObject
     Q_PROPERTY(bool dialogueOnly READ dialogueOnly NOTIFY viewChanged)
     Q_PROPERTY(QString audioDelayText READ audioDelayText NOTIFY viewChanged)
     Q_PROPERTY(QString subDelayText READ subDelayText NOTIFY viewChanged)
+    // The picture-in-picture window's title; "" for a film.
+    Q_PROPERTY(QString pipTitle READ pipTitle NOTIFY viewChanged)
 
 public:
     PlayerController(PlayerArguments arguments, PlayerServices services, QObject *parent = nullptr);
@@ -215,6 +217,7 @@ public:
     Q_INVOKABLE void toggleFullscreen();
     Q_INVOKABLE void enterPip();
     Q_INVOKABLE void exitPip();
+    QString pipTitle() const;
     Q_INVOKABLE void onChromeChanged(bool visible);
     // A seek of the on-screen controls that went through.
     Q_INVOKABLE void noteControlsSeek(double target) { _onControlsSeek(target); }

@@ -1,6 +1,10 @@
 #include "features/player/sleep_timer.h"
 
+#include "core/utils/clock.h"
+
 #include <QVariantMap>
+
+#include <algorithm>
 
 std::optional<std::chrono::milliseconds> sleepTimerDuration(SleepTimerChoice choice)
 {
@@ -27,16 +31,33 @@ std::optional<std::chrono::milliseconds> sleepTimerRemaining(const std::optional
     return std::chrono::milliseconds(*armed->deadlineMs - nowMs);
 }
 
+std::optional<std::chrono::milliseconds> sleepTimerRemaining(const std::optional<ArmedSleepTimer> &armed,
+                                                             const Clock &clock)
+{
+    return sleepTimerRemaining(armed, clock.monotonicMs());
+}
+
+QString formatSleepRemaining(std::chrono::milliseconds remaining)
+{
+    const qint64 seconds = std::max<qint64>(0, remaining.count() / 1000);
+    if (seconds >= 60)
+        return QString::number(seconds / 60) + u'm';
+    return QString::number(seconds) + u's';
+}
+
 QString sleepTimerSubtitle(std::optional<std::chrono::milliseconds> remaining)
 {
     if (!remaining)
         return {};
-    const qint64 seconds = (remaining->count() + 999) / 1000;
-    return QStringLiteral("%1:%2 LEFT").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return formatSleepRemaining(*remaining) + QStringLiteral(" LEFT");
 }
 
 QVariantList sleepTimerRows(const std::optional<ArmedSleepTimer> &armed, bool isSeries)
 {
+    using namespace std::chrono;
+    const auto minutesRow = [](SleepTimerChoice choice) {
+        return QString::number(duration_cast<minutes>(*sleepTimerDuration(choice)).count()) + QStringLiteral(" minutes");
+    };
     const auto row = [&](int choice, const QString &label) {
         const bool selected = choice >= 0 && armed && int(armed->choice) == choice;
         return QVariantMap{{QStringLiteral("choice"), choice},
@@ -46,10 +67,10 @@ QVariantList sleepTimerRows(const std::optional<ArmedSleepTimer> &armed, bool is
     QVariantList rows{
         row(int(SleepTimerChoice::endOfItem),
             isSeries ? QStringLiteral("End of this episode") : QStringLiteral("End of this film")),
-        row(int(SleepTimerChoice::minutes15), QStringLiteral("15 minutes")),
-        row(int(SleepTimerChoice::minutes30), QStringLiteral("30 minutes")),
-        row(int(SleepTimerChoice::minutes45), QStringLiteral("45 minutes")),
-        row(int(SleepTimerChoice::minutes60), QStringLiteral("60 minutes")),
+        row(int(SleepTimerChoice::minutes15), minutesRow(SleepTimerChoice::minutes15)),
+        row(int(SleepTimerChoice::minutes30), minutesRow(SleepTimerChoice::minutes30)),
+        row(int(SleepTimerChoice::minutes45), minutesRow(SleepTimerChoice::minutes45)),
+        row(int(SleepTimerChoice::minutes60), minutesRow(SleepTimerChoice::minutes60)),
     };
     if (armed)
         rows.append(row(-1, QStringLiteral("Off")));

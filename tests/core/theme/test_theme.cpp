@@ -61,6 +61,7 @@ private slots:
         QTest::newRow("Lufga 600") << "Lufga" << 600;
         QTest::newRow("Lufga 300") << "Lufga" << 300;
         QTest::newRow("GeistMono 500") << "GeistMono" << 500;
+        QTest::newRow("JetBrainsMono 400") << "JetBrainsMono" << 400;
         QTest::newRow("Urbanist 400") << "Urbanist" << 400;
     }
     void fontsAreThereUnderTheirNames()

@@ -291,7 +291,7 @@ private slots:
         controller()->pickSleepTimer();
         QTRY_VERIFY(scene.find(QStringLiteral("sleepTimerPanel")));
         QVERIFY(scene.find(QStringLiteral("sleepRow_Off")));
-        QCOMPARE(controller()->sleepSubtitle(), QStringLiteral("14:00 LEFT"));
+        QCOMPARE(controller()->sleepSubtitle(), QStringLiteral("14m LEFT"));
         scene.frame(QStringLiteral("player_sleep_panel_%1").arg(width));
         scene.key(Qt::Key_Escape);
         QTRY_VERIFY(!scene.find(QStringLiteral("sleepTimerPanel")));
