@@ -1272,7 +1272,9 @@ void PlayerController::_sleepFired()
     _cancel(_sleepTimer);
     const auto choice = _armedSleep ? std::optional(_armedSleep->choice) : std::nullopt;
     _armedSleep.reset();
-    const bool playing = _player->playing();
+    // At the end of the item the engine still reports playing while the sound output drains;
+    // it pauses on its own after that, and nothing more plays.
+    const bool playing = _player->playing() && !_player->completed();
     if (playing)
         togglePlayPause();
     rebuild();

@@ -73,6 +73,10 @@ class TestPlayerTracks : public QObject
     std::unique_ptr<ManualScheduler> scheduler;
     TestClock controlsClock;
     ManualScheduler controlsScheduler{controlsClock};
+    // The health checks (stall, picture, A/V sync) stay still here: on real timers a loaded
+    // machine's drift would nudge the audio delay and reseek under the tests.
+    TestClock healthClock;
+    ManualScheduler healthScheduler{healthClock};
     AppStateSource appStates;
     PipChannel pip;
     ShellScene scene;
@@ -110,12 +114,14 @@ class TestPlayerTracks : public QObject
                                      && player()->audioTracks().size() > 2,
                                  30000);
     }
-    // Holds the picture at a time, so the cue of that time is the one decoded.
+    // Holds the picture at a time, so the cue of that time is the one decoded. The seek is an
+    // exact one: the screen streams with keyframe seeks (the clip's keyframes are 2 s apart).
     void holdAt(double seconds)
     {
         QVERIFY(QCoro::waitFor(PlayerLifetime::runSafely([p = player()] { return p->pause(); })));
         QTRY_VERIFY(!player()->playing());
-        controller()->seekTo(seconds);
+        QCoro::waitFor(player()->command(
+            {QStringLiteral("seek"), QString::number(seconds, 'f', 3), QStringLiteral("absolute+exact")}));
         QTRY_VERIFY_WITH_TIMEOUT(std::abs(player()->position() - seconds) < 0.6, 10000);
     }
     // Back to the start while playing.
@@ -164,9 +170,11 @@ private slots:
         option.resolutionLabel = c.resolution;
         // The copy's audio as the catalogue lists it.
         option.languages = {QStringLiteral("eng"), QStringLiteral("hin")};
-        PlayerServices::replace(PlayerServices{streams.get(), scheduler.get(), &rig->continueWatching, &appStates,
-                                               &MacWindow::instance(), &pip, nullptr, nullptr,
-                                               &controlsScheduler, &rig->client});
+        PlayerServices services{streams.get(), scheduler.get(), &rig->continueWatching, &appStates,
+                                &MacWindow::instance(), &pip, nullptr, nullptr,
+                                &controlsScheduler, &rig->client};
+        services.healthScheduler = &healthScheduler;
+        PlayerServices::replace(services);
     }
     void cleanupTestCase() { PlayerServices::replace(std::nullopt); }
 
@@ -300,6 +308,8 @@ private slots:
         holdAt(2.0);
         QCOMPARE(QCoro::waitFor(controller()->_addSubtitle(fileTrack(path, QStringLiteral("Markup")))),
                  std::optional<QString>());
+        // A paused engine decodes a cue that began before the add only on the next seek.
+        holdAt(2.0);
         QTRY_VERIFY_WITH_TIMEOUT(shownSubtitle().contains(QLatin1String("green")), 10000);
         QCOMPARE(subtitleText()->property("textFormat").toInt(), int(Qt::PlainText));
         QTest::qWait(300);
@@ -402,6 +412,8 @@ private slots:
         QTest::addColumn<QString>("added"); // empty: nothing
         QTest::newRow("a remembered ara-2 over ara") << "tracks_two_audio.mkv" << "eng" << "ara-2" << "Library ara-2";
         QTest::newRow("remembered en finds en") << "tracks_two_audio.mkv" << "eng" << "eng" << "Library en";
+        QTest::newRow("Arabic preferred over embedded English") << "tracks_one_audio.mkv" << "ara,eng" << ""
+                                                                << "Library ara";
         QTest::newRow("not over embedded Arabic") << "tracks_two_audio.mkv" << "ara,eng" << "" << "";
     }
     void theLibraryRule()
