@@ -14,7 +14,8 @@
 //   POST /__control/stream/settings  {"lifetimeMs"?: n, "nowMs"?: n or null, "media"?: name or null}: the
 //                                    life of new leases and renewals; a fixed clock for leases (null: the
 //                                    real one again); the media file every claim hands out (null: the
-//                                    file's own test video)
+//                                    file's own test video); "mediaByFile"?: {"channelId:messageId":
+//                                    name}: the media file of those files' claims, before "media"
 //   POST /__control/stream/advance   {"ms": n}: moves the lease clock (fixing it first if it runs)
 //   GET  /__control/stream/leases    {"leases": [...], "closes": [{"lease", "messageId", "reason"}]}, in
 //                                    the order they came; no tokens
@@ -68,6 +69,7 @@ struct StreamArea {
     std::optional<std::int64_t> fixedNowMs;
     std::int64_t lifetimeMs = kDefaultLifetimeMs;
     std::optional<std::string> media;
+    std::map<std::string, std::string> mediaByFile; // "channelId:messageId" -> media file
     // Telegram links of the test accounts.
     std::map<std::string, bool> linked = {{"u-cleo", true}};
 
@@ -152,6 +154,19 @@ std::string issueUrl(StreamArea &area, const StreamArea::Lease &lease, const std
     const std::string secret = randomHex(16);
     area.urls[secret] = {lease.id, lease.expiresAtMs, media};
     return origin + "/stream/" + secret + "/" + media;
+}
+
+// The media file a claim of this file hands out.
+std::string mediaOf(const StreamArea &area, std::int64_t channelId, std::int64_t messageId, const std::string &own)
+{
+    const auto set = area.mediaByFile.find(std::to_string(channelId) + ":" + std::to_string(messageId));
+    return set != area.mediaByFile.end() ? set->second : area.media.value_or(own);
+}
+
+bool isMediaName(const Json &value)
+{
+    return value.is_string() && !value.get<std::string>().empty()
+        && value.get<std::string>().find_first_of("/\\") == std::string::npos;
 }
 
 bool isWhole(const Json &body, const char *key)
@@ -239,7 +254,7 @@ void addRoutes(Routes &routes, State &state)
         lease.title = (*body)["title"].template get<std::string>();
         lease.expiresAtMs = area.nowMs() + area.lifetimeMs;
         area.leases.push_back(lease);
-        const std::string media = area.media.value_or(file->media);
+        const std::string media = mediaOf(area, channelId, messageId, file->media);
         const auto fault = takeStreamFault(state, lease.id, media, true);
         const std::string url =
             issueUrl(area, lease, media, fault ? faultyOrigin(*fault) : catalogue::imageOrigin(request, tls));
@@ -265,7 +280,8 @@ void addRoutes(Routes &routes, State &state)
         const auto file = streams::fileFor(lease->channelId, lease->messageId);
         lease->expiresAtMs = area.nowMs() + area.lifetimeMs;
         ++lease->renewals;
-        const std::string media = area.media.value_or(file ? file->media : "sample.mp4");
+        const std::string media =
+            mediaOf(area, lease->channelId, lease->messageId, file ? file->media : "sample.mp4");
         const auto fault = takeStreamFault(state, lease->id, media, true);
         const std::string url =
             issueUrl(area, *lease, media, fault ? faultyOrigin(*fault) : catalogue::imageOrigin(request, tls));
@@ -334,6 +350,14 @@ void addRoutes(Routes &routes, State &state)
             && (!(*body)["media"].is_string() || (*body)["media"].template get<std::string>().empty()
                 || (*body)["media"].template get<std::string>().find_first_of("/\\") != std::string::npos))
             return sendError(response, 400, "media must be the name of a media file");
+        if (body->contains("mediaByFile")) {
+            const Json &byFile = (*body)["mediaByFile"];
+            bool good = byFile.is_object();
+            for (auto it = byFile.begin(); good && it != byFile.end(); ++it)
+                good = isMediaName(it.value());
+            if (!good)
+                return sendError(response, 400, "mediaByFile must map file keys to media file names");
+        }
         auto guard = state.lock();
         auto &area = state.data<StreamArea>();
         if (body->contains("lifetimeMs"))
@@ -342,6 +366,9 @@ void addRoutes(Routes &routes, State &state)
             const Json &media = (*body)["media"];
             area.media = media.is_null() ? std::nullopt : std::optional(media.template get<std::string>());
         }
+        if (body->contains("mediaByFile"))
+            for (auto it = (*body)["mediaByFile"].begin(); it != (*body)["mediaByFile"].end(); ++it)
+                area.mediaByFile[it.key()] = it.value().template get<std::string>();
         if (body->contains("nowMs")) {
             const Json &now = (*body)["nowMs"];
             area.fixedNowMs = now.is_null() ? std::nullopt : std::optional(now.template get<std::int64_t>());

@@ -36,6 +36,8 @@ Rectangle {
                 panels.open(sleepPanel, 210)
             else if (panel === "tracks")
                 panels.openTracks(tracksPanel, root.controller)
+            else if (panel === "quality")
+                panels.open(qualityPanel, 440)
             else if (panel === "keys")
                 keyTimer.restart()
         }
@@ -200,6 +202,7 @@ Rectangle {
             onSpeedRequested: panels.open(speedPanel, 210)
             onSleepRequested: root.controller.pickSleepTimer()
             onTracksRequested: root.controller.pickTracks()
+            onQualityRequested: root.controller.pickQuality()
         }
     }
 
@@ -257,6 +260,14 @@ Rectangle {
     Component {
         id: tracksPanel
         TracksPanel {}
+    }
+    Component {
+        id: qualityPanel
+        QualityPanel {
+            controller: root.controller
+            onPicked: (index) => { panels.close(); root.controller.pickQualityRow(index) }
+            onReported: { panels.close(); root.controller.reportUnplayable() }
+        }
     }
     Component {
         id: shortcutsPanel

@@ -21,6 +21,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QColor>
+#include <QHash>
 #include <QRectF>
 #include <QSet>
 #include <QTimer>
@@ -230,6 +231,20 @@ public:
     // The view drew a picture of the video: the no-picture check stands down.
     Q_INVOKABLE void notePictureShown(double width, double height);
 
+    // Quality switching (player_quality.cpp): the quality panel and its answers.
+    Q_INVOKABLE void pickQuality() { _pickQuality(); }
+    // The panel's rows for the groups the viewer expanded: [{"key", "label", "index", "detail",
+    // "selected", "expanded", "canToggle", "alternates": [{"index", "headline", "badges",
+    // "detail", "selected"}]}].
+    Q_INVOKABLE QVariantList qualityRows(const QStringList &expanded) const;
+    Q_INVOKABLE void pickQualityRow(int index);
+    Q_INVOKABLE void reportUnplayable();
+    QCoro::Task<void> _switchQuality(int index);
+    void _switchQualityTo(const StreamOption &option);
+    bool switching() const { return _switching; }
+    const QList<StreamOption> &options() const { return _options; }
+    int optionIndex() const { return _optionIndex; }
+
 signals:
     void viewChanged();
     void playerChanged();
@@ -336,7 +351,7 @@ private:
     QCoro::Task<void> _applyDialogueOnly();
     QCoro::Task<void> _applySubCodepage();
     void _clearCatalogueChoice();
-    void _loadVariants() {}
+    QCoro::Task<void> _loadVariants();
 
     void refreshBuffer();
 
@@ -445,4 +460,17 @@ private:
     QString _pendingError;
     std::optional<Scheduler::Id> _errorDebounce;
     int _syncReseeks = 0;
+
+    // Quality switching; the season cache is shared with the series navigation.
+    QCoro::Task<void> _switchQualityGuarded(int index);
+    QCoro::Task<StreamSession> _claimForSwitch(StreamOption option);
+    void _tellSwitchFailed();
+    void _pickQuality();
+    void _qualitySnack(const QString &title, const QString &detail, bool error);
+    QList<StreamOption> _episodeOptions() const;
+    std::optional<StreamEpisode> _matchEpisode(const QList<StreamEpisode> &list, const StreamEpisode &episode,
+                                               int index) const;
+    bool _switching = false;
+    std::optional<int> _queuedSwitch;
+    QHash<QString, QList<StreamEpisode>> _seasonCache;
 };

@@ -182,9 +182,9 @@ QCoro::Task<void> PlayerController::_pickAudioLanguage(AudioChoice choice)
             }
         co_return;
     }
-    // A language only another copy has is reached by switching copies, which comes with the
-    // quality switching; until then the language is stored for the next open.
-    qCInfo(lcPlayerData) << "audio language held by another copy; kept for the next open";
+    // A language only another copy has is reached by switching to that copy.
+    if (choice.option)
+        _switchQualityTo(*choice.option);
 }
 
 QCoro::Task<void> PlayerController::_cycleAudio()

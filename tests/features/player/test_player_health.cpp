@@ -213,6 +213,31 @@ private slots:
         service->control("POST", QStringLiteral("/__control/stream/release"));
     }
 
+    // A stream that plays without ever showing a picture (no video at all, or video that cannot
+    // be decoded): after the blind time the screen reopens with software decoding on a fresh
+    // claim ("no-picture-retry"), and blind again it gives up with the no-picture text.
+    void aStreamWithoutAPictureGivesUp_data()
+    {
+        QTest::addColumn<QString>("media");
+        QTest::newRow("audio only") << QStringLiteral("audio_only.m4a");
+        QTest::newRow("undecodable video") << QStringLiteral("undecodable.ts");
+    }
+    void aStreamWithoutAPictureGivesUp()
+    {
+        QFETCH(QString, media);
+        service->control("POST", QStringLiteral("/__control/stream/settings"), Json{{"media", media.toStdString()}});
+        open(PlayerRequest{.options = {option}});
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->position() > 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT((tickHealth(), leaseCount() >= 2), 60000);
+        QTRY_COMPARE(closeReasons().value(0), QStringLiteral("no-picture-retry"));
+        QTRY_COMPARE_WITH_TIMEOUT((tickHealth(), errorText()),
+                                  QStringLiteral("No picture from this copy on this device. Try another quality or file."),
+                                  60000);
+        QVERIFY(!controller()->errorRetryable());
+        QCOMPARE(leaseCount(), 2);
+        scene.frame(QStringLiteral("player_health_no_picture_") + media.section(QLatin1Char('.'), 0, 0));
+    }
+
     // A relaunch inside a downloaded run reopens the episode that was playing, not the one the
     // first screen was opened with.
     void aRelaunchKeepsTheDownloadedEpisodeInForce()

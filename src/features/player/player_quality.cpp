@@ -1,0 +1,328 @@
+// Moving to another copy of what plays without losing the place, the copies of an episode in
+// the sibling variants of its season, and the quality panel's rows and answers.
+
+#include "features/player/player_controller.h"
+
+#include "core/api/api_client.h"
+#include "core/api/api_exception.h"
+#include "core/navigation/navigator.h"
+#include "core/stream/premium_stream_api.h"
+#include "core/stream/stream_api.h"
+#include "core/telemetry/qoe_fault.h"
+#include "core/widgets/app_snack_bar.h"
+#include "features/player/data/quality_rows.h"
+#include "features/player/mpv_player.h"
+#include "features/player/player_lifetime.h"
+#include "features/player/stream_upkeep.h"
+
+#include <QCoroSignal>
+#include <QRandomGenerator>
+#include <QQuickItem>
+#include <QTimer>
+
+#include <memory>
+
+#include <algorithm>
+
+namespace {
+
+const QString kPlayer = QStringLiteral("player");
+
+// Completes after delayMs on the scheduler's time (tests move it by hand).
+QCoro::Task<void> waitOn(Scheduler &scheduler, qint64 delayMs)
+{
+    std::unique_ptr<QTimer> due(new QTimer);
+    due->setSingleShot(true);
+    scheduler.schedule(delayMs, due.get(), [timer = due.get()] { timer->start(0); });
+    co_await qCoro(due.get(), &QTimer::timeout);
+}
+
+// Claims a copy; a 429 with a short or missing Retry-After is tried once more after the pause
+// the upkeep rules give. Touches nothing of the screen, which may be gone by the time it ends.
+QCoro::Task<StreamSession> claimOnceMore(StreamApi *streams, Scheduler *scheduler, StreamClaim request)
+{
+    std::optional<std::chrono::milliseconds> delay;
+    try {
+        auto first = streams->claim(request);
+        StreamSession session = co_await first;
+        co_return session;
+    } catch (const ApiException &e) {
+        const auto retryAfter = e.retryAfter()
+            ? std::optional(std::chrono::duration_cast<std::chrono::milliseconds>(*e.retryAfter()))
+            : std::nullopt;
+        delay = claimRetryDelay(e.status(), retryAfter, QRandomGenerator::global()->generateDouble());
+        if (!delay)
+            throw;
+    }
+    auto pause = waitOn(scheduler ? *scheduler : Scheduler::system(), delay->count());
+    co_await pause;
+    auto second = streams->claim(request);
+    StreamSession session = co_await second;
+    co_return session;
+}
+
+QVariantMap alternateMap(const QualityAlternateRow &row)
+{
+    return {{QStringLiteral("index"), row.index},     {QStringLiteral("fileKey"), row.fileKey},
+            {QStringLiteral("headline"), row.headline}, {QStringLiteral("badges"), row.badges},
+            {QStringLiteral("detail"), row.detail},   {QStringLiteral("selected"), row.selected}};
+}
+
+} // namespace
+
+// ---- the switch ----
+
+QCoro::Task<StreamSession> PlayerController::_claimForSwitch(StreamOption option)
+{
+    const StreamClaim request{.channelId = option.channelId, .contentId = _arguments.contentId,
+                              .messageId = option.messageId, .sizeBytes = option.sizeBytes,
+                              .title = _arguments.title};
+    return claimOnceMore(_services.streams, _services.scheduler, request);
+}
+
+QCoro::Task<void> PlayerController::_switchQuality(int index)
+{
+    if (index == _optionIndex || index < 0 || index >= _options.size())
+        co_return;
+    if (_switching) {
+        // The latest request wins; it is served once the switch in flight ends.
+        _queuedSwitch = index;
+        co_return;
+    }
+    QPointer<PlayerController> self(this);
+    _switching = true;
+    std::exception_ptr failure;
+    try {
+        auto guarded = _switchQualityGuarded(index);
+        co_await guarded;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self) {
+        _switching = false;
+        const std::optional<int> queued = std::exchange(_queuedSwitch, std::nullopt);
+        if (queued && *queued != _optionIndex && _mounted())
+            _switchQuality(*queued);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> PlayerController::_switchQualityGuarded(int index)
+{
+    QPointer<PlayerController> self(this);
+    StreamApi *streams = _services.streams;
+    const StreamOption option = _options.at(index);
+    std::optional<StreamSession> fresh;
+    try {
+        auto claim = _claimForSwitch(option);
+        fresh = co_await claim;
+    } catch (const ApiException &e) {
+        QoeFault::record(QStringLiteral("stream_claim_refused"), kPlayer, e.faultClass());
+        if (self)
+            _tellSwitchFailed();
+        co_return;
+    } catch (const std::exception &) {
+        if (self)
+            _tellSwitchFailed();
+        co_return;
+    }
+    if (!self || _leaving) {
+        streams->close(fresh->sessionToken, QStringLiteral("abandoned"));
+        co_return;
+    }
+    _recordProgress();
+    _resetStallGuard();
+    cancelRenewTimer();
+    _startAt = _player ? _player->position() : 0;
+    if (_session)
+        closeSession(*std::exchange(_session, std::nullopt), QStringLiteral("quality-switch"));
+    _pendingSession = fresh;
+    _optionIndex = index;
+    _error.reset();
+    _aspect.reset();
+    _errorRetryable = false;
+    if (option.variantKey && option.variantKey != _seasonKey && _seasonCache.contains(*option.variantKey)) {
+        // A copy of another variant makes that variant the season in force: the next and
+        // previous episodes follow its list.
+        _seasonKey = option.variantKey;
+        _episodes = _seasonCache.value(*option.variantKey);
+        for (qsizetype i = 0; i < _episodes.size(); ++i)
+            if (_episodes[i].channelId == option.channelId && _episodes[i].messageId == option.messageId) {
+                _episodeIndex = int(i);
+                break;
+            }
+    }
+    rebuild();
+    auto start = _start();
+    co_await start;
+}
+
+void PlayerController::_switchQualityTo(const StreamOption &option)
+{
+    const QString key = option.fileKey();
+    for (qsizetype i = 0; i < _options.size(); ++i)
+        if (_options[i].fileKey() == key) {
+            _switchQuality(int(i));
+            return;
+        }
+}
+
+void PlayerController::_tellSwitchFailed()
+{
+    if (!_mounted())
+        return;
+    const auto current = _current();
+    const auto resolution = current ? current->resolution() : std::nullopt;
+    _qualitySnack(QStringLiteral("Couldn't switch quality"),
+                  resolution ? QStringLiteral("Still playing the ") + *resolution + QStringLiteral(" copy.")
+                             : QStringLiteral("Still playing the copy you were on."),
+                  true);
+}
+
+void PlayerController::_qualitySnack(const QString &title, const QString &detail, bool error)
+{
+    QQuickItem *view = qobject_cast<QQuickItem *>(parent());
+    if (!view && _navigator)
+        view = _navigator->stack();
+    if (view)
+        showAppSnackBar(view, {title, detail, error ? AppSnackKind::Error : AppSnackKind::Success, {}});
+}
+
+// ---- the copies of an episode across the variants of its season ----
+
+std::optional<StreamEpisode> PlayerController::_matchEpisode(const QList<StreamEpisode> &list,
+                                                             const StreamEpisode &episode, int index) const
+{
+    const QString label = episode.label.trimmed().toLower();
+    if (!label.isEmpty()) {
+        std::optional<StreamEpisode> found;
+        int matches = 0;
+        for (const StreamEpisode &e : list)
+            if (e.label.trimmed().toLower() == label) {
+                ++matches;
+                found = e;
+            }
+        if (matches == 1)
+            return found;
+    }
+    if (list.size() == _episodes.size() && index >= 0 && index < list.size())
+        return list.at(index);
+    return std::nullopt;
+}
+
+QList<StreamOption> PlayerController::_episodeOptions() const
+{
+    const auto episode = _episode();
+    if (!_arguments.series || !_seasonKey || !episode)
+        return {};
+    const SeriesCatalogue &catalogue = _arguments.series->catalogue;
+    QList<StreamOption> out;
+    if (const auto variant = catalogue.variant(*_seasonKey))
+        out.append(StreamOption::fromEpisode(*episode, *variant));
+    for (const SeasonVariant &sibling : catalogue.siblingsOf(*_seasonKey)) {
+        if (sibling.key == *_seasonKey || !_seasonCache.contains(sibling.key))
+            continue;
+        if (const auto match = _matchEpisode(_seasonCache.value(sibling.key), *episode, _episodeIndex))
+            out.append(StreamOption::fromEpisode(*match, sibling));
+    }
+    // Tallest first, copies without a height last; the larger file first among equal heights.
+    std::stable_sort(out.begin(), out.end(), [](const StreamOption &a, const StreamOption &b) {
+        const int ha = a.height().value_or(-1);
+        const int hb = b.height().value_or(-1);
+        if (ha != hb)
+            return ha > hb;
+        return a.sizeBytes > b.sizeBytes;
+    });
+    return out;
+}
+
+QCoro::Task<void> PlayerController::_loadVariants()
+{
+    if (!_arguments.series || !_seasonKey || !_arguments.contentId)
+        co_return;
+    QPointer<PlayerController> self(this);
+    const QString seasonKey = *_seasonKey;
+    const qint64 contentId = *_arguments.contentId;
+    ApiClient &client = _services.client ? *_services.client : api();
+    const QList<SeasonVariant> siblings = _arguments.series->catalogue.siblingsOf(seasonKey);
+    if (siblings.size() < 2)
+        co_return;
+    if (!_seasonCache.contains(seasonKey))
+        _seasonCache.insert(seasonKey, _episodes);
+    for (const SeasonVariant &sibling : siblings) {
+        if (_seasonCache.contains(sibling.key))
+            continue;
+        QList<StreamEpisode> episodes;
+        bool loaded = false;
+        try {
+            auto load = PremiumStreamApi::episodes(contentId, sibling.key, client);
+            episodes = co_await load;
+            loaded = true;
+        } catch (const std::exception &) {
+            // That variant's copy is missing from the panel; the next sibling is tried.
+        }
+        if (!self || _leaving || _seasonKey != seasonKey)
+            co_return;
+        if (loaded)
+            _seasonCache.insert(sibling.key, episodes);
+    }
+    const auto before = _current();
+    _options = _episodeOptions();
+    _optionIndex = 0;
+    if (before)
+        for (qsizetype i = 0; i < _options.size(); ++i)
+            if (_options[i].fileKey() == before->fileKey()) {
+                _optionIndex = int(i);
+                break;
+            }
+    rebuild();
+}
+
+// ---- the quality panel ----
+
+void PlayerController::_pickQuality()
+{
+    _controlsLink->wake();
+    emit panelRequested(QStringLiteral("quality"));
+}
+
+QVariantList PlayerController::qualityRows(const QStringList &expanded) const
+{
+    QVariantList out;
+    const QSet<QString> keys(expanded.begin(), expanded.end());
+    for (const QualityTierRow &row : qualityPanelRows(_options, _optionIndex, int(_audioChoices().size()), keys)) {
+        QVariantList alternates;
+        for (const QualityAlternateRow &alternate : row.alternates)
+            alternates.append(alternateMap(alternate));
+        out.append(QVariantMap{{QStringLiteral("key"), row.key},
+                               {QStringLiteral("label"), row.label},
+                               {QStringLiteral("index"), row.index},
+                               {QStringLiteral("detail"), row.detail},
+                               {QStringLiteral("selected"), row.selected},
+                               {QStringLiteral("expanded"), row.expanded},
+                               {QStringLiteral("canToggle"), row.canToggle},
+                               {QStringLiteral("alternates"), alternates}});
+    }
+    return out;
+}
+
+void PlayerController::pickQualityRow(int index)
+{
+    [](QPointer<PlayerController> self, int index) -> QCoro::Task<void> {
+        try {
+            auto switching = self->_switchQuality(index);
+            co_await switching;
+        } catch (const std::exception &) {
+            // The start's own failure handling has shown what went wrong.
+        }
+    }(QPointer<PlayerController>(this), index);
+}
+
+void PlayerController::reportUnplayable()
+{
+    _reportProblem(PlaybackProblem::Unplayable);
+    if (_mounted())
+        _qualitySnack(QStringLiteral("Reported"), QStringLiteral("Thank you — the file it happened on went with it."),
+                      false);
+}
