@@ -144,8 +144,10 @@ class TestPlayerSeries : public QObject
         const auto at = [&](double fx, double fy) {
             return pixel(frame, scene.window, QPointF(box.x() + box.width() * fx, box.y() + box.height() * fy));
         };
-        QVERIFY(near(at(0.25, 0.3), QColor(0xE0, 0x10, 0x10)));
-        QVERIFY(near(at(0.75, 0.7), QColor(0xF0, 0xF0, 0xF0)));
+        const auto describe = [](QColor c) { return QStringLiteral("(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue()); };
+        QVERIFY2(near(at(0.25, 0.3), QColor(0xE0, 0x10, 0x10)),
+                 qPrintable(describe(at(0.25, 0.3)) + QStringLiteral(" in ") + QString::number(box.width())));
+        QVERIFY2(near(at(0.75, 0.7), QColor(0xF0, 0xF0, 0xF0)), qPrintable(describe(at(0.75, 0.7))));
     }
 
     void clickAction(const char *name)
@@ -158,13 +160,16 @@ class TestPlayerSeries : public QObject
         QTest::mouseMove(scene.window, QPoint(scene.window->width() / 2 + 5, scene.window->height() / 2));
         QTRY_COMPARE(scene.find(QStringLiteral("playerControls"))->property("shown").toBool(), true);
         QTRY_COMPARE(scene.find(QStringLiteral("playerChrome"))->opacity(), 1.0);
+        // Let the pointer's hover settle on the raised chrome before the press.
+        QTest::qWait(250);
         scene.click(item);
     }
 
     void waitForEpisode(const QString &key, int index)
     {
-        QTRY_COMPARE_WITH_TIMEOUT(controller()->seasonKey().value_or(QString()), key, 10000);
-        QCOMPARE(controller()->episodeIndex(), index);
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->seasonKey().value_or(QString()) + QLatin1Char('#')
+                                      + QString::number(controller()->episodeIndex()),
+                                  key + QLatin1Char('#') + QString::number(index), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(leasedMessages().value(leasedMessages().size() - 1), messageIdOf(key, index), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(controller()->ready() && controller()->error().isEmpty(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->playing(), 15000);
@@ -176,6 +181,7 @@ class TestPlayerSeries : public QObject
             controller()->closePlayer();
         if (watched)
             QTRY_VERIFY_WITH_TIMEOUT(watched->done, 10000);
+        QTRY_VERIFY(!screen());
     }
 
 private slots:
@@ -388,9 +394,9 @@ private slots:
         }
         QCoro::waitFor(rig->continueWatching.record(ContinueWatching::Report{
             .contentId = series, .duration = 30, .episodeIndex = 2, .episodeLabel = QStringLiteral("S01E02"),
-            .position = 12, .seasonKey = QStringLiteral("local:S01"), .sync = false,
+            .position = 16, .seasonKey = QStringLiteral("local:S01"), .sync = false,
             .title = QString::fromLatin1(kTitle)}));
-        QCOMPARE(rig->continueWatching.positionFor(series, QStringLiteral("local:S01"), 2), 12);
+        QCOMPARE(rig->continueWatching.positionFor(series, QStringLiteral("local:S01"), 2), 16);
         watched = std::make_unique<Watched>();
         watched->run(openPlayer(scene.shell(), series, std::nullopt, QString::fromLatin1(kTitle),
                                 LocalPlayback{.path = run.episodes.at(0).path, .isSeries = true, .run = run}));
@@ -400,12 +406,13 @@ private slots:
         QVERIFY(!controller()->hasPreviousEpisode());
         QVERIFY(!shown("playerEpisodes")); // the browser is for streamed series
 
+        scene.frame(QStringLiteral("series_local_run_first"));
         clickAction("playerNextEpisode");
-        QTRY_VERIFY(controller()->heading().endsWith(QStringLiteral("S01E02")));
+        QTRY_VERIFY2(controller()->heading().endsWith(QStringLiteral("S01E02")), qPrintable(controller()->heading()));
         QTRY_COMPARE_WITH_TIMEOUT(controller()->player()->propertyNow(QStringLiteral("path")),
                                   std::optional<QString>(run.episodes.at(1).path), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->position() >= 11.9, 20000);
-        QVERIFY(controller()->player()->position() < 20);
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->position() >= 15.9, 20000);
+        QVERIFY(controller()->player()->position() < 24);
 
         controller()->playNextEpisode();
         QTRY_VERIFY(controller()->heading().endsWith(QStringLiteral("S01E03")));
