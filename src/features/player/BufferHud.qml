@@ -13,10 +13,15 @@ Item {
     property real fileBytes: 0
     // Another file starts a fresh read-out.
     property string fileKey: ""
-    readonly property alias state: hudState
+    property string shownKey: ""
+    readonly property alias readout: hudState
 
     implicitHeight: card.height
-    onFileKeyChanged: hudState.restart()
+    onFileKeyChanged: {
+        if (shownKey !== "" && fileKey !== shownKey)
+            hudState.restart()
+        shownKey = fileKey
+    }
 
     BufferHudState {
         id: hudState

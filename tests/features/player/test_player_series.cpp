@@ -208,9 +208,6 @@ private slots:
     {
         service->reset();
         QVERIFY(rig->signIn(kAda));
-        // Each test starts every episode from its beginning.
-        QCoro::waitFor(rig->continueWatching.remove(series));
-        QCoro::waitFor(rig->continueWatching.clearLocal());
         service->control("POST", QStringLiteral("/__control/stream/settings"),
                          Json{{"media", nullptr}, {"lifetimeMs", 300'000}, {"nowMs", rig->clock.nowMs()}});
         QVERIFY(scene.load(1280, 800));
@@ -448,6 +445,7 @@ private slots:
         QCOMPARE(box.top(), 66.0);
         QCOMPARE(box.width(), 320.0);
         scene.frame(QStringLiteral("series_buffer_connecting"));
+        QVERIFY(card->isVisible());
         QCOMPARE(service->release(QString::fromLatin1(kClaimPath)), 1);
         QTRY_VERIFY_WITH_TIMEOUT(controller()->ready(), 10000);
         // Connected and playing: the read-out goes once the position moves.
