@@ -417,6 +417,9 @@ private slots:
         QTRY_VERIFY(!shown("playerNextEpisode"));
         controller()->playNextEpisode(); // past the end: nothing
         QCOMPARE(controller()->localRun()->index, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->player()->propertyNow(QStringLiteral("path")),
+                                  std::optional<QString>(run.episodes.at(2).path), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->playing() && controller()->player()->position() > 1, 15000);
         seesTheBlocks(QStringLiteral("series_local_run"));
 
         clickAction("playerPrevEpisode");
