@@ -216,6 +216,9 @@ private slots:
     void cleanup()
     {
         closePlayer();
+        // A few frames with the player gone, so the render thread lets go of the video output
+        // before the window is torn down.
+        scene.frame();
         watched.reset();
         MacWindow::instance().attach(nullptr);
         scene.unload();
