@@ -19,7 +19,8 @@
 //   POST /__control/stream/advance   {"ms": n}: moves the lease clock (fixing it first if it runs)
 //   GET  /__control/stream/leases    {"leases": [...], "closes": [{"lease", "messageId", "reason"}]}, in
 //                                    the order they came; no tokens
-//   GET  /__control/stream/examples  {"movie": id, "series": id, "anime": id}: titles to ask for
+//   GET  /__control/stream/examples  {"movie": id, "series": id, "anime": id, "navSeries": id}: titles to
+//                                    ask for; "navSeries" is the series of series_nav.h
 
 #include "accounts.h"
 #include "browser_fixtures.h"
@@ -28,6 +29,7 @@
 #include "media_serve.h"
 #include "stream_faults.h"
 #include "stream_fixtures.h"
+#include "series_nav.h"
 
 #include <chrono>
 #include <ctime>
@@ -196,6 +198,8 @@ void addRoutes(Routes &routes, State &state)
         if (request.matches.str(1).size() <= 9)
             if (auto browser = streams::browserSeriesCatalogue(std::stoll(request.matches.str(1))))
                 return sendJson(response, *browser);
+        if (request.matches.str(1) == std::to_string(streams::kNavSeriesId))
+            return sendJson(response, streams::navSeriesCatalogue());
         const catalogue::Title *title = titleOf(request.matches.str(1));
         if (!title)
             return sendJson(response, Json{{"message", "Content not found"}}, 404);
@@ -213,6 +217,12 @@ void addRoutes(Routes &routes, State &state)
                         return sendJson(response, Json{{"episodes", variant.episodes}});
                 return sendJson(response, Json{{"message", "Season not found"}}, 404);
             }
+        if (request.matches.str(1) == std::to_string(streams::kNavSeriesId)) {
+            for (const auto &variant : streams::navSeriesVariants())
+                if (variant.key == request.matches.str(2))
+                    return sendJson(response, Json{{"episodes", variant.episodes}});
+            return sendJson(response, Json{{"message", "Season not found"}}, 404);
+        }
         const catalogue::Title *title = titleOf(request.matches.str(1));
         if (!title || !title->series)
             return sendJson(response, Json{{"message", "Content not found"}}, 404);
@@ -415,6 +425,7 @@ void addRoutes(Routes &routes, State &state)
             if (!out.contains(kind))
                 out[kind] = t.id;
         }
+        out["navSeries"] = streams::kNavSeriesId;
         sendJson(response, out);
     });
 }

@@ -1,6 +1,7 @@
 #include "stream_fixtures.h"
 
 #include "browser_fixtures.h"
+#include "series_nav.h"
 
 #include <cctype>
 #include <cstdio>
@@ -259,6 +260,8 @@ std::optional<StreamFile> fileFor(std::int64_t channelId, std::int64_t messageId
     constexpr std::int64_t kSpan = 1'000'000;
     if (auto browser = browserFileFor(channelId, messageId))
         return browser;
+    if (auto nav = navSeriesFile(channelId, messageId))
+        return nav;
     // A film's release files (the title's files list) stream too.
     if (channelId <= kReleaseChannelBase && channelId > kReleaseChannelBase - kSpan) {
         const auto *t = catalogue::Catalogue::get().title(kReleaseChannelBase - channelId);

@@ -573,10 +573,31 @@ Item {
                                 onTap: { controlsState.wake(); controls.speedRequested() }
                             }
                             ActionButton {
+                                objectName: "playerEpisodes"
+                                visible: controls.controller !== null && controls.controller.isSeries
+                                glyph: controls.iconEpisodes
+                                label: "Episodes"
+                                onTap: { controlsState.wake(); controls.controller.pickEpisode() }
+                            }
+                            ActionButton {
                                 objectName: "playerTracks"
                                 glyph: controls.iconTracks
                                 label: "Audio & Subtitles"
                                 onTap: { controlsState.wake(); controls.tracksRequested() }
+                            }
+                            ActionButton {
+                                objectName: "playerPrevEpisode"
+                                visible: controls.controller !== null && controls.controller.hasPreviousEpisode
+                                glyph: controls.iconPrev
+                                label: "Prev Ep."
+                                onTap: { controlsState.wake(); controls.controller.playPreviousEpisode() }
+                            }
+                            ActionButton {
+                                objectName: "playerNextEpisode"
+                                visible: controls.controller !== null && controls.controller.hasNextEpisode
+                                glyph: controls.iconNext
+                                label: "Next Ep."
+                                onTap: { controlsState.wake(); controls.controller.playNextEpisode() }
                             }
                         }
                     }

@@ -186,7 +186,13 @@ Rectangle {
         width: parent.width - 32
         visible: root.controller !== null && root.controller.bufferHudShown
         controller: root.controller
-        starting: !root.ready
+        connecting: !root.ready
+        compact: controlsLoader.item !== null && controlsLoader.item.shown
+        fileBytes: {
+            root.revision
+            return root.controller ? root.controller.fileBytes : 0
+        }
+        fileKey: root.controller ? root.controller.fileKey : ""
     }
 
     // The controls exist only while the picture plays: not while starting, on an error or in
@@ -204,6 +210,25 @@ Rectangle {
             onTracksRequested: root.controller.pickTracks()
             onQualityRequested: root.controller.pickQuality()
         }
+    }
+
+    // The next episode's countdown, over the picture near its bottom edge.
+    Loader {
+        id: autoNextLoader
+        objectName: "playerAutoNext"
+        active: root.controller !== null && root.controller.autoNextShown
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        width: item ? Math.min(item.implicitWidth, parent.width - 48) : 0
+        sourceComponent: AutoNextPrompt {
+            objectName: "autoNextPrompt"
+            controller: root.controller
+            // After the countdown's own signal: hiding the prompt removes it.
+            onPlay: Qt.callLater(root.controller.autoNextPlay)
+            onCancelled: Qt.callLater(root.controller.autoNextCancel)
+        }
+        onActiveChanged: if (!active) keys.forceActiveFocus()
     }
 
     // The picture-in-picture controls exist only while the window is in that mode.

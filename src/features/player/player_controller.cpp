@@ -12,7 +12,6 @@
 #include "core/telemetry/qoe_fault.h"
 #include "core/widgets/app_snack_bar.h"
 #include "features/player/app_state_source.h"
-#include "features/player/buffer_snapshot.h"
 #include "features/player/data/player_data_log.h"
 #include "features/player/data/subtitle_codepage_prefs.h"
 #include "features/player/mpv_player.h"
@@ -30,7 +29,6 @@
 namespace {
 
 constexpr int kProgressEveryMs = 10'000;
-constexpr int kBufferEveryMs = 1'000;
 constexpr double kKeyVolumeStep = 0.05;
 constexpr qint64 kSeekCommitMs = 480;
 constexpr qint64 kResumeFallbackMs = 20'000;
@@ -131,7 +129,6 @@ PlayerController::~PlayerController()
     _progressTimer.stop();
     _cancel(_healthTimerId, _healthScheduler());
     _cancel(_errorDebounce, _healthScheduler());
-    _bufferTimer.stop();
     cancelRenewTimer();
     _cancel(_sleepTimer);
     _cancel(_seekCommitTimer);
@@ -166,11 +163,7 @@ void PlayerController::setUp()
         _seasonKey = _arguments.series->seasonKey;
         _episodes = _arguments.series->episodes;
         _episodeIndex = _arguments.series->index;
-        // The episode's copy in the season variant in force; its sibling variants come with the
-        // series navigation.
-        _options.clear();
-        if (const auto option = _episodeOption())
-            _options.append(*option);
+        _setUpSeries();
     } else {
         _options = _arguments.options;
     }
@@ -187,9 +180,6 @@ void PlayerController::setUp()
     connect(&_progressTimer, &QTimer::timeout, this, [this] { _recordProgress(); });
     _progressTimer.start();
     _startHealthTicks();
-    _bufferTimer.setInterval(kBufferEveryMs);
-    connect(&_bufferTimer, &QTimer::timeout, this, &PlayerController::refreshBuffer);
-    _bufferTimer.start();
 
     connect(_player, &MpvPlayer::playingChanged, this, &PlayerController::onPlayingChanged);
     if (_services.window) {
@@ -208,7 +198,6 @@ void PlayerController::setUp()
     connect(_player, &MpvPlayer::warningMessage, this, &PlayerController::_noteMpvWarning);
     connect(_player, &MpvPlayer::completedChanged, this, &PlayerController::onCompletedChanged);
     connect(_player, &MpvPlayer::videoParamsChanged, this, &PlayerController::onVideoParams);
-    connect(_player, &MpvPlayer::bufferingChanged, this, &PlayerController::refreshBuffer);
     QMetaObject::invokeMethod(this, [this] { _start(); }, Qt::QueuedConnection);
 }
 
@@ -302,38 +291,10 @@ void PlayerController::showError(const QString &text, bool retryable)
     rebuild();
 }
 
-void PlayerController::refreshBuffer()
-{
-    if (!_player || _player->isDisposed())
-        return;
-    _cacheSpeed = parseCacheSpeed(_player->propertyNow(QStringLiteral("cache-speed")).value_or(QString()));
-    emit bufferChanged();
-}
-
-double PlayerController::bufferReadiness() const
-{
-    if (!_player)
-        return 0;
-    BufferSnapshot s{std::chrono::milliseconds(qint64(_player->position() * 1000)),
-                     std::chrono::milliseconds(qint64(_player->bufferedPosition() * 1000)),
-                     std::chrono::milliseconds(qint64(_player->duration() * 1000)), _player->playing()};
-    return s.readiness();
-}
-
-QString PlayerController::bufferBytesText() const
+double PlayerController::fileBytes() const
 {
     const auto current = _current();
-    if (!_player || !current)
-        return {};
-    BufferSnapshot s{std::chrono::milliseconds(qint64(_player->position() * 1000)),
-                     std::chrono::milliseconds(qint64(_player->bufferedPosition() * 1000)),
-                     std::chrono::milliseconds(qint64(_player->duration() * 1000)), _player->playing()};
-    return bufferBytesLabel(s, current->sizeBytes).value_or(QString());
-}
-
-QString PlayerController::bufferSpeedText() const
-{
-    return bufferSpeedLabel(_cacheSpeed).value_or(QString());
+    return current && current->sizeBytes > 0 ? double(current->sizeBytes) : 0;
 }
 
 // ---- the engine ----
@@ -722,10 +683,13 @@ void PlayerController::onCompletedChanged()
         _recordProgress(duration, true);
         if (_armedSleep && _armedSleep->choice == SleepTimerChoice::endOfItem)
             _sleepFired();
+        else if (_hasNextEpisode() && !_showAutoNext) {
+            _showAutoNext = true;
+            rebuild();
+        }
     }
     else if (!_isLocal())
         _onDeadEnd(); // the stream says it ended, but playback never came near the end
-    // The next-episode prompt comes with the series navigation.
 }
 
 void PlayerController::onVideoParams()

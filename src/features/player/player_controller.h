@@ -58,9 +58,7 @@ class PlayerController : public QObject
     Q_PROPERTY(QString fileKey READ fileKey NOTIFY viewChanged)
     Q_PROPERTY(QString fitLabel READ fitLabel NOTIFY viewChanged)
     Q_PROPERTY(double rate READ rate NOTIFY viewChanged)
-    Q_PROPERTY(double bufferReadiness READ bufferReadiness NOTIFY bufferChanged)
-    Q_PROPERTY(QString bufferBytesText READ bufferBytesText NOTIFY bufferChanged)
-    Q_PROPERTY(QString bufferSpeedText READ bufferSpeedText NOTIFY bufferChanged)
+    Q_PROPERTY(double fileBytes READ fileBytes NOTIFY viewChanged)
     Q_PROPERTY(QVariantList shortcutHelp READ shortcutHelp CONSTANT)
     Q_PROPERTY(bool sleepArmed READ sleepArmed NOTIFY viewChanged)
     Q_PROPERTY(bool subsVisible READ subsVisible NOTIFY viewChanged)
@@ -76,6 +74,11 @@ class PlayerController : public QObject
     Q_PROPERTY(QString subDelayText READ subDelayText NOTIFY viewChanged)
     // The picture-in-picture window's title; "" for a film.
     Q_PROPERTY(QString pipTitle READ pipTitle NOTIFY viewChanged)
+    // Series navigation (player_series.cpp).
+    Q_PROPERTY(bool isSeries READ isSeries CONSTANT)
+    Q_PROPERTY(bool hasPreviousEpisode READ hasPreviousEpisode NOTIFY episodeNavigationChanged)
+    Q_PROPERTY(bool hasNextEpisode READ hasNextEpisode NOTIFY episodeNavigationChanged)
+    Q_PROPERTY(bool autoNextShown READ autoNextShown NOTIFY viewChanged)
 
 public:
     PlayerController(PlayerArguments arguments, PlayerServices services, QObject *parent = nullptr);
@@ -103,9 +106,8 @@ public:
     QString fileKey() const;
     QString fitLabel() const;
     double rate() const { return _rate; }
-    double bufferReadiness() const;
-    QString bufferBytesText() const;
-    QString bufferSpeedText() const;
+    // The size of the copy in force, for the buffer read-out; 0 when unknown.
+    double fileBytes() const;
     QVariantList shortcutHelp() const;
     const std::optional<StreamSession> &session() const { return _session; }
     VideoFit fit() const { return _fit; }
@@ -188,6 +190,40 @@ public:
     // The tracks panel's report row.
     void reportPlaybackProblem(PlaybackProblem problem) { _reportProblem(problem); }
 
+    // Series navigation (player_series.cpp): the episode in force is (_seasonKey, _episodeIndex).
+    bool isSeries() const { return _isSeries(); }
+    bool hasPreviousEpisode() const { return _hasPrevEpisode(); }
+    bool hasNextEpisode() const { return _hasNextEpisode(); }
+    bool autoNextShown() const { return _showAutoNext; }
+    Q_INVOKABLE void playPreviousEpisode();
+    Q_INVOKABLE void playNextEpisode();
+    Q_INVOKABLE void pickEpisode();
+    // The next-episode prompt's play and cancel.
+    Q_INVOKABLE void autoNextPlay();
+    Q_INVOKABLE void autoNextCancel();
+    const std::optional<QString> &seasonKey() const { return _seasonKey; }
+    int episodeIndex() const { return _episodeIndex; }
+    const QList<StreamOption> &options() const { return _options; }
+    int optionIndex() const { return _optionIndex; }
+    const std::optional<LocalEpisodeRun> &localRun() const { return _localRun; }
+    bool _isSeries() const;
+    std::optional<SeriesCatalogue> _catalogue() const;
+    bool _hasNextEpisode() const;
+    bool _hasPrevEpisode() const;
+    // A season's episodes, from the screen's cache or the service (then cached); failures reach
+    // the caller and store nothing.
+    QCoro::Task<QList<StreamEpisode>> _loadSeason(QString seasonKey);
+    QList<StreamOption> _episodeOptions() const;
+    std::optional<StreamEpisode> _matchEpisode(const QList<StreamEpisode> &list, const StreamEpisode &episode,
+                                               int index) const;
+    std::optional<SeasonVariant> _seasonNeighbour(int delta) const;
+    QCoro::Task<void> _playEpisode(QString seasonKey, int index);
+    QCoro::Task<void> _nextEpisode();
+    QCoro::Task<void> _prevEpisode();
+    QCoro::Task<void> _playAcrossSeason(std::optional<SeasonVariant> variant, bool fromEnd);
+    QCoro::Task<void> _stepLocalRun(int delta);
+    QCoro::Task<void> _pickEpisode();
+
     // The fit hint beside the fit label for a view of this size; "" for none.
     Q_INVOKABLE QString fitHint(double viewWidth, double viewHeight) const;
     // Where the picture goes in a view of this size.
@@ -248,11 +284,12 @@ public:
 signals:
     void viewChanged();
     void playerChanged();
-    void bufferChanged();
     // The view opens its panels: "speed" or "shortcuts".
     void panelRequested(const QString &panel);
     // The tracks panel closes: a track was picked or added.
     void tracksPanelDone();
+    // The episode in force or the downloaded run moved: next and previous may have changed.
+    void episodeNavigationChanged();
 
 private:
     // Derived values.
@@ -353,7 +390,10 @@ private:
     void _clearCatalogueChoice();
     QCoro::Task<void> _loadVariants();
 
-    void refreshBuffer();
+    // Series navigation.
+    void _setUpSeries();
+    void _hideAutoNext();
+    void _resetForEpisode();
 
     PlayerArguments _arguments;
     PlayerServices _services;
@@ -388,6 +428,7 @@ private:
     QList<StreamEpisode> _episodes;
     int _episodeIndex = 0;
     std::optional<LocalEpisodeRun> _localRun;
+    QHash<QString, QList<StreamEpisode>> _seasonCache; // grows while the screen lives
 
     double _startAt = 0;
     bool _startOver = false;
@@ -424,9 +465,7 @@ private:
     std::optional<SharedTask<void>> _tuning;
     bool _tuned = false;
     QTimer _progressTimer;
-    QTimer _bufferTimer;
     std::optional<quint64> _willClose;
-    std::optional<double> _cacheSpeed;
     bool _setUp = false;
     bool _leaving = false;
 
@@ -467,10 +506,6 @@ private:
     void _tellSwitchFailed();
     void _pickQuality();
     void _qualitySnack(const QString &title, const QString &detail, bool error);
-    QList<StreamOption> _episodeOptions() const;
-    std::optional<StreamEpisode> _matchEpisode(const QList<StreamEpisode> &list, const StreamEpisode &episode,
-                                               int index) const;
     bool _switching = false;
     std::optional<int> _queuedSwitch;
-    QHash<QString, QList<StreamEpisode>> _seasonCache;
 };

@@ -189,54 +189,6 @@ void PlayerController::_qualitySnack(const QString &title, const QString &detail
         showAppSnackBar(view, {title, detail, error ? AppSnackKind::Error : AppSnackKind::Success, {}});
 }
 
-// ---- the copies of an episode across the variants of its season ----
-
-std::optional<StreamEpisode> PlayerController::_matchEpisode(const QList<StreamEpisode> &list,
-                                                             const StreamEpisode &episode, int index) const
-{
-    const QString label = episode.label.trimmed().toLower();
-    if (!label.isEmpty()) {
-        std::optional<StreamEpisode> found;
-        int matches = 0;
-        for (const StreamEpisode &e : list)
-            if (e.label.trimmed().toLower() == label) {
-                ++matches;
-                found = e;
-            }
-        if (matches == 1)
-            return found;
-    }
-    if (list.size() == _episodes.size() && index >= 0 && index < list.size())
-        return list.at(index);
-    return std::nullopt;
-}
-
-QList<StreamOption> PlayerController::_episodeOptions() const
-{
-    const auto episode = _episode();
-    if (!_arguments.series || !_seasonKey || !episode)
-        return {};
-    const SeriesCatalogue &catalogue = _arguments.series->catalogue;
-    QList<StreamOption> out;
-    if (const auto variant = catalogue.variant(*_seasonKey))
-        out.append(StreamOption::fromEpisode(*episode, *variant));
-    for (const SeasonVariant &sibling : catalogue.siblingsOf(*_seasonKey)) {
-        if (sibling.key == *_seasonKey || !_seasonCache.contains(sibling.key))
-            continue;
-        if (const auto match = _matchEpisode(_seasonCache.value(sibling.key), *episode, _episodeIndex))
-            out.append(StreamOption::fromEpisode(*match, sibling));
-    }
-    // Tallest first, copies without a height last; the larger file first among equal heights.
-    std::stable_sort(out.begin(), out.end(), [](const StreamOption &a, const StreamOption &b) {
-        const int ha = a.height().value_or(-1);
-        const int hb = b.height().value_or(-1);
-        if (ha != hb)
-            return ha > hb;
-        return a.sizeBytes > b.sizeBytes;
-    });
-    return out;
-}
-
 QCoro::Task<void> PlayerController::_loadVariants()
 {
     if (!_arguments.series || !_seasonKey || !_arguments.contentId)
