@@ -278,8 +278,6 @@ public:
     QCoro::Task<void> _switchQuality(int index);
     void _switchQualityTo(const StreamOption &option);
     bool switching() const { return _switching; }
-    const QList<StreamOption> &options() const { return _options; }
-    int optionIndex() const { return _optionIndex; }
 
 signals:
     void viewChanged();
