@@ -107,7 +107,11 @@ std::optional<StreamFile> browserFileFor(std::int64_t channelId, std::int64_t me
     for (std::int64_t id : {kBrowserSeries, kBrowserTvMazeSeries}) {
         if (channelId != kChannelBase - id)
             continue;
-        for (const Variant &v : *browserSeriesVariants(id))
+        // Held in a local: a range over the temporary's contents would outlive it.
+        const auto variants = browserSeriesVariants(id);
+        if (!variants)
+            continue;
+        for (const Variant &v : *variants)
             for (const StreamFile &file : v.files)
                 if (file.messageId == messageId)
                     return file;

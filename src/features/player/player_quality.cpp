@@ -14,6 +14,7 @@
 #include "features/player/mpv_player.h"
 #include "features/player/player_lifetime.h"
 #include "features/player/stream_upkeep.h"
+#include "core/utils/settle_latch.h"
 
 #include <QCoroSignal>
 #include <QRandomGenerator>
@@ -31,10 +32,12 @@ const QString kPlayer = QStringLiteral("player");
 // Completes after delayMs on the scheduler's time (tests move it by hand).
 QCoro::Task<void> waitOn(Scheduler &scheduler, qint64 delayMs)
 {
-    std::unique_ptr<QTimer> due(new QTimer);
-    due->setSingleShot(true);
-    scheduler.schedule(delayMs, due.get(), [timer = due.get()] { timer->start(0); });
-    co_await qCoro(due.get(), &QTimer::timeout);
+    // A latch, not QTimer::timeout: QCoro hands a queued wait a null reference for Qt's private
+    // signal argument.
+    std::unique_ptr<SettleLatch> due(new SettleLatch);
+    scheduler.schedule(delayMs, due.get(), [latch = due.get()] { latch->open(); });
+    if (!due->isOpen())
+        co_await qCoro(due.get(), &SettleLatch::opened);
 }
 
 // Claims a copy; a 429 with a short or missing Retry-After is tried once more after the pause

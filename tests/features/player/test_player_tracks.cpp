@@ -323,7 +323,7 @@ private slots:
         holdAt(3.0);
         const QString good = writeFile(QStringLiteral("good.srt"),
                                        "1\n00:00:00,000 --> 00:00:20,000\nA line of my own\n");
-        const QString bad = writeFile(QStringLiteral("bad.srt"), QByteArray("\x00\x01\x02 not a subtitle", 22));
+        const QString bad = writeFile(QStringLiteral("bad.srt"), QByteArray("\x00\x01\x02 not a subtitle", 18));
         key(Qt::Key_V, "v");
         QTRY_COMPARE(player()->currentSubtitle().id, QStringLiteral("no"));
         key(Qt::Key_V, "v");
