@@ -1064,17 +1064,6 @@ QCoro::Task<void> PlayerController::_commitKeySeek()
         self->_pendingSeek.reset();
 }
 
-void PlayerController::changeVolume(double step)
-{
-    if (!_player)
-        return;
-    const double volume = std::clamp(_player->volume() + step * 100, 0.0, 100.0);
-    detached(PlayerLifetime::runSafely([player = _player, volume]() {
-                 return player->setProperty(QStringLiteral("volume"), QString::number(volume));
-             }),
-             "a volume");
-}
-
 void PlayerController::toggleMute()
 {
     if (_player)

@@ -153,17 +153,6 @@ public:
     QString audioDelayText() const;
     QString subDelayText() const;
     Q_INVOKABLE void pickTracks();
-    // Rows: {"label", "selected", "enabled", "key"}; key is what the pick functions take.
-    Q_INVOKABLE QVariantList audioRows() const;
-    Q_INVOKABLE QVariantList subtitleRows() const;
-    Q_INVOKABLE QVariantList libraryRows() const;
-    Q_INVOKABLE QVariantList boostRows() const;
-    Q_INVOKABLE void pickAudioRow(int index);
-    Q_INVOKABLE void pickSubtitleRow(const QString &id);
-    Q_INVOKABLE void pickLibraryRow(int index);
-    Q_INVOKABLE void addSubtitleFile();
-    Q_INVOKABLE void stepAudioDelay(double step);
-    Q_INVOKABLE void stepSubDelay(double step);
     Q_INVOKABLE void setDialogueOnly(bool on) { _setDialogueOnly(on); }
     Q_INVOKABLE void stepSubSize(double step);
     Q_INVOKABLE void setBoost(double percent);
@@ -247,7 +236,6 @@ public:
     Q_INVOKABLE QString sleepSubtitle() const;
     // A row of the sleep timer panel: a SleepTimerChoice, or -1 for "Off".
     Q_INVOKABLE void armSleep(int choice);
-    Q_INVOKABLE void changeVolume(double step);
     Q_INVOKABLE void toggleMute();
     Q_INVOKABLE void cycleFit();
     Q_INVOKABLE void setRate(double rate);
@@ -285,7 +273,6 @@ signals:
     // The view opens its panels: "speed" or "shortcuts".
     void panelRequested(const QString &panel);
     // The tracks panel closes: a track was picked or added.
-    void tracksPanelDone();
     // The episode in force or the downloaded run moved: next and previous may have changed.
     void episodeNavigationChanged();
 
