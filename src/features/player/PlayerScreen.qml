@@ -26,7 +26,6 @@ Rectangle {
     Connections {
         target: root.controller
         function onViewChanged() { root.revision++ }
-        function onTracksPanelDone() { panels.close() }
         function onPanelRequested(panel) {
             if (panel === "speed")
                 panels.open(speedPanel, 210)

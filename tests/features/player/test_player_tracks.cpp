@@ -269,7 +269,8 @@ private slots:
         key(Qt::Key_V, "v");
         QTRY_COMPARE(player()->currentSubtitle().id, QStringLiteral("1"));
         QTRY_VERIFY(controller()->subsVisible());
-        // The next cues come in their time.
+        // The cues come in their time: from the start, as a slow machine may be past the 6 s cue.
+        rewind();
         QTRY_COMPARE_WITH_TIMEOUT(shownSubtitle(), QStringLiteral("[door creaks] Who is there?"), 15000);
         QCOMPARE(subtitleText()->property("textFormat").toInt(), int(Qt::PlainText));
         QCOMPARE(subtitleText()->property("font").value<QFont>().pixelSize(), 34);
@@ -332,7 +333,7 @@ private slots:
         QCOMPARE(QCoro::waitFor(controller()->_addSubtitle(fileTrack(bad, QStringLiteral("Broken")))),
                  std::optional<QString>(QStringLiteral("The player could not read that subtitle file.")));
         QTRY_COMPARE(read("sid"), QStringLiteral("1"));
-        QCOMPARE(player()->currentSubtitle().id, QStringLiteral("1"));
+        QTRY_COMPARE(player()->currentSubtitle().id, QStringLiteral("1"));
 
         const PlayerTrack mine = fileTrack(good, QStringLiteral("Mine"));
         QCOMPARE(QCoro::waitFor(controller()->_addSubtitle(mine)), std::optional<QString>());
