@@ -2,6 +2,8 @@
 
 #include "support/isolate_state.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +46,15 @@ bool TestMain::add(const char *file, Entry entry)
 const char *TestMain::currentTest()
 {
     return current.c_str();
+}
+
+void TestMain::finishDeferredDeletes()
+{
+    if (!QCoreApplication::instance())
+        return;
+    // A deletion can leave more deleteLater() calls behind; a few rounds settle every chain seen.
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 int main(int argc, char **argv)

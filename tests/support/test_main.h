@@ -22,6 +22,10 @@ bool add(const char *file, Entry entry);
 // The name of the test this program runs ("test_foo"), once main() has picked it.
 const char *currentTest();
 
+// Deletes what was left to deleteLater() when the test ended, as the application's own event loop
+// does on its way out: a test ends inside nested waits, whose deferred deletes no loop ever runs.
+void finishDeferredDeletes();
+
 } // namespace TestMain
 
 // A test's own main body: QUINTARO_TEST_ENTRY(argc, argv) { ...; return QTest::qExec(...); }
@@ -35,9 +39,14 @@ const char *currentTest();
     {                                                                                                         \
         QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                    \
         __VA_ARGS__                                                                                           \
-        TestObject tc;                                                                                        \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                            \
-        return QTest::qExec(&tc, argc, argv);                                                                 \
+        int result = 0;                                                                                       \
+        {                                                                                                     \
+            TestObject tc;                                                                                    \
+            QTEST_SET_MAIN_SOURCE_PATH                                                                        \
+            result = QTest::qExec(&tc, argc, argv);                                                           \
+        }                                                                                                     \
+        TestMain::finishDeferredDeletes();                                                                    \
+        return result;                                                                                        \
     }
 
 // As QTEST_MAIN, QTEST_GUILESS_MAIN and QTEST_APPLESS_MAIN.

@@ -143,6 +143,10 @@ AppImageCache::AppImageCache(QString folder, Clock &clock, ImageMemoryCache &mem
 
 AppImageCache::~AppImageCache()
 {
+    // Downloads still running end now, each finishing its own task with nothing; a reply deleted
+    // with the network manager would never say it finished, and its task would stay suspended.
+    for (QNetworkReply *reply : m_network.findChildren<QNetworkReply *>())
+        reply->abort();
     // Waiters for a download slot end with nothing rather than dangle.
     for (auto &promise : m_waitingForSlot)
         promise->finish();

@@ -38,12 +38,18 @@ void MediaEngine::initialise()
         throw Error(describe("libmpv could not start", error));
     }
     g_core = core;
-    // Its threads must be gone before the process tears down what they might still touch.
+    // Its threads must be gone before the process tears down what they might still touch: on a
+    // quit through the event loop, or else as the application object goes (a program that ends
+    // without running its loop to a quit).
     if (auto *app = QCoreApplication::instance())
-        QObject::connect(app, &QCoreApplication::aboutToQuit, [] {
-            if (g_core)
-                mpv_terminate_destroy(std::exchange(g_core, nullptr));
-        });
+        QObject::connect(app, &QCoreApplication::aboutToQuit, &MediaEngine::shutdown);
+    qAddPostRoutine(&MediaEngine::shutdown);
+}
+
+void MediaEngine::shutdown()
+{
+    if (g_core)
+        mpv_terminate_destroy(std::exchange(g_core, nullptr));
 }
 
 bool MediaEngine::isInitialised()

@@ -20,6 +20,8 @@ public:
     static void initialise();
     static bool isInitialised();
     static mpv_handle *handle();
+    // Ends the core and its threads; initialise() arranges it for the program's end.
+    static void shutdown();
 
 private:
     MediaEngine() = delete;

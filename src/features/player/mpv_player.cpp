@@ -51,6 +51,11 @@ constexpr std::pair<const char *, const char *> kAfterInit[] = {
     {"linear-downscaling", "no"},
     {"sigmoid-upscaling", "no"},
     {"hdr-compute-peak", "no"},
+    // Direct rendering has the decoder's frames live in buffers the render thread hands out; a
+    // player closed while a frame-threaded decoder still held some (an HEVC episode switched
+    // away from) left the engine waiting on the render thread that was freeing its context, and
+    // the window froze. Decoding into the engine's own memory costs one copy per frame.
+    {"vd-lavc-dr", "no"},
     {"subs-fallback", "yes"},
     {"subs-with-matching-audio", "yes"},
     {"osc", "no"},

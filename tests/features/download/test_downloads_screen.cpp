@@ -255,11 +255,13 @@ private slots:
         QCOMPARE(textIn(r, "rowSubtitle"), QStringLiteral("Quiet.Hours.2021.1080p.WEB-DL.mkv"));
 
         // Two polls a poll apart on the screen's clock: the bytes that arrived between them give the speed.
+        // The screen reads the bytes on disk only when it polls: first some bytes, then the poll.
+        const QString part = m_rig->root() + QStringLiteral("/Quiet.Hours.2021.1080p.WEB-DL.mkv.part");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(part).size() > 0, 20000);
         poll();
         QTRY_VERIFY(controller()->onDiskOf(id).value_or(0) > 0);
         const qint64 first = *controller()->onDiskOf(id);
-        QTRY_VERIFY(QFileInfo(m_rig->root() + QStringLiteral("/Quiet.Hours.2021.1080p.WEB-DL.mkv.part")).size()
-                    > first + 64 * 1024);
+        QTRY_VERIFY(QFileInfo(part).size() > first + 64 * 1024);
         poll();
         QTRY_VERIFY(controller()->speedOf(id).has_value());
         const qint64 second = *controller()->onDiskOf(id);

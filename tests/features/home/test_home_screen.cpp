@@ -471,7 +471,11 @@ private slots:
         QQuickItem *latest = section(QStringLiteral("row-latest"));
         QTRY_VERIFY(findIn(latest, QStringLiteral("homeCard")));
         QSignalSpy flights(&ExpandFlight::instance(), &ExpandFlight::flightStarted);
-        scene.click(findIn(latest, QStringLiteral("railHeadingTitle")));
+        QQuickItem *heading = findIn(latest, QStringLiteral("railHeadingTitle"));
+        scene.click(heading);
+        // A second tap while it opens does nothing: home is no longer the top route. At once, as
+        // a viewer's double tap would: later the opened page lies under that point.
+        scene.click(heading);
         QTRY_COMPARE(scene.inner()->depth(), 2);
         QObject *expand = scene.inner()->topObject();
         QCOMPARE(expand->objectName(), QStringLiteral("RailExpandScreen"));
@@ -482,8 +486,6 @@ private slots:
         QCOMPARE(expand->property("loader").toMap().value("slice").toString(), QStringLiteral("movie"));
         QCOMPARE(scene.inner()->transitionOf(scene.inner()->topRouteId()), Navigator::Transition::Expand);
 
-        // A second tap while it opens does nothing: home is no longer the top route.
-        scene.click(findIn(latest, QStringLiteral("railHeadingTitle")));
         QCOMPARE(scene.inner()->depth(), 2);
 
         QTRY_COMPARE(flights.size(), 1);

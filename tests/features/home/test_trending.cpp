@@ -5,6 +5,7 @@
 
 #include "core/api/api_client.h"
 #include "core/theme/app_fonts.h"
+#include "core/utils/settle_latch.h"
 #include "core/telemetry/scheduler.h"
 #include "core/widgets/poster_action_slots.h"
 #include "features/home/hero_plot_state.h"
@@ -328,12 +329,13 @@ private slots:
         // Stream: one start while the spinner turns, until the launcher settles.
         int starts = 0;
         std::function<void()> settle;
-        QObject release;
+        // A latch, not a Qt signal with its private tag: a queued wait on one gets a null reference.
+        SettleLatch release;
         SlotScope stream(PosterActionSlots::startStream(),
                          [&](QQuickItem *, qint64, QString, QString, std::function<void()> onSettled) -> QCoro::Task<void> {
                              ++starts;
                              settle = onSettled;
-                             co_await qCoro(&release, &QObject::objectNameChanged);
+                             co_await qCoro(&release, &SettleLatch::opened);
                          });
         QQuickItem *button = first(page(0), QStringLiteral("heroStream"));
         QVERIFY(button);
@@ -344,7 +346,7 @@ private slots:
         scene.frame(QStringLiteral("trending_hero_streaming"));
         settle();
         QTRY_VERIFY(!first(page(0), QStringLiteral("heroStreamSpinner")));
-        release.setObjectName(QStringLiteral("go"));
+        release.open();
         QCOMPARE(starts, 1);
 
         // A tap on the page opens the title.
