@@ -145,6 +145,7 @@ AppImageCache::~AppImageCache()
 {
     // Downloads still running end now, each finishing its own task with nothing; a reply deleted
     // with the network manager would never say it finished, and its task would stay suspended.
+    m_closing = true;
     for (QNetworkReply *reply : m_network.findChildren<QNetworkReply *>())
         reply->abort();
     // Waiters for a download slot end with nothing rather than dangle.
@@ -320,7 +321,7 @@ QCoro::Task<QByteArray> AppImageCache::download(QString url, QString diskKey)
         cap(body->size());
     });
     co_await reply.get();
-    if (!self || !reply)
+    if (!self || !reply || m_closing)
         co_return QByteArray();
 
     QByteArray bytes;

@@ -92,6 +92,7 @@ private:
     QHash<QString, QList<std::shared_ptr<Ticket>>> m_interest; // by disk key
     std::deque<std::unique_ptr<QPromise<void>>> m_waitingForSlot;
     int m_running = 0;
+    bool m_closing = false; // set as the cache goes: downloads cut short then end quietly
     int m_peakRunning = 0;
     int m_started = 0;
     qint64 m_maxDownloadBytes = kMaxDownloadBytes;

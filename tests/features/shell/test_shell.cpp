@@ -425,6 +425,8 @@ private slots:
         QObject *dialog = component->createWithInitialProperties(
             {{QStringLiteral("parent"), QVariant::fromValue<QObject *>(scene.window->contentItem())}});
         QVERIFY(dialog);
+        // Made from C++, it is ours to free: it goes with the window.
+        dialog->setParent(scene.window);
         scene.root()->showPopup(dialog);
         QTRY_VERIFY(dialog->property("opened").toBool());
 

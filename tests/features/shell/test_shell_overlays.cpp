@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 // A page with a button that opens a menu and one that asks before clearing; it counts what the
@@ -270,8 +272,8 @@ private slots:
         int depth = 0;
         QVERIFY(openOverPage(QStringLiteral("menuButton"), &depth));
         QTRY_VERIFY(menuPanel());
-        SettingsKit::create(nullptr, nullptr)->confirmDestructive(scene.shell(), QStringLiteral("Sign out?"),
-                                                                  QString(), QStringLiteral("Sign out"));
+        const std::unique_ptr<SettingsKit> kit(SettingsKit::create(nullptr, nullptr));
+        kit->confirmDestructive(scene.shell(), QStringLiteral("Sign out?"), QString(), QStringLiteral("Sign out"));
         QTRY_VERIFY(dialog());
         scene.unload();
         QVERIFY(answers.menus.size() <= 1);

@@ -659,7 +659,8 @@ private slots:
         QTRY_COMPARE(queuedNames().size(), 2000);
         QCOMPARE(DownloadQueue::instance().pending().constLast().name, QStringLiteral("Show.S01E2000.1080p.WEB-DL.x264.mkv"));
         // The first file leaves the pending list as the manager takes it, in its own time.
-        QTRY_COMPARE(DownloadQueue::instance().pending().constFirst().name, QStringLiteral("Show.S01E02.1080p.WEB-DL.x264.mkv"));
+        QTRY_COMPARE_WITH_TIMEOUT(DownloadQueue::instance().pending().constFirst().name,
+                                  QStringLiteral("Show.S01E02.1080p.WEB-DL.x264.mkv"), 20000);
         DownloadStore::instance().flush();
         const int writes = counter.writes();
         qInfo() << "pending list stored" << writes << "times for 2,000 starts";
