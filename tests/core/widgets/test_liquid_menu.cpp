@@ -33,7 +33,9 @@ class TestLiquidMenu : public QObject
                                   Q_ARG(QVariant, items), Q_ARG(QVariant, selected), Q_ARG(QVariant, options));
         QTRY_VERIFY(layer());
         QVERIFY(QQuickTest::qWaitForPolish(rig.window.get()));
-        QTest::qWait(200);
+        // The panel grows in from a little smaller; its geometry is read once it is whole, which a
+        // busy machine reaches later than the animation's own time.
+        QTRY_COMPARE(panelRect().width(), layer()->width());
     }
 
     static QVariantList sortItems()

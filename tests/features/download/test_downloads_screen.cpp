@@ -255,11 +255,14 @@ private slots:
         QCOMPARE(textIn(r, "rowSubtitle"), QStringLiteral("Quiet.Hours.2021.1080p.WEB-DL.mkv"));
 
         // Two polls a poll apart on the screen's clock: the bytes that arrived between them give the speed.
-        // The screen reads the bytes on disk only when it polls: first some bytes, then the poll.
+        // The screen reads the bytes on disk only when it polls, and only once it lists the
+        // download as running: a slow machine may need several polls before the first reading.
+        // (A loop of our own: QTRY evaluates its expression again after it holds.)
         const QString part = m_rig->root() + QStringLiteral("/Quiet.Hours.2021.1080p.WEB-DL.mkv.part");
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(part).size() > 0, 20000);
-        poll();
-        QTRY_VERIFY(controller()->onDiskOf(id).value_or(0) > 0);
+        for (int i = 0; i < 500 && controller()->onDiskOf(id).value_or(0) == 0; ++i)
+            poll();
+        QVERIFY(controller()->onDiskOf(id).value_or(0) > 0);
         const qint64 first = *controller()->onDiskOf(id);
         QTRY_VERIFY(QFileInfo(part).size() > first + 64 * 1024);
         poll();
