@@ -63,14 +63,6 @@ QQuickItem *visibleIn(QQuickItem *item, const QString &name)
     return nullptr;
 }
 
-struct Watched {
-    bool done = false;
-    QCoro::Task<void> run(QCoro::Task<void> task)
-    {
-        co_await std::move(task);
-        done = true;
-    }
-};
 
 } // namespace
 
@@ -562,6 +554,7 @@ private slots:
 };
 
 #include "support/test_main.h"
+#include "support/watched_task.h"
 
 QUINTARO_SHELL_TEST_MAIN(TestDownloadsScreen)
 

@@ -23,6 +23,7 @@
 #include "features/player/player_controls.h"
 
 #include "support/test_main.h"
+#include "support/watched_task.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -30,19 +31,6 @@
 #include <clocale>
 
 using Answer = StandIn::Answer;
-
-namespace {
-
-struct Watched {
-    bool done = false;
-    QCoro::Task<void> run(QCoro::Task<void> task)
-    {
-        co_await std::move(task);
-        done = true;
-    }
-};
-
-} // namespace
 
 class TestPlayerCommands : public QObject
 {

@@ -24,6 +24,7 @@
 #include "features/player/sleep_timer.h"
 
 #include "support/test_main.h"
+#include "support/watched_task.h"
 
 #include <QCursor>
 #include <QSignalSpy>
@@ -35,14 +36,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Watched {
-    bool done = false;
-    QCoro::Task<void> run(QCoro::Task<void> task)
-    {
-        co_await std::move(task);
-        done = true;
-    }
-};
 
 // A row of the sleep timer panel as "label" with "*" when selected.
 QStringList rowTexts(const QVariantList &rows)

@@ -20,6 +20,7 @@
 #include "features/player/player_controller.h"
 
 #include "support/test_main.h"
+#include "support/watched_task.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -27,19 +28,6 @@
 #include <QTest>
 
 #include <clocale>
-
-namespace {
-
-struct Watched {
-    bool done = false;
-    QCoro::Task<void> run(QCoro::Task<void> task)
-    {
-        co_await std::move(task);
-        done = true;
-    }
-};
-
-} // namespace
 
 class TestPlayerHealth : public QObject
 {

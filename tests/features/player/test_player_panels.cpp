@@ -27,6 +27,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "support/test_main.h"
+#include "support/watched_task.h"
 
 #include <QFile>
 #include <QQmlComponent>
@@ -37,14 +38,6 @@
 
 namespace {
 
-struct Watched {
-    bool done = false;
-    QCoro::Task<void> run(QCoro::Task<void> task)
-    {
-        co_await std::move(task);
-        done = true;
-    }
-};
 
 struct Awaited {
     bool done = false;

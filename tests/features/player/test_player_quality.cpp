@@ -20,6 +20,7 @@
 #include "features/player/player_controller.h"
 
 #include "support/test_main.h"
+#include "support/watched_task.h"
 
 #include <QTest>
 
@@ -27,14 +28,6 @@
 
 namespace {
 
-struct Watched {
-    bool done = false;
-    QCoro::Task<void> run(QCoro::Task<void> task)
-    {
-        co_await std::move(task);
-        done = true;
-    }
-};
 
 const QString kClaim = QStringLiteral("/svc/api/premium/stream/claim");
 

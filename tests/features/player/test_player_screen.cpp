@@ -19,6 +19,7 @@
 #include "features/player/player_render_prefs.h"
 
 #include "support/test_main.h"
+#include "support/watched_task.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -31,14 +32,6 @@ namespace {
 
 constexpr char kClaimPath[] = "/svc/api/premium/stream/claim";
 
-struct Watched {
-    bool done = false;
-    QCoro::Task<void> run(QCoro::Task<void> task)
-    {
-        co_await std::move(task);
-        done = true;
-    }
-};
 
 bool near(QColor actual, QColor wanted, int tolerance = 56)
 {

@@ -20,6 +20,7 @@
 #include "features/player/player_controller.h"
 
 #include "support/test_main.h"
+#include "support/watched_task.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -36,14 +37,6 @@ namespace {
 constexpr char kClaimPath[] = "/svc/api/premium/stream/claim";
 constexpr char kTitle[] = "Lantern Coast";
 
-struct Watched {
-    bool done = false;
-    QCoro::Task<void> run(QCoro::Task<void> task)
-    {
-        co_await std::move(task);
-        done = true;
-    }
-};
 
 bool near(QColor actual, QColor wanted, int tolerance = 56)
 {

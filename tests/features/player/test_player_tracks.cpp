@@ -25,6 +25,7 @@
 #include "features/player/player_lifetime.h"
 
 #include "support/test_main.h"
+#include "support/watched_task.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -36,14 +37,6 @@
 
 namespace {
 
-struct Watched {
-    bool done = false;
-    QCoro::Task<void> run(QCoro::Task<void> task)
-    {
-        co_await std::move(task);
-        done = true;
-    }
-};
 
 PrefStore &prefs()
 {

@@ -22,24 +22,12 @@
 #include "features/player/volume_control.h"
 
 #include "support/test_main.h"
+#include "support/watched_task.h"
 
 #include <QTest>
 #include <QWheelEvent>
 
 #include <clocale>
-
-namespace {
-
-struct Watched {
-    bool done = false;
-    QCoro::Task<void> run(QCoro::Task<void> task)
-    {
-        co_await std::move(task);
-        done = true;
-    }
-};
-
-} // namespace
 
 class TestPlayerVolume : public QObject
 {

@@ -10,6 +10,7 @@
 
 #include "support/stand_in.h"
 #include "support/test_main.h"
+#include "support/watched_task.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>
@@ -24,14 +25,6 @@ QString textOf(QQuickItem *page, const char *name)
 }
 
 // Drives a task to its end from the test's side without blocking the event loop.
-struct Watched {
-    bool done = false;
-    QCoro::Task<void> run(QCoro::Task<void> task)
-    {
-        co_await std::move(task);
-        done = true;
-    }
-};
 
 } // namespace
 
