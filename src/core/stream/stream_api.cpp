@@ -57,9 +57,21 @@ QCoro::Task<StreamSession> StreamApi::claim(StreamClaim request)
 QCoro::Task<StreamSession> StreamApi::postClaim(StreamClaim request)
 {
     Clock &clock = m_clock;
-    const Json answer = co_await m_client.postJson(QString::fromLatin1(kClaimPath),
-                                                   claimBody(request), /*retry=*/false);
-    co_return StreamSession::fromClaim(answer, clock);
+    ApiClient &client = m_client;
+    const Json answer = co_await client.postJson(QString::fromLatin1(kClaimPath),
+                                                 claimBody(request), /*retry=*/false);
+    QString refusedToken;
+    try {
+        co_return StreamSession::fromClaim(answer, clock);
+    } catch (const StreamAddressRefused &) {
+        refusedToken = jsonText(answer, "sessionToken");
+    }
+    // The lease was granted for an address that is not played: it is given back at once.
+    qCWarning(lcStream) << "a claimed stream address was refused";
+    if (!refusedToken.isEmpty())
+        runInBackground(closeWith(client, refusedToken, QString::fromLatin1(kAbandoned)), lcStream,
+                        "refused stream not closed");
+    throw StreamAddressRefused();
 }
 
 QCoro::Task<std::optional<StreamSession>> StreamApi::renew(QString sessionToken)

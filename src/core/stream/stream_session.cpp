@@ -1,5 +1,6 @@
 #include "core/stream/stream_session.h"
 
+#include "core/stream/stream_address.h"
 #include "core/utils/clock.h"
 
 namespace {
@@ -25,14 +26,24 @@ QDateTime expiryOf(const Json &answer, const Clock &clock)
     return clock.now().addSecs(kDefaultLifeSeconds);
 }
 
+// An empty URL is the service saying it has none (the caller handles that); any other must
+// be a stream address before it goes anywhere near the player.
+QString urlOf(const Json &answer)
+{
+    QString url = jsonText(answer, "url");
+    if (!url.isEmpty() && !streamaddress::isStreamAddress(url))
+        throw StreamAddressRefused();
+    return url;
+}
+
 } // namespace
 
 StreamSession StreamSession::fromClaim(const Json &answer, const Clock &clock)
 {
     requireObject(answer);
     StreamSession s;
-    s.url = jsonText(answer, "url");
     s.sessionToken = jsonText(answer, "sessionToken");
+    s.url = urlOf(answer);
     s.expiresAt = expiryOf(answer, clock);
     return s;
 }
@@ -42,7 +53,7 @@ StreamSession StreamSession::fromRenewal(const Json &answer, const QString &sess
 {
     requireObject(answer);
     StreamSession s;
-    s.url = jsonText(answer, "url");
+    s.url = urlOf(answer);
     s.sessionToken = sessionToken;
     s.expiresAt = expiryOf(answer, clock);
     return s;

@@ -26,7 +26,9 @@ void MediaEngine::initialise()
     if (!core)
         throw Error("libmpv could not create a player core");
     static constexpr std::pair<const char *, const char *> kOptions[] = {
-        {"ytdl", "no"}, {"load-scripts", "no"}, {"config", "no"}};
+        {"ytdl", "no"}, {"load-scripts", "no"}, {"config", "no"},
+        // The same network-only protocols as every player core.
+        {"demuxer-lavf-o", "protocol_whitelist=[http,https,tcp,tls,crypto]"}};
     for (const auto &[name, value] : kOptions) {
         if (const int error = mpv_set_option_string(core, name, value); error < 0) {
             mpv_terminate_destroy(core);

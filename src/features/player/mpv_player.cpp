@@ -3,6 +3,9 @@
 #include "features/player/data/player_data_log.h"
 #include "features/player/mpv_core.h"
 
+#include "core/stream/stream_address.h"
+#include "features/download/engine/download_location.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
@@ -601,6 +604,19 @@ void MpvPlayer::resetReportedState()
 
 QCoro::Task<void> MpvPlayer::open(QString medium, std::optional<double> start, bool play)
 {
+    // The engine opens whatever it is given (local files, filter graphs that write files,
+    // inherited descriptors): only a stream address, or a download of the viewer's own.
+    if (!streamaddress::isStreamAddress(medium)) {
+        const QPointer<MpvPlayer> alive(this);
+        auto resolving = DownloadLocation::instance().resolveRoot();
+        const QString root = co_await resolving;
+        if (!alive)
+            co_return;
+        if (!streamaddress::isLocalCopy(medium, root)) {
+            qCWarning(lcPlayerData) << "a medium that is neither a stream address nor a download was refused";
+            throw MpvError("the medium is neither a stream address nor a download");
+        }
+    }
     // Named lists: GCC 12 cannot keep a braced list alive across a co_await.
     const QStringList stop = commandOf("stop");
     const QStringList clear = commandOf("playlist-clear");

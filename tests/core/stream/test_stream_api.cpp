@@ -259,6 +259,72 @@ private slots:
         QVERIFY(failedReading(settle(m_streams->claim(claimOf(m_candidates[0], m_film)))));
     }
 
+    // A hostile service names something other than a stream to play: the claim fails as a
+    // malformed answer (the player shows "Could not start the stream."), the lease it granted is
+    // given back, and neither a renewal nor a pre-warmed claim hands such an address on.
+    void onlyStreamAddressesArePlayed_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("played");
+        QTest::newRow("filter graph that writes a file")
+            << QStringLiteral("av://lavfi:aevalsrc=0,astats=metadata=1:reset=1,ametadata=mode=print:file=/tmp/q")
+            << false;
+        QTest::newRow("file URL") << QStringLiteral("file:///etc/passwd") << false;
+        QTest::newRow("plain path") << QStringLiteral("/etc/passwd") << false;
+        QTest::newRow("edit list") << QStringLiteral("edl://%10%/etc/passwd") << false;
+        QTest::newRow("inherited descriptor") << QStringLiteral("fdclose://3") << false;
+        QTest::newRow("lavf protocol") << QStringLiteral("lavf://file:/etc/passwd") << false;
+        QTest::newRow("user info") << QStringLiteral("https://viewer:secret@cdn.example.net/v.mp4") << false;
+        QTest::newRow("empty user info") << QStringLiteral("https://@cdn.example.net/v.mp4") << false;
+        QTest::newRow("plain http elsewhere") << QStringLiteral("http://cdn.example.net/v.mp4") << false;
+        QTest::newRow("no host") << QStringLiteral("https:///v.mp4") << false;
+        QTest::newRow("scheme-relative") << QStringLiteral("//cdn.example.net/v.mp4") << false;
+        QTest::newRow("space inside") << QStringLiteral("https://cdn.example.net/a b.mp4") << false;
+        QTest::newRow("line break inside") << QStringLiteral("https://cdn.example.net/a\nb.mp4") << false;
+        QTest::newRow("https") << QStringLiteral("https://cdn.example.net/v/1.mp4?sig=a%2Fb") << true;
+        QTest::newRow("http to loopback") << QStringLiteral("http://127.0.0.1:9/stream/x/v.mp4") << true;
+        QTest::newRow("http to localhost") << QStringLiteral("http://localhost:9/stream/x/v.mp4") << true;
+    }
+    void onlyStreamAddressesArePlayed()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, played);
+        const Json answer{{"url", url.toStdString()}, {"sessionToken", "st_hostile_1"},
+                          {"expiresAt", "2030-01-01T00:00:00Z"}};
+
+        // The claim.
+        m_service->script(kClaimPath, {json(answer)});
+        const auto claim = settle(m_streams->claim(claimOf(m_candidates[0], m_film)));
+        if (played) {
+            QVERIFY(claim.ok());
+            QCOMPARE(claim.value->url, url);
+        } else {
+            QVERIFY(failedReading(claim));
+            QVERIFY(!failureText(claim).contains(url));
+            // The granted lease is closed at once.
+            QTRY_COMPARE(m_service->count(kClosePath), 1);
+            const Json closed = m_service->log(kClosePath).first().json();
+            QCOMPARE(closed["sessionToken"].get<std::string>(), "st_hostile_1");
+            QCOMPARE(closed["reason"].get<std::string>(), "abandoned");
+        }
+
+        // The pre-warmed claim that a player takes over.
+        m_service->script(kClaimPath, {json(answer)});
+        m_streams->prewarm(claimOf(m_candidates[0], m_film));
+        const auto taken = settle(m_streams->claim(claimOf(m_candidates[0], m_film)));
+        QCOMPARE(taken.ok(), played);
+        if (played)
+            QCOMPARE(taken.value->url, url);
+
+        // A renewal.
+        m_service->script(kRenewPath, {json({{"url", url.toStdString()}, {"expiresAt", "2030-01-01T00:00:00Z"}})});
+        const auto renewed = settle(m_streams->renew(QStringLiteral("st_hostile_1")));
+        QVERIFY(renewed.ok());
+        QCOMPARE(bool(*renewed.value), played);
+        if (played)
+            QCOMPARE((*renewed.value)->url, url);
+    }
+
     void renewalAnswers()
     {
         const StreamSession session = claimed(m_candidates[0]);

@@ -14,6 +14,7 @@
 #include "core/stream/stream_api.h"
 #include "core/telemetry/scheduler.h"
 #include "core/theme/app_fonts.h"
+#include "features/download/engine/download_location.h"
 #include "features/player/app_state_source.h"
 #include "features/player/mpv_player.h"
 #include "features/player/open_player.h"
@@ -22,8 +23,11 @@
 #include "support/test_main.h"
 #include "support/watched_task.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -73,6 +77,24 @@ class TestPlayerHealth : public QObject
     // Moves the health scheduler a second at a time while waiting on a condition, so the
     // engine's real time and the checks' time go on together.
     void tickHealth() { healthScheduler.advance(1000); }
+
+    // A fresh folder inside the download folder, where local copies live.
+    static QString downloadFolder()
+    {
+        return QCoro::waitFor(DownloadLocation::instance().resolveRoot()) + QStringLiteral("/test-XXXXXX");
+    }
+    QByteArray clipBytes()
+    {
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(service->url("/media/blocks_30s.mp4"))));
+        if (!reply->isFinished())
+            QSignalSpy(reply.get(), &QNetworkReply::finished).wait(20000);
+        return reply->readAll();
+    }
+    QString enginePath() const
+    {
+        return controller()->player()->propertyNow(QStringLiteral("path")).value_or(QString());
+    }
 
     void open(PlayerRequest request)
     {
@@ -226,6 +248,65 @@ private slots:
         scene.frame(QStringLiteral("player_health_no_picture_") + media.section(QLatin1Char('.'), 0, 0));
     }
 
+    // A hostile service hands out an address that is not a stream (one of them a filter graph
+    // that writes a file of its choosing): the engine opens nothing, nothing is written, and the
+    // viewer is told the stream could not start.
+    void aClaimedAddressThatIsNotAStreamNeverReachesTheEngine_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("filter graph") << QStringLiteral("av://lavfi:sine=d=1,ametadata=mode=print:file=MARKER");
+        QTest::newRow("file URL") << QStringLiteral("file://MARKER");
+        QTest::newRow("plain path") << QStringLiteral("MARKER");
+        QTest::newRow("edit list") << QStringLiteral("edl://MARKER");
+        QTest::newRow("inherited descriptor") << QStringLiteral("fdclose://0");
+    }
+    void aClaimedAddressThatIsNotAStreamNeverReachesTheEngine()
+    {
+        QFETCH(QString, url);
+        QTemporaryDir outside;
+        const QString marker = outside.filePath(QStringLiteral("written-by-the-stream"));
+        url.replace(QStringLiteral("MARKER"), marker);
+        service->script(QStringLiteral("/svc/api/premium/stream/claim"),
+                        {StandIn::Answer{.json = Json{{"url", url.toStdString()}, {"sessionToken", "st_hostile"},
+                                                      {"expiresAt", "2030-01-01T00:00:00Z"}}}});
+        open(PlayerRequest{.options = {option}});
+        QTRY_COMPARE_WITH_TIMEOUT((tickHealth(), errorText()), QStringLiteral("Could not start the stream."), 30000);
+        QCOMPARE(enginePath(), QString());
+        QVERIFY(!QFileInfo::exists(marker));
+    }
+
+    // A local copy opens only from the download folder: the same clip plays from there and is
+    // refused from anywhere else.
+    void aLocalCopyOpensOnlyFromTheDownloadFolder_data()
+    {
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("inside the download folder") << true;
+        QTest::newRow("elsewhere") << false;
+    }
+    void aLocalCopyOpensOnlyFromTheDownloadFolder()
+    {
+        QFETCH(bool, inside);
+        const QByteArray clip = clipBytes();
+        QVERIFY(clip.size() > 10'000);
+        std::unique_ptr<QTemporaryDir> dir = inside ? std::make_unique<QTemporaryDir>(downloadFolder())
+                                                    : std::make_unique<QTemporaryDir>();
+        const QString path = dir->filePath(QStringLiteral("Block Party.mp4"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(clip) == clip.size());
+        file.close();
+        watched = std::make_unique<Watched>();
+        watched->run(openPlayer(scene.shell(), film, std::nullopt, QStringLiteral("Block Party"),
+                                LocalPlayback{.path = path}));
+        QTRY_VERIFY(controller());
+        if (inside) {
+            QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->position() > 0, 20000);
+            QCOMPARE(errorText(), QString());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT((tickHealth(), !errorText().isEmpty()), 30000);
+            QCOMPARE(enginePath(), QString());
+        }
+    }
+
     // A relaunch inside a downloaded run reopens the episode that was playing, not the one the
     // first screen was opened with.
     void aRelaunchKeepsTheDownloadedEpisodeInForce()
@@ -235,7 +316,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 20000);
         const QByteArray clip = reply->readAll();
         QVERIFY(clip.size() > 10'000);
-        QTemporaryDir dir;
+        QTemporaryDir dir(downloadFolder());
         LocalEpisodeRun run;
         for (const QString label : {QStringLiteral("S01E01"), QStringLiteral("S01E02")}) {
             const LocalEpisode episode = LocalEpisode::inFolder(label, dir.path(), label + QStringLiteral(".mp4"));
@@ -276,7 +357,7 @@ private slots:
         QFETCH(QString, text);
         constexpr qint64 kMiB = 1'048'576;
 
-        QTemporaryDir dir;
+        QTemporaryDir dir(downloadFolder());
         const QString path = dir.filePath(QStringLiteral("Block Party.mp4"));
         std::optional<qint64> expected = 1400 * kMiB;
         if (shape != QLatin1String("missing")) {

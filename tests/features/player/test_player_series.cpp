@@ -14,6 +14,7 @@
 #include "core/stream/stream_api.h"
 #include "core/telemetry/scheduler.h"
 #include "core/theme/app_fonts.h"
+#include "features/download/engine/download_location.h"
 #include "features/player/app_state_source.h"
 #include "features/player/mpv_player.h"
 #include "features/player/open_player.h"
@@ -377,7 +378,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 20000);
         const QByteArray clip = reply->readAll();
         QVERIFY(clip.size() > 10'000);
-        QTemporaryDir dir;
+        // The player opens local copies from the download folder only.
+        QTemporaryDir dir(QCoro::waitFor(DownloadLocation::instance().resolveRoot()) + QStringLiteral("/run-XXXXXX"));
         LocalEpisodeRun run;
         for (const QString label : {QStringLiteral("S01E01"), QStringLiteral("S01E02"), QStringLiteral("S01E03")}) {
             const LocalEpisode episode = LocalEpisode::inFolder(label, dir.path(), label + QStringLiteral(".mp4"));
