@@ -4,11 +4,11 @@
 #include "core/widgets/app_snack_bar.h"
 #include "features/content/download_sheet/download_sheet_controller.h"
 #include "features/download/download_manager.h"
+#include "features/download/engine/download_files.h"
 #include "features/download/engine/download_location.h"
 #include "features/download/engine/download_log.h"
 #include "features/download/engine/download_paths.h"
 
-#include <QSaveFile>
 #include <QQuickItem>
 #include <qcoro/qcorotimer.h>
 
@@ -138,15 +138,10 @@ QCoro::Task<SubtitleSaveResult> saveCatalogueSubtitle(qint64 contentId, std::opt
             co_return SubtitleSaveResult{SubtitleFetchFailure::unavailable, std::nullopt};
         }
         const QString path = downloadpaths::join(folder, name);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            qCWarning(lcDownload).noquote() << "subtitle not written:" << file.errorString();
-            co_return SubtitleSaveResult{SubtitleFetchFailure::unavailable, std::nullopt};
-        }
-        const QByteArray bytes = text.toUtf8();
-        if (file.write(bytes) != bytes.size() || !file.commit()) {
-            qCWarning(lcDownload).noquote() << "subtitle not written:" << file.errorString();
-            file.cancelWriting();
+        // Never through a link planted at the name: a temporary of its own, renamed over it.
+        QString error;
+        if (!downloadfiles::writeWhole(folder, name, text.toUtf8(), error)) {
+            qCWarning(lcDownload).noquote() << "subtitle not written:" << error;
             co_return SubtitleSaveResult{SubtitleFetchFailure::unavailable, std::nullopt};
         }
         co_return SubtitleSaveResult{std::nullopt, path};

@@ -5,6 +5,7 @@
 #include "core/storage/app_storage.h"
 #include "core/utils/clock.h"
 #include "core/utils/later_delete.h"
+#include "features/download/engine/download_files.h"
 #include "features/download/engine/download_log.h"
 #include "features/download/engine/download_paths.h"
 #include "features/download/engine/download_store.h"
@@ -19,6 +20,10 @@
 #include <QRegularExpression>
 
 #include <stdexcept>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -81,6 +86,11 @@ struct DesktopDownloadEngine::Transfer {
     qint64 received = 0;
     std::optional<qint64> expected; // Content-Length, when 1 or more
     qint64 total = 0;
+    // Past this many bytes of the whole file (offset and received) the transfer is stopped.
+    std::optional<qint64> limit;
+    // The answer to a range was not the continuation of the partial file: it is dropped and the
+    // transfer starts again from zero.
+    bool restartFromZero = false;
     QString error;                  // why this side ended the transfer
     std::optional<int> refused;
     std::optional<std::chrono::seconds> retryAfter;
@@ -163,7 +173,7 @@ QCoro::Task<void> DesktopDownloadEngine::readStored()
             continue;
         if (task.status != DownloadStatus::running && task.status != DownloadStatus::enqueued)
             continue;
-        if (QFileInfo(task.partPath()).isFile())
+        if (downloadfiles::isOwnPart(task.partPath()))
             task.status = DownloadStatus::paused;
         else if (QFileInfo(task.target()).isFile())
             task.status = DownloadStatus::complete; // renamed, then the program ended
@@ -276,7 +286,7 @@ QString DesktopDownloadEngine::freeName(const QString &name, const QString &dir,
         if (!taken && QFileInfo::exists(part) && !ownPart)
             taken = true;
         if (!taken) {
-            continuePart = ownPart && QFileInfo(part).isFile();
+            continuePart = ownPart && downloadfiles::isOwnPart(part);
             return candidate;
         }
     }
@@ -290,6 +300,8 @@ QCoro::Task<QString> DesktopDownloadEngine::enqueue(QString name, QString dir, Q
         throw std::runtime_error("the download engine is gone");
     if (!downloadpaths::isInside(dir, name))
         throw std::runtime_error("download name or folder refused");
+    if (request.bytes && (*request.bytes < 0 || *request.bytes > kMaxFileBytes))
+        throw std::runtime_error("download size refused");
     bool continuePart = false;
     DesktopTask task;
     task.id = newId();
@@ -303,8 +315,10 @@ QCoro::Task<QString> DesktopDownloadEngine::enqueue(QString name, QString dir, Q
     if (continuePart) {
         // The validator of the request's earlier task goes on with its partial file.
         for (const DesktopTask &earlier : std::as_const(m_tasks))
-            if (earlier.target() == task.target() && earlier.owner == task.owner && earlier.validator)
+            if (earlier.target() == task.target() && earlier.owner == task.owner && earlier.validator) {
                 task.validator = earlier.validator;
+                task.total = earlier.total;
+            }
     }
     m_tasks.append(task);
     persist();
@@ -344,7 +358,7 @@ QCoro::Task<void> DesktopDownloadEngine::run(QString id, TransferPtr transfer, b
         co_return finishWith(QStringLiteral("download folder unavailable"));
 
     const QFileInfo partInfo(part);
-    transfer->offset = resumeAllowed && partInfo.isFile() ? partInfo.size() : 0;
+    transfer->offset = resumeAllowed && downloadfiles::isOwnPart(part) ? partInfo.size() : 0;
 
     QNetworkRequest request(url);
     request.setRawHeader("User-Agent", ApiClient::userAgent);
@@ -379,8 +393,12 @@ QCoro::Task<void> DesktopDownloadEngine::run(QString id, TransferPtr transfer, b
             stopWith(QStringLiteral("download redirected to a refused address"));
     });
     // The head: accepted (the partial file opens), refused, or already complete.
-    const auto onHead = [this, self, id, transfer, reply, part, stopWith] {
-        if (!self || transfer->accepted || !transfer->error.isEmpty() || transfer->stop)
+    const std::optional<QString> sentValidator = transfer->offset > 0 ? task.validator : std::nullopt;
+    const std::optional<qint64> earlierTotal = task.total;
+    const std::optional<qint64> listed = task.bytes;
+    const auto onHead = [this, self, id, transfer, reply, part, stopWith, sentValidator, earlierTotal, listed] {
+        if (!self || transfer->accepted || !transfer->error.isEmpty() || transfer->stop || transfer->restartFromZero
+            || transfer->completeAt416)
             return;
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!statusAttribute.isValid())
@@ -389,18 +407,31 @@ QCoro::Task<void> DesktopDownloadEngine::run(QString id, TransferPtr transfer, b
         if (status >= 300 && status < 400 && reply->header(QNetworkRequest::LocationHeader).isValid())
             return; // a redirect that is followed has a head of its own
         const auto range = contentRangeOf(reply->rawHeader("Content-Range"));
+        const auto restart = [transfer, stopWith](const char *why) {
+            qCWarning(lcDownload).noquote() << QStringLiteral("the partial file is dropped: ") + QLatin1String(why);
+            transfer->restartFromZero = true;
+            stopWith(QString());
+        };
         bool append = false;
         if (transfer->offset > 0 && status == 206) {
-            // A range must start where the partial file ends, or the bytes would land wrong.
-            if (!range || range->first != transfer->offset) {
-                transfer->refused = status;
-                return stopWith(QStringLiteral("download answered another range"));
-            }
+            // A range must start where the partial file ends, or the bytes would land wrong; and
+            // it must be of the same file: the validator sent and the whole length as before.
+            if (!range || range->first != transfer->offset)
+                return restart("the answer is another range");
+            if (sentValidator && *sentValidator != QString::fromLatin1(reply->rawHeader("ETag"))
+                && *sentValidator != QString::fromLatin1(reply->rawHeader("Last-Modified")))
+                return restart("the answer is of another version of the file");
+            if (earlierTotal && range->total != earlierTotal)
+                return restart("the answer is of a file of another length");
             append = true;
         } else if (transfer->offset > 0 && status == 416 && range && !range->first
-                   && range->total == transfer->offset) {
+                   && range->total == transfer->offset && (!earlierTotal || earlierTotal == range->total)) {
             transfer->completeAt416 = true;
             return stopWith(QString());
+        } else if (transfer->offset > 0 && status == 416) {
+            // The range was refused: the partial file cannot be continued, so a retry would be
+            // refused the same way.
+            return restart("the range was refused");
         } else if (status == 200) {
             transfer->offset = 0;
         } else {
@@ -412,16 +443,31 @@ QCoro::Task<void> DesktopDownloadEngine::run(QString id, TransferPtr transfer, b
         const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
         if (known && length >= 1)
             transfer->expected = length;
+        if ((transfer->expected && *transfer->expected > kMaxFileBytes) || (range && range->total > kMaxFileBytes))
+            return stopWith(QStringLiteral("download size refused"));
         transfer->total = transfer->expected ? transfer->offset + *transfer->expected : 0;
+        // Where the file ends: the range's whole length, else the offset and the announced
+        // length, else what the caller listed and a little more. Past it the file only grows.
+        if (append && range && range->total)
+            transfer->limit = *range->total;
+        else if (transfer->expected)
+            transfer->limit = transfer->offset + *transfer->expected;
+        else if (listed)
+            transfer->limit = *listed + kListedSizeSlack;
 
-        transfer->file.setFileName(part);
         // Unbuffered: each chunk reaches the file as it arrives, so a write error shows at once
-        // and a killed program leaves a partial file that holds exactly what it received.
-        const QIODevice::OpenMode mode = QIODevice::Unbuffered
-                                         | (append ? QIODevice::WriteOnly | QIODevice::Append
-                                                   : QIODevice::WriteOnly | QIODevice::Truncate);
-        if (!transfer->file.open(mode))
-            return stopWith(QStringLiteral("cannot write the download"));
+        // and a killed program leaves a partial file that holds exactly what it received. A link
+        // planted at the partial file's name is never followed.
+        QString openError;
+        const int fd = downloadfiles::openPart(part, append, openError);
+        if (fd < 0 || !transfer->file.open(fd, QIODevice::Unbuffered | QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::OpenMode()),
+                                           QFileDevice::AutoCloseHandle)) {
+#ifdef Q_OS_UNIX
+            if (fd >= 0)
+                ::close(fd);
+#endif
+            return stopWith(QStringLiteral("cannot write the download: ") + openError);
+        }
         transfer->accepted = true;
 
         DesktopTask *task = find(id);
@@ -431,8 +477,13 @@ QCoro::Task<void> DesktopDownloadEngine::run(QString id, TransferPtr transfer, b
         if (validator.isEmpty())
             validator = QString::fromLatin1(reply->rawHeader("Last-Modified"));
         task->validator = validator.isEmpty() ? std::nullopt : std::optional(validator);
-        if (!append)
+        if (!append) {
             task->progress = 0;
+            // The whole length of the file this partial file is of.
+            task->total = range && range->total ? range->total
+                          : transfer->expected   ? std::optional(*transfer->expected)
+                                                 : std::nullopt;
+        }
         task->status = DownloadStatus::running;
         try {
             persist();
@@ -452,6 +503,11 @@ QCoro::Task<void> DesktopDownloadEngine::run(QString id, TransferPtr transfer, b
             if (chunk.isEmpty())
                 break;
             // A short write is a full disk or a lost folder: the task fails, the partial file stays.
+            qint64 reached = 0;
+            if (transfer->limit
+                && (__builtin_add_overflow(transfer->received, qint64(chunk.size()), &reached)
+                    || __builtin_add_overflow(reached, transfer->offset, &reached) || reached > *transfer->limit))
+                return stopWith(QStringLiteral("download grew past its size of %1 bytes").arg(*transfer->limit));
             if (transfer->file.write(chunk) != chunk.size())
                 return stopWith(QStringLiteral("cannot write the download"));
             transfer->received += chunk.size();
@@ -490,6 +546,24 @@ QCoro::Task<void> DesktopDownloadEngine::run(QString id, TransferPtr transfer, b
         if (now && now->status == DownloadStatus::canceled)
             deleteFile(*now, now->partPath());
         co_return release();
+    }
+    if (transfer->restartFromZero && transfer->error.isEmpty()) {
+        release();
+        DesktopTask *again = find(id);
+        if (!again)
+            co_return;
+        deleteFile(*again, again->partPath());
+        again->validator.reset();
+        again->total.reset();
+        again->progress = 0;
+        try {
+            persist();
+        } catch (const std::exception &e) {
+            qCWarning(lcDownload).noquote() << QString::fromUtf8(e.what());
+        }
+        // Without a range this time, so the answer is the whole file or a refusal.
+        start(id, false);
+        co_return;
     }
     QString error = transfer->error;
     if (error.isEmpty() && !flushed)
@@ -664,7 +738,7 @@ QCoro::Task<std::optional<QString>> DesktopDownloadEngine::reissue(QString id, b
         co_return std::nullopt;
     // An intact partial file is continued by a retry too: the validator and the answer's range
     // confirm it, and an answer of the whole file starts it again from zero.
-    const bool keep = QFileInfo(old->partPath()).isFile();
+    const bool keep = downloadfiles::isOwnPart(old->partPath());
     DesktopTask next = *old;
     next.id = newId();
     next.url = url ? *url : old->url;
@@ -672,8 +746,10 @@ QCoro::Task<std::optional<QString>> DesktopDownloadEngine::reissue(QString id, b
     next.progress = keep ? old->progress : 0;
     next.t = m_clock.nowMs();
     next.refused.reset();
-    if (!keep)
+    if (!keep) {
         next.validator.reset();
+        next.total.reset();
+    }
     m_tasks.removeIf([&](const DesktopTask &t) { return t.id == id; });
     m_tasks.append(next);
     persist();

@@ -36,6 +36,12 @@ class DesktopDownloadEngine : public QObject
 public:
     static constexpr char kStoreKey[] = "qn:desktopDownloads:v1";
     static constexpr qint64 kReadBufferBytes = 1024 * 1024;
+    // No file the service lists or sends is larger (a petabyte): sizes above are refused, and
+    // sums of sizes stay far from overflowing.
+    static constexpr qint64 kMaxFileBytes = qint64(1) << 50;
+    // A transfer whose answer gives no length may pass the size its caller listed by this much
+    // before it is stopped as growing without end.
+    static constexpr qint64 kListedSizeSlack = 1024 * 1024;
 
     struct Config {
         // The platform's trust store; tests add their authority. TLS errors are never ignored.

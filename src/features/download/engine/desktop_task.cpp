@@ -40,6 +40,8 @@ Json DesktopTask::toJson() const
         json["bytes"] = *bytes;
     if (validator)
         json["validator"] = validator->toStdString();
+    if (total)
+        json["total"] = *total;
     return json;
 }
 
@@ -67,5 +69,6 @@ DesktopTask DesktopTask::fromJson(const Json &json)
     task.bytes = jsonWhole(json, "bytes");
     if (!jsonAt(json, "validator").is_null())
         task.validator = jsonRequiredText(json, "validator");
+    task.total = jsonWhole(json, "total");
     return task;
 }

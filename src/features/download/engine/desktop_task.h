@@ -23,13 +23,16 @@ struct DesktopTask {
     std::optional<DownloadOwner> owner;
     std::optional<qint64> bytes;
     std::optional<QString> validator;
+    // The whole file's length as the answer its partial file came from gave it: a later range
+    // must be of a file of this length.
+    std::optional<qint64> total;
 
     QString target() const;      // dir joined with name
     QString partPath() const;    // target + ".part"
     DownloadTaskInfo info() const;
 
     // Keys in the order "id", "url", "dir", "name", "status", "progress", "t", "refused", then
-    // "ch", "msg", "bytes", "validator"; optional ones only when set.
+    // "ch", "msg", "bytes", "validator", "total"; optional ones only when set.
     Json toJson() const;
     // Throws FormatError when the element breaks the reading rules.
     static DesktopTask fromJson(const Json &json);

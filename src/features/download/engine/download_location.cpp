@@ -7,6 +7,7 @@
 #include "features/download/engine/desktop_download_engine.h"
 #include "features/download/engine/download_log.h"
 #include "features/download/engine/download_meta_store.h"
+#include "features/download/engine/download_files.h"
 #include "features/download/engine/download_paths.h"
 #include "features/download/engine/download_store.h"
 
@@ -108,7 +109,13 @@ QCoro::Task<QString> DownloadLocation::resolveFor(bool isSeries, std::optional<Q
     if (!name)
         co_return root;
     const QString folder = downloadpaths::join(root, *name);
-    m_deps.storage.ensureSync(folder);
+    // In a download folder others can write to, a link or a folder of another account at the
+    // series' name would take the files elsewhere: the series then goes into the root itself.
+    QString refusal;
+    if (!downloadfiles::ensureOwnFolder(folder, refusal)) {
+        qCWarning(lcDownload).noquote() << QStringLiteral("series folder refused: ") + refusal;
+        co_return root;
+    }
     co_return folder;
 }
 
