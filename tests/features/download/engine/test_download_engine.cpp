@@ -5,6 +5,7 @@
 #include "engine_rig.h"
 
 #include "core/storage/pref_store.h"
+#include "features/download/engine/download_files.h"
 
 #include "support/test_main.h"
 
@@ -186,12 +187,10 @@ private slots:
         const std::optional<int> none;
         const auto C = DownloadStatus::complete;
         const auto F = DownloadStatus::failed;
+        Q_UNUSED(F);
         QTest::newRow("206 appends") << drop << Json::array() << false << C << none << qint64(-1) << true;
         QTest::newRow("range ignored: 200 starts again") << drop << Json::array({{{"ignoreRange", true}}}) << false
                                                          << C << none << qint64(-1) << true;
-        QTest::newRow("206 at the wrong offset is refused")
-            << drop << Json::array({{{"rangeShift", 1}}}) << false << F << std::optional(206) << qint64(120'000)
-            << true;
         QTest::newRow("changed file: If-Range gives the new whole")
             << drop << Json::array() << true << C << none << qint64(-1) << true;
         QTest::newRow("416 for a whole partial file completes it")
@@ -290,6 +289,165 @@ private slots:
             QCOMPARE(sha256OfFile(target()), digestOf(*m_service, file));
         else
             QCOMPARE(m_service->count(file.path), 1);
+    }
+
+    // A continued range must be of the very file the partial file came from: an answer of
+    // another version, of another length, at another offset, or a refusal of the range drops
+    // the partial file and the transfer starts again from zero, so no mixed file is ever
+    // marked complete and no Retry is refused for ever.
+    void aRangeOfAnotherFileStartsAgainFromZero_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("etag"); // "<same>": the one sent in If-Range
+        QTest::addColumn<QByteArray>("contentRange");
+        QTest::addColumn<qint64>("bodyBytes");
+
+        constexpr qint64 kKept = 120'000;
+        const QByteArray rest = "bytes 120000-299999/";
+        QTest::newRow("another version") << 206 << QByteArray("\"another\"") << rest + "300000" << kSize - kKept;
+        QTest::newRow("another length") << 206 << QByteArray("<same>") << QByteArray("bytes 120000-399999/400000")
+                                        << qint64(280'000);
+        QTest::newRow("no length at all") << 206 << QByteArray("<same>") << rest + "*" << kSize - kKept;
+        QTest::newRow("another offset") << 206 << QByteArray("<same>") << QByteArray("bytes 120001-299999/300000")
+                                        << kSize - kKept - 1;
+        QTest::newRow("range refused, another total") << 416 << QByteArray() << QByteArray("bytes */500000")
+                                                       << qint64(0);
+        QTest::newRow("range refused, no total") << 416 << QByteArray() << QByteArray() << qint64(0);
+    }
+    void aRangeOfAnotherFileStartsAgainFromZero()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, etag);
+        QFETCH(QByteArray, contentRange);
+        QFETCH(qint64, bodyBytes);
+
+        EngineRig rig(m_dir->path());
+        const SignedFile file = makeFile(*m_service, kSize);
+        setFaults(*m_service, file, Json::array({{{"dropAfter", 120'000}}}));
+        const QString first = rig.enqueue(kName, folder(), file.url);
+        QCOMPARE(rig.terminal(first)->status, DownloadStatus::failed);
+        QCOMPARE(sizeOf(part()), qint64(120'000));
+        const QByteArray sent = rig.engine.task(first)->validator.value_or(QString()).toUtf8();
+        QVERIFY(!sent.isEmpty());
+
+        // The hostile answer to the range, once; then the service's own file again.
+        StandIn::Answer hostile{.status = status, .body = QByteArray(bodyBytes, 'x')};
+        if (!etag.isEmpty())
+            hostile.headers.append({"ETag", etag == "<same>" ? sent : etag});
+        if (!contentRange.isEmpty())
+            hostile.headers.append({"Content-Range", contentRange});
+        m_service->script(file.path, {hostile});
+
+        const auto second = QCoro::waitFor(rig.engine.retry(first));
+        QVERIFY(second);
+        const auto end = rig.terminal(*second);
+        QVERIFY(end);
+        QCOMPARE(end->status, DownloadStatus::complete);
+        QCOMPARE(sha256OfFile(target()), digestOf(*m_service, file));
+        QCOMPARE(sizeOf(part()), qint64(-1));
+
+        const auto requests = m_service->log(file.path);
+        QVERIFY(requests.size() >= 3);
+        QCOMPARE(requests[requests.size() - 2].header("range"), QByteArray("bytes=120000-"));
+        QCOMPARE(requests[requests.size() - 2].header("if-range"), sent);
+        QVERIFY(requests.last().header("range").isEmpty());
+    }
+
+    // A file that grows without end (no length announced) is stopped a little past the size its
+    // caller listed, and sizes beyond any file are refused at once.
+    void aTransferStopsPastItsListedSize()
+    {
+        EngineRig rig(m_dir->path());
+        constexpr qint64 kServed = 3 * 1024 * 1024;
+        const SignedFile file = makeFile(*m_service, kServed);
+        setFaults(*m_service, file, Json::array({{{"noLength", true}}}));
+        DesktopDownloadEngine::Request request;
+        request.bytes = 1000;
+        const QString id = rig.enqueue(kName, folder(), file.url, request);
+        const auto end = rig.terminal(id);
+        QVERIFY(end);
+        QCOMPARE(end->status, DownloadStatus::failed);
+        QVERIFY(sizeOf(part()) <= 1000 + DesktopDownloadEngine::kListedSizeSlack);
+        QVERIFY(!QFileInfo::exists(target()));
+
+        request.bytes = DesktopDownloadEngine::kMaxFileBytes + 1;
+        bool refused = false;
+        try {
+            rig.enqueue(QStringLiteral("huge.mkv"), folder(), file.url, request);
+        } catch (const std::exception &) {
+            refused = true;
+        }
+        QVERIFY(refused);
+        QVERIFY(!QFileInfo::exists(folder() + QStringLiteral("/huge.mkv.part")));
+    }
+
+    // A link planted at the partial file's name in a folder others can write to is never
+    // written through: the retry removes the link and starts a file of its own, and what the
+    // link pointed to (or would have created) is untouched.
+    void aPlantedLinkAtThePartialFileIsNotFollowed_data()
+    {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("to a file of the viewer's") << false;
+        QTest::newRow("to a file not there yet") << true;
+    }
+    void aPlantedLinkAtThePartialFileIsNotFollowed()
+    {
+        QFETCH(bool, dangling);
+        EngineRig rig(m_dir->path());
+        const SignedFile file = makeFile(*m_service, kSize);
+        setFaults(*m_service, file, Json::array({{{"dropAfter", 120'000}}}));
+        const QString first = rig.enqueue(kName, folder(), file.url);
+        QCOMPARE(rig.terminal(first)->status, DownloadStatus::failed);
+
+        const QString outside = m_dir->path() + QStringLiteral("/outside/.bashrc");
+        QVERIFY(QDir().mkpath(QFileInfo(outside).absolutePath()));
+        if (!dangling) {
+            QFile victim(outside);
+            QVERIFY(victim.open(QIODevice::WriteOnly));
+            victim.write("the viewer's own\n");
+            victim.close();
+            QVERIFY(QFile::setPermissions(outside, QFile::ReadOwner | QFile::WriteOwner));
+        }
+        QVERIFY(QFile::remove(part()));
+        QVERIFY(QFile::link(outside, part()));
+
+        const auto second = QCoro::waitFor(rig.engine.retry(first));
+        QVERIFY(second);
+        QCOMPARE(rig.terminal(*second)->status, DownloadStatus::complete);
+        QCOMPARE(sha256OfFile(target()), digestOf(*m_service, file));
+        if (dangling) {
+            QVERIFY(!QFileInfo::exists(outside));
+        } else {
+            QFile victim(outside);
+            QVERIFY(victim.open(QIODevice::ReadOnly));
+            QCOMPARE(victim.readAll(), QByteArray("the viewer's own\n"));
+        }
+        QVERIFY(m_service->log(file.path).last().header("range").isEmpty());
+    }
+
+    // A subtitle is written to a temporary of its own and renamed over its name: a link planted
+    // at the name is replaced, and the file it pointed to keeps its bytes.
+    void aSavedFileReplacesAPlantedLink()
+    {
+        const QString dir = m_dir->path() + QStringLiteral("/shared");
+        QVERIFY(QDir().mkpath(dir));
+        const QString outside = m_dir->path() + QStringLiteral("/secret");
+        QFile victim(outside);
+        QVERIFY(victim.open(QIODevice::WriteOnly));
+        victim.write("private");
+        victim.close();
+        QVERIFY(QFile::setPermissions(outside, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(QFile::link(outside, dir + QStringLiteral("/film.en.vtt")));
+
+        QString error;
+        QVERIFY2(downloadfiles::writeWhole(dir, QStringLiteral("film.en.vtt"), "WEBVTT\n", error), qPrintable(error));
+        const QFileInfo saved(dir + QStringLiteral("/film.en.vtt"));
+        QVERIFY(!saved.isSymLink());
+        QVERIFY(saved.isFile());
+        QCOMPARE(saved.size(), qint64(7));
+        QVERIFY(victim.open(QIODevice::ReadOnly));
+        QCOMPARE(victim.readAll(), QByteArray("private"));
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1); // no temporary left
     }
 
     // Two requests never write to one file: a name whose file or partial file is not theirs

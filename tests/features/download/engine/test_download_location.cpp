@@ -103,6 +103,25 @@ private slots:
         QVERIFY(!QCoro::waitFor(DownloadLocation::folderReady(QStringLiteral("Quintaro"))));
     }
 
+    // In a download folder others can write to, a link planted at a series' folder name would
+    // take its episodes elsewhere: the series goes into the root instead, and nothing is made
+    // where the link points.
+    void aPlantedSeriesFolderLinkIsNotFollowed()
+    {
+        LocationRig rig(m_dir->path());
+        const QString root = QCoro::waitFor(rig.location.resolveRoot());
+        const QString elsewhere = m_dir->path() + QStringLiteral("/elsewhere");
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QFile::link(elsewhere, root + QStringLiteral("/The Show")));
+        QCOMPARE(QCoro::waitFor(rig.location.resolveFor(true, QStringLiteral("The Show"))), root);
+        QVERIFY(QFile::link(m_dir->path() + QStringLiteral("/not-there"), root + QStringLiteral("/Other Show")));
+        QCOMPARE(QCoro::waitFor(rig.location.resolveFor(true, QStringLiteral("Other Show"))), root);
+        QVERIFY(!QFileInfo::exists(m_dir->path() + QStringLiteral("/not-there")));
+        // A folder of its own is used as before.
+        QCOMPARE(QCoro::waitFor(rig.location.resolveFor(true, QStringLiteral("Own Show"))),
+                 root + QStringLiteral("/Own Show"));
+    }
+
     void pickFolder_data()
     {
         QTest::addColumn<QString>("picked"); // "<none>": the viewer cancelled; "%1": the test folder
