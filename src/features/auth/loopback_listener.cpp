@@ -1,5 +1,6 @@
 #include "features/auth/loopback_listener.h"
 
+#include "features/auth/loopback_peer.h"
 #include "features/auth/sign_in_page.h"
 
 #include "core/utils/log.h"
@@ -137,6 +138,16 @@ void LoopbackListener::dropConnections()
 void LoopbackListener::takeConnections()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        // Another account's program may have read the start address on the browser's command
+        // line: its connections are dropped unanswered before they count against the cap.
+        if (!loopbackpeer::isOwnAccount(socket->localAddress(), socket->localPort(), socket->peerAddress(), socket->peerPort())) {
+            if (!m_foreignSeen)
+                qCWarning(lcGoogle) << "a connection from another account was dropped";
+            m_foreignSeen = true;
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         if (m_outcome != Outcome::waiting || m_connections.size() >= m_limits.maxConnections) {
             socket->abort();
             socket->deleteLater();

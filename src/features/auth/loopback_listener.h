@@ -116,4 +116,5 @@ private:
     QList<QPair<QString, QString>> m_acceptedQuery;
     Scheduler::Id m_expiry = 0;
     bool m_destroying = false;
+    bool m_foreignSeen = false;
 };

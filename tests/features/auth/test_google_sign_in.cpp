@@ -3,14 +3,21 @@
 
 #include "sign_in_rig.h"
 
+#include "features/auth/loopback_peer.h"
 #include "features/auth/sign_in_page.h"
 
 #include "support/log_capture.h"
 #include "support/test_main.h"
 
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+
+#include <unistd.h>
 
 using Answer = StandIn::Answer;
 
@@ -359,6 +366,86 @@ private slots:
         const auto result = settle(std::move(task));
         QVERIFY2(result.value->ok(), qPrintable(result.value->message));
         QCOMPARE(r->auth.user()->id, QStringLiteral("u-ada"));
+    }
+
+    // The socket table names the account behind a connection: this process's own for its own
+    // connection, nobody's for a connection the table does not list.
+    void theSocketTableNamesTheConnectingAccount()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress(QHostAddress::LocalHost), 0));
+        QTcpSocket client;
+        client.connectToHost(QHostAddress(QHostAddress::LocalHost), server.serverPort());
+        QVERIFY(client.waitForConnected(3000));
+        QTRY_VERIFY(server.hasPendingConnections());
+        std::unique_ptr<QTcpSocket> accepted(server.nextPendingConnection());
+        QCOMPARE(loopbackpeer::uidOf(accepted->localAddress(), accepted->localPort(), accepted->peerAddress(),
+                                     accepted->peerPort()),
+                 std::optional(uint(::geteuid())));
+        QVERIFY(loopbackpeer::isOwnAccount(accepted->localAddress(), accepted->localPort(), accepted->peerAddress(),
+                                           accepted->peerPort()));
+        // The listening end's own row is not the connecting end's.
+        QCOMPARE(loopbackpeer::uidOf(accepted->peerAddress(), accepted->peerPort(), accepted->localAddress(),
+                                     accepted->localPort()),
+                 std::optional(uint(::geteuid())));
+        QCOMPARE(loopbackpeer::uidOf(accepted->localAddress(), accepted->localPort(), accepted->peerAddress(),
+                                     quint16(accepted->peerPort() ^ 1)),
+                 std::nullopt);
+        QVERIFY(!loopbackpeer::isOwnAccount(accepted->localAddress(), accepted->localPort(), accepted->peerAddress(),
+                                            quint16(accepted->peerPort() ^ 1)));
+        // A row of another account, as the kernel writes it.
+        const QByteArray table =
+            "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
+            "   0: 0100007F:A8C0 0100007F:A866 01 00000000:00000000 00:00000000 00000000 65534        0 4242 1\n";
+        QCOMPARE(loopbackpeer::uidInTable(table, QHostAddress(QHostAddress::LocalHost), 0xA866,
+                                          QHostAddress(QHostAddress::LocalHost), 0xA8C0),
+                 QSysInfo::ByteOrder == QSysInfo::LittleEndian ? std::optional(65534u) : std::nullopt);
+    }
+
+    // Another account of the machine reads the start address on the browser's command line: its
+    // fetch is dropped unanswered (it learns no return path and does not end the sign-in), and
+    // the connections it holds open do not count against the cap that the viewer's browser
+    // needs. Needs root here, to connect as another account (uid 65534).
+    void anotherAccountsConnectionsAreDropped()
+    {
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        const QString bash = QStandardPaths::findExecutable(QStringLiteral("bash"));
+        if (::geteuid() != 0 || setpriv.isEmpty() || bash.isEmpty())
+            QSKIP("connecting as another account needs root and setpriv");
+        auto r = rig();
+        r->browser.follow = false;
+        auto task = r->google->run();
+        QTRY_COMPARE(r->browser.opened.size(), 1);
+        const QUrl start = r->browser.opened.first();
+        const QString port = QString::number(start.port());
+
+        LogCapture log;
+        QProcess other;
+        other.setWorkingDirectory(QStringLiteral("/"));
+        other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QString script = QStringLiteral(
+            "exec 3<>/dev/tcp/127.0.0.1/%1 || exit 3\n"
+            "printf 'GET %2 HTTP/1.1\\r\\nHost: 127.0.0.1:%1\\r\\n\\r\\n' >&3\n"
+            "answer=$(timeout 5 cat <&3 2>/dev/null | head -c 200)\n"
+            "printf 'answer:[%s]\\n' \"$answer\"\n"
+            "for i in $(seq 20); do exec {fd}<>/dev/tcp/127.0.0.1/%1 || exit 4; done\n"
+            "echo held\n"
+            "sleep 60\n").arg(port, start.path());
+        other.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                              QStringLiteral("--clear-groups"), bash, QStringLiteral("-c"), script});
+        QVERIFY(other.waitForStarted(5000));
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += other.readAllStandardOutput()).contains("held\n"), 20'000);
+        QVERIFY2(said.contains("answer:[]\n"), said.constData());
+        QVERIFY(log.contains(QStringLiteral("a connection from another account was dropped")));
+
+        // The viewer's browser still gets through, and the sign-in ends well.
+        r->browser.load(start);
+        const auto result = settle(std::move(task));
+        QVERIFY2(result.value->ok(), qPrintable(result.value->message));
+        QCOMPARE(r->auth.user()->id, QStringLiteral("u-ada"));
+        other.kill();
+        other.waitForFinished(5000);
     }
 
     void callbackWithAnErrorGetsAnHonestPage()
