@@ -195,8 +195,9 @@ QCoro::Task<ApiClient::Answer> ApiClient::exchange(QNetworkAccessManager *client
                                                    QUrl url, QByteArray body,
                                                    QByteArray contentType, HeaderList headers,
                                                    bool upload, std::optional<QByteArray> cookie,
-                                                   bool *left)
+                                                   bool *left, qint64 maxBytes)
 {
+    const qint64 cap = maxBytes > 0 ? maxBytes : m_limits.jsonBytes;
     const QPointer<ApiClient> self(this);
     // Cookies set by an answer to a session that ended meanwhile (a sign-out, another sign-in)
     // would bring that session back; an answer for a session the jar no longer holds sets none.
@@ -228,8 +229,29 @@ QCoro::Task<ApiClient::Answer> ApiClient::exchange(QNetworkAccessManager *client
         apiwire::ReplyWatch watch(reply.get(), upload ? m_limits.upload : m_limits.connect,
                                   upload ? m_limits.upload : m_limits.head, m_limits.body,
                                   !upload, handCookies);
+        // A body past the cap is not read on: refused by its announced length, or by what
+        // arrives when it announces none (or less).
+        bool tooLarge = false;
+        const auto overCap = [r = reply.get(), cap, &tooLarge](qint64 received) {
+            bool known = false;
+            const qint64 announced = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+            if ((known && announced > cap) || received > cap) {
+                if (!tooLarge)
+                    QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection);
+                tooLarge = true;
+            }
+        };
+        // The flag lives in this frame: the watches go with it.
+        ConnectionScope headWatch;
+        ConnectionScope bytesWatch;
+        headWatch.connection =
+            connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [overCap] { overCap(0); });
+        bytesWatch.connection = connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                                        [overCap](qint64 received, qint64) { overCap(received); });
         co_await reply.get();
         ensureAlive(self);
+        if (tooLarge)
+            throw apiwire::AnswerTooLarge();
         if (watch.timedOut())
             throw TransportError(TransportError::Kind::timeout, watch.timeoutText());
         if (!apiwire::isHttpAnswer(*reply))
@@ -280,7 +302,8 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(QByteArray method, QUrl url,
         try {
             const Answer answer = co_await exchange(fresh ? fresh.get() : m_client, method, url,
                                                     payload, contentType, headers, false,
-                                                    cookie, &left);
+                                                    cookie, &left,
+                                                    textMode ? m_limits.textBytes : m_limits.jsonBytes);
             ensureAlive(self);
             if (answer.status >= 200 && answer.status < 300) {
                 Outcome outcome;
@@ -301,6 +324,10 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(QByteArray method, QUrl url,
         } catch (const TransportError &e) {
             last = std::current_exception();
             freshNext = e.kind() != TransportError::Kind::timeout;
+        } catch (const apiwire::AnswerTooLarge &) {
+            // The same answer would come again: no further attempts.
+            last = std::current_exception();
+            break;
         } catch (const FormatError &) {
             last = std::current_exception();
         }

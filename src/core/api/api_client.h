@@ -64,6 +64,11 @@ public:
         std::chrono::milliseconds upload{300'000};   // a multipart upload's head
         std::chrono::milliseconds retryStep{400};    // attempt number times this between attempts
         int idleSeconds = 5;                          // idle keep-alive connections close
+        // The largest answer body read, by its announced length and by the bytes that arrive:
+        // JSON answers, and the texts of getText (subtitle files). A larger answer fails at
+        // once, without further attempts, as malformed.
+        qint64 jsonBytes = 8 * 1024 * 1024;
+        qint64 textBytes = 16 * 1024 * 1024;
     };
 
     struct Config {
@@ -90,7 +95,8 @@ public:
     // in-flight requests and, for catalogue paths, the persistent catalogue cache. With retry
     // off, or under "/api/auth", no cache and no sharing.
     QCoro::Task<Json> getJson(QString path, QueryItems query = {}, bool retry = true);
-    // The body as text (UTF-8, malformed sequences replaced). No cache; retry on.
+    // The body as text (UTF-8, malformed sequences replaced), at most Limits::textBytes. No
+    // cache; retry on.
     QCoro::Task<QString> getText(QString path, QueryItems query = {});
     // Empties the memory cache first.
     QCoro::Task<Json> postJson(QString path, std::optional<Json> body = std::nullopt,
@@ -169,10 +175,11 @@ private:
     QNetworkRequest requestFor(const QUrl &url, const HeaderList &callerHeaders,
                                const std::optional<QByteArray> &cookie);
     // left: set once the whole request has been written to the connection.
+    // maxBytes: the largest body read (0: Limits::jsonBytes).
     QCoro::Task<Answer> exchange(QNetworkAccessManager *client, QByteArray method, QUrl url,
                                  QByteArray body, QByteArray contentType, HeaderList headers,
                                  bool upload, std::optional<QByteArray> cookie = std::nullopt,
-                                 bool *left = nullptr);
+                                 bool *left = nullptr, qint64 maxBytes = 0);
     // cookie: sent instead of the jar's, and the answer's cookies are dropped.
     QCoro::Task<Outcome> send(QByteArray method, QUrl url, std::optional<Json> body,
                               HeaderList headers, SendOptions options,

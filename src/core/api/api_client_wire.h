@@ -53,6 +53,14 @@ private:
     QString m_timeout;
 };
 
+// An answer body larger than the call allows: it is not read further, and the call is not
+// tried again.
+class AnswerTooLarge : public FormatError
+{
+public:
+    AnswerTooLarge() : FormatError("the answer is larger than allowed") {}
+};
+
 // Whether the reply ended with an HTTP answer (of any status) rather than a transport failure.
 bool isHttpAnswer(const QNetworkReply &reply);
 // A short, URL-free text from the error kind alone.

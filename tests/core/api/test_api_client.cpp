@@ -403,6 +403,48 @@ private slots:
         QCOMPARE(m_service->count("/svc/api/things"), 1); // below 500: no second attempt
     }
 
+    // A hostile service answers with an endless body: JSON answers stop at 8 MiB and texts
+    // (subtitle files) at 16 MiB, after one attempt, as malformed; an answer at the cap is read.
+    void answersStopAtTheirCap_data()
+    {
+        QTest::addColumn<bool>("text");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("read");
+        const qint64 json = ApiClient::Limits{}.jsonBytes;
+        const qint64 text = ApiClient::Limits{}.textBytes;
+        QCOMPARE(json, qint64(8) << 20);
+        QCOMPARE(text, qint64(16) << 20);
+        QTest::newRow("JSON at its cap") << false << json << true;
+        QTest::newRow("JSON past its cap") << false << json + 1 << false;
+        QTest::newRow("text past the JSON cap") << true << json + 1 << true;
+        QTest::newRow("text past its cap") << true << text + 1 << false;
+    }
+    void answersStopAtTheirCap()
+    {
+        QFETCH(bool, text);
+        QFETCH(qint64, bytes);
+        QFETCH(bool, read);
+        ClientRig rig(m_service->origin());
+        const QueryItems query{{QStringLiteral("bytes"), QString::number(bytes)}};
+        std::optional<ApiException> error;
+        if (text) {
+            const auto out = settle(rig.api().getText("/api/__transport/json", query));
+            if (out.ok())
+                QCOMPARE(out.value->size(), bytes);
+            error = out.apiError();
+        } else {
+            const auto out = settle(rig.api().getJson("/api/__transport/json", query));
+            if (out.ok())
+                QVERIFY(out.value->contains("items"));
+            error = out.apiError();
+        }
+        QCOMPARE(!error, read);
+        if (!read) {
+            QCOMPARE(error->failure(), ApiFailure::malformed);
+            QCOMPARE(m_service->count("/svc/api/__transport/json"), 1); // not asked again
+        }
+    }
+
     void getTextReplacesMalformedSequences()
     {
         ClientRig rig(m_service->origin());
