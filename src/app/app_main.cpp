@@ -19,6 +19,10 @@ Q_IMPORT_QML_PLUGIN(Quintaro_AppPlugin)
 #include <clocale>
 #include <cstdio>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 QCoro::Task<void> start(Startup &startup)
@@ -34,6 +38,11 @@ QCoro::Task<void> start(Startup &startup)
 
 int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks)
 {
+#ifdef Q_OS_UNIX
+    // Everything the program and Qt write (caches, records, logs) is the viewer's alone; the
+    // explicit modes of the program's own files stay as they are.
+    ::umask(077);
+#endif
     qSetMessagePattern(QString::fromLatin1(kLogMessagePattern));
     // Effects and the video item need a GL scene graph; it must be chosen before any window.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);

@@ -31,9 +31,12 @@
 #include "support/stand_in.h"
 #include "support/test_main.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -169,6 +172,64 @@ private slots:
         // The title of 42 lay over the shell: it closes, and 7 opens after the window settled.
         QTRY_COMPARE(topContentId(root), 7.0);
         QCOMPARE(root->depth(), 2);
+    }
+
+    // Everything the program and Qt write is the viewer's alone: a launch in a fresh home leaves
+    // no file or folder that another account could read, whatever the launching shell's mask.
+    void aLaunchWritesNothingOthersCanRead()
+    {
+        QTemporaryDir home;
+        const QStringList roots{home.filePath(QStringLiteral("data")), home.filePath(QStringLiteral("cache")),
+                                home.filePath(QStringLiteral("config")), home.filePath(QStringLiteral("share")),
+                                home.filePath(QStringLiteral("runtime"))};
+        for (const QString &root : roots)
+            QVERIFY(QDir().mkpath(root));
+        QVERIFY(QFile::setPermissions(roots.last(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QUINTARO_DATA_DIR"), roots[0]);
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), roots[1]);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), roots[2]);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), roots[3]);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), roots[4]); // an instance of its own
+        environment.insert(QStringLiteral("QUINTARO_KEYCHAIN_SERVICE"), QStringLiteral("quintaro-test-private-modes"));
+        m_service->reset();
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(QUINTARO_APP_BINARY));
+        QVERIFY(program.waitForStarted(10'000));
+        // Up and talking to the service, with its preferences written.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(roots[0] + QStringLiteral("/support/preferences.sqlite"))
+                                     && m_service->log(QStringLiteral("/svc/api/")).size() >= 3,
+                                 60'000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->log(QStringLiteral("/svc/api/")).size()
+                                     == (QTest::qWait(200), m_service->log(QStringLiteral("/svc/api/")).size()),
+                                 20'000);
+        program.terminate();
+        if (!program.waitForFinished(10'000)) {
+            program.kill();
+            program.waitForFinished(5'000);
+        }
+
+        QStringList open;
+        int seen = 0;
+        for (const QString &root : roots) {
+            QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                const QFileInfo info(path);
+                if (info.isSymLink())
+                    continue;
+                ++seen;
+                const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                                  | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+                if (info.permissions() & others)
+                    open << path.mid(home.path().size());
+            }
+        }
+        QVERIFY(seen > 0);
+        QVERIFY2(open.isEmpty(), qPrintable(open.join(QStringLiteral(", "))));
     }
 
     void premiumAndCirclesFollowTheSignedInUser()

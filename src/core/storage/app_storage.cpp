@@ -83,6 +83,17 @@ void AppStorage::noteRefusal(const QString &kind, const QString &error)
                QStringLiteral("storage"));
 }
 
+bool AppStorage::isProgramFolder(const QString &folder) const
+{
+    try {
+        const std::optional<QString> support = m_config.support ? m_config.support() : std::nullopt;
+        return support && !support->isEmpty()
+               && QFileInfo(*support).canonicalFilePath() == QFileInfo(folder).canonicalFilePath();
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 QCoro::Task<PrefStore *> AppStorage::prefs()
 {
     if (m_prefs)
@@ -97,8 +108,11 @@ QCoro::Task<PrefStore *> AppStorage::prefs()
             error = QStringLiteral("cannot create the preference folder");
         } else {
             // The viewer's own: earlier builds left the folder and the files readable by all.
-            // SQLite gives its log files the database file's mode.
-            restrictToOwner(folder);
+            // Only the program's own folder is narrowed, never the folder around a path it was
+            // given (that may be the machine's shared temporary folder). SQLite gives its log
+            // files the database file's mode.
+            if (isProgramFolder(folder))
+                restrictToOwner(folder);
             if (!QFileInfo::exists(m_config.prefsFile)) {
                 QFile created(m_config.prefsFile);
                 if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnlyFile))

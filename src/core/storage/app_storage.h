@@ -58,6 +58,8 @@ public:
 
 private:
     std::optional<QString> resolve(const QString &label, const RootGetter &getter);
+    // Whether the folder is the program's own application support folder.
+    bool isProgramFolder(const QString &folder) const;
     void noteRefusal(const QString &kind, const QString &error);
 
     Config m_config;

@@ -168,7 +168,9 @@ private slots:
     {
         QTemporaryDir dir;
         AppStorage::Config c = configIn(dir.path());
-        c.prefsFile = dir.path(); // a folder: no database opens there
+        // A folder, inside this test's own: no database opens there.
+        c.prefsFile = dir.path() + "/not-a-database";
+        QVERIFY(QDir().mkpath(c.prefsFile));
         AppStorage storage(c);
         AppStorage::setRefusalReporter({});
         QCOMPARE(run(storage.prefs()), nullptr);
@@ -178,6 +180,23 @@ private slots:
         QCOMPARE(run(storage.prefs()), nullptr);
         QCOMPARE(m_reports.size(), 1);
         QVERIFY(m_reports[0].startsWith("storage|storage_refused/prefs: "));
+    }
+
+    // A preference path given in a shared folder (the machine's temporary folder, open to all
+    // with the sticky bit) leaves that folder as it was: only the program's own folder is
+    // narrowed.
+    void theFolderAroundAGivenPathKeepsItsMode()
+    {
+        QTemporaryDir dir;
+        const QString shared = dir.path() + "/shared";
+        QVERIFY(QDir().mkpath(shared));
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+        AppStorage::Config c = configIn(dir.path());
+        c.prefsFile = shared + "/preferences.sqlite";
+        AppStorage storage(c);
+        QVERIFY(run(storage.prefs()));
+        QCOMPARE(modeOf(shared), 0777);
+        QCOMPARE(modeOf(c.prefsFile), 0600);
     }
 
     // What the program keeps is the viewer's alone: folders it makes 0700, the preference
