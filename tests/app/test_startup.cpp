@@ -202,9 +202,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(roots[0] + QStringLiteral("/support/preferences.sqlite"))
                                      && m_service->log(QStringLiteral("/svc/api/")).size() >= 3,
                                  60'000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_service->log(QStringLiteral("/svc/api/")).size()
-                                     == (QTest::qWait(200), m_service->log(QStringLiteral("/svc/api/")).size()),
-                                 20'000);
+        // And its image cache written (the home page's pictures).
+        const auto cachedFiles = [&roots] {
+            QDirIterator it(roots[0] + QStringLiteral("/cache"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            int files = 0;
+            while (it.hasNext()) {
+                it.next();
+                ++files;
+            }
+            return files;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(cachedFiles() >= 2, 60'000);
         program.terminate();
         if (!program.waitForFinished(10'000)) {
             program.kill();
