@@ -23,6 +23,15 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <stdexcept>
 
+#include <QCryptographicHash>
+#include <QScopeGuard>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 UpdateDownload *&override()
@@ -414,16 +423,47 @@ void UpdateDownload::launch(const QString &file, bool relaunch)
 {
     const QString executable = m_config.executablePath ? m_config.executablePath() : QString();
     const QStringList arguments = windowsUpgradeArgs(executable, relaunch);
-    // Checked again right before it runs: a file changed since its check is never started.
-    const QString digest = updatestaging::sha256Of(file);
-    if (m_readyDigest.isEmpty() || digest != m_readyDigest) {
+    ProcessLauncher &launcher = m_config.launcher ? *m_config.launcher : SystemProcessLauncher::instance();
+    const auto refuseChanged = [this, &file] {
         updatestaging::discard(file);
         m_readyDigest.clear();
         setState({});
         throw std::runtime_error("the staged installer changed since its check; discarded");
+    };
+#ifdef Q_OS_LINUX
+    // Checked again right before it runs, and run from the very file that was checked: one open
+    // file is hashed and then started through its descriptor, so a file put at the path in
+    // between is never started.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot read the installer");
+    const auto closeLater = qScopeGuard([fd] { ::close(fd); });
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        throw std::runtime_error("the staged installer is not a file of this user");
+    QString digest;
+    {
+        QFile in;
+        if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            throw std::runtime_error("cannot read the installer");
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (!hash.addData(&in))
+            throw std::runtime_error("cannot read the installer");
+        digest = QString::fromLatin1(hash.result().toHex());
     }
-    ProcessLauncher &launcher = m_config.launcher ? *m_config.launcher : SystemProcessLauncher::instance();
+    if (m_readyDigest.isEmpty() || digest != m_readyDigest)
+        refuseChanged();
+    // The installer inherits the descriptor and is run through it.
+    if (::fcntl(fd, F_SETFD, 0) != 0)
+        throw std::runtime_error("cannot hand the installer over");
+    launcher.startDetached(QStringLiteral("/proc/self/fd/%1").arg(fd), arguments);
+#else
+    // Checked again right before it runs: a file changed since its check is never started.
+    const QString digest = updatestaging::sha256Of(file);
+    if (m_readyDigest.isEmpty() || digest != m_readyDigest)
+        refuseChanged();
     launcher.startDetached(QDir::toNativeSeparators(file), arguments);
+#endif
 }
 
 QStringList UpdateDownload::windowsUpgradeArgs(const QString &executablePath, bool relaunch)

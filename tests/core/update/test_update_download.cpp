@@ -1,5 +1,6 @@
 #include "update_rig.h"
 
+#include "core/platform/process_launcher.h"
 #include "core/telemetry/error_box.h"
 #include "core/telemetry/scheduler.h"
 #include "core/update/update_staging.h"
@@ -10,6 +11,8 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cstdio>
 
 using Answer = StandIn::Answer;
 
@@ -245,6 +248,42 @@ private slots:
                  (QStringList{"/VERYSILENT", "/SUPPRESSMSGBOXES", "/NORESTART", "/FORCECLOSEAPPLICATIONS",
                               "/DIR=C:\\Program Files\\Quintaro"}));
         QCOMPARE(rig.installerRuns(), 1);
+    }
+
+    // The installer is swapped for another file at its path right after its check, before it
+    // starts: what runs is the file that was checked, never the one put there.
+    void theInstallerThatRunsIsTheOneChecked()
+    {
+        struct SwappingLauncher final : ProcessLauncher {
+            QString staged;
+            QString swapped;
+            bool swappedIn = false;
+            void startDetached(const QString &program, const QStringList &arguments) override
+            {
+                const QString other = staged + QStringLiteral(".other");
+                QFile file(other);
+                if (file.open(QIODevice::WriteOnly)) {
+                    file.write("#!/bin/sh\necho ran > \"$QUINTARO_FAKE_INSTALLER_LOG.swapped\"\n");
+                    file.close();
+                    QFile::setPermissions(other, QFile::ReadOwner | QFile::ExeOwner);
+                    swappedIn = ::rename(QFile::encodeName(other).constData(), QFile::encodeName(staged).constData()) == 0;
+                }
+                SystemProcessLauncher::instance().startDetached(program, arguments);
+            }
+        } launcher;
+        UpdateRig rig(service, UpdateDownload::Config{.launcher = &launcher});
+        launcher.staged = rig.staged();
+        rig.routeInstallerLog();
+        const Served served = serveInstaller(service, installer);
+        rig.downloadNow(infoFor(2600, served.url, served.sha256));
+        QCOMPARE(*settle(rig.download.install()).value, UpdateInstall::started);
+        QVERIFY(launcher.swappedIn);
+        QTRY_VERIFY(QFileInfo::exists(rig.installerLog()));
+        QCOMPARE(rig.installerArguments(),
+                 (QStringList{"/VERYSILENT", "/SUPPRESSMSGBOXES", "/NORESTART", "/FORCECLOSEAPPLICATIONS",
+                              "/DIR=C:\\Program Files\\Quintaro"}));
+        QCOMPARE(rig.installerRuns(), 1);
+        QVERIFY(!QFileInfo::exists(rig.installerLog() + QStringLiteral(".swapped")));
     }
 
     void anInstallerChangedSinceItsCheckNeverRuns()
