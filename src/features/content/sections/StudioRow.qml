@@ -35,12 +35,15 @@ Tactile {
                 font: AppTypography.head(16, { weight: 600 })
                 color: "#8A8A8A"
             }
-            Image {
+            // Through the image cache, like every catalogue image: its size and decode are bounded.
+            NetImage {
                 id: logo
+                objectName: "studioLogo"
                 anchors.fill: parent
                 anchors.margins: 4
                 fillMode: Image.PreserveAspectFit
-                source: root.studio.photo ? CdnUrls.image(root.studio.photo, Math.round(160 * Screen.devicePixelRatio)) : ""
+                url: root.studio.photo || ""
+                paintedWidth: 160
                 visible: status === Image.Ready
             }
         }

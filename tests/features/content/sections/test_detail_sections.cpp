@@ -200,6 +200,28 @@ private slots:
         }
     }
 
+    // A studio logo is a catalogue image like any other: it goes through the app's image cache
+    // (bounded in bytes and pixels), and no image in the rows fetches the service's address
+    // itself.
+    void studioLogosGoThroughTheImageCache()
+    {
+        QVERIFY(load("StudioList { objectName: \"studios\"; width: 400 }", 440, 400));
+        QVariantList list = studios(2);
+        QVariantMap first = list[0].toMap();
+        first["photo"] = QStringLiteral("https://cdn.example.net/studios/endless.png");
+        list[0] = first;
+        rig.find("studios")->setProperty("studios", list);
+        QVERIFY(QQuickTest::qWaitForPolish(rig.window.get()));
+        QQuickItem *logo = rig.find("studioLogo");
+        QVERIFY(logo);
+        QTRY_COMPARE(logo->property("source").toUrl().scheme(), QStringLiteral("image"));
+        for (QQuickItem *item : ViewRig::descendants(rig.window->contentItem())) {
+            const QUrl source = item->property("source").toUrl();
+            QVERIFY2(source.scheme() != QLatin1String("http") && source.scheme() != QLatin1String("https"),
+                     qPrintable(source.toString()));
+        }
+    }
+
     void metadataRows()
     {
         ContentDetail bare;
