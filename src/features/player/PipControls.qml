@@ -60,9 +60,10 @@ Item {
         focusPolicy: Qt.NoFocus
         focusRadius: height / 2
         Accessible.name: label
-        ToolTip.visible: label !== "" && buttonHover.hovered
-        ToolTip.text: label
-        ToolTip.delay: 400
+        AppToolTip {
+            visible: label !== "" && buttonHover.hovered
+            text: label
+        }
         HoverHandler { id: buttonHover }
         Rectangle {
             anchors.centerIn: parent

@@ -81,9 +81,10 @@ Item {
         focusPolicy: Qt.NoFocus
         focusRadius: height / 2
         Accessible.name: label
-        ToolTip.visible: tooltip !== "" && topHover.hovered
-        ToolTip.text: tooltip
-        ToolTip.delay: 400
+        AppToolTip {
+            visible: tooltip !== "" && topHover.hovered
+            text: tooltip
+        }
         HoverHandler { id: topHover }
         Rectangle {
             anchors.fill: parent
@@ -120,9 +121,10 @@ Item {
         pressedScale: 0.9
         focusPolicy: Qt.NoFocus
         focusRadius: height / 2
-        ToolTip.visible: seekHover.hovered
-        ToolTip.text: tooltip
-        ToolTip.delay: 400
+        AppToolTip {
+            visible: seekHover.hovered
+            text: tooltip
+        }
         HoverHandler { id: seekHover }
         AppIcon { anchors.centerIn: parent; icon: seek.glyph; size: 40; color: "white" }
         AppText {
@@ -631,9 +633,10 @@ Item {
                         focusPolicy: Qt.NoFocus
                         focusRadius: height / 2
                         Accessible.name: playing ? "Pause" : "Play"
-                        ToolTip.visible: playHover.hovered
-                        ToolTip.text: "Play / pause (Space)"
-                        ToolTip.delay: 400
+                        AppToolTip {
+                            visible: playHover.hovered
+                            text: "Play / pause (Space)"
+                        }
                         HoverHandler { id: playHover }
                         onTap: { controls.controller.togglePlayPause(); controlsState.wake() }
                         Rectangle {

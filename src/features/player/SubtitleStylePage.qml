@@ -142,9 +142,11 @@ Column {
                 Accessible.name: "Subtitle colour " + modelData.name
                 Accessible.checked: current
                 Accessible.checkable: true
-                Basic.ToolTip.visible: hover.hovered
-                Basic.ToolTip.text: modelData.name
-                Basic.ToolTip.delay: 500
+                AppToolTip {
+                    visible: hover.hovered
+                    text: modelData.name
+                    delay: 500
+                }
                 onTap: page.panelState.pickColor(modelData.color)
                 HoverHandler { id: hover }
                 Rectangle {

@@ -33,9 +33,10 @@ Item {
 
         Accessible.role: Accessible.Button
         Accessible.name: root.hint
-        ToolTip.visible: hover.hovered
-        ToolTip.text: root.hint
-        ToolTip.delay: 400
+        AppToolTip {
+            visible: hover.hovered
+            text: root.hint
+        }
 
         HoverHandler {
             id: hover

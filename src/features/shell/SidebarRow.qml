@@ -33,9 +33,10 @@ Item {
         Accessible.name: root.label
         Accessible.selectable: true
         Accessible.selected: root.selected
-        ToolTip.visible: root.collapsed && hover.hovered
-        ToolTip.text: root.label
-        ToolTip.delay: 400
+        AppToolTip {
+            visible: root.collapsed && hover.hovered
+            text: root.label
+        }
 
         HoverHandler {
             id: hover

@@ -18,6 +18,7 @@
 #include <QJSValue>
 #include <QQmlComponent>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -352,6 +353,40 @@ private slots:
         QCOMPARE(scene.inner()->depth(), 1);
         QVERIFY(scene.find(QStringLiteral("MeScreen"))->isVisible());
         scene.frame(QStringLiteral("shell_signed_in_me"));
+    }
+
+    // The collapsed sidebar names the account in a tooltip: markup in a name is shown as
+    // written, never drawn, and the picture it names is never fetched.
+    void anAccountNameInTheTooltipIsPlainText()
+    {
+        QTcpServer tracker;
+        QVERIFY(tracker.listen(QHostAddress(QHostAddress::LocalHost), 0));
+        int fetched = 0;
+        connect(&tracker, &QTcpServer::newConnection, this, [&fetched] { ++fetched; });
+        const QString name =
+            QStringLiteral("<img src=\"http://127.0.0.1:%1/tracker.png\"><b>Mallory</b>").arg(tracker.serverPort());
+        AuthUser user;
+        user.id = QStringLiteral("u-mallory");
+        user.name = name;
+        AuthService::instance().applyLocal(user);
+
+        ShellController *shell = scene.controller();
+        if (!shell->railCollapsed())
+            scene.click(scene.find(QStringLiteral("railToggle")));
+        QTRY_COMPARE(scene.find(QStringLiteral("desktopSidebar"))->width(), 62.0);
+        QQuickItem *footer = scene.find(QStringLiteral("accountFooter"));
+        QTest::mouseMove(scene.window, footer->mapToScene(QPointF(footer->width() / 2, footer->height() / 2)).toPoint());
+        QTRY_VERIFY(scene.find(QStringLiteral("appToolTipText")) && scene.find(QStringLiteral("appToolTipText"))->isVisible());
+        QQuickItem *tip = scene.find(QStringLiteral("appToolTipText"));
+        QCOMPARE(tip->property("text").toString(), name);
+        QCOMPARE(tip->property("textFormat").toInt(), int(Qt::PlainText));
+        scene.frame(QStringLiteral("shell_account_tooltip_plain"));
+        QTest::qWait(0);
+        QCOMPARE(fetched, 0);
+
+        QTest::mouseMove(scene.window, QPoint(640, 400));
+        scene.click(scene.find(QStringLiteral("railToggle")));
+        QTRY_VERIFY(!shell->railCollapsed());
     }
 
     // --- Hooks ---------------------------------------------------------------------------------
