@@ -37,7 +37,7 @@ QStringList genresOf(const Json &object)
 ApiContent ApiContent::fromJson(const Json &o)
 {
     ApiContent c;
-    c.contentId = apiInt(jsonAt(o, "content_id")).value_or(0);
+    c.contentId = apiId(jsonAt(o, "content_id")).value_or(0);
     c.contentType = jsonText(o, "content_type", QStringLiteral("MOVIE"));
     c.title = jsonText(o, "title");
     c.posterUrl = jsonText(o, "poster");

@@ -17,7 +17,8 @@ QSet<qint64> markedIds(const Json &answer, const char *kind)
             id = jsonWholeOf(entry, kind);
         else if (entry.is_object())
             id = jsonWhole(entry, "content_id").value_or(0);
-        if (id && *id != 0)
+        // An id past 2^53 would mark another title in the views.
+        if (id && *id != 0 && isExactId(*id))
             ids.insert(*id);
     }
     return ids;

@@ -75,7 +75,8 @@ std::optional<qint64> DeepLinks::contentIdOf(const std::optional<QString> &link)
     if (segments.size() != 2 || segments.at(0) != QLatin1String("content"))
         return std::nullopt;
     const auto id = parseDecimal(segments.at(1), DecimalSign::None);
-    if (!id || *id <= 0)
+    // An id past 2^53 would reach the views as another title.
+    if (!id || *id <= 0 || !isExactId(*id))
         return std::nullopt;
     return id;
 }

@@ -96,7 +96,7 @@ Json ContinueEntry::toJson() const
 ContinueEntry ContinueEntry::fromJson(const Json &object)
 {
     ContinueEntry entry;
-    entry.contentId = jsonWhole(object, "contentId").value_or(0);
+    entry.contentId = jsonId(object, "contentId").value_or(0);
     entry.title = jsonText(object, "title");
     entry.poster = jsonOptionalText(object, "poster");
     entry.backdrop = jsonOptionalText(object, "backdrop");

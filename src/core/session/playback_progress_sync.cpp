@@ -214,7 +214,9 @@ std::optional<ContinueEntry> PlaybackProgressSync::readItem(const Json &item)
 {
     if (!item.is_object())
         return std::nullopt;
-    const auto contentId = wholeNumber(jsonAt(item, "contentId"));
+    auto contentId = wholeNumber(jsonAt(item, "contentId"));
+    if (contentId && !isExactId(*contentId))
+        contentId.reset(); // another title once the views read it
     const auto position = smallWholeNumber(jsonAt(item, "position"));
     const auto duration = smallWholeNumber(jsonAt(item, "duration"));
     const Json &updatedText = jsonAt(item, "updatedAt");

@@ -62,6 +62,14 @@ std::optional<qint64> apiInt(const Json &value)
     return std::nullopt;
 }
 
+std::optional<qint64> apiId(const Json &value)
+{
+    const auto id = apiInt(value);
+    if (id && !isExactId(*id))
+        return std::nullopt;
+    return id;
+}
+
 std::optional<double> apiDouble(const Json &value)
 {
     if (value.is_number())
@@ -155,6 +163,14 @@ qint64 jsonRequiredWhole(const Json &object, const char *key)
     if (auto whole = jsonWhole(object, key))
         return *whole;
     wrongKind("a number", key);
+}
+
+std::optional<qint64> jsonId(const Json &object, const char *key)
+{
+    const auto id = jsonWhole(object, key);
+    if (id && !isExactId(*id))
+        throw FormatError(std::string(key) + " is beyond the ids a title can have");
+    return id;
 }
 
 std::optional<double> jsonReal(const Json &object, const char *key)

@@ -25,6 +25,16 @@ public:
 // A number made whole (truncated toward zero), or a text of an optional sign and digits;
 // anything else, a fraction in text or a value outside 64 bits gives none.
 std::optional<qint64> apiInt(const Json &value);
+// Ids that the views carry as numbers stay exact only up to 2^53 - 1 (QML numbers are doubles):
+// a larger id would name another title there, so the readers of title ids refuse it.
+inline constexpr qint64 kMaxExactId = (qint64(1) << 53) - 1;
+// True when the id keeps its value as a double (its magnitude is at most kMaxExactId).
+inline bool isExactId(qint64 id)
+{
+    return id >= -kMaxExactId && id <= kMaxExactId;
+}
+// apiInt of a title id; none also for an id that is not exact as a double.
+std::optional<qint64> apiId(const Json &value);
 // A number, or a text that parses as a real number; anything else gives none.
 std::optional<double> apiDouble(const Json &value);
 
@@ -53,6 +63,8 @@ std::optional<qint64> jsonWholeOf(const Json &value, const char *what);
 std::optional<qint64> jsonWhole(const Json &object, const char *key);
 // A whole number that must be there: absent or null throws too.
 qint64 jsonRequiredWhole(const Json &object, const char *key);
+// jsonWhole of a title id: an id that is not exact as a double throws too.
+std::optional<qint64> jsonId(const Json &object, const char *key);
 // Any JSON number as a real number.
 std::optional<double> jsonReal(const Json &object, const char *key);
 

@@ -131,6 +131,14 @@ private slots:
         nullTitleGenre.genres = {"Crime"};
         QTest::newRow("genre title null falls to its name")
             << QByteArray(R"({"genres": [{"title": null, "name": "Crime"}]})") << nullTitleGenre;
+        // The views carry ids as doubles: 2^53 + 1 would open the title 2^53.
+        QTest::newRow("an id past 2^53 gives none")
+            << QByteArray(R"({"content_id": 9007199254740993})") << ApiContent{};
+        QTest::newRow("an id past 2^53 written as text gives none")
+            << QByteArray(R"({"content_id": "9007199254740993"})") << ApiContent{};
+        ApiContent largest;
+        largest.contentId = 9007199254740991;
+        QTest::newRow("the largest exact id") << QByteArray(R"({"content_id": 9007199254740991})") << largest;
         QTest::newRow("unreadable numbers give none")
             << QByteArray(R"({"mean_rating": "high", "total_number_of_votes": true,)"
                 R"( "runtime_minutes": "1h", "entry_count": [3]})")

@@ -49,6 +49,10 @@ private slots:
         QTest::newRow("plus sign") << "https://quintaro.app/content/+42" << qint64(0);
         QTest::newRow("letters") << "https://quintaro.app/content/abc" << qint64(0);
         QTest::newRow("past 64 bits") << "https://quintaro.app/content/99999999999999999999" << qint64(0);
+        // The views carry ids as doubles: 2^53 + 1 would open the title 2^53.
+        QTest::newRow("largest exact id") << "https://quintaro.app/content/9007199254740991" << qint64(9007199254740991);
+        QTest::newRow("past 2^53") << "https://quintaro.app/content/9007199254740993" << qint64(0);
+        QTest::newRow("2^53") << "https://quintaro.app/content/9007199254740992" << qint64(0);
         QTest::newRow("three segments") << "https://quintaro.app/content/42/reviews" << qint64(0);
         QTest::newRow("other path") << "https://quintaro.app/movie/42" << qint64(0);
         QTest::newRow("encoded slash") << "https://quintaro.app/content%2F42" << qint64(0);

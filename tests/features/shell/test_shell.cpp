@@ -381,7 +381,6 @@ private slots:
         QCOMPARE(tip->property("text").toString(), name);
         QCOMPARE(tip->property("textFormat").toInt(), int(Qt::PlainText));
         scene.frame(QStringLiteral("shell_account_tooltip_plain"));
-        QTest::qWait(0);
         QCOMPARE(fetched, 0);
 
         QTest::mouseMove(scene.window, QPoint(640, 400));

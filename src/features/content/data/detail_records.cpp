@@ -108,6 +108,8 @@ ContentDetail ContentDetail::fromJson(const Json &o)
 {
     ContentDetail d;
     d.contentId = strict::asInt(jsonAt(o, "content_id"), "content_id").value_or(0);
+    if (!isExactId(d.contentId))
+        throw FormatError("content_id is beyond the ids a title can have");
     d.title = jsonText(o, "title");
     const bool anime = jsonBool(o, "is_anime");
     jsonBool(o, "is_asian"); // typed, not used: an Asian title is labelled as a film or series
@@ -190,6 +192,8 @@ SimilarItem SimilarItem::fromJson(const Json &o)
     s.year = strict::yearOf(jsonText(o, "release_date"));
     s.poster = jsonOptionalText(o, "poster");
     s.contentId = strict::asInt(jsonAt(o, "content_id"), "content_id");
+    if (s.contentId && !isExactId(*s.contentId))
+        throw FormatError("content_id is beyond the ids a title can have");
     return s;
 }
 
