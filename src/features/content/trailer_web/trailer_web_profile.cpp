@@ -29,6 +29,21 @@ private:
     const TrailerRequestPolicy m_policy;
 };
 
+// A trailer page's WebRTC sends no UDP around the proxy and names no local interface: without
+// it a page could send UDP to any address it names. Set before the first profile starts the
+// engine, after any flags the environment already gives (the engine takes the last).
+void restrictWebRtc()
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    for (const char *flag : {"--webrtc-ip-handling-policy=disable_non_proxied_udp",
+                             "--force-webrtc-ip-handling-policy=disable_non_proxied_udp"}) {
+        if (!flags.isEmpty())
+            flags += ' ';
+        flags += flag;
+    }
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
 } // namespace
 
 // An off-the-record profile (nothing kept on disk, no cookies across runs) whose every request
@@ -36,6 +51,7 @@ private:
 extern "C" Q_DECL_EXPORT QObject *quintaroTrailerProfile(QObject *parent, const QString &wrapperAddress,
                                                          const QString &embedOrigin, const QStringList &mediaHosts)
 {
+    restrictWebRtc();
     auto *profile = new QQuickWebEngineProfile(parent);
     profile->setOffTheRecord(true);
     profile->setHttpCacheType(QQuickWebEngineProfile::MemoryHttpCache);

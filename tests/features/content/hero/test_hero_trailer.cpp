@@ -16,6 +16,8 @@
 #include "features/content/windows_trailer.h"
 
 #include <QCoroTask>
+#include <QJSValue>
+#include <QQmlContext>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -483,6 +485,40 @@ private slots:
         rig.reset();
         WindowsTrailer::useScheduler(nullptr);
         HeroState::useProbe(nullptr);
+    }
+
+    // A page in the trailer's web view cannot send UDP past the proxy to addresses it names:
+    // WebRTC gathers no UDP candidate at all.
+    void webRtcSendsNoDirectUdp()
+    {
+        if (!WindowsTrailer().engineHere())
+            QSKIP("this build has no web view");
+        WindowsTrailer trailer;
+        QObject *profile = trailer.profile();
+        QVERIFY(profile);
+        ViewRig rig(QByteArrayList{"QtWebEngine"});
+        rig.engine.rootContext()->setContextProperty(QStringLiteral("trailerProfile"), profile);
+        QVERIFY(rig.load("WebEngineView { objectName: \"web\"; anchors.fill: parent; profile: trailerProfile;"
+                         " url: \"about:blank\" }",
+                         320, 240));
+        QQuickItem *web = rig.find("web");
+        QVERIFY(web);
+        QTRY_VERIFY_WITH_TIMEOUT(!web->property("loading").toBool(), 30000);
+        // The page's own timer ends the gathering if it never reports its end.
+        const QString script = QStringLiteral(
+            "(function () {"
+            "  const found = [];"
+            "  const end = () => { document.title = 'done:' + found.join('|'); };"
+            "  const pc = new RTCPeerConnection({iceServers: []});"
+            "  pc.createDataChannel('probe');"
+            "  pc.onicecandidate = e => { if (e.candidate) found.push(e.candidate.candidate); else end(); };"
+            "  pc.createOffer().then(o => pc.setLocalDescription(o)).catch(err => { document.title = 'done:error ' + err; });"
+            "  setTimeout(end, 5000);"
+            "})();");
+        QVERIFY(QMetaObject::invokeMethod(web, "runJavaScript", Q_ARG(QString, script), Q_ARG(QJSValue, QJSValue())));
+        QTRY_VERIFY_WITH_TIMEOUT(web->property("title").toString().startsWith(QLatin1String("done:")), 30000);
+        const QString candidates = web->property("title").toString().mid(5);
+        QVERIFY2(!candidates.contains(QLatin1String(" udp "), Qt::CaseInsensitive), qPrintable(candidates));
     }
 
     // With a real web view: the wrapper page loads (the backdrop fades, the mute button shows),
