@@ -82,8 +82,9 @@ bool writeWhole(const QString &folder, const QString &name, const QByteArray &by
     const QString target = QDir(folder).filePath(name);
 #ifdef Q_OS_UNIX
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const QString temporary =
-            QDir(folder).filePath(QStringLiteral(".%1.%2.tmp").arg(name.left(64)).arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0')));
+        const QString temporary = QDir(folder).filePath(
+            QLatin1Char('.') + name.left(64) + QLatin1Char('.')
+            + QString::number(QRandomGenerator::system()->generate(), 16) + QStringLiteral(".tmp"));
         const QByteArray temporaryName = QFile::encodeName(temporary);
         const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
