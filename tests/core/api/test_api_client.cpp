@@ -430,7 +430,7 @@ private slots:
         if (text) {
             const auto out = settle(rig.api().getText("/api/__transport/json", query));
             if (out.ok())
-                QCOMPARE(out.value->size(), bytes);
+                QCOMPARE(qint64(out.value->size()), bytes);
             error = out.apiError();
         } else {
             const auto out = settle(rig.api().getJson("/api/__transport/json", query));

@@ -304,8 +304,8 @@ private slots:
             // The granted lease is closed at once.
             QTRY_COMPARE(m_service->count(kClosePath), 1);
             const Json closed = m_service->log(kClosePath).first().json();
-            QCOMPARE(closed["sessionToken"].get<std::string>(), "st_hostile_1");
-            QCOMPARE(closed["reason"].get<std::string>(), "abandoned");
+            QCOMPARE(closed["sessionToken"].get<std::string>(), std::string("st_hostile_1"));
+            QCOMPARE(closed["reason"].get<std::string>(), std::string("abandoned"));
         }
 
         // The pre-warmed claim that a player takes over.
