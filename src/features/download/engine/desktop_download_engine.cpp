@@ -425,7 +425,7 @@ QCoro::Task<void> DesktopDownloadEngine::run(QString id, TransferPtr transfer, b
                 return restart("the answer is of a file of another length");
             append = true;
         } else if (transfer->offset > 0 && status == 416 && range && !range->first
-                   && range->total == transfer->offset && (!earlierTotal || earlierTotal == range->total)) {
+                   && range->total == transfer->offset) {
             transfer->completeAt416 = true;
             return stopWith(QString());
         } else if (transfer->offset > 0 && status == 416) {
