@@ -376,8 +376,20 @@ private slots:
         QTRY_COMPARE(scene.find(QStringLiteral("desktopSidebar"))->width(), 62.0);
         QQuickItem *footer = scene.find(QStringLiteral("accountFooter"));
         QTest::mouseMove(scene.window, footer->mapToScene(QPointF(footer->width() / 2, footer->height() / 2)).toPoint());
-        QTRY_VERIFY(scene.find(QStringLiteral("appToolTipText")) && scene.find(QStringLiteral("appToolTipText"))->isVisible());
-        QQuickItem *tip = scene.find(QStringLiteral("appToolTipText"));
+        // The tooltip on show (closed ones of other rows may be in the tree too).
+        const auto shownTip = [this]() -> QQuickItem * {
+            QList<QQuickItem *> open{scene.window->contentItem()};
+            while (!open.isEmpty()) {
+                QQuickItem *item = open.takeFirst();
+                if (item->objectName() == QLatin1String("appToolTipText") && item->isVisible()
+                    && item->property("text").toString().contains(QLatin1String("Mallory")))
+                    return item;
+                open += item->childItems();
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(shownTip());
+        QQuickItem *tip = shownTip();
         QCOMPARE(tip->property("text").toString(), name);
         QCOMPARE(tip->property("textFormat").toInt(), int(Qt::PlainText));
         scene.frame(QStringLiteral("shell_account_tooltip_plain"));
