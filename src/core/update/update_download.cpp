@@ -34,7 +34,7 @@
 
 namespace {
 
-UpdateDownload *&override()
+UpdateDownload *&downloadOverride()
 {
     static UpdateDownload *download = nullptr;
     return download;
@@ -92,8 +92,8 @@ UpdateDownload::~UpdateDownload() = default;
 
 UpdateDownload &UpdateDownload::instance()
 {
-    if (override())
-        return *override();
+    if (downloadOverride())
+        return *downloadOverride();
     static auto *download = new UpdateDownload(
         Config{.executablePath = [] { return QCoreApplication::applicationFilePath(); }},
         AppStorage::instance(), Clock::system());
@@ -102,7 +102,7 @@ UpdateDownload &UpdateDownload::instance()
 
 void UpdateDownload::setInstance(UpdateDownload *download)
 {
-    override() = download;
+    downloadOverride() = download;
 }
 
 UpdateDownload *UpdateDownload::create(QQmlEngine *, QJSEngine *)

@@ -7,6 +7,7 @@
 #include "core/storage/pref_store.h"
 #include "features/download/engine/download_files.h"
 
+#include "support/test_metatypes.h"
 #include "support/test_main.h"
 
 #include <QDir>
@@ -37,8 +38,6 @@ struct Expected {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Json)
-Q_DECLARE_METATYPE(std::optional<int>)
 Q_DECLARE_METATYPE(DownloadStatus)
 
 class TestDownloadEngine : public QObject
