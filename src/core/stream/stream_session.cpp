@@ -28,7 +28,7 @@ QDateTime expiryOf(const Json &answer, const Clock &clock)
 
 // An empty URL is the service saying it has none (the caller handles that); any other must
 // be a stream address before it goes anywhere near the player.
-QString urlOf(const Json &answer)
+QString playableUrlOf(const Json &answer)
 {
     QString url = jsonText(answer, "url");
     if (!url.isEmpty() && !streamaddress::isStreamAddress(url))
@@ -43,7 +43,7 @@ StreamSession StreamSession::fromClaim(const Json &answer, const Clock &clock)
     requireObject(answer);
     StreamSession s;
     s.sessionToken = jsonText(answer, "sessionToken");
-    s.url = urlOf(answer);
+    s.url = playableUrlOf(answer);
     s.expiresAt = expiryOf(answer, clock);
     return s;
 }
@@ -53,7 +53,7 @@ StreamSession StreamSession::fromRenewal(const Json &answer, const QString &sess
 {
     requireObject(answer);
     StreamSession s;
-    s.url = urlOf(answer);
+    s.url = playableUrlOf(answer);
     s.sessionToken = sessionToken;
     s.expiresAt = expiryOf(answer, clock);
     return s;
