@@ -3,6 +3,7 @@
 #include "core/deep_link/link_channel.h"
 #include "core/site/site.h"
 #include "core/utils/decimal.h"
+#include "core/utils/json.h"
 
 #include <QUrl>
 
