@@ -288,7 +288,7 @@ private slots:
                           {"expiresAt", "2030-01-01T00:00:00Z"}};
 
         // The claim.
-        m_service->script(kClaimPath, {json(answer)});
+        m_service->script(kClaimPath, {Answer::withJson(answer)});
         const auto claim = settle(m_streams->claim(claimOf(m_candidates[0], m_film)));
         if (played) {
             QVERIFY(claim.ok());
@@ -304,7 +304,7 @@ private slots:
         }
 
         // The pre-warmed claim that a player takes over.
-        m_service->script(kClaimPath, {json(answer)});
+        m_service->script(kClaimPath, {Answer::withJson(answer)});
         m_streams->prewarm(claimOf(m_candidates[0], m_film));
         const auto taken = settle(m_streams->claim(claimOf(m_candidates[0], m_film)));
         QCOMPARE(taken.ok(), played);
@@ -312,7 +312,7 @@ private slots:
             QCOMPARE(taken.value->url, url);
 
         // A renewal.
-        m_service->script(kRenewPath, {json({{"url", url.toStdString()}, {"expiresAt", "2030-01-01T00:00:00Z"}})});
+        m_service->script(kRenewPath, {Answer::withJson({{"url", url.toStdString()}, {"expiresAt", "2030-01-01T00:00:00Z"}})});
         const auto renewed = settle(m_streams->renew(QStringLiteral("st_hostile_1")));
         QVERIFY(renewed.ok());
         QCOMPARE(bool(*renewed.value), played);
