@@ -208,10 +208,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<qint64>("renewInMs");
-        QTest::newRow("no expiry: 300 s") << QByteArray(R"({"url": "https://cdn.example.net/v.mp4", "sessionToken": "t"})")
+        QTest::newRow("no expiry: 300 s") << QByteArray("{\"url\": \"https://cdn.example.net/v.mp4\", \"sessionToken\": \"t\"}")
                                           << qint64(240000);
         QTest::newRow("unreadable expiry: 300 s")
-            << QByteArray(R"({"url": "https://cdn.example.net/v.mp4", "sessionToken": "t", "expiresAt": "soon"})") << qint64(240000);
+            << QByteArray("{\"url\": \"https://cdn.example.net/v.mp4\", \"sessionToken\": \"t\", \"expiresAt\": \"soon\"}") << qint64(240000);
         QTest::newRow("30 s left: 20 s") << QByteArray(R"({"sessionToken": "t", "expiresAt": "2026-01-01T00:00:30Z"})")
                                          << qint64(20000);
         QTest::newRow("10 minutes left: 9 minutes")
