@@ -531,3 +531,5 @@ QCoro::Task<bool> DownloadManager::reclaim(DesktopDownloadEvent event, std::opti
         emit listsChanged();
     co_return true;
 }
+
+#include "moc_download_manager.cpp"

@@ -757,3 +757,5 @@ QCoro::Task<void> DownloadsScreenController::detached(QCoro::Task<void> task, co
         qCWarning(lcDownload).noquote() << what << "failed:" << QString::fromUtf8(e.what());
     }
 }
+
+#include "moc_downloads_screen.cpp"

@@ -45,3 +45,5 @@ void ContinueSection::remove(int row)
     if (const ContinueEntry *entry = m_cards.at(row))
         runInBackground(ContinueWatching::instance().remove(entry->contentId), lcSession, "title not removed");
 }
+
+#include "moc_continue_section.cpp"

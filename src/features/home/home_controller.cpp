@@ -442,3 +442,5 @@ void HomeController::openLibraryPage(QQuickItem *context, const QString &page)
     else if (page == QLatin1String("circles"))
         pushPlain(context, kCirclesScreen, {});
 }
+
+#include "moc_home_controller.cpp"

@@ -795,3 +795,5 @@ void MpvPlayer::dispose()
     failAll();
     emit disposedChanged();
 }
+
+#include "moc_mpv_player.cpp"

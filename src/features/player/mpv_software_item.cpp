@@ -107,3 +107,5 @@ QSGNode *MpvSoftwareItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     node->setRect(boundingRect());
     return node;
 }
+
+#include "moc_mpv_software_item.cpp"

@@ -180,3 +180,5 @@ QSGNode *MpvVideoItem::updatePaintNode(QSGNode *node, UpdatePaintNodeData *data)
     }
     return QQuickFramebufferObject::updatePaintNode(node, data);
 }
+
+#include "moc_mpv_video_item.cpp"

@@ -785,3 +785,5 @@ void PlayerControlsState::_endTapSeekRun()
         rebuild();
     }
 }
+
+#include "moc_player_controls.cpp"

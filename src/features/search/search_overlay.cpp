@@ -101,3 +101,5 @@ void openSearchOverlay(QQuickItem *context)
     // Not awaited: the caller only opens it.
     runInBackground(showSearchOverlay(context), lcSearch, "search overlay not shown");
 }
+
+#include "moc_search_overlay.cpp"

@@ -582,3 +582,5 @@ QCoro::Task<QList<DownloadFile>> DownloadSheetController::_missingFilesOf(Downlo
     }
     co_return missing;
 }
+
+#include "moc_download_sheet_controller.cpp"

@@ -225,3 +225,5 @@ QCoro::Task<void> SubtitleRowState::_save()
     const SubtitleSaveMessage message = subtitleSaveMessage(result);
     showAppSnackBar(root, AppSnackMessage{message.title, message.detail, AppSnackKind::Value(message.kind), {}});
 }
+
+#include "moc_subtitle_sheet.cpp"

@@ -353,3 +353,5 @@ QList<DownloadTaskInfo> DownloadQueue::asTasks() const
         out.append({entry.id, DownloadStatus::failed, 0, QString(), entry.name, QString(), entry.createdAt});
     return out;
 }
+
+#include "moc_download_queue.cpp"

@@ -102,3 +102,5 @@ bool DownloadStore::store(const QString &key, const std::optional<QString> &text
         qCWarning(lcDownload).noquote() << "could not store" << key;
     return ok;
 }
+
+#include "moc_download_store.cpp"

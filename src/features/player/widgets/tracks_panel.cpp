@@ -550,3 +550,5 @@ QObject *openTracksPanel(QQuickItem *context, QQmlComponent *component, PlayerCo
     }(std::unique_ptr<PlayerPanelOutcome>(heard), screen, route, QPointer<Navigator>(Navigator::rootOf(context)));
     return layer;
 }
+
+#include "moc_tracks_panel.cpp"
