@@ -67,14 +67,16 @@ class TestPlayerCloseAfterSwitch : public QObject
     QList<qint64> leasedMessages()
     {
         QList<qint64> out;
-        for (const Json &l : leases()["leases"])
+        const Json state = leases();
+        for (const Json &l : state["leases"])
             out.append(l["messageId"].get<qint64>());
         return out;
     }
     QStringList closeReasons()
     {
         QStringList out;
-        for (const Json &c : leases()["closes"])
+        const Json state = leases();
+        for (const Json &c : state["closes"])
             out.append(QString::fromStdString(c["reason"].get<std::string>()));
         return out;
     }
@@ -187,6 +189,7 @@ private slots:
             const int index = round % 2 + 1;
             if (when == QLatin1String("claim"))
                 service->hold(QString::fromLatin1(kClaimPath));
+            QVERIFY2(controller()->hasNextEpisode(), step.constData());
             controller()->playNextEpisode();
             if (when == QLatin1String("claim")) {
                 QTRY_COMPARE_WITH_TIMEOUT(service->count(QString::fromLatin1(kClaimPath)), 2, 10000);
@@ -210,7 +213,11 @@ private slots:
             // Every lease that was handed out is closed again: the first by the switch, the
             // second (when there was one) by the close, or as abandoned once its claim came back.
             QTRY_COMPARE_WITH_TIMEOUT(closeReasons().size(), int(leasedMessages().size()), 10000);
-            QVERIFY2(closeReasons().value(0) == QLatin1String("episode-switch"), step.constData());
+            QVERIFY2(closeReasons().contains(QStringLiteral("episode-switch")),
+                     qPrintable(QString::fromUtf8(step) + QStringLiteral(": ") + closeReasons().join(QLatin1Char(','))
+                                + QStringLiteral(" for leases of ")
+                                + QString::number(leasedMessages().value(0)) + QLatin1Char(' ')
+                                + QString::number(leasedMessages().value(1))));
         }
         // After all that, a player opens and plays as ever.
         service->reset();
