@@ -15,6 +15,7 @@
 
 #include <condition_variable>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -27,11 +28,13 @@ std::mutex parkMutex;
 std::condition_variable parkWake;
 bool parkedGo = false;
 bool parkedIn = false;
+long parkedThread = 0;
 
 // A thread that waits where the dump must find it.
 [[gnu::noinline]] void parkedHelperForTheDump()
 {
     std::unique_lock lock(parkMutex);
+    parkedThread = long(syscall(SYS_gettid));
     parkedIn = true;
     parkWake.notify_all();
     parkWake.wait(lock, [] { return parkedGo; });
@@ -149,8 +152,12 @@ private slots:
         QVERIFY2(listed >= std::min(before, after) && listed >= 3, qPrintable(text));
         QVERIFY2(listed <= std::max(before, after), qPrintable(text));
         QVERIFY2(!text.contains(QLatin1String("(no answer)")), qPrintable(text));
-        QVERIFY2(text.contains(QLatin1String("parkedHelperForTheDump")) || access("/usr/bin/addr2line", X_OK) != 0,
-                 qPrintable(text));
+        // The parked thread by its id, with frames (its function's name is the stalled test's
+        // business).
+        const QString parkedHeading = QStringLiteral("Thread %1 ").arg(parkedThread);
+        const qsizetype at = text.indexOf(parkedHeading);
+        QVERIFY2(at >= 0, qPrintable(text.left(800)));
+        QVERIFY2(text.indexOf(QLatin1String("  #0  "), at) > at, qPrintable(text.mid(at, 800)));
     }
 };
 
