@@ -574,6 +574,79 @@ private slots:
         QTRY_VERIFY(!overlay());
     }
 
+    void oneEscClosesTheOverlay_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 800;
+    }
+    void oneEscClosesTheOverlay()
+    {
+        QFETCH(int, width);
+        QVERIFY(scene.resize(width, 800));
+        const int depth = pages();
+        if (width >= 900) {
+            QVERIFY(openOverlay());
+        } else {
+            QQuickItem *dockSearch = visible(QStringLiteral("dockItem:Search"));
+            QVERIFY(dockSearch);
+            scene.click(dockSearch);
+            QTRY_VERIFY(controller());
+            QTRY_VERIFY(visible(QStringLiteral("searchField"))->hasActiveFocus());
+        }
+        type(QStringLiteral("sta"));
+        scene.key(Qt::Key_Escape);
+        QTRY_VERIFY(!overlay());
+        QCOMPARE(pages(), depth);
+        // And again, with the field empty and nothing typed.
+        if (width >= 900) {
+            QVERIFY(openOverlay());
+            scene.key(Qt::Key_Escape);
+            QTRY_VERIFY(!overlay());
+        }
+        QCOMPARE(pages(), depth);
+    }
+
+    void thePanelIsFrostedWithWhatLiesBehindIt_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 800;
+    }
+    void thePanelIsFrostedWithWhatLiesBehindIt()
+    {
+        QFETCH(int, width);
+        QVERIFY(scene.resize(width, 800));
+        QTest::qWait(1200); // posters on the page behind
+        if (width >= 900) {
+            QVERIFY(openOverlay());
+        } else {
+            scene.click(visible(QStringLiteral("dockItem:Search")));
+            QTRY_VERIFY(controller());
+            controller()->setDebounceInterval(kTestPauseMs);
+        }
+        QTRY_VERIFY(controller()->popularLoaded());
+        QQuickItem *panel = visible(QStringLiteral("searchPanel"));
+        QQuickItem *frost = visible(QStringLiteral("searchPanelFrost"));
+        QQuickItem *backdrop = visible(QStringLiteral("searchBackdropFrost"));
+        QVERIFY(panel && frost && backdrop);
+        QVERIFY(!frost->property("empty").toBool());
+        // Once the overlay has slid into place, the frost's place on the page is the panel's own.
+        const auto placed = [&] {
+            return (frost->property("pagePosition").toPointF() - panel->mapToScene(QPointF())).manhattanLength() < 0.5;
+        };
+        QTRY_VERIFY(placed());
+        QCOMPARE(backdrop->mapToScene(QPointF()), QPointF());
+        scene.frame(QStringLiteral("search_frost_idle_") + QString::number(width));
+        // Results make the panel grow: its frost follows.
+        type(QStringLiteral("star"));
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->face(), QStringLiteral("results"), 5000);
+        QTRY_VERIFY(placed());
+        QCOMPARE(frost->size(), panel->size());
+        QTest::qWait(300);
+        scene.frame(QStringLiteral("search_frost_results_") + QString::number(width));
+    }
+
     void narrowWindowOpensFromTheDock()
     {
         QVERIFY(scene.resize(800, 800));
