@@ -13,6 +13,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 void findAll(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
