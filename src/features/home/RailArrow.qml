@@ -10,7 +10,8 @@ Tactile {
     property bool active: true
     property bool shown: true
     property string label
-    readonly property bool hovered: pointer.hovered
+    // The pointer rests on it (the button's own hover is off: items behind keep theirs).
+    readonly property bool pointerOver: pointer.hovered
     signal go()
 
     width: 44

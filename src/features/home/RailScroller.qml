@@ -25,7 +25,7 @@ ListView {
     // Until the list has laid its cards out its extent means nothing (the content width is -1):
     // a check then would ask for more titles that nobody scrolled to.
     readonly property bool measured: width > 0 && contentWidth > 0
-    readonly property bool arrowsShown: rail.wide && (hover.hovered || leftArrow.hovered || rightArrow.hovered)
+    readonly property bool arrowsShown: rail.wide && (hover.hovered || leftArrow.pointerOver || rightArrow.pointerOver)
 
     orientation: ListView.Horizontal
     leftMargin: RailMath.sideInset
@@ -39,10 +39,12 @@ ListView {
     function check() {
         if (!rail.wide || !rail.measured)
             return
-        rail.canGoLeft = RailMath.canGoLeft(rail.pixels)
-        rail.canGoRight = RailMath.canGoRight(rail.pixels, rail.maxExtent)
-        if (owner && RailMath.shouldLoadMore(rail.wide, owner.canLoadMore, owner.loadingMore, rail.pixels,
-                                             rail.maxExtent))
+        // From the list itself: the bindings above may not have followed this change yet.
+        const pixels = rail.contentX - rail.originX + rail.leftMargin
+        const maxExtent = rail.contentWidth + rail.leftMargin + rail.rightMargin - rail.width
+        rail.canGoLeft = RailMath.canGoLeft(pixels)
+        rail.canGoRight = RailMath.canGoRight(pixels, maxExtent)
+        if (owner && RailMath.shouldLoadMore(rail.wide, owner.canLoadMore, owner.loadingMore, pixels, maxExtent))
             owner.loadMore()
     }
     // The start with the side inset: positionViewAtBeginning() puts the first card at the very

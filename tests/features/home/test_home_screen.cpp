@@ -498,11 +498,11 @@ private slots:
         }
 
         // An update offer arrives late: the banner opens at the top and the page stays at its start.
-        const std::optional<UpdateInfo> offer = UpdateCheck::parse(
-            QStringLiteral(R"({"windows": {"latestVersionCode": 9999, "latestVersionName": "9.9.9",
-                "url": "https://example.invalid/setup.exe", "sha256": "%1", "notes": "Faster home."}})")
-                .arg(QString(64, QLatin1Char('a'))),
-            QStringLiteral("windows"));
+        const Json feed{{"windows", {{"latestVersionCode", 9999}, {"latestVersionName", "9.9.9"},
+                                      {"url", "https://example.invalid/setup.exe"},
+                                      {"sha256", std::string(64, 'a')}, {"notes", "Faster home."}}}};
+        const std::optional<UpdateInfo> offer =
+            UpdateCheck::parse(QString::fromStdString(feed.dump()), QStringLiteral("windows"));
         QVERIFY(offer);
         QCoro::waitFor(UpdateCheck::instance().reveal(*offer));
         QQuickItem *banner = scene.find(QStringLiteral("updateBanner"));

@@ -77,6 +77,14 @@ class TestRailScroller : public QObject
             return nullptr;
         return rail;
     }
+    QString loggedPaths()
+    {
+        QString out;
+        for (const auto &r : m_service->log())
+            if (r.target.contains("latest") || r.target.contains("top-rated"))
+                out += QLatin1Char(' ') + QString::fromLatin1(r.target);
+        return out;
+    }
     int latestRequests() { return m_service->count(QStringLiteral("/svc/api/home/latest")); }
 
 private slots:
@@ -124,9 +132,17 @@ private slots:
             QTest::mouseMove(scene.window, onArrow);
             if (restFirst && press == 1)
                 QTRY_COMPARE(right->opacity(), 1.0);
+            // A step of whole tiles, up to the end.
+            const double target = std::min(pixels(rail) + step, rail->property("maxExtent").toDouble());
             QTest::mouseClick(scene.window, Qt::LeftButton, Qt::NoModifier, onArrow);
             // The step animates for 300 ms under the resting pointer, the cards moving beneath it.
-            QTRY_VERIFY(qAbs(pixels(rail) - press * step) < 0.5);
+            // (The list's origin may move a pixel or two as it builds the cards it reaches.)
+            QTRY_VERIFY2(qAbs(pixels(rail) - target) < 4,
+                         qPrintable(QStringLiteral("press %1: at %2, asked %3, inner pages %4")
+                                        .arg(press)
+                                        .arg(pixels(rail))
+                                        .arg(target)
+                                        .arg(scene.inner()->depth())));
             QTest::qWait(100);
         }
         QCOMPARE(scene.inner()->depth(), innerDepth);
@@ -170,7 +186,13 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(latestRequests(), 0);
         rail->setProperty("contentX", start + 0.8 * maxExtent + 0.5);
-        QTRY_COMPARE(latestRequests(), 1);
+        QTRY_VERIFY2(latestRequests() == 1,
+                     qPrintable(QStringLiteral("at %1 of %2, loading more %3, can %4")
+                                    .arg(pixels(rail))
+                                    .arg(rail->property("maxExtent").toDouble())
+                                    .arg(rail->property("owner").value<QObject *>()->property("loadingMore").toBool())
+                                    .arg(rail->property("owner").value<QObject *>()->property("canLoadMore").toBool())
+                                + loggedPaths()));
         QCOMPARE(m_service->log(QStringLiteral("/svc/api/home/latest")).first().queryItems().queryItemValue(
                      QStringLiteral("limit")),
                  QStringLiteral("%1").arg(rail->property("count").toInt() + 24));

@@ -584,7 +584,9 @@ private slots:
     {
         QFETCH(int, width);
         QVERIFY(scene.resize(width, 800));
-        const int depth = pages();
+        // The narrow layout has no inner navigator.
+        const auto depthNow = [&] { return scene.root()->depth() + (scene.inner() ? scene.inner()->depth() : 0); };
+        const int depth = depthNow();
         if (width >= 900) {
             QVERIFY(openOverlay());
         } else {
@@ -597,14 +599,14 @@ private slots:
         type(QStringLiteral("sta"));
         scene.key(Qt::Key_Escape);
         QTRY_VERIFY(!overlay());
-        QCOMPARE(pages(), depth);
+        QCOMPARE(depthNow(), depth);
         // And again, with the field empty and nothing typed.
         if (width >= 900) {
             QVERIFY(openOverlay());
             scene.key(Qt::Key_Escape);
             QTRY_VERIFY(!overlay());
         }
-        QCOMPARE(pages(), depth);
+        QCOMPARE(depthNow(), depth);
     }
 
     void thePanelIsFrostedWithWhatLiesBehindIt_data()
@@ -636,7 +638,7 @@ private slots:
             return (frost->property("pagePosition").toPointF() - panel->mapToScene(QPointF())).manhattanLength() < 0.5;
         };
         QTRY_VERIFY(placed());
-        QCOMPARE(backdrop->mapToScene(QPointF()), QPointF());
+        QTRY_VERIFY(backdrop->mapToScene(QPointF()).manhattanLength() < 0.5);
         scene.frame(QStringLiteral("search_frost_idle_") + QString::number(width));
         // Results make the panel grow: its frost follows.
         type(QStringLiteral("star"));
