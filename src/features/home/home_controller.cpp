@@ -246,7 +246,8 @@ void HomeController::refresh()
     if (!refreshAllowed(m_lastRefreshMs, Clock::system().monotonicMs())) {
         showAppSnackBar(m_view, {.title = QStringLiteral("Up to date"),
                                  .detail = QStringLiteral("This page refreshed moments ago."),
-                                 .kind = AppSnackKind::Info});
+                                 .kind = AppSnackKind::Info,
+                                 .onTap = {}});
         return;
     }
     doRefresh();
@@ -270,7 +271,8 @@ QCoro::Task<void> HomeController::doRefresh()
     if (!answer) {
         showAppSnackBar(m_view, {.title = QStringLiteral("Couldn't refresh"),
                                  .detail = QStringLiteral("Check your connection and try again."),
-                                 .kind = AppSnackKind::Error});
+                                 .kind = AppSnackKind::Error,
+                                 .onTap = {}});
         // A pull during the first load took its place: without home data the page shows the
         // error face with Retry instead of loading forever.
         if (generation == m_homeGeneration)

@@ -555,7 +555,7 @@ private slots:
         // each press gets its time before the next.
         for (int press = 0; press < 3 && scene.root()->hasRoute(state->route); ++press) {
             scene.key(Qt::Key_Escape);
-            QTest::qWaitFor([&] { return !scene.root()->hasRoute(state->route); }, 1500);
+            static_cast<void>(QTest::qWaitFor([&] { return !scene.root()->hasRoute(state->route); }, 1500));
         }
         QTRY_VERIFY(!scene.root()->hasRoute(state->route));
         QVERIFY(overlay());
