@@ -13,8 +13,17 @@ Item {
 
     visible: false
 
+    // Where this put the view last; a view moved since (a jump to a section) is left alone.
+    property real placedAt: NaN
+
     function toStart() {
-        if (header && !view.moving)
+        if (!header || view.moving)
+            return
+        view.contentY = header.y
+        placedAt = view.contentY
+    }
+    function settle() {
+        if (header && !view.moving && view.contentY === placedAt)
             view.contentY = header.y
     }
     function follow() {
@@ -25,8 +34,8 @@ Item {
         if (grown === 0 || view.contentY > header.y + grown + 0.5)
             return
         toStart()
-        // Once the view has laid itself out anew as well.
-        Qt.callLater(keeper.toStart)
+        // Once the view has laid itself out anew as well, unless it was moved meanwhile.
+        Qt.callLater(keeper.settle)
     }
 
     onHeaderChanged: knownHeight = header ? header.height : -1

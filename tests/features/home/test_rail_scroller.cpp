@@ -185,6 +185,7 @@ private slots:
         rail->setProperty("contentX", start + 0.79 * maxExtent);
         QTest::qWait(300);
         QCOMPARE(latestRequests(), 0);
+        const int held = rail->property("count").toInt();
         rail->setProperty("contentX", start + 0.8 * maxExtent + 0.5);
         QTRY_VERIFY2(latestRequests() == 1,
                      qPrintable(QStringLiteral("at %1 of %2, loading more %3, can %4")
@@ -195,7 +196,7 @@ private slots:
                                 + loggedPaths()));
         QCOMPARE(m_service->log(QStringLiteral("/svc/api/home/latest")).first().queryItems().queryItemValue(
                      QStringLiteral("limit")),
-                 QStringLiteral("%1").arg(rail->property("count").toInt() + 24));
+                 QStringLiteral("%1").arg(held + 24));
     }
 
     void aNewTabStartsTheRailAtItsInset()
