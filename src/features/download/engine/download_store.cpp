@@ -31,6 +31,12 @@ QCoro::Task<PrefStore *> DownloadStore::open()
     if (!m_opened) {
         m_opened = true;
         m_prefs = co_await m_storage.prefs();
+        if (m_prefs) {
+            const QString prefix = QLatin1String(kJournalPrefix);
+            for (const QString &key : m_prefs->keys(prefix))
+                if (const auto text = m_prefs->getString(key))
+                    m_leftJournal.insert(key.mid(prefix.size()), *text);
+        }
     }
     co_return m_prefs;
 }
@@ -84,13 +90,57 @@ void DownloadStore::keepBackup(const QString &key, const QString &raw)
         qCWarning(lcDownload).noquote() << "could not keep a backup of" << key;
 }
 
+bool DownloadStore::journal(const QString &id, const QString &text)
+{
+    if (!m_prefs)
+        return true; // no store: nothing is kept beyond the run anyway
+    const QString key = QLatin1String(kJournalPrefix) + id;
+    if (!store(key, text))
+        return false;
+    if (!m_journal.contains(key))
+        m_journal.append(key);
+    if (!m_timer.isActive())
+        m_timer.start();
+    return true;
+}
+
+void DownloadStore::dropLeftJournal()
+{
+    if (!m_prefs || m_leftJournal.isEmpty())
+        return;
+    flush();
+    for (auto it = m_leftJournal.constBegin(); it != m_leftJournal.constEnd(); ++it)
+        m_prefs->remove(QLatin1String(kJournalPrefix) + it.key());
+    m_leftJournal.clear();
+}
+
 void DownloadStore::flush()
 {
     m_timer.stop();
     const auto pending = std::exchange(m_pending, {});
     const QStringList order = std::exchange(m_order, {});
-    for (const QString &key : order)
-        store(key, pending.value(key)());
+    // Every journaled record is in the lists in memory, which these writes store whole.
+    const QStringList journal = std::exchange(m_journal, {});
+    bool stored = true;
+    for (const QString &key : order) {
+        if (store(key, pending.value(key)()))
+            continue;
+        stored = false;
+        // Tried again with the next flush (not on a timer of its own: a broken store is not
+        // hammered), and the journal stays until then.
+        if (!m_pending.contains(key)) {
+            m_order.append(key);
+            m_pending.insert(key, pending.value(key));
+        }
+    }
+    if (!m_prefs)
+        return;
+    if (!stored) {
+        m_journal = journal + m_journal;
+        return;
+    }
+    for (const QString &key : journal)
+        m_prefs->remove(key);
 }
 
 bool DownloadStore::store(const QString &key, const std::optional<QString> &text)
