@@ -6,12 +6,23 @@ import Quintaro.Download
 
 // Everything downloaded or asked to download, grouped by title, with live progress and the
 // actions on each download. The shell's Downloads tab, its "downloads" library page, or a page
-// of its own when pushed (then the empty view offers a way back).
+// of its own when pushed (as a page, the empty view offers a way back).
 Item {
     id: root
     objectName: "DownloadsScreen"
     property bool pushed: false
     readonly property alias controller: downloads
+    // A page lies below this screen's own: it was pushed on the root navigator or opened as the
+    // wide layout's library page, not shown as a tab at the bottom of its navigator.
+    property bool canGoBack: pushed
+
+    function updateCanGoBack() {
+        const navigator = Navigator.of(root)
+        const page = navigator && navigator.stack ? navigator.objectOf(navigator.routeIdHolding(root)) : null
+        canGoBack = root.pushed || (page !== null && page !== navigator.stack.get(0))
+    }
+    onVisibleChanged: updateCanGoBack()
+    onModeChanged: updateCanGoBack()
 
     DownloadsScreenController {
         id: downloads
@@ -135,7 +146,7 @@ Item {
         }
         Tactile {
             objectName: "browseTitles"
-            visible: root.pushed
+            visible: root.canGoBack
             anchors.horizontalCenter: parent.horizontalCenter
             width: browseText.implicitWidth + 32
             height: 38

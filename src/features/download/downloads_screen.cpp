@@ -72,7 +72,18 @@ DownloadsScreenController::~DownloadsScreenController()
 {
     stopPolling();
     disconnect(m_progress);
-    if (m_started)
+    setCounted(false);
+}
+
+void DownloadsScreenController::setCounted(bool counted)
+{
+    // Only a screen on show keeps the toasts quiet: a kept tab or a covered page is not seen.
+    if (m_counted == counted)
+        return;
+    m_counted = counted;
+    if (counted)
+        DownloadsScreenCount::instance().raise();
+    else
         DownloadsScreenCount::instance().lower();
 }
 
@@ -96,7 +107,7 @@ void DownloadsScreenController::start()
     if (m_started)
         return;
     m_started = true;
-    DownloadsScreenCount::instance().raise();
+    setCounted(m_active);
     listen();
     detach(refresh(), "the download list");
     if (m_active)
@@ -109,6 +120,7 @@ void DownloadsScreenController::setActive(bool active)
         return;
     m_active = active;
     if (m_started) {
+        setCounted(m_active);
         detach(refresh(), "the download list");
         if (m_active)
             startPolling();

@@ -67,7 +67,7 @@ public:
     QQuickItem *view() const { return m_view; }
     void setView(QQuickItem *view);
 
-    // Counted as an open Downloads screen from here until it goes.
+    // Counted as a Downloads screen on show from here until it goes, while it is active.
     Q_INVOKABLE void start();
     // The pull of the list: a refresh with the spinner.
     Q_INVOKABLE void pullRefresh();
@@ -115,6 +115,7 @@ signals:
 
 private:
     void listen();
+    void setCounted(bool counted);
     void startPolling();
     void stopPolling();
     void measure();
@@ -157,6 +158,7 @@ private:
     bool m_failed = false;
     bool m_active = true;
     bool m_started = false;
+    bool m_counted = false; // raised in the count of Downloads screens on show
     bool m_refreshing = false;
     bool m_again = false;
     bool m_pulling = false;
