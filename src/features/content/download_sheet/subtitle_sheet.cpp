@@ -192,10 +192,10 @@ void SubtitleRowState::setSheet(DownloadSheetController *sheet)
     if (m_sheet == sheet)
         return;
     if (m_sheet)
-        disconnect(m_sheet, nullptr, this, nullptr);
+        disconnect(m_sheet.data(), nullptr, this, nullptr);
     m_sheet = sheet;
     if (m_sheet)
-        connect(m_sheet, &DownloadSheetController::subtitleSaveChanged, this, [this](const QString &key) {
+        connect(m_sheet.data(), &DownloadSheetController::subtitleSaveChanged, this, [this](const QString &key) {
             if (key == saveKey())
                 emit changed();
         });

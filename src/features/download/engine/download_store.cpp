@@ -18,6 +18,9 @@ DownloadStore::DownloadStore(AppStorage &storage, QObject *parent) : QObject(par
 DownloadStore::~DownloadStore()
 {
     flush();
+    if (m_prefs)
+        for (const QString &key : std::as_const(m_dropping))
+            m_prefs->remove(key);
 }
 
 DownloadStore &DownloadStore::instance()
@@ -95,6 +98,7 @@ bool DownloadStore::journal(const QString &id, const QString &text)
     if (!m_prefs)
         return true; // no store: nothing is kept beyond the run anyway
     const QString key = QLatin1String(kJournalPrefix) + id;
+    m_dropping.removeAll(key); // written anew: not the covered one any more
     if (!store(key, text))
         return false;
     if (!m_journal.contains(key))
@@ -139,8 +143,24 @@ void DownloadStore::flush()
         m_journal = journal + m_journal;
         return;
     }
-    for (const QString &key : journal)
-        m_prefs->remove(key);
+    // Dropped a few at a time between other events: a batch of thousands of starts leaves a
+    // journal key each, and one long run of removals would stall the interface.
+    m_dropping.append(journal);
+    dropSomeJournal();
+}
+
+void DownloadStore::dropSomeJournal()
+{
+    constexpr int kPerTurn = 64;
+    for (int n = 0; n < kPerTurn && !m_dropping.isEmpty() && m_prefs; ++n)
+        m_prefs->remove(m_dropping.takeFirst());
+    if (!m_dropping.isEmpty() && !m_dropScheduled) {
+        m_dropScheduled = true;
+        QTimer::singleShot(0, this, [this] {
+            m_dropScheduled = false;
+            dropSomeJournal();
+        });
+    }
 }
 
 bool DownloadStore::store(const QString &key, const std::optional<QString> &text)

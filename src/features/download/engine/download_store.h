@@ -68,6 +68,7 @@ public:
 
 private:
     bool store(const QString &key, const std::optional<QString> &text);
+    void dropSomeJournal();
 
     AppStorage &m_storage;
     PrefStore *m_prefs = nullptr;
@@ -75,6 +76,8 @@ private:
     QHash<QString, Producer> m_pending;
     QStringList m_order; // keys in the order they were first made pending
     QStringList m_journal; // journal keys of this run not yet covered by a flush
+    QStringList m_dropping; // covered journal keys still to remove
+    bool m_dropScheduled = false;
     QMap<QString, QString> m_leftJournal;
     QTimer m_timer;
 };
