@@ -187,6 +187,11 @@ SubtitleSaveMessage subtitleSaveMessage(const SubtitleSaveResult &result)
     return {AppSnackKind::Error, QStringLiteral("Could not save subtitles"), QStringLiteral("Try again in a moment.")};
 }
 
+DownloadSheetController *SubtitleRowState::sheet() const
+{
+    return m_sheet.data();
+}
+
 void SubtitleRowState::setSheet(DownloadSheetController *sheet)
 {
     if (m_sheet == sheet)

@@ -79,7 +79,7 @@ public:
     static constexpr int kMaxRetries = 36;
 
     using QObject::QObject;
-    DownloadSheetController *sheet() const { return m_sheet; }
+    DownloadSheetController *sheet() const;
     void setSheet(DownloadSheetController *sheet);
     QString saveKey() const;
     bool busy() const;
