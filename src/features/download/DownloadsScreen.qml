@@ -17,12 +17,11 @@ Item {
     property bool canGoBack: pushed
 
     function updateCanGoBack() {
-        const navigator = Navigator.of(root)
-        const page = navigator && navigator.stack ? navigator.objectOf(navigator.routeIdHolding(root)) : null
-        canGoBack = root.pushed || (page !== null && page !== navigator.stack.get(0))
+        canGoBack = root.pushed || downloads.canGoBack()
     }
-    onVisibleChanged: updateCanGoBack()
-    onModeChanged: updateCanGoBack()
+    // The page's route is known once its push has returned.
+    onVisibleChanged: Qt.callLater(updateCanGoBack)
+    onModeChanged: Qt.callLater(updateCanGoBack)
 
     DownloadsScreenController {
         id: downloads
@@ -152,7 +151,7 @@ Item {
             height: 38
             focusRadius: height / 2
             Accessible.name: browseText.text
-            onTap: Navigator.of(root).pop()
+            onTap: downloads.goBack()
             Rectangle {
                 anchors.fill: parent
                 radius: height / 2

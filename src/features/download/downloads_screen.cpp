@@ -1,5 +1,6 @@
 #include "features/download/downloads_screen.h"
 
+#include "core/navigation/navigator.h"
 #include "core/utils/clock.h"
 #include "core/utils/format.h"
 #include "core/widgets/app_snack_bar.h"
@@ -92,6 +93,24 @@ QString DownloadsScreenController::heading() const
     if (m_selected.isEmpty())
         return QStringLiteral("Downloads");
     return QStringLiteral("%1 selected").arg(m_selected.size());
+}
+
+bool DownloadsScreenController::canGoBack() const
+{
+    Navigator *navigator = m_view ? Navigator::of(m_view) : nullptr;
+    QQuickItem *stack = navigator ? navigator->stack() : nullptr;
+    if (!stack)
+        return false;
+    QObject *page = navigator->objectOf(navigator->routeIdHolding(m_view));
+    QQuickItem *first = nullptr;
+    QMetaObject::invokeMethod(stack, "get", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
+    return page && first && page != static_cast<QObject *>(first);
+}
+
+void DownloadsScreenController::goBack()
+{
+    if (Navigator *navigator = m_view ? Navigator::of(m_view) : nullptr)
+        navigator->pop();
 }
 
 void DownloadsScreenController::setView(QQuickItem *view)

@@ -69,6 +69,10 @@ public:
 
     // Counted as a Downloads screen on show from here until it goes, while it is active.
     Q_INVOKABLE void start();
+    // A page lies below the screen's own on its navigator (a pushed page, not a tab at the
+    // bottom of its navigator); goBack pops it.
+    Q_INVOKABLE bool canGoBack() const;
+    Q_INVOKABLE void goBack();
     // The pull of the list: a refresh with the spinner.
     Q_INVOKABLE void pullRefresh();
     // The failure view's "Try again".
