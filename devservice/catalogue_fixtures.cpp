@@ -1,5 +1,7 @@
 #include "catalogue_fixtures.h"
 
+#include "demo_media.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -278,6 +280,10 @@ Catalogue::Catalogue()
                                            + std::to_string(random.between(1, 12));
         }
         t.studioId = random.between(1, 10);
+        // The demo film is what every title plays: its length is the runtime (after the draws,
+        // so the rest of the catalogue is the same in both runs).
+        if (const demo::Media *film = demo::media())
+            t.runtime = film->seconds / 60;
         titles.push_back(std::move(t));
     }
     // Franchises: members of one slice, renamed as a series of releases in year order.
@@ -662,7 +668,9 @@ Json releaseFiles(const Title &t)
         // The label group names the row when the row does not.
         if (k % 3 != 1)
             row["resolution_label"] = s.label;
-        row["file_size_bytes"] = s.megabytes * 1'048'576 + random.between(0, 999'999);
+        const std::int64_t madeUp = s.megabytes * 1'048'576 + random.between(0, 999'999);
+        const demo::Media *film = demo::media();
+        row["file_size_bytes"] = film ? film->sizeBytes : madeUp;
         row["channel_id"] = -1001000000000LL - t.id;
         row["message_id"] = 5000 + fileId;
         row["source"] = s.source;
@@ -673,7 +681,7 @@ Json releaseFiles(const Title &t)
         row["languages"] = k == 1 ? Json{"English", "Hindi"} : Json{"English"};
         row["download_url"] = k == 2 ? Json("https://t.me/c/1000000000/" + std::to_string(5000 + fileId))
                                      : Json(nullptr);
-        row["duration"] = k == 4 ? 0 : t.runtime * 60;
+        row["duration"] = film ? film->seconds : k == 4 ? 0 : t.runtime * 60;
         // Two rows share a position: equal rows keep the order they were read in.
         row["position"] = k == 0 ? 1 : std::int64_t(k);
         answer[s.tier][s.label].push_back(std::move(row));

@@ -1,11 +1,13 @@
 // quintaro-devservice: the stand-in for the service, on loopback only.
 //   --port N        0 takes a free port; the port is printed as the first line of stdout
 //   --tls --cert F --key F   HTTPS with the given certificate and key
-//   --demo          data for the demo run
+//   --demo          data for the demo run: every title plays the demo film and lists its true
+//                   length and size
 //   --media-dir D   the files that /media/ serves (default: the ones the build made)
 
 #include "control.h"
 #include "control_routes.h"
+#include "demo_media.h"
 #include "dispatcher.h"
 #include "registry.h"
 
@@ -101,6 +103,14 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     app.setApplicationName("quintaro-devservice");
     const Arguments arguments = parseArguments(app);
+    // Before the catalogue is first made: its titles take the demo film's length.
+    if (arguments.options.demo) {
+        std::string error;
+        if (!devsvc::demo::start(arguments.options.mediaDir, error)) {
+            std::cerr << "quintaro-devservice: " << error << '\n';
+            return 1;
+        }
+    }
 
     auto server = makeServer(arguments);
     server->new_task_queue = [] { return new httplib::ThreadPool(kThreads); };

@@ -2,7 +2,8 @@
 //   POST /svc/api/premium/download/claim  {"channelId", "messageId", "bytes"?, "contentId"?, "fileName"}
 //        -> {"url", "counted", "quota"}; 401 signed out, 403 without Premium, 400 for a bad body.
 //        The URL is "/dl/<secret>/<name>" on this service: the test video when the file is one of
-//        the stream fixtures, else a synthetic body of "bytes" bytes (1 MiB without a size).
+//        the stream fixtures, else a synthetic body of "bytes" bytes (1 MiB without a size); in the
+//        demo run the demo film for every file.
 //   GET  /dl/<secret>/<name>   the file, with one byte range (206 with Content-Range, 416 "bytes */N"),
 //        an ETag and Last-Modified, and If-Range; 403 once the URL's lease has expired, 404 unknown.
 //        Synthetic bodies are made as they are sent, so gigabytes cost no memory.
@@ -25,6 +26,7 @@
 #include "accounts.h"
 #include "byte_range.h"
 #include "catalogue_fixtures.h"
+#include "demo_media.h"
 #include "registry.h"
 #include "stream_fixtures.h"
 
@@ -411,11 +413,14 @@ void addDownloadRoutes(Routes &routes, State &state)
                                    {"user", *user}});
         std::string media;
         std::uint64_t size = bytes > 0 ? std::uint64_t(bytes) : kDefaultSize;
-        if (const auto stream = streams::fileFor(channelId, messageId)) {
+        // The demo run hands out its film for every file, as its listings say.
+        const auto stream = streams::fileFor(channelId, messageId);
+        const demo::Media *film = demo::media();
+        if (const std::string served = stream ? stream->media : film ? film->file : std::string(); !served.empty()) {
             std::error_code error;
-            const auto mediaSize = fs::file_size(mediaPath(state, stream->media), error);
+            const auto mediaSize = fs::file_size(mediaPath(state, served), error);
             if (!error) {
-                media = stream->media;
+                media = served;
                 size = mediaSize;
             }
         }

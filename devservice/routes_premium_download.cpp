@@ -25,6 +25,7 @@
 //   one by token ("tok-one", labelled otherwise), "Season 2" (key), "Season 3 Dual" (bare),
 //   "Season 4" (stripped), "Season 5" (two buttons), and "Specials", which no button names.
 
+#include "demo_media.h"
 #include "http_util.h"
 #include "registry.h"
 
@@ -61,7 +62,7 @@ Json fileEntry(long long contentId, long long index)
                 {"channelId", -1002000000000LL - contentId},
                 {"messageId", 70000 + index},
                 {"name", "Show.S01E" + twoDigits(episode) + ".1080p.WEB-DL.x264.mkv"},
-                {"sizeBytes", 350LL * 1048576 + index * 1000}};
+                {"sizeBytes", demo::media() ? demo::media()->sizeBytes : 350LL * 1048576 + index * 1000}};
 }
 
 bool startsWith(const std::string &text, const char *prefix)
@@ -74,7 +75,8 @@ Json seasonFolders(long long contentId)
     const std::string id = std::to_string(contentId);
     Json nodes = Json::array();
     nodes.push_back(Json{{"buttonId", "s" + id + "/season 1"}, {"label", "Season 1"}, {"kind", "files"},
-                         {"token", "season-1"}, {"fileCount", 12}, {"totalBytes", 4.5e9}});
+                         {"token", "season-1"}, {"fileCount", 12},
+                         {"totalBytes", demo::media() ? 12.0 * double(demo::media()->sizeBytes) : 4.5e9}});
     nodes.push_back(Json{{"button_id", contentId * 10 + 2}, {"label", "Season 2"}, {"token", "season-2"},
                          {"fileCount", 10.0}});
     nodes.push_back(Json{{"buttonId", "menu-" + id}, {"label", "Extras"}, {"kind", "menu"}});

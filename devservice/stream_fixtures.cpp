@@ -2,6 +2,7 @@
 #include "fixture_numbers.h"
 
 #include "browser_fixtures.h"
+#include "demo_media.h"
 #include "series_nav.h"
 
 #include <cctype>
@@ -41,6 +42,16 @@ std::string replaced(std::string pattern, const std::string &title, const std::s
 std::string mediaFor(const std::string &codec)
 {
     return codec == "hevc" ? "sample_hevc.mkv" : "sample.mp4";
+}
+
+// In the demo run a catalogue file is the demo film, at its true size.
+StreamFile &asServed(StreamFile &file)
+{
+    if (const demo::Media *film = demo::media()) {
+        file.media = film->file;
+        file.sizeBytes = film->sizeBytes;
+    }
+    return file;
 }
 
 struct CandidateShape {
@@ -96,7 +107,7 @@ StreamFile movieFile(const catalogue::Title &title, std::size_t k)
     file.name = replaced(shape.name, title.title, yearOf(title));
     file.sizeBytes = shape.megabytes * kMegabyte + (title.id * 7919 + std::int64_t(k) * 104729) % 999'983;
     file.media = mediaFor(shape.codec);
-    return file;
+    return asServed(file);
 }
 
 struct EpisodeStyle {
@@ -130,6 +141,7 @@ Variant makeVariant(const catalogue::Title &title, int index, std::string key, s
         file.name = episodeName(style, title.title, season.value_or(1), e);
         file.sizeBytes = (300 + (title.id * 31 + index * 17 + e * 13) % 600) * kMegabyte + e * 4099;
         file.media = mediaFor(style.codec);
+        asServed(file);
         Json episode = Json::object();
         episode["channelId"] = file.channelId;
         episode["messageId"] = file.messageId;
@@ -164,7 +176,9 @@ Json movieCatalogue(const catalogue::Title &title)
         if (shape.resolution)
             c["resolution"] = shape.resolution;
         c["videoBitrateKbps"] = shape.bitrateKbps;
-        if (shape.durationDelta == -2)
+        if (const demo::Media *film = demo::media())
+            c["durationSeconds"] = film->seconds;
+        else if (shape.durationDelta == -2)
             c["durationSeconds"] = 0;
         else if (shape.durationDelta != -1)
             c["durationSeconds"] = title.runtime * 60 + shape.durationDelta;
@@ -273,7 +287,7 @@ std::optional<StreamFile> fileFor(std::int64_t channelId, std::int64_t messageId
         file.messageId = messageId;
         file.name = t->title + " release file " + std::to_string(k);
         file.media = mediaFor(std::string(codec) == "x265" ? "hevc" : "h264");
-        return file;
+        return asServed(file);
     }
     if (channelId > kMovieChannelBase || channelId < kSeriesChannelBase - kSpan)
         return std::nullopt;

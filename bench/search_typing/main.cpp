@@ -253,10 +253,8 @@ int main(int argc, char *argv[])
             return false;
         programMs << double(frame - started) / 1e6;
         keyMs << double(frame - lastKey) / 1e6;
-        // Esc leaves the field, then closes the overlay.
+        // One Esc closes the overlay, also from its field.
         scene.key(Qt::Key_Escape);
-        if (overlay())
-            scene.key(Qt::Key_Escape);
         waitFor([&] { return overlay() == nullptr; }, 5000);
         idle(400);
         return true;

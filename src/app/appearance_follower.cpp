@@ -17,3 +17,5 @@ void AppearanceFollower::componentComplete()
     if (desktop.textScale() != 1.0)
         followText();
 }
+
+#include "moc_appearance_follower.cpp"

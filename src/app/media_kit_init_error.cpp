@@ -13,3 +13,5 @@ void MediaKitInitError::set(const QString &error)
     m_value = error;
     emit changed();
 }
+
+#include "moc_media_kit_init_error.cpp"

@@ -185,3 +185,5 @@ QCoro::Task<void> Startup::firstFrameJob()
     m_firstFrameJobDone = true;
     emit firstFrameJobFinished();
 }
+
+#include "moc_startup.cpp"

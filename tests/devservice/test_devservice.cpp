@@ -7,12 +7,13 @@ int runCdnTests(int argc, char *argv[]);
 int runMediaTests(int argc, char *argv[]);
 int runTlsTests(int argc, char *argv[]);
 int runLogCaptureTests(int argc, char *argv[]);
+int runDemoTests(int argc, char *argv[]);
 
 QUINTARO_TEST_ENTRY(argc, argv)
 {
     QGuiApplication app(argc, argv);
     int failures = 0;
-    for (auto run : {runControlTests, runCdnTests, runMediaTests, runTlsTests, runLogCaptureTests})
+    for (auto run : {runControlTests, runCdnTests, runMediaTests, runTlsTests, runLogCaptureTests, runDemoTests})
         failures += run(argc, argv);
     return failures;
 }

@@ -9,6 +9,8 @@
 // The program's main() (test_main.cpp) first moves the client's own state aside: see
 // TestMain::isolateState. A test file therefore ends with one of the QUINTARO_TEST_* macros
 // below, never with QTEST_MAIN or a main() of its own (which would not link: main is taken).
+// With the program's application comes the stall watch (stall_watchdog.h): an event loop that
+// stops turning for 30 s gets every thread's stack written to stderr.
 
 #include <QtTest/QTest>
 

@@ -589,3 +589,5 @@ QCoro::Task<Json> ApiClient::postMultipart(QString path, QueryItems fields, QLis
                            .value_or(QStringLiteral("HTTP %1").arg(answer.status)),
                        answer.status, std::nullopt, ApiFailure::none);
 }
+
+#include "moc_api_client.cpp"

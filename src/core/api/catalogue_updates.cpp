@@ -11,3 +11,5 @@ void CatalogueUpdates::announce(const QString &path)
     m_lastPath = path;
     emit announced(path);
 }
+
+#include "moc_catalogue_updates.cpp"

@@ -437,3 +437,5 @@ QCoro::Task<void> CookieJar::flush()
     if (m_lastWrite.isValid())
         co_await m_lastWrite;
 }
+
+#include "moc_cookie_jar.cpp"

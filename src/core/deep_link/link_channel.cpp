@@ -183,3 +183,5 @@ void LinkChannel::onConnection()
         });
     }
 }
+
+#include "moc_link_channel.cpp"

@@ -379,3 +379,5 @@ bool AppImageCache::wanted(const QString &diskKey) const
         return false;
     return std::any_of(it->cbegin(), it->cend(), [](const auto &t) { return !t->cancelled.load(); });
 }
+
+#include "moc_app_image_cache.cpp"

@@ -182,3 +182,5 @@ void ImageDiskStore::load()
         m_dirty = true;
     }
 }
+
+#include "moc_image_disk_store.cpp"

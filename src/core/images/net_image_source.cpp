@@ -85,3 +85,5 @@ void NetImageSource::update()
     m_decodeWidth = decodeWidth;
     emit sourceChanged();
 }
+
+#include "moc_net_image_source.cpp"

@@ -24,3 +24,5 @@ void AppKeys::attach(Navigator *navigator, QQuickItem *overlay)
     m_overlay = overlay;
     emit changed();
 }
+
+#include "moc_app_keys.cpp"

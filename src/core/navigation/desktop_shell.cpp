@@ -34,3 +34,5 @@ DockMetrics *DockMetrics::create(QQmlEngine *, QJSEngine *)
     QJSEngine::setObjectOwnership(metrics, QJSEngine::CppOwnership);
     return metrics;
 }
+
+#include "moc_desktop_shell.cpp"

@@ -383,3 +383,5 @@ Navigator *Navigator::rootOf(QQuickItem *item)
 }
 
 #include "navigator.moc"
+
+#include "moc_navigator.cpp"

@@ -20,3 +20,5 @@ Navigator *Navigators::rootOf(QQuickItem *item)
 {
     return Navigator::rootOf(item);
 }
+
+#include "moc_navigators.cpp"

@@ -14,3 +14,5 @@ void PopGuard::setAllowed(bool allowed)
     m_allowed = allowed;
     emit allowedChanged();
 }
+
+#include "moc_pop_guard.cpp"

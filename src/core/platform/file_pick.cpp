@@ -41,3 +41,5 @@ void FilePick::expire()
     m_report(QStringLiteral("file_pick_lock_expired: a chooser did not answer within 10 minutes"),
              QStringLiteral("file_pick"), kSeverityError);
 }
+
+#include "moc_file_pick.cpp"

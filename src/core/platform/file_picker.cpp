@@ -136,3 +136,5 @@ QCoro::Task<std::optional<QStringList>> QuickFilePicker::run(Mode mode, PickRequ
 }
 
 #include "file_picker.moc"
+
+#include "moc_file_picker.cpp"

@@ -45,3 +45,5 @@ void KeepAwake::setActive(bool active, const QString &reason)
     else
         qCInfo(lcPlatform, "the screen saver refused to stay off");
 }
+
+#include "moc_keep_awake.cpp"

@@ -315,3 +315,5 @@ void MacWindow::runWillCloseListeners()
         }
     }
 }
+
+#include "moc_mac_window.cpp"

@@ -49,3 +49,5 @@ void PipChannel::receive(const QString &method, const QVariant &argument)
     auto handler = m_handler; // the handler may clear itself
     handler(method, argument);
 }
+
+#include "moc_pip_channel.cpp"

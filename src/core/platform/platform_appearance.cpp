@@ -152,3 +152,5 @@ void PlatformAppearance::setTextScale(double scale)
     m_textScale = scale;
     emit textScaleChanged();
 }
+
+#include "moc_platform_appearance.cpp"

@@ -52,3 +52,5 @@ bool SupportChannel::open()
     qCWarning(lcPlatform, "the desktop did not open the support link");
     return false;
 }
+
+#include "moc_support_channel.cpp"

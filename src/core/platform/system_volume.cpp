@@ -42,3 +42,5 @@ SystemVolume &SystemVolume::shared()
     }
     return *instance;
 }
+
+#include "moc_system_volume.cpp"

@@ -265,3 +265,5 @@ void PulseSystemVolume::failAll()
     for (Request *request : all)
         finish(request, false);
 }
+
+#include "moc_system_volume_pulse.cpp"

@@ -102,3 +102,5 @@ QCoro::Task<std::optional<QString>> WebView2::runtimeVersion()
     const char *text = chromiumVersion();
     co_return text ? std::optional<QString>(QString::fromLatin1(text)) : std::nullopt;
 }
+
+#include "moc_web_view2.cpp"

@@ -279,3 +279,5 @@ QCoro::Task<void> AuthService::dropLate()
         emit changed();
     }
 }
+
+#include "moc_auth_service.cpp"

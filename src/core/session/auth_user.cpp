@@ -96,3 +96,5 @@ AuthUser AuthUser::copyWith(const Changes &changes) const
         copy.privacyLikes = *changes.privacyLikes;
     return copy;
 }
+
+#include "moc_auth_user.cpp"

@@ -364,3 +364,5 @@ QCoro::Task<void> ContinueWatching::mergeRemote(QList<ContinueEntry> remote)
     co_await write();
     emit changed();
 }
+
+#include "moc_continue_watching.cpp"

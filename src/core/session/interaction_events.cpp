@@ -19,3 +19,5 @@ void InteractionEvents::wholesale()
     ++m_serial;
     emit changed();
 }
+
+#include "moc_interaction_events.cpp"

@@ -236,3 +236,5 @@ QCoro::Task<void> InteractionsStore::settleWatchlist(qint64 contentId, int gener
         }
     }
 }
+
+#include "moc_interactions_store.cpp"

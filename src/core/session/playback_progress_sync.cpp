@@ -255,3 +255,5 @@ std::optional<ContinueEntry> PlaybackProgressSync::readItem(const Json &item)
     entry.updatedAt = updatedAt.toMSecsSinceEpoch();
     return entry;
 }
+
+#include "moc_playback_progress_sync.cpp"

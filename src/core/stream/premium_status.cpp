@@ -99,3 +99,5 @@ void PremiumStatus::set(bool known, bool premium, bool linked)
     m_linked = linked;
     emit changed();
 }
+
+#include "moc_premium_status.cpp"

@@ -385,3 +385,5 @@ void ErrorBox::raiseFloor(qint64 ms)
     if (!m_floorMs || *m_floorMs < floor)
         m_floorMs = floor;
 }
+
+#include "moc_error_box.cpp"

@@ -320,3 +320,5 @@ QString StartupWatchdog::tokenise(const QString &value)
         return QStringLiteral("other");
     return token;
 }
+
+#include "moc_startup_watchdog.cpp"

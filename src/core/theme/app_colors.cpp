@@ -90,3 +90,5 @@ QColor AppColors::lerp(const QColor &a, const QColor &b, double t)
     return QColor(ch(a.red(), b.red()), ch(a.green(), b.green()), ch(a.blue(), b.blue()),
                   ch(a.alpha(), b.alpha()));
 }
+
+#include "moc_app_colors.cpp"

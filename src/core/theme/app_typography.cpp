@@ -193,3 +193,5 @@ QFont AppTypography::system(double size, const QVariantMap &options) const
     const int weight = options.value(QStringLiteral("weight"), 400).toInt();
     return sizedFont(systemFont().family(), size, weight, optionalReal(options, "letterSpacing"));
 }
+
+#include "moc_app_typography.cpp"

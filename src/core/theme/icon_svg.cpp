@@ -129,3 +129,5 @@ QUrl IconSource::url(const QVariant &icon, const QColor &color, const QVariant &
                          QString::fromLatin1(doc.toUtf8().toBase64(QByteArray::Base64UrlEncoding |
                                                                    QByteArray::OmitTrailingEquals))));
 }
+
+#include "moc_icon_svg.cpp"

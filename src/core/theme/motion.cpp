@@ -21,3 +21,5 @@ void Motion::setAnimationsOff(bool off)
     m_animationsOff = off;
     emit animationsOffChanged();
 }
+
+#include "moc_motion.cpp"

@@ -153,3 +153,5 @@ void NavIcon::paint(QPainter *painter)
     painter->setBrush(Qt::NoBrush);
     painter->drawPath(navGlyphPath(m_mark, m_strokeWidth));
 }
+
+#include "moc_nav_icon.cpp"

@@ -83,3 +83,5 @@ void SilentUpdate::applyNow()
     m_applied = true;
     runInBackground(noteRefusal(m_download.install(false)), lcUpdate, "silent install not finished");
 }
+
+#include "moc_silent_update.cpp"

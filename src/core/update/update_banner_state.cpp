@@ -113,3 +113,5 @@ void UpdateBannerState::expand()
 {
     m_download.expand();
 }
+
+#include "moc_update_banner_state.cpp"

@@ -200,3 +200,5 @@ void UpdateCardState::skip()
     emit closeRequested();
     runInBackground(check.skip(code), lcUpdate, "skipped version not saved");
 }
+
+#include "moc_update_card_state.cpp"

@@ -327,3 +327,5 @@ QCoro::Task<void> UpdateCheck::reveal(UpdateInfo info)
     if (self)
         setAvailable(std::move(info));
 }
+
+#include "moc_update_check.cpp"

@@ -521,3 +521,5 @@ QCoro::Task<void> UpdateDownload::reportInstallFault()
     if (!error.isEmpty())
         qCWarning(lcUpdate).noquote() << "no install fault to report: " + error;
 }
+
+#include "moc_update_download.cpp"

@@ -67,3 +67,5 @@ QString UpdateInfo::installerName() const
 {
     return QStringLiteral("quintaro-setup-") + QString::number(latestVersionCode) + QStringLiteral(".exe");
 }
+
+#include "moc_update_info.cpp"

@@ -88,3 +88,5 @@ void UpdateViews::showSheet(QQuickItem *context, const UpdateInfo &info)
 }
 
 #include "update_views.moc"
+
+#include "moc_update_views.cpp"

@@ -37,3 +37,5 @@ QCoro::Task<bool> askAppDialog(QQuickItem *context, AppDialogText text)
         co_await qCoro(sink.get(), &AppDialogSink::answered);
     co_return sink->value();
 }
+
+#include "moc_app_dialog.cpp"

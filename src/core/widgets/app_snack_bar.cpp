@@ -50,3 +50,5 @@ void AppSnackBar::show(QQuickItem *context, const QString &title, const QVariant
     }
     queue->show(title, options);
 }
+
+#include "moc_app_snack_bar.cpp"

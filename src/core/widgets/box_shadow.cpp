@@ -135,3 +135,5 @@ QUrl ShadowSource::url(double width, double height, double cornerRadius, double 
                     .arg(QLatin1String(ShadowImageProvider::kId), n(width), n(height), n(cornerRadius),
                          n(blurRadius), n(spread), QString::number(color.rgba(), 16)));
 }
+
+#include "moc_box_shadow.cpp"

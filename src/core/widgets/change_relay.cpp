@@ -35,3 +35,5 @@ void ChangeRelay::bump()
     ++m_revision;
     emit revisionChanged();
 }
+
+#include "moc_change_relay.cpp"

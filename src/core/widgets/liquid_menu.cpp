@@ -82,3 +82,5 @@ QQuickItem *LiquidMenu::show(QQuickItem *context, const QVariant &anchor, const 
 }
 
 #include "liquid_menu.moc"
+
+#include "moc_liquid_menu.cpp"

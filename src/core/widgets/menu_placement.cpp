@@ -40,3 +40,5 @@ QRectF MenuPlacement::panelRect(QSizeF panel, QSizeF overlay) const
     const double y = below ? verticalEdge : overlay.height() - verticalEdge - panel.height();
     return QRectF(QPointF(x, y), panel);
 }
+
+#include "moc_menu_placement.cpp"

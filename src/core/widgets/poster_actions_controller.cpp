@@ -158,3 +158,5 @@ void PosterActionsController::openDownloadSheet()
         }
     }(open(m_view, m_contentId, isSeries(), m_posterUrl, m_runtime, m_title));
 }
+
+#include "moc_poster_actions_controller.cpp"

@@ -23,3 +23,5 @@ QQuickItem *SettingsKit::confirmDestructive(QQuickItem *context, const QString &
         navigator->showPopup(dialog);
     return dialog;
 }
+
+#include "moc_settings_kit.cpp"

@@ -94,3 +94,5 @@ void SnackQueue::tap()
     hideCurrent();
     action();
 }
+
+#include "moc_snack_queue.cpp"

@@ -50,3 +50,5 @@ void SpinnerArc::paint(QPainter *painter)
     // from 3 o'clock.
     painter->drawArc(r, int((90 - m_start) * 16), int(-m_span * 16));
 }
+
+#include "moc_spinner_arc.cpp"

@@ -48,3 +48,5 @@ void TapHandlers::refresh()
     m_longPress = longPress;
     emit handlersChanged();
 }
+
+#include "moc_tap_handlers.cpp"

@@ -112,3 +112,5 @@ void TogglePopCurve::setAnimationsOff(bool off)
         emit frame();
     }
 }
+
+#include "moc_toggle_pop_curve.cpp"

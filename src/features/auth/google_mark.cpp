@@ -54,3 +54,5 @@ void GoogleMark::paint(QPainter *painter)
     }
     painter->fillRect(QRectF(s / 2, s / 2 - w / 2, (s - 0.2 * w) - s / 2, w), QColor::fromRgba(kBlue));
 }
+
+#include "moc_google_mark.cpp"

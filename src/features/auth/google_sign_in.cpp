@@ -362,3 +362,5 @@ QCoro::Task<GoogleSignInResult> GoogleSignIn::adopt(QUrl callback)
             + QStringLiteral(" valueLen=") + QString::number(value.size());
     co_return GoogleSignInResult::noSessionWith(messageOf(kNotAcceptedMessage));
 }
+
+#include "moc_google_sign_in.cpp"

@@ -157,3 +157,5 @@ QCoro::Task<void> LoginController::googleTask()
     if (result.failure != GoogleSignInFailure::cancelled)
         setErrorText(result.message.isEmpty() ? QString::fromLatin1(kGoogleFailedMessage) : result.message);
 }
+
+#include "moc_login_controller.cpp"

@@ -377,3 +377,5 @@ void LoopbackListener::respond(QTcpSocket *socket, int status, const QByteArray 
     socket->flush();
     socket->disconnectFromHost();
 }
+
+#include "moc_loopback_listener.cpp"

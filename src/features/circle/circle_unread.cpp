@@ -35,3 +35,5 @@ void CircleUnread::setCount(int count)
     m_count = count;
     emit countChanged();
 }
+
+#include "moc_circle_unread.cpp"

@@ -133,3 +133,5 @@ QCoro::Task<void> ComposerState::postNow()
     emit replaceText(QString());
     emit posted();
 }
+
+#include "moc_composer_state.cpp"

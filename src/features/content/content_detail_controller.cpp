@@ -617,3 +617,5 @@ void ContentDetailController::share()
     if (outcome == ShareOutcome::copiedToClipboard)
         snack(QStringLiteral("Copied to clipboard"), QStringLiteral("The title and its link are ready to paste."), false);
 }
+
+#include "moc_content_detail_controller.cpp"

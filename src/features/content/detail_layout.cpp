@@ -75,3 +75,5 @@ bool DetailLayout::creditsSideBySide(bool wide, bool hasStudios, double width)
 {
     return wide && hasStudios && width >= kSideBySideCredits;
 }
+
+#include "moc_detail_layout.cpp"

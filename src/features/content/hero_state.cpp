@@ -211,3 +211,5 @@ void HeroState::openInBrowser()
                                  QStringLiteral("No browser answered. Try opening YouTube yourself."),
                                  AppSnackKind::Error, {}});
 }
+
+#include "moc_hero_state.cpp"

@@ -49,3 +49,5 @@ QString RatingsUnit::countLine(qint64 count)
 {
     return formatThousands(count) + QStringLiteral(" ratings");
 }
+
+#include "moc_ratings_unit.cpp"

@@ -88,3 +88,5 @@ QCoro::Task<void> ReplyThreadState::postNow(QString typed)
     emit threadChanged();
     emit countReported(page->total);
 }
+
+#include "moc_reply_thread_state.cpp"

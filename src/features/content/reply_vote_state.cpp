@@ -52,3 +52,5 @@ QCoro::Task<void> ReplyVoteState::castNow(int value)
     }
     emit voteChanged();
 }
+
+#include "moc_reply_vote_state.cpp"

@@ -129,3 +129,5 @@ QCoro::Task<void> ReviewCardState::castVoteNow(int value)
         showAppSnackBar(m_view, {QStringLiteral("That vote didn't register"),
                                  QStringLiteral("Check your connection and try again."), AppSnackKind::Error, {}});
 }
+
+#include "moc_review_card_state.cpp"

@@ -135,3 +135,5 @@ QCoro::Task<void> ReviewsBlockState::removeRatingNow()
     setShown(std::nullopt, false);
     emit changed();
 }
+
+#include "moc_reviews_block_state.cpp"

@@ -26,3 +26,5 @@ int StarRatingMath::ratingAt(double x, double width)
         return 1;
     return std::clamp(int(std::floor(x / width * 10)) + 1, 1, 10);
 }
+
+#include "moc_star_rating_math.cpp"

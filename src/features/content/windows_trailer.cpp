@@ -231,3 +231,5 @@ void WindowsTrailer::cancelWatchdog()
         m_scheduler->cancel(m_watchdog);
     m_watchdog = 0;
 }
+
+#include "moc_windows_trailer.cpp"

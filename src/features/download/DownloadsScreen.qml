@@ -6,12 +6,22 @@ import Quintaro.Download
 
 // Everything downloaded or asked to download, grouped by title, with live progress and the
 // actions on each download. The shell's Downloads tab, its "downloads" library page, or a page
-// of its own when pushed (then the empty view offers a way back).
+// of its own when pushed (as a page, the empty view offers a way back).
 Item {
     id: root
     objectName: "DownloadsScreen"
     property bool pushed: false
     readonly property alias controller: downloads
+    // A page lies below this screen's own: it was pushed on the root navigator or opened as the
+    // wide layout's library page, not shown as a tab at the bottom of its navigator.
+    property bool canGoBack: pushed
+
+    function updateCanGoBack() {
+        canGoBack = root.pushed || downloads.canGoBack()
+    }
+    // The page's route is known once its push has returned.
+    onVisibleChanged: Qt.callLater(updateCanGoBack)
+    onModeChanged: Qt.callLater(updateCanGoBack)
 
     DownloadsScreenController {
         id: downloads
@@ -135,13 +145,13 @@ Item {
         }
         Tactile {
             objectName: "browseTitles"
-            visible: root.pushed
+            visible: root.canGoBack
             anchors.horizontalCenter: parent.horizontalCenter
             width: browseText.implicitWidth + 32
             height: 38
             focusRadius: height / 2
             Accessible.name: browseText.text
-            onTap: Navigator.of(root).pop()
+            onTap: downloads.goBack()
             Rectangle {
                 anchors.fill: parent
                 radius: height / 2

@@ -108,3 +108,5 @@ void DownloadCount::rearm()
         recount();
     });
 }
+
+#include "moc_download_count.cpp"

@@ -167,3 +167,5 @@ void DownloadFeedback::dismiss()
         toast->deleteLater();
     }
 }
+
+#include "moc_download_feedback.cpp"

@@ -17,6 +17,7 @@
 #include "features/download/engine/download_prefs.h"
 #include "features/download/engine/download_queue.h"
 #include "features/download/engine/download_side_store.h"
+#include "features/download/engine/download_store.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -161,6 +162,7 @@ QCoro::Task<DownloadResult> DownloadManager::start(DownloadStart request)
     // Named, not a temporary of the co_await expression: GCC 12 destroys that twice.
     const DownloadQueue::Request queued{request.channelId, request.messageId, request.fileName, bytes,
                                         request.contentId,  request.title,     request.poster,   request.isSeries};
+    const bool existed = m_deps.queue.existingFor(request.channelId, request.messageId).has_value();
     const QueuedDownload entry = co_await m_deps.queue.add(queued);
     if (!self)
         co_return DownloadResult{};
@@ -174,12 +176,30 @@ QCoro::Task<DownloadResult> DownloadManager::start(DownloadStart request)
     meta.poster = request.poster;
     meta.bytes = bytes;
     co_await m_deps.meta.remember(id, meta);
+    const bool picture = request.poster && request.poster->startsWith(QLatin1String("http"));
     if (bytes)
         co_await m_deps.side.rememberSize(id, *bytes);
-    if (request.poster && request.poster->startsWith(QLatin1String("http")))
+    if (picture)
         co_await m_deps.side.rememberPoster(id, *request.poster);
     if (!self)
         co_return DownloadResult{};
+    // The lists are stored a moment later, together; the request itself is on disk before its id
+    // is given, so a run that ends in between still has it at the next start.
+    Json record{{"q", entry.toJson()}, {"m", meta.toJson()}};
+    if (bytes)
+        record["b"] = *bytes;
+    if (picture)
+        record["a"] = request.poster->toStdString();
+    if (!m_deps.queue.store().journal(entry.id, QString::fromUtf8(dumpJson(record)))) {
+        if (!existed) {
+            const QSet<QString> made{entry.id};
+            const QList<QString> ids{id};
+            co_await m_deps.queue.removeAll(made);
+            co_await m_deps.meta.forget(ids);
+            co_await m_deps.side.forget(ids);
+        }
+        co_return DownloadResult{std::nullopt, DownloadRefusal::notStored, QString::fromLatin1(kNotStored)};
+    }
     emit listsChanged();
     // Only a network known to be metered waits for Wi-Fi; this build never knows one.
     const std::optional<bool> metered = co_await DownloadDevice::metered();
@@ -475,6 +495,11 @@ QCoro::Task<void> DownloadManager::onTerminal(DesktopDownloadEvent event)
             }
             if (!self)
                 co_return;
+            // The request waits under its queue id again: its title, size and picture wait with it,
+            // so the next claim finds them to move to its new transfer.
+            co_await moveSideRecords(event.taskId, entry->id);
+            if (!self)
+                co_return;
             co_await m_deps.queue.requeue(next, backoffFor(entry->id, entry->attempts, event.retryAfter));
         } else {
             m_deps.faults.report(QStringLiteral("download_permanent_fail"), QString::fromLatin1(kArea),
@@ -531,3 +556,5 @@ QCoro::Task<bool> DownloadManager::reclaim(DesktopDownloadEvent event, std::opti
         emit listsChanged();
     co_return true;
 }
+
+#include "moc_download_manager.cpp"

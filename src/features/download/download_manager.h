@@ -36,7 +36,8 @@ struct DownloadProgress {
 };
 Q_DECLARE_METATYPE(DownloadProgress)
 
-enum class DownloadRefusal { noPermission, noFolder, noSpace };
+// notStored: the request could not be kept on disk (the preference store refused it).
+enum class DownloadRefusal { noPermission, noFolder, noSpace, notStored };
 
 // What start gives: an id, or a refusal with the text the viewer is shown.
 struct DownloadResult {
@@ -74,6 +75,7 @@ public:
     static constexpr qint64 kRetryCeilingMs = 15'000;
     static constexpr qint64 kRetryFloorMs = 250;
     static constexpr char kFinishedFallback[] = "Ready to play.";
+    static constexpr char kNotStored[] = "Quintaro could not save this download. Try again in a moment.";
 
     struct Deps {
         DesktopDownloadEngine &engine;
@@ -168,6 +170,10 @@ private:
     QCoro::Task<bool> reclaim(DesktopDownloadEvent event, std::optional<QueuedDownload> entry);
     QCoro::Task<void> moveSideRecords(QString from, QString to);
     QCoro::Task<void> adoptOrphanedTransfers(QList<DownloadTaskInfo> tasks);
+    // Puts back the requests an earlier run journaled but never stored in its lists.
+    QCoro::Task<void> restoreJournal();
+    // Deletes the partial files that removed requests kept, unless an engine task owns one.
+    QCoro::Task<void> dropKeptParts(QList<QueuedDownload> entries);
     void watchPrefs();
     void detach(QCoro::Task<void> task, const char *what);
     QCoro::Task<void> detached(QCoro::Task<void> task, const char *what);

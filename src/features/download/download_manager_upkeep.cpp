@@ -11,9 +11,13 @@
 #include "features/download/engine/download_prefs.h"
 #include "features/download/engine/download_queue.h"
 #include "features/download/engine/download_side_store.h"
+#include "features/download/engine/download_store.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+
+#include <algorithm>
 
 QCoro::Task<void> DownloadManager::ensureReady()
 {
@@ -35,6 +39,13 @@ QCoro::Task<void> DownloadManager::prepare()
     if (!self)
         co_return;
     watchPrefs();
+    try {
+        co_await restoreJournal();
+    } catch (const std::exception &e) {
+        qCWarning(lcDownload).noquote() << "journaled downloads not put back:" << QString::fromUtf8(e.what());
+    }
+    if (!self)
+        co_return;
     if (!m_deps.queue.active().isEmpty()) {
         try {
             const std::optional<QList<DownloadTaskInfo>> tasks = co_await loadEngineTasks();
@@ -44,7 +55,13 @@ QCoro::Task<void> DownloadManager::prepare()
                 for (const DownloadTaskInfo &task : *tasks)
                     live.insert(task.taskId);
                 const QList<QueuedDownload> stranded = co_await m_deps.queue.reclaimStranded(live);
-                Q_UNUSED(stranded);
+                // Requests that wait again do so under their queue ids, and so do their records.
+                for (const QueuedDownload &entry : stranded) {
+                    if (!self)
+                        co_return;
+                    if (entry.taskId)
+                        co_await moveSideRecords(*entry.taskId, entry.id);
+                }
             }
         } catch (const std::exception &e) {
             qCWarning(lcDownload).noquote() << "recovery of active downloads stopped:" << QString::fromUtf8(e.what());
@@ -54,6 +71,61 @@ QCoro::Task<void> DownloadManager::prepare()
         co_return;
     detach(m_deps.location.migrateIfNeeded(), "the move of finished downloads");
     pumpLater();
+}
+
+QCoro::Task<void> DownloadManager::restoreJournal()
+{
+    DownloadStore &store = m_deps.queue.store();
+    const QMap<QString, QString> left = store.leftJournal();
+    if (left.isEmpty())
+        co_return;
+    const QPointer<DownloadManager> self(this);
+    const QMap<QString, DownloadMeta> records = co_await m_deps.meta.all();
+    const QMap<QString, qint64> sizes = co_await m_deps.side.sizes();
+    const QMap<QString, QString> posters = co_await m_deps.side.posters();
+    if (!self)
+        co_return;
+    int restored = 0;
+    for (auto it = left.constBegin(); it != left.constEnd(); ++it) {
+        QueuedDownload entry;
+        Json record;
+        try {
+            record = parseJson(it.value().toUtf8());
+            entry = QueuedDownload::fromJson(record.at("q"));
+        } catch (const std::exception &e) {
+            qCWarning(lcDownload).noquote() << "a journaled download could not be read:" << QString::fromUtf8(e.what());
+            continue;
+        }
+        const bool back = co_await m_deps.queue.restore(entry);
+        if (back)
+            ++restored;
+        if (!self)
+            co_return;
+        // Its records, when the request waits under this id and they did not reach the store.
+        if (!m_deps.queue.waits(entry.id))
+            continue;
+        try {
+            // Named arguments: GCC 12 destroys a temporary argument of an awaited call twice.
+            if (!records.contains(entry.id) && record.contains("m")) {
+                const DownloadMeta meta = DownloadMeta::fromJson(record["m"]);
+                co_await m_deps.meta.remember(entry.id, meta);
+            }
+            if (!sizes.contains(entry.id) && record.contains("b") && record["b"].is_number_integer())
+                co_await m_deps.side.rememberSize(entry.id, record["b"].get<qint64>());
+            if (!posters.contains(entry.id) && record.contains("a") && record["a"].is_string()) {
+                const QString poster = QString::fromStdString(record["a"].get<std::string>());
+                co_await m_deps.side.rememberPoster(entry.id, poster);
+            }
+        } catch (const std::exception &e) {
+            qCWarning(lcDownload).noquote() << "a journaled download's records could not be read:"
+                                            << QString::fromUtf8(e.what());
+        }
+        if (!self)
+            co_return;
+    }
+    if (restored > 0)
+        qCInfo(lcDownload).noquote() << restored << "download requests put back from the journal";
+    store.dropLeftJournal();
 }
 
 QCoro::Task<void> DownloadManager::adoptOrphanedTransfers(QList<DownloadTaskInfo> tasks)
@@ -205,8 +277,23 @@ QCoro::Task<void> DownloadManager::removeAll(QList<QString> ids)
         else
             engineIds.append(id);
     }
-    if (!queued.isEmpty())
+    if (!queued.isEmpty()) {
+        // A waiting request may keep the partial file of its last transfer for its next turn:
+        // it goes with the request, or the name stays taken and the next download of the file
+        // would be named "(2)".
+        QList<QueuedDownload> keeping;
+        for (const QList<QueuedDownload> &list : {m_deps.queue.pending(), m_deps.queue.failed(), m_deps.queue.active()})
+            for (const QueuedDownload &entry : list)
+                if (queued.contains(entry.id) && entry.keptName && entry.keptDir)
+                    keeping.append(entry);
         co_await m_deps.queue.removeAll(queued);
+        if (!self)
+            co_return;
+        if (!keeping.isEmpty())
+            co_await dropKeptParts(keeping);
+        if (!self)
+            co_return;
+    }
     if (!engineIds.isEmpty()) {
         const std::optional<QList<DownloadTaskInfo>> loaded = co_await loadEngineTasks();
         const QList<DownloadTaskInfo> tasks = loaded ? *loaded : QList<DownloadTaskInfo>();
@@ -228,6 +315,23 @@ QCoro::Task<void> DownloadManager::removeAll(QList<QString> ids)
         co_return;
     emit listsChanged();
     pumpLater();
+}
+
+QCoro::Task<void> DownloadManager::dropKeptParts(QList<QueuedDownload> entries)
+{
+    const std::optional<QList<DownloadTaskInfo>> tasks = co_await loadEngineTasks();
+    if (!tasks)
+        co_return; // without the engine's list no file is known to be free
+    for (const QueuedDownload &entry : std::as_const(entries)) {
+        const bool owned = std::any_of(tasks->begin(), tasks->end(), [&](const DownloadTaskInfo &task) {
+            return task.savedDir == *entry.keptDir && task.filename == *entry.keptName;
+        });
+        if (owned || !downloadpaths::isInside(*entry.keptDir, *entry.keptName))
+            continue;
+        const QString part = downloadpaths::partOf(downloadpaths::join(*entry.keptDir, *entry.keptName));
+        if (QFileInfo(part).isFile() && !QFile::remove(part))
+            qCWarning(lcDownload).noquote() << "could not delete the partial file of" << entry.name;
+    }
 }
 
 QCoro::Task<QSet<QString>> DownloadManager::downloadedEpisodeLabels(qint64 contentId)

@@ -133,3 +133,5 @@ void DownloadsRowModel::apply(const QList<DownloadsRow> &rows)
         }
     }
 }
+
+#include "moc_downloads_row_model.cpp"

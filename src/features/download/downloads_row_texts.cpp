@@ -86,7 +86,14 @@ std::optional<int> downloadGroupProgress(const QList<DownloadShare> &members)
         double done = 0;
         for (const DownloadShare &m : members) {
             total += double(*m.expected);
-            done += m.status == DownloadStatus::complete ? double(*m.expected) : double(m.onDisk.value_or(0));
+            // A download not measured yet (after a restart, or paused) counts what its percentage
+            // says, as its own size text does, not nothing.
+            if (m.status == DownloadStatus::complete)
+                done += double(*m.expected);
+            else if (m.onDisk)
+                done += double(*m.onDisk);
+            else
+                done += double(*m.expected) * std::clamp(m.progress, 0, 100) / 100.0;
         }
         return int(std::lround(std::clamp(done / total * 100.0, 0.0, 100.0)));
     }

@@ -1,5 +1,6 @@
 #include "features/download/downloads_screen.h"
 
+#include "core/navigation/navigator.h"
 #include "core/utils/clock.h"
 #include "core/utils/format.h"
 #include "core/widgets/app_snack_bar.h"
@@ -72,7 +73,18 @@ DownloadsScreenController::~DownloadsScreenController()
 {
     stopPolling();
     disconnect(m_progress);
-    if (m_started)
+    setCounted(false);
+}
+
+void DownloadsScreenController::setCounted(bool counted)
+{
+    // Only a screen on show keeps the toasts quiet: a kept tab or a covered page is not seen.
+    if (m_counted == counted)
+        return;
+    m_counted = counted;
+    if (counted)
+        DownloadsScreenCount::instance().raise();
+    else
         DownloadsScreenCount::instance().lower();
 }
 
@@ -81,6 +93,24 @@ QString DownloadsScreenController::heading() const
     if (m_selected.isEmpty())
         return QStringLiteral("Downloads");
     return QStringLiteral("%1 selected").arg(m_selected.size());
+}
+
+bool DownloadsScreenController::canGoBack() const
+{
+    Navigator *navigator = m_view ? Navigator::of(m_view) : nullptr;
+    QQuickItem *stack = navigator ? navigator->stack() : nullptr;
+    if (!stack)
+        return false;
+    QObject *page = navigator->objectOf(navigator->routeIdHolding(m_view));
+    QQuickItem *first = nullptr;
+    QMetaObject::invokeMethod(stack, "get", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
+    return page && first && page != static_cast<QObject *>(first);
+}
+
+void DownloadsScreenController::goBack()
+{
+    if (Navigator *navigator = m_view ? Navigator::of(m_view) : nullptr)
+        navigator->pop();
 }
 
 void DownloadsScreenController::setView(QQuickItem *view)
@@ -96,7 +126,7 @@ void DownloadsScreenController::start()
     if (m_started)
         return;
     m_started = true;
-    DownloadsScreenCount::instance().raise();
+    setCounted(m_active);
     listen();
     detach(refresh(), "the download list");
     if (m_active)
@@ -109,6 +139,7 @@ void DownloadsScreenController::setActive(bool active)
         return;
     m_active = active;
     if (m_started) {
+        setCounted(m_active);
         detach(refresh(), "the download list");
         if (m_active)
             startPolling();
@@ -757,3 +788,5 @@ QCoro::Task<void> DownloadsScreenController::detached(QCoro::Task<void> task, co
         qCWarning(lcDownload).noquote() << what << "failed:" << QString::fromUtf8(e.what());
     }
 }
+
+#include "moc_downloads_screen.cpp"

@@ -67,8 +67,12 @@ public:
     QQuickItem *view() const { return m_view; }
     void setView(QQuickItem *view);
 
-    // Counted as an open Downloads screen from here until it goes.
+    // Counted as a Downloads screen on show from here until it goes, while it is active.
     Q_INVOKABLE void start();
+    // A page lies below the screen's own on its navigator (a pushed page, not a tab at the
+    // bottom of its navigator); goBack pops it.
+    Q_INVOKABLE bool canGoBack() const;
+    Q_INVOKABLE void goBack();
     // The pull of the list: a refresh with the spinner.
     Q_INVOKABLE void pullRefresh();
     // The failure view's "Try again".
@@ -115,6 +119,7 @@ signals:
 
 private:
     void listen();
+    void setCounted(bool counted);
     void startPolling();
     void stopPolling();
     void measure();
@@ -157,6 +162,7 @@ private:
     bool m_failed = false;
     bool m_active = true;
     bool m_started = false;
+    bool m_counted = false; // raised in the count of Downloads screens on show
     bool m_refreshing = false;
     bool m_again = false;
     bool m_pulling = false;

@@ -28,3 +28,5 @@ void DownloadsScreenCount::lower()
     --m_open;
     emit openCountChanged();
 }
+
+#include "moc_downloads_screen_count.cpp"

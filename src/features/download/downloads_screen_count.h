@@ -6,8 +6,9 @@
 class QJSEngine;
 class QQmlEngine;
 
-// How many Downloads screens are open: the toasts stay quiet and the opener does nothing while
-// one is. Each Downloads screen raises it when built and lowers it when it goes.
+// How many Downloads screens are on show: the toasts stay quiet and the opener does nothing while
+// one is. A Downloads screen raises it while it is shown (not a kept tab that another covers, not
+// a page under another page) and lowers it when hidden or gone.
 class DownloadsScreenCount : public QObject
 {
     Q_OBJECT

@@ -57,8 +57,10 @@ Tactile {
                 anchors.rightMargin: 8
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 10
-                width: remaining.implicitWidth + 16
-                height: Math.max(remaining.implicitHeight, 0) + 8
+                // An empty label leaves the margins alone: a small box, not one a line high.
+                readonly property bool empty: root.remainingLabel.length === 0
+                width: (empty ? 0 : remaining.implicitWidth) + 16
+                height: (empty ? 0 : remaining.implicitHeight) + 8
                 radius: 8
                 color: Qt.rgba(0, 0, 0, 0.72)
                 AppText {

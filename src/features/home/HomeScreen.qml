@@ -65,12 +65,14 @@ Item {
                 controller.refresh()
         }
 
+        // Heights follow the layout, never `visible`: a page shown over Home hides it, and a
+        // header that collapsed meanwhile would come back grown above the top edge.
         header: Column {
             width: page.width
             Item {
                 visible: root.wide
                 width: parent.width
-                height: visible ? 34 + 22 + 12 : 0
+                height: root.wide ? 34 + 22 + 12 : 0
                 QuintoWordmark {
                     objectName: "homeWordmark"
                     x: 16
@@ -87,14 +89,14 @@ Item {
                     onPicked: (slug) => controller.setTypeFilter(slug)
                 }
             }
-            HomeHeader { visible: !root.wide; controller: root.controller; width: parent.width; height: visible ? implicitHeight : 0 }
+            HomeHeader { visible: !root.wide; controller: root.controller; width: parent.width; height: root.wide ? 0 : implicitHeight }
             UpdateBanner { width: parent.width }
-            Item { visible: !root.wide; width: 1; height: 6 }
+            Item { visible: !root.wide; width: 1; height: root.wide ? 0 : 6 }
             TypeFilterBar {
                 visible: !root.wide
                 x: 6
                 width: parent.width - 12
-                height: visible ? 34 : 0
+                height: root.wide ? 0 : 34
                 selected: controller.typeFilter
                 onPicked: (slug) => controller.setTypeFilter(slug)
             }
@@ -125,6 +127,8 @@ Item {
             Item { width: 1; height: DockMetrics.clearance }
         }
     }
+
+    HeaderKeeper { view: page }
 
     // The refresh indicator: it follows the pull, then spins until the refresh completes.
     Rectangle {

@@ -2,18 +2,29 @@ import QtQuick
 import Quintaro.Theme
 import Quintaro.Widgets
 
-// A round arrow at a rail's edge; dimmed and inert while there is nowhere to go.
+// A round arrow at a rail's edge; dimmed and inert while there is nowhere to go, faded out while
+// the rail is not hovered. Faded out it still takes the presses on it.
 Tactile {
     id: root
     property var glyph: []
     property bool active: true
+    property bool shown: true
     property string label
+    // The pointer rests on it (the button's own hover is off: items behind keep theirs).
+    readonly property bool pointerOver: pointer.hovered
     signal go()
 
     width: 44
     height: 44
     pressedScale: 0.955
-    opacity: active ? 1 : 0.3
+    opacity: !shown ? 0 : active ? 1 : 0.3
+    Behavior on opacity {
+        enabled: !Motion.animationsOff
+        NumberAnimation { duration: 120 }
+    }
+    // Faded out, it is not there for the keyboard or a screen reader.
+    focusPolicy: shown ? Qt.TabFocus : Qt.NoFocus
+    Accessible.ignored: !shown
     Accessible.role: Accessible.Button
     Accessible.name: label
     onTap: if (active) root.go()
@@ -31,5 +42,8 @@ Tactile {
             color: AppColors.fg
         }
     }
-    HoverHandler { cursorShape: root.active ? Qt.PointingHandCursor : Qt.ArrowCursor }
+    HoverHandler {
+        id: pointer
+        cursorShape: root.active && root.shown ? Qt.PointingHandCursor : Qt.ArrowCursor
+    }
 }

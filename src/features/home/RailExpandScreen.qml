@@ -368,6 +368,11 @@ Item {
         }
     }
 
+    // The toolbar lives in the header: its panel and chips open below the button, the page
+    // staying at its start.
+    HeaderKeeper { view: grid }
+    HeaderKeeper { view: rows }
+
     ListView {
         id: rows
         objectName: "expandRows"

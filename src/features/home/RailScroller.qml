@@ -6,6 +6,9 @@ import Quintaro.Home
 
 // The horizontal list of a poster rail: cards at a fixed extent, built lazily and reused. In the
 // wide layout it shows arrows while hovered and asks its owner for more near its end.
+// The arrows never leave the rail in the wide layout, they only fade: a press where one lies is
+// always the arrow's, even when the cards moving under a resting pointer drop the rail's hover
+// for a moment (a card under it would otherwise take the press and open its title).
 ListView {
     id: rail
     objectName: "railScroller"
@@ -19,6 +22,10 @@ ListView {
 
     readonly property real pixels: contentX - originX + leftMargin
     readonly property real maxExtent: contentWidth + leftMargin + rightMargin - width
+    // Until the list has laid its cards out its extent means nothing (the content width is -1):
+    // a check then would ask for more titles that nobody scrolled to.
+    readonly property bool measured: width > 0 && contentWidth > 0
+    readonly property bool arrowsShown: rail.wide && (hover.hovered || leftArrow.pointerOver || rightArrow.pointerOver)
 
     orientation: ListView.Horizontal
     leftMargin: RailMath.sideInset
@@ -30,13 +37,22 @@ ListView {
     clip: true
 
     function check() {
-        if (!rail.wide)
+        if (!rail.wide || !rail.measured)
             return
-        rail.canGoLeft = RailMath.canGoLeft(rail.pixels)
-        rail.canGoRight = RailMath.canGoRight(rail.pixels, rail.maxExtent)
-        if (owner && RailMath.shouldLoadMore(rail.wide, owner.canLoadMore, owner.loadingMore, rail.pixels,
-                                             rail.maxExtent))
+        // From the list itself: the bindings above may not have followed this change yet.
+        const pixels = rail.contentX - rail.originX + rail.leftMargin
+        const maxExtent = rail.contentWidth + rail.leftMargin + rail.rightMargin - rail.width
+        rail.canGoLeft = RailMath.canGoLeft(pixels)
+        rail.canGoRight = RailMath.canGoRight(pixels, maxExtent)
+        if (owner && RailMath.shouldLoadMore(rail.wide, owner.canLoadMore, owner.loadingMore, pixels, maxExtent))
             owner.loadMore()
+    }
+    // The start with the side inset: positionViewAtBeginning() puts the first card at the very
+    // edge, leaving the rail 16 px in with its left arrow on.
+    function toStart() {
+        stepAnimation.stop()
+        rail.positionViewAtBeginning()
+        rail.contentX = rail.originX - rail.leftMargin
     }
     function scrollBy(direction) {
         const target = RailMath.scrollTarget(rail.pixels, direction, rail.width, rail.maxExtent)
@@ -56,9 +72,9 @@ ListView {
     onWidthChanged: Qt.callLater(check)
     onCountChanged: Qt.callLater(check)
     onWideChanged: Qt.callLater(check)
+    onMeasuredChanged: Qt.callLater(check)
     onRailKeyChanged: {
-        stepAnimation.stop()
-        positionViewAtBeginning()
+        toStart()
         Qt.callLater(check)
     }
     Component.onCompleted: Qt.callLater(check)
@@ -67,9 +83,11 @@ ListView {
 
     // The arrows stay put while the cards move under them.
     RailArrow {
+        id: leftArrow
         objectName: "railArrowLeft"
         parent: rail
-        visible: rail.wide && hover.hovered
+        visible: rail.wide
+        shown: rail.arrowsShown
         x: 10
         y: (rail.height - height) / 2
         z: 2
@@ -80,9 +98,11 @@ ListView {
         onGo: rail.scrollBy(-1)
     }
     RailArrow {
+        id: rightArrow
         objectName: "railArrowRight"
         parent: rail
-        visible: rail.wide && hover.hovered
+        visible: rail.wide
+        shown: rail.arrowsShown
         x: rail.width - width - 10
         y: (rail.height - height) / 2
         z: 2

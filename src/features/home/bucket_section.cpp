@@ -95,3 +95,5 @@ QCoro::Task<void> BucketSection::fetchMore()
         m_finished = true;
     refreshTitles();
 }
+
+#include "moc_bucket_section.cpp"

@@ -55,3 +55,5 @@ QVariantList ContentTypeFilters::all() const
                                    {QStringLiteral("slug"), slug(v)}});
     return list;
 }
+
+#include "moc_content_type_filter.cpp"

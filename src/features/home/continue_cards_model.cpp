@@ -68,3 +68,5 @@ QHash<int, QByteArray> ContinueCardsModel::roleNames() const
     return {{TitleRole, "title"}, {ProgressRole, "progress"}, {RemainingRole, "remainingLabel"},
             {ImageRole, "image"}, {ContentIdRole, "contentId"}};
 }
+
+#include "moc_continue_cards_model.cpp"

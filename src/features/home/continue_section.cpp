@@ -31,13 +31,9 @@ void ContinueSection::play(int row, QQuickItem *card)
     const ContinueEntry *entry = m_cards.at(row);
     if (!entry)
         return;
-    [](QCoro::Task<void> task) -> QCoro::Task<void> {
-        try {
-            co_await std::move(task);
-        } catch (const std::exception &) {
-            // The player and the launcher tell the viewer what went wrong.
-        }
-    }(resumeContinueEntry(card, *entry));
+    // The player and the launcher tell the viewer what went wrong; what they throw past that is
+    // logged, never dropped.
+    runInBackground(resumeContinueEntry(card, *entry), lcPlayer, "title not resumed");
 }
 
 void ContinueSection::remove(int row)
@@ -45,3 +41,5 @@ void ContinueSection::remove(int row)
     if (const ContinueEntry *entry = m_cards.at(row))
         runInBackground(ContinueWatching::instance().remove(entry->contentId), lcSession, "title not removed");
 }
+
+#include "moc_continue_section.cpp"

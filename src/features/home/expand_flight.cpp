@@ -210,3 +210,5 @@ void ExpandFlight::land()
     if (had)
         emit flyingChanged();
 }
+
+#include "moc_expand_flight.cpp"

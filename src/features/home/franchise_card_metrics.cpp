@@ -88,3 +88,5 @@ QVariantMap FranchiseCardMetrics::cardOf(const ApiFranchise &franchise)
              item.totalVotes ? formatVotes(item.totalVotes) + QStringLiteral(" votes") : QString()},
             {QStringLiteral("posters"), posters}};
 }
+
+#include "moc_franchise_card_metrics.cpp"

@@ -64,3 +64,5 @@ void HeroPlotState::setExpanded(bool expanded)
     m_expanded = expanded;
     emit expandedChanged();
 }
+
+#include "moc_hero_plot_state.cpp"

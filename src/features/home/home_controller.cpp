@@ -148,9 +148,17 @@ QCoro::Task<void> HomeController::load()
         setHome(std::move(*answer));
         emit fillRequested();
     } else {
-        m_loadFailed = true;
-        emit phaseChanged();
+        failWithoutHome();
     }
+}
+
+void HomeController::failWithoutHome()
+{
+    // Only a page without home data shows the error face; one with data keeps it.
+    if (m_home || m_loadFailed)
+        return;
+    m_loadFailed = true;
+    emit phaseChanged();
 }
 
 QCoro::Task<void> HomeController::loadRecommendations()
@@ -158,6 +166,9 @@ QCoro::Task<void> HomeController::loadRecommendations()
     if (m_recommendationsLoading || !m_loaders.recommendations)
         co_return;
     const QPointer<HomeController> self(this);
+    // The recommendations are the viewer's own: an answer that comes after a sign-out or a sign-in
+    // belongs to someone who is gone.
+    const int session = AuthService::instance().session();
     m_recommendationsLoading = true;
     m_recommendationsFailed = false;
     emit nextWatchChanged();
@@ -168,11 +179,22 @@ QCoro::Task<void> HomeController::loadRecommendations()
     }
     if (!self)
         co_return;
-    if (answer)
-        m_recommendations = std::move(answer);
-    else
-        m_recommendationsFailed = true;
     m_recommendationsLoading = false;
+    const AuthService &auth = AuthService::instance();
+    if (session != auth.session()) {
+        // Whoever is signed in now asked while this one ran: ask again for them.
+        if (auth.isSignedIn() && !m_recommendations)
+            loadRecommendations();
+        else
+            emit nextWatchChanged();
+        co_return;
+    }
+    if (answer) {
+        m_recommendations = std::move(answer);
+        m_recommendationsSession = session;
+    } else {
+        m_recommendationsFailed = true;
+    }
     emit nextWatchChanged();
 }
 
@@ -182,7 +204,9 @@ void HomeController::onAuth()
     if (!auth.isSignedIn()) {
         m_recommendations.reset();
         m_recommendationsFailed = false;
-    } else if (!m_recommendations) {
+    } else if (!m_recommendations || m_recommendationsSession != auth.session()) {
+        // Someone signed in over an earlier session: its shelves are not theirs.
+        m_recommendations.reset();
         loadRecommendations();
     }
     emit nextWatchChanged();
@@ -203,8 +227,14 @@ QCoro::Task<void> HomeController::reconcile()
         answer = co_await m_loaders.home();
     } catch (...) {
     }
-    if (!self || generation != m_homeGeneration || !answer)
+    if (!self || generation != m_homeGeneration)
         co_return;
+    // A failed reconcile changes nothing on a page with data; one that took over the first load
+    // leaves no skeleton behind.
+    if (!answer) {
+        failWithoutHome();
+        co_return;
+    }
     setHome(std::move(*answer));
     emit fillRequested();
 }
@@ -216,7 +246,8 @@ void HomeController::refresh()
     if (!refreshAllowed(m_lastRefreshMs, Clock::system().monotonicMs())) {
         showAppSnackBar(m_view, {.title = QStringLiteral("Up to date"),
                                  .detail = QStringLiteral("This page refreshed moments ago."),
-                                 .kind = AppSnackKind::Info});
+                                 .kind = AppSnackKind::Info,
+                                 .onTap = {}});
         return;
     }
     doRefresh();
@@ -240,7 +271,12 @@ QCoro::Task<void> HomeController::doRefresh()
     if (!answer) {
         showAppSnackBar(m_view, {.title = QStringLiteral("Couldn't refresh"),
                                  .detail = QStringLiteral("Check your connection and try again."),
-                                 .kind = AppSnackKind::Error});
+                                 .kind = AppSnackKind::Error,
+                                 .onTap = {}});
+        // A pull during the first load took its place: without home data the page shows the
+        // error face with Retry instead of loading forever.
+        if (generation == m_homeGeneration)
+            failWithoutHome();
         co_return;
     }
     if (generation != m_homeGeneration)
@@ -442,3 +478,5 @@ void HomeController::openLibraryPage(QQuickItem *context, const QString &page)
     else if (page == QLatin1String("circles"))
         pushPlain(context, kCirclesScreen, {});
 }
+
+#include "moc_home_controller.cpp"

@@ -105,6 +105,8 @@ private:
     void openWatchType(QQuickItem *context, const QString &title, const QString &slug, const QString &scope,
                        const QList<ApiContent> &titles);
     void setRefreshing(bool refreshing);
+    // The latest home request failed: the error face, unless home data is held.
+    void failWithoutHome();
     // Hands the recommendations and the face to show to the next-watch section.
     void showNextWatch();
 
@@ -116,6 +118,8 @@ private:
     std::optional<NextWatchData> m_recommendations;
     bool m_recommendationsLoading = false;
     bool m_recommendationsFailed = false;
+    // The sign-in session the held recommendations were asked in.
+    int m_recommendationsSession = -1;
     QString m_filter = HomeFilter::all;
     int m_tailLimit = kHomeTailStep;
     std::optional<qint64> m_lastRefreshMs;

@@ -113,3 +113,5 @@ HomeSection *makeHomeSection(const HomeSectionPlan &plan, const QString &filter,
     section->update(plan, filter);
     return section;
 }
+
+#include "moc_home_section.cpp"

@@ -78,3 +78,5 @@ void HomeSectionModel::apply(const QList<HomeSectionPlan> &plans, const QString 
     if (count() != before)
         emit countChanged();
 }
+
+#include "moc_home_section_model.cpp"

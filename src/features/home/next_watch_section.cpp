@@ -146,3 +146,5 @@ void NextWatchSection::refreshTitles()
     const auto shelf = m_view == NextWatchView::Ready ? shownShelf() : std::nullopt;
     m_titles.setTitles(shelf ? shelf->items : QList<ApiContent>{});
 }
+
+#include "moc_next_watch_section.cpp"

@@ -356,3 +356,5 @@ void RailExpandController::setListView(bool listView)
 {
     applyWhenSettled([this, listView] { update([&](RailExpandState &s) { s.listView = listView; }); });
 }
+
+#include "moc_rail_expand_controller.cpp"

@@ -69,3 +69,5 @@ QString RailMath::sizedImage(const QString &url, int pixels) const
 {
     return sizedBackdrop(url, pixels);
 }
+
+#include "moc_rail_math.cpp"

@@ -167,3 +167,5 @@ void RankNumeral::paint(QPainter *painter)
     outline.setJoinStyle(Qt::RoundJoin);
     painter->strokePath(m_path, outline);
 }
+
+#include "moc_rank_numeral.cpp"

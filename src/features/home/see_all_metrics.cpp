@@ -32,3 +32,5 @@ SeeAllMath *SeeAllMath::create(QQmlEngine *, QJSEngine *)
 {
     return new SeeAllMath;
 }
+
+#include "moc_see_all_metrics.cpp"

@@ -68,3 +68,5 @@ QString seeAllMetaLine(const ApiContent &title)
     parts.push_back(title.typeLabel().toUpper());
     return parts.join(QStringLiteral("  ·  "));
 }
+
+#include "moc_see_all_model.cpp"

@@ -50,3 +50,5 @@ QCoro::Task<void> TailRailSection::fetchMore()
         m_finished = true;
     refreshTitles();
 }
+
+#include "moc_tail_rail_section.cpp"

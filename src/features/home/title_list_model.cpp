@@ -64,3 +64,5 @@ void TitleListModel::setTitles(const QList<ApiContent> &titles)
     if (!sameIds)
         emit idsChanged();
 }
+
+#include "moc_title_list_model.cpp"

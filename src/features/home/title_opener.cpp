@@ -51,3 +51,5 @@ void TitleOpener::openContentDetail(QQuickItem *context, qint64 contentId, const
     ::openContentDetail(context, contentId, optionalText(options, QStringLiteral("title")),
                         optionalText(options, QStringLiteral("backdropUrl")));
 }
+
+#include "moc_title_opener.cpp"

@@ -57,3 +57,5 @@ QString TrendingCardMetrics::ratingLine(double rating, int year)
 {
     return QString::number(rating, 'f', 1) + QStringLiteral(" · ") + QString::number(year);
 }
+
+#include "moc_trending_metrics.cpp"

@@ -102,3 +102,5 @@ QCoro::Task<void> TrendingSection::fetchWindow(int index)
     m_failed = !m_byType;
     refreshTitles();
 }
+
+#include "moc_trending_section.cpp"

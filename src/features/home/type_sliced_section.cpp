@@ -93,3 +93,5 @@ QCoro::Task<void> TypeSlicedSection::fetchMore()
         m_finished.insert(asked);
     refreshTitles();
 }
+
+#include "moc_type_sliced_section.cpp"

@@ -5,13 +5,19 @@ import Quintaro.Player
 
 // The card that counts down to the next episode: "Next episode in N seconds", then "Cancel" and
 // "Play now", which takes the keyboard when the card shows. The buttons wrap onto a second line
-// when the card has no room for them beside each other.
+// when the card has no room for them beside each other. A button keeps Space and Enter for its
+// own press; every other key goes on to the player's keys around the card (Tab moves between
+// the two), and the window's shortcuts are claimed as the player claims them.
 Rectangle {
     id: prompt
     property PlayerController controller
     signal play()
     signal cancelled()
     readonly property alias countdown: countdown
+
+    function claims(event) {
+        return !prompt.controller || prompt.controller.claimsKey(event.key, event.modifiers)
+    }
 
     implicitWidth: Math.max(buttons.implicitWidth, label.implicitWidth) + 40
     implicitHeight: content.implicitHeight + 32
@@ -60,7 +66,7 @@ Rectangle {
                 id: playNow
                 objectName: "autoNextPlay"
                 label: "Play now"
-                KeyNavigation.left: cancelButton
+                Keys.onShortcutOverride: (event) => { event.accepted = prompt.claims(event) }
                 onTap: countdown.playNow()
             }
             Tactile {
@@ -70,7 +76,7 @@ Rectangle {
                 implicitHeight: 40
                 focusRadius: height / 2
                 Accessible.name: "Cancel"
-                KeyNavigation.right: playNow
+                Keys.onShortcutOverride: (event) => { event.accepted = prompt.claims(event) }
                 onTap: countdown.cancel()
                 AppText {
                     id: cancelText

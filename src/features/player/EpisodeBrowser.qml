@@ -286,9 +286,10 @@ FocusScope {
                 topMargin: 8
                 bottomMargin: 24
                 clip: true
-                // Every card keeps its 22 px gap to the right; the last column's gap falls off
-                // the right edge.
-                readonly property int columns: EpisodeBrowserLook.gridColumns(width - 22)
+                // The columns follow the width the grid has (the rule counts each column's 22 px
+                // gap with it); every card keeps its gap to the right, and the last column's gap
+                // falls off the right edge.
+                readonly property int columns: EpisodeBrowserLook.gridColumns(width)
                 cellWidth: Math.floor(width / columns)
                 cellHeight: 276
                 boundsBehavior: Flickable.StopAtBounds

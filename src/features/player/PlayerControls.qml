@@ -16,6 +16,9 @@ Item {
     readonly property bool shown: controlsState.shown
     // A window shrunk below both bounds shows the bare picture and takes no gesture.
     readonly property bool gated: width < 460 && height < 320
+    // True while something of the screen lies over the controls (a panel): no tooltip of theirs
+    // shows through it.
+    property bool covered: false
     signal shortcutsRequested()
     signal speedRequested()
     signal sleepRequested()
@@ -29,6 +32,7 @@ Item {
         fitLabel: controls.controller ? controls.controller.fitLabel : ""
     }
     Component.onCompleted: controlsState.start()
+    onShownChanged: if (!gated) controlsState.applyPointer(controls)
     Component.onDestruction: controlsState.dispose()
 
     function kindOf(device) {
@@ -82,7 +86,7 @@ Item {
         focusRadius: height / 2
         Accessible.name: label
         AppToolTip {
-            visible: tooltip !== "" && topHover.hovered
+            visible: tooltip !== "" && topHover.hovered && !controls.covered
             text: tooltip
         }
         HoverHandler { id: topHover }
@@ -122,7 +126,7 @@ Item {
         focusPolicy: Qt.NoFocus
         focusRadius: height / 2
         AppToolTip {
-            visible: seekHover.hovered
+            visible: seekHover.hovered && !controls.covered
             text: tooltip
         }
         HoverHandler { id: seekHover }
@@ -191,16 +195,28 @@ Item {
         }
     }
 
+    // The pointer over the whole surface: hidden with the controls, the arrow while they show.
+    // An item's own cursor, below everything: the window takes it up at once, also under a
+    // pointer that stays still while the picture redraws every frame, where a pointer handler's
+    // cursor waited for the next move.
+    MouseArea {
+        objectName: "playerCursorArea"
+        anchors.fill: parent
+        enabled: !controls.gated
+        hoverEnabled: true
+        acceptedButtons: Qt.NoButton
+        cursorShape: controlsState.shown ? Qt.ArrowCursor : Qt.BlankCursor
+    }
+
     Item {
         id: surface
         anchors.fill: parent
         visible: !controls.gated
         enabled: !controls.gated
 
-        // The pointer: moves wake the controls, and the cursor goes with them.
+        // The pointer: moves wake the controls.
         HoverHandler {
             id: hoverHandler
-            cursorShape: controlsState.shown ? Qt.ArrowCursor : Qt.BlankCursor
             onPointChanged: if (hovered) controlsState.hover(point.position.x, point.position.y)
         }
         // The wheel sets the volume over the whole surface, shown or hidden.
@@ -634,7 +650,7 @@ Item {
                         focusRadius: height / 2
                         Accessible.name: playing ? "Pause" : "Play"
                         AppToolTip {
-                            visible: playHover.hovered
+                            visible: playHover.hovered && !controls.covered
                             text: "Play / pause (Space)"
                         }
                         HoverHandler { id: playHover }
@@ -747,14 +763,17 @@ Item {
             }
         }
 
-        // 6. The fit flash: the new fit's name (and its hint) for a moment after a change.
+        // 6. The fit flash: the new fit's name (and its hint) for a moment after a change. It
+        // sits over the play button, so its box is opaque and at least as large as that button
+        // with a margin: nothing of the transport shows through or around its label.
         Flash {
             id: fitFlash
             objectName: "playerFitFlash"
             anchors.centerIn: parent
             visible: controlsState.fitFlash !== ""
-            width: fitColumn.implicitWidth + 40
-            height: fitColumn.implicitHeight + 24
+            color: Qt.rgba(0.05, 0.05, 0.06, 1)
+            width: Math.max(fitColumn.implicitWidth + 40, playButton.implicitWidth + 48)
+            height: Math.max(fitColumn.implicitHeight + 24, playButton.implicitHeight + 24)
             opacity: controlsState.fitFading ? 0 : 1
             Behavior on opacity { enabled: !Motion.animationsOff; NumberAnimation { duration: 200 } }
             onOpacityChanged: if (opacity === 0 && controlsState.fitFading) controlsState.fitFadeEnded()

@@ -62,9 +62,12 @@ Rectangle {
             root.revision
             return root.controller ? root.controller.pictureRect(width, height) : Qt.rect(0, 0, width, height)
         }
+        // One picture, and one render context, for the player's whole life: an episode switch,
+        // an error and its retry keep it (hidden under the error view). Freeing it makes the
+        // engine take its video down with the window waiting; that happens once, at the close.
         Loader {
             id: videoLoader
-            active: root.ready && root.error === ""
+            active: root.ready
             x: pictureBox.box.x
             y: pictureBox.box.y
             width: pictureBox.box.width
@@ -141,43 +144,6 @@ Rectangle {
         }
     }
 
-    // The error view: the text, Retry for connection errors, Close always.
-    Column {
-        objectName: "playerError"
-        visible: root.error !== ""
-        anchors.centerIn: parent
-        width: Math.max(0, parent.width - 80)
-        spacing: 20
-        AppText {
-            objectName: "playerErrorText"
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: root.error
-            font: AppTypography.body(14)
-            color: AppColors.muted
-        }
-        RetryButton {
-            id: retryButton
-            objectName: "playerRetry"
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: root.controller !== null && root.controller.errorRetryable
-            label: "Retry"
-            onTriggered: root.controller.retryStart()
-        }
-        RetryButton {
-            id: closeButton
-            objectName: "playerClose"
-            anchors.horizontalCenter: parent.horizontalCenter
-            label: "Close"
-            onTriggered: root.controller.closePlayer()
-        }
-        onVisibleChanged: {
-            if (visible)
-                (retryButton.visible ? retryButton : closeButton).forceActiveFocus()
-        }
-    }
-
     BufferHud {
         objectName: "playerBufferHud"
         x: 16
@@ -203,31 +169,13 @@ Rectangle {
         sourceComponent: PlayerControls {
             objectName: "playerControls"
             controller: root.controller
+            covered: panels.current !== null
             onShortcutsRequested: panels.open(shortcutsPanel, 440)
             onSpeedRequested: panels.open(speedPanel, 210)
             onSleepRequested: root.controller.pickSleepTimer()
             onTracksRequested: root.controller.pickTracks()
             onQualityRequested: root.controller.pickQuality()
         }
-    }
-
-    // The next episode's countdown, over the picture near its bottom edge.
-    Loader {
-        id: autoNextLoader
-        objectName: "playerAutoNext"
-        active: root.controller !== null && root.controller.autoNextShown
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
-        width: item ? Math.min(item.implicitWidth, parent.width - 48) : 0
-        sourceComponent: AutoNextPrompt {
-            objectName: "autoNextPrompt"
-            controller: root.controller
-            // After the countdown's own signal: hiding the prompt removes it.
-            onPlay: Qt.callLater(root.controller.autoNextPlay)
-            onCancelled: Qt.callLater(root.controller.autoNextCancel)
-        }
-        onActiveChanged: if (!active) keys.forceActiveFocus()
     }
 
     // The picture-in-picture controls exist only while the window is in that mode.
@@ -243,21 +191,83 @@ Rectangle {
     }
 
     // The player's keys: everything passes while the controls are unlocked; while they are
-    // locked only Esc does anything.
+    // locked only Esc does anything. The screen's overlays that take the keyboard (the error
+    // view's buttons, the next-episode prompt) live inside it: a key their control does not use
+    // goes on to the player's key map, and they claim the window's shortcuts as the player does
+    // (claimsKey), so Esc in full screen leaves full screen there too.
     Item {
         id: keys
         objectName: "player-keys"
         anchors.fill: parent
         focus: true
         Component.onCompleted: forceActiveFocus()
-        Keys.onShortcutOverride: (event) => {
-            // The keys belong to the player, not to the window's shortcuts; Esc only while in
-            // full screen, else it goes on to the app's own Esc.
-            event.accepted = !root.controller || root.controller.claimsKey(event.key, event.modifiers)
+        // The keys belong to the player, not to the window's shortcuts; Esc only while in full
+        // screen, else it goes on to the app's own Esc.
+        function claims(event) {
+            return !root.controller || root.controller.claimsKey(event.key, event.modifiers)
         }
+        Keys.onShortcutOverride: (event) => { event.accepted = keys.claims(event) }
         Keys.onPressed: (event) => {
             if (root.controller)
                 event.accepted = root.controller.handleKey(event.key, event.modifiers, event.text, event.isAutoRepeat)
+        }
+
+        // The error view: the text, Retry for connection errors, Close always.
+        Column {
+            objectName: "playerError"
+            visible: root.error !== ""
+            anchors.centerIn: parent
+            width: Math.max(0, parent.width - 80)
+            spacing: 20
+            AppText {
+                objectName: "playerErrorText"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: root.error
+                font: AppTypography.body(14)
+                color: AppColors.muted
+            }
+            RetryButton {
+                id: retryButton
+                Keys.onShortcutOverride: (event) => { event.accepted = keys.claims(event) }
+                objectName: "playerRetry"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: root.controller !== null && root.controller.errorRetryable
+                label: "Retry"
+                onTriggered: root.controller.retryStart()
+            }
+            RetryButton {
+                id: closeButton
+                Keys.onShortcutOverride: (event) => { event.accepted = keys.claims(event) }
+                objectName: "playerClose"
+                anchors.horizontalCenter: parent.horizontalCenter
+                label: "Close"
+                onTriggered: root.controller.closePlayer()
+            }
+            onVisibleChanged: {
+                if (visible)
+                    (retryButton.visible ? retryButton : closeButton).forceActiveFocus()
+            }
+        }
+
+        // The next episode's countdown, over the picture near its bottom edge.
+        Loader {
+            id: autoNextLoader
+            objectName: "playerAutoNext"
+            active: root.controller !== null && root.controller.autoNextShown
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 24
+            width: item ? Math.min(item.implicitWidth, parent.width - 48) : 0
+            sourceComponent: AutoNextPrompt {
+                objectName: "autoNextPrompt"
+                controller: root.controller
+                // After the countdown's own signal: hiding the prompt removes it.
+                onPlay: Qt.callLater(root.controller.autoNextPlay)
+                onCancelled: Qt.callLater(root.controller.autoNextCancel)
+            }
+            onActiveChanged: if (!active) keys.forceActiveFocus()
         }
     }
 

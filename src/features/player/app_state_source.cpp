@@ -23,3 +23,5 @@ void AppStateSource::setState(Qt::ApplicationState state)
     m_state = state;
     emit stateChanged(state);
 }
+
+#include "moc_app_state_source.cpp"

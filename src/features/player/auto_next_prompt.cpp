@@ -73,3 +73,5 @@ void AutoNextCountdown::dispose()
         _scheduler->cancel(*_timer);
     _timer.reset();
 }
+
+#include "moc_auto_next_prompt.cpp"

@@ -283,3 +283,5 @@ QString BufferHudState::stats() const
         parts.append(*bytes);
     return parts.join(QStringLiteral(" · "));
 }
+
+#include "moc_buffer_hud.cpp"

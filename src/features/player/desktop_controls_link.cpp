@@ -48,3 +48,5 @@ void DesktopControlsLink::toggleMute()
     if (_owner && _onToggleMute)
         _onToggleMute();
 }
+
+#include "moc_desktop_controls_link.cpp"

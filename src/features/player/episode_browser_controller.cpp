@@ -299,3 +299,5 @@ QCoro::Task<void> EpisodeDownloadAction::run(EpisodeDownloadRequest request)
     }
     emit changed();
 }
+
+#include "moc_episode_browser_controller.cpp"

@@ -154,3 +154,5 @@ bool HoldToSpeed::tookRelease() const
 {
     return _recognizer && _recognizer->tookRelease();
 }
+
+#include "moc_hold_to_speed.cpp"

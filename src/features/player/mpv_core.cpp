@@ -14,9 +14,45 @@ std::shared_ptr<MpvCore> MpvCore::create()
 
 MpvCore::~MpvCore()
 {
+    // Once this returns no wake-up call runs any more (libmpv holds its lock around the call).
     mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
     mpv_handle *handle = m_handle;
     // The global pool waits for its tasks when the application ends, so a quit cannot cut a
     // termination short.
     QThreadPool::globalInstance()->start([handle] { mpv_terminate_destroy(handle); });
+}
+
+void MpvCore::closeDown()
+{
+    mpv_set_wakeup_callback(m_handle, &MpvCore::wakeup, this);
+    // Whatever already waits (a hook asked before the player let go) is read now.
+    wakeup(this);
+}
+
+void MpvCore::wakeup(void *self)
+{
+    auto *core = static_cast<MpvCore *>(self);
+    if (core->m_drainPosted.exchange(true))
+        return;
+    // Never libmpv from inside its own wake-up call: the drain runs on a pool thread, holding
+    // the core only while it reads.
+    std::weak_ptr<MpvCore> weak = core->weak_from_this();
+    QThreadPool::globalInstance()->start([weak] {
+        if (const std::shared_ptr<MpvCore> held = weak.lock())
+            held->drainClosing();
+    });
+}
+
+void MpvCore::drainClosing()
+{
+    // One reader at a time: a wake-up during a drain posts the next one, which waits here.
+    const std::lock_guard lock(m_drainMutex);
+    m_drainPosted = false;
+    for (;;) {
+        mpv_event *event = mpv_wait_event(m_handle, 0);
+        if (!event || event->event_id == MPV_EVENT_NONE || event->event_id == MPV_EVENT_SHUTDOWN)
+            return;
+        if (event->event_id == MPV_EVENT_HOOK)
+            mpv_hook_continue(m_handle, static_cast<const mpv_event_hook *>(event->data)->id);
+    }
 }

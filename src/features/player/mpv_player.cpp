@@ -440,10 +440,14 @@ void MpvPlayer::onPropertyChange(quint64 id, const void *data, int format)
             emit videoParamsChanged();
         }
         break;
-    case kTrackList:
+    case kTrackList: {
+        const QString audioBefore = currentAudio().id;
         m_tracks = tracksOf(node());
         emit trackListChanged();
+        if (currentAudio().id != audioBefore)
+            emit currentTracksChanged();
         break;
+    }
     case kSubText: {
         // Plain text as the engine gives it; what the view makes of markup is its own affair.
         const QString text = node().toString();
@@ -728,7 +732,7 @@ QCoro::Task<void> MpvPlayer::selectSubtitle(PlayerTrack track)
     if (!track.external()) {
         co_await setProperty(QStringLiteral("sid"), track.id);
         if (self)
-            m_currentSubtitle = track;
+            setCurrentSubtitle(track);
         co_return;
     }
     QString file;
@@ -745,7 +749,15 @@ QCoro::Task<void> MpvPlayer::selectSubtitle(PlayerTrack track)
                           track.language.isEmpty() ? QStringLiteral("auto") : track.language};
     co_await command(add);
     if (self)
-        m_currentSubtitle = track;
+        setCurrentSubtitle(track);
+}
+
+void MpvPlayer::setCurrentSubtitle(const PlayerTrack &track)
+{
+    if (m_currentSubtitle == track)
+        return;
+    m_currentSubtitle = track;
+    emit currentTracksChanged();
 }
 
 void MpvPlayer::renderContextCreated()
@@ -803,11 +815,22 @@ void MpvPlayer::dispose()
 {
     if (!m_core)
         return;
-    mpv_set_wakeup_callback(m_core->handle(), nullptr, nullptr);
-    // Silence at once, even while a video item still holds the core for its render context.
+    mpv_handle *h = m_core->handle();
+    mpv_set_wakeup_callback(h, nullptr, nullptr);
+    // Silence at once, even while a video item still holds the core for its render context, and
+    // take the video down first: the render context is freed on the window's render thread,
+    // with the window waiting, and that is instant once the engine holds no video output.
+    const char *noVideo[] = {"set", "vid", "no", nullptr};
+    mpv_command_async(h, 0, noVideo);
     const char *stop[] = {"stop", nullptr};
-    mpv_command_async(m_core->handle(), 0, stop);
+    mpv_command_async(h, 0, stop);
+    // Nobody here reads the engine's events any more; the core answers its own hooks until it
+    // goes, so the engine never waits on this player (and a render context freed meanwhile
+    // never waits on the engine waiting on us).
+    m_core->closeDown();
     m_core.reset();
     failAll();
     emit disposedChanged();
 }
+
+#include "moc_mpv_player.cpp"

@@ -172,6 +172,10 @@ signals:
     void speedChanged();
     void videoParamsChanged();
     void trackListChanged();
+    // The audio or subtitle track in force changed: the engine selected another audio track, or
+    // a subtitle selection through selectSubtitle() took effect (which may land after the track
+    // list already showed the new track).
+    void currentTracksChanged();
     // A log line of level "error" or worse. Its text is the engine's own: never log it as is.
     void errorMessage(const QString &text);
     // Warn lines: the engine prints some refusals (an HTTP 403) only at this level.
@@ -191,6 +195,7 @@ private:
     void resetReportedState();
     QCoro::Task<void> switchOutputOn(bool hardware);
     QList<PlayerTrack> layerTracks(const QString &type) const;
+    void setCurrentSubtitle(const PlayerTrack &track);
     // A file for subtitle text held in memory, owned by this player; empty on failure.
     QString subtitleFileFor(const QString &text);
 

@@ -25,8 +25,11 @@ MpvSoftwareItem::~MpvSoftwareItem()
 // while the GUI thread waits for it, so freeing it here cannot race a frame.
 void MpvSoftwareItem::release()
 {
-    if (m_context)
+    if (m_context) {
+        // No redraw is asked for while the engine takes its video down.
+        mpv_render_context_set_update_callback(m_context, nullptr, nullptr);
         mpv_render_context_free(std::exchange(m_context, nullptr));
+    }
     m_core.reset();
 }
 
@@ -107,3 +110,5 @@ QSGNode *MpvSoftwareItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     node->setRect(boundingRect());
     return node;
 }
+
+#include "moc_mpv_software_item.cpp"

@@ -90,11 +90,15 @@ private:
             m_bridge->post([](QObject *item) { static_cast<MpvVideoItem *>(item)->noteContext(true, {}); });
     }
 
-    // The render context goes before the core it belongs to.
+    // The render context goes before the core it belongs to. No redraw is asked for from here on:
+    // the bridge may already be cut, and the engine calls the update callback from its own
+    // threads while it takes its video down.
     void release()
     {
-        if (m_context)
+        if (m_context) {
+            mpv_render_context_set_update_callback(m_context, nullptr, nullptr);
             mpv_render_context_free(std::exchange(m_context, nullptr));
+        }
         m_core.reset();
     }
 
@@ -180,3 +184,5 @@ QSGNode *MpvVideoItem::updatePaintNode(QSGNode *node, UpdatePaintNodeData *data)
     }
     return QQuickFramebufferObject::updatePaintNode(node, data);
 }
+
+#include "moc_mpv_video_item.cpp"

@@ -189,3 +189,5 @@ QString PipControlsState::clock(double seconds)
 {
     return formatClock(seconds);
 }
+
+#include "moc_pip_controls.cpp"

@@ -1242,3 +1242,5 @@ void PlayerController::_sleepFired()
     if (view)
         showAppSnackBar(view, {QStringLiteral("Sleep timer"), detail, AppSnackKind::Info, {}});
 }
+
+#include "moc_player_controller.cpp"

@@ -8,7 +8,10 @@
 #include "features/player/player_lifetime.h"
 #include "features/player/volume_control.h"
 
+#include <QCursor>
 #include <QLoggingCategory>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -785,3 +788,19 @@ void PlayerControlsState::_endTapSeekRun()
         rebuild();
     }
 }
+
+void PlayerControlsState::applyPointer(QQuickItem *surface)
+{
+    QQuickWindow *window = surface ? surface->window() : nullptr;
+    if (!window)
+        return;
+    const QPointF at = surface->mapFromScene(window->mapFromGlobal(QCursor::pos()));
+    if (!surface->contains(at))
+        return;
+    if (shown())
+        window->setCursor(Qt::ArrowCursor);
+    else
+        window->setCursor(Qt::BlankCursor);
+}
+
+#include "moc_player_controls.cpp"

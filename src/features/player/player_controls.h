@@ -11,6 +11,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+class QQuickItem;
+
 #include <functional>
 #include <optional>
 
@@ -134,6 +136,10 @@ public:
     // Pointer input of the view.
     Q_INVOKABLE void wake();
     Q_INVOKABLE void hover(double x, double y);
+    // The pointer over the surface follows the controls: hidden with them, the arrow when they
+    // come back. Set on the window at once, for a pointer that rests over the surface (the
+    // window itself only looks for an item's cursor again when the pointer moves).
+    Q_INVOKABLE void applyPointer(QQuickItem *surface);
     Q_INVOKABLE void notePointer(int kind);
     Q_INVOKABLE void tapPicture();
     Q_INVOKABLE void tapScrim();

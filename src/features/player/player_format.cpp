@@ -17,3 +17,5 @@ QString PlayerFormat::clock(double seconds)
 {
     return formatClock(seconds);
 }
+
+#include "moc_player_format.cpp"

@@ -41,3 +41,5 @@ QCoro::Task<void> PlayerRenderPrefs::setSoftwareRender(bool value)
         co_return;
     store->setBool(QString::fromLatin1(kSoftwareRenderKey), value);
 }
+
+#include "moc_player_render_prefs.cpp"

@@ -1,6 +1,7 @@
 #include "features/player/player_sheets.h"
 
 #include "core/navigation/navigator.h"
+#include "features/player/player_controller.h"
 #include "features/player/widgets/tracks_panel.h"
 
 #include <QJSValue>
@@ -117,3 +118,5 @@ QObject *PlayerPanels::openTracks(QQuickItem *context, QQmlComponent *component,
 {
     return openTracksPanel(context, component, controller);
 }
+
+#include "moc_player_sheets.cpp"

@@ -450,3 +450,5 @@ void StreamLauncher::play(QQuickItem *context, qint64 contentId, const QString &
                                                                       emit self->settled(contentId);
                                                               }});
 }
+
+#include "moc_stream_launcher.cpp"

@@ -211,3 +211,5 @@ void ControlsVolume::drag(double dy, double height)
         return;
     _setVolume(std::clamp(_volume - dy / (2 * height), 0.0, 1.0));
 }
+
+#include "moc_volume_control.cpp"

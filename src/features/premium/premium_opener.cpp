@@ -49,3 +49,5 @@ void PremiumOpener::open(QQuickItem *context)
 {
     openPremium(context);
 }
+
+#include "moc_premium_opener.cpp"

@@ -38,3 +38,5 @@ void UserProfileOpener::open(QQuickItem *context, const QString &name, const QSt
     ::openUserProfile(context, name.isEmpty() ? std::nullopt : std::optional<QString>(name), handle,
                       avatar.isValid() && !avatar.isNull() ? std::optional<QString>(avatar.toString()) : std::nullopt);
 }
+
+#include "moc_user_profile_opener.cpp"

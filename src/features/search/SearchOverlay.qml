@@ -1,20 +1,22 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Quintaro.Theme
 import Quintaro.Widgets
 import Quintaro.Search
 
 // The search page over the whole window: the blurred page behind, the header with the category
 // pill, the field and a panel with the recent and popular terms or the results. It closes on its
-// close button, on a tap on the backdrop and through the shell's Esc (which first leaves the
-// field); a popup that closed itself on Esc would block the window's shortcuts while open.
+// close button, on a tap on the backdrop and on one Esc, also from its field (the shell's Esc would
+// first only leave the field). While anything opened from it lies above, Esc is that one's.
 Popup {
     id: root
     objectName: "SearchOverlay"
     // The view the overlay was opened from: titles and franchises open from there.
     property Item opener
+    // The page behind, captured and blurred once as the overlay opened (empty: flat colours alone).
+    property FrostedPage frost: null
+    // Nothing opened from the overlay lies above it.
+    property bool topmost: true
     readonly property SearchController controller: controller
     // A page (the player, a title) opened from a row sits above the overlay in the navigator but
     // under the window's popup layer: while it is there the overlay neither draws nor takes input.
@@ -57,33 +59,30 @@ Popup {
     contentItem: Item {
         id: stage
         visible: !root.covered
+        // Taken before the window's shortcuts see it: the field would otherwise only lose its
+        // focus on the first Esc.
+        Keys.onShortcutOverride: (event) => {
+            event.accepted = root.topmost && !root.covered && event.key === Qt.Key_Escape
+        }
         Keys.onEscapePressed: root.close()
         transform: Translate { y: root.slide * stage.height }
 
-        SearchBackdrop {
-            id: behind
-            width: stage.width
-            height: stage.height
-            layerZ: T.Overlay.overlay ? T.Overlay.overlay.z : 0
-        }
         Item {
             id: backdrop
             objectName: "searchBackdrop"
             anchors.fill: parent
-            // The window's own colour under the capture: its clear parts must not let the live
-            // page through.
+            // The window's own colour under the capture, where the window has grown since.
             Rectangle {
                 anchors.fill: parent
-                visible: behind.effects
+                visible: !frostedPage.empty
                 color: AppColors.bg
             }
-            GaussianBlur {
+            FrostedImage {
+                id: frostedPage
+                objectName: "searchBackdropFrost"
                 anchors.fill: parent
-                visible: behind.effects
-                source: behind.capture
-                deviation: 16
-                radius: 32
-                samples: 65
+                page: root.frost
+                pagePosition: Qt.point(0, 0)
             }
             Rectangle {
                 anchors.fill: parent
@@ -132,33 +131,15 @@ Popup {
                 readonly property real available: stage.height - column.y - header.height - search.height - 2 * column.spacing
                 height: Math.max(0, Math.min(content.implicitHeight + 32, available))
 
-                Item {
-                    id: panelBlur
+                // What lies behind the panel itself: its place follows the column's layout (a
+                // place taken once, before the column is placed, shows another part of the page).
+                FrostedImage {
+                    objectName: "searchPanelFrost"
                     anchors.fill: parent
-                    visible: false
-                    GaussianBlur {
-                        readonly property point origin: panel.mapFromItem(stage, 0, 0)
-                        x: origin.x
-                        y: origin.y
-                        width: stage.width
-                        height: stage.height
-                        source: behind.capture
-                        deviation: 12
-                        radius: 24
-                        samples: 49
-                    }
-                }
-                Rectangle {
-                    id: panelShape
-                    anchors.fill: parent
+                    page: root.frost
+                    panel: true
                     radius: 24
-                    visible: false
-                }
-                OpacityMask {
-                    anchors.fill: parent
-                    visible: behind.effects
-                    source: panelBlur
-                    maskSource: panelShape
+                    pagePosition: Qt.point(column.x + panel.x, column.y + panel.y)
                 }
                 Rectangle {
                     anchors.fill: parent
@@ -222,6 +203,5 @@ Popup {
     }
 
     Component.onCompleted: controller.start()
-    onAboutToShow: behind.capturePage()
     onOpened: search.field.forceActiveFocus()
 }

@@ -146,3 +146,5 @@ QSGNode *CornerCutImage::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     node->markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
     return node;
 }
+
+#include "moc_corner_cut_image.cpp"

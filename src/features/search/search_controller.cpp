@@ -283,3 +283,5 @@ void SearchController::download(int row)
     runInBackground(show(context, r->contentId, isSeries, r->posterUrl, int(r->runtimeMinutes.value_or(0)), r->title),
                     lcSearch, "download sheet not shown");
 }
+
+#include "moc_search_controller.cpp"

@@ -183,3 +183,5 @@ void SearchHistory::clearAll()
 {
     runInBackground(clear(), lcSearch, "recent searches not cleared");
 }
+
+#include "moc_search_history.cpp"

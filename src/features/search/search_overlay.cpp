@@ -3,6 +3,7 @@
 #include "core/navigation/navigator.h"
 #include "core/utils/background.h"
 #include "core/utils/log.h"
+#include "features/search/frosted_page.h"
 
 #include <QJSEngine>
 #include <QPointer>
@@ -31,19 +32,26 @@ QCoro::Task<void> showSearchOverlay(QQuickItem *context)
     if (!root || !engine || !window)
         throw std::runtime_error("the search overlay needs a view in a window");
 
+    // The page as it is before the overlay covers it, for the frosted backdrop and panel.
+    FrostedPage *frost = FrostedPage::capture(window, nullptr);
     QQmlComponent component(engine, QUrl(QString::fromLatin1(kOverlay)));
     if (!component.isReady()) {
+        delete frost;
         for (const QQmlError &error : component.errors())
             qCWarning(lcSearch) << "search overlay:" << error.toString();
         throw std::runtime_error("the search overlay could not be built");
     }
     QPointer<QObject> overlay = component.createWithInitialProperties(
         {{QStringLiteral("parent"), QVariant::fromValue<QObject *>(window->contentItem())},
-         {QStringLiteral("opener"), QVariant::fromValue<QObject *>(context)}},
+         {QStringLiteral("opener"), QVariant::fromValue<QObject *>(context)},
+         {QStringLiteral("frost"), QVariant::fromValue<QObject *>(frost)}},
         qmlContext(context));
-    if (!overlay)
+    if (!overlay) {
+        delete frost;
         throw std::runtime_error("the search overlay could not be built");
+    }
     overlay->setParent(window->contentItem());
+    frost->setParent(overlay);
 
     const int route = root->showPopup(overlay);
     // The player and other pages open on the root navigator's stack, which the window's popup
@@ -61,6 +69,9 @@ QCoro::Task<void> showSearchOverlay(QQuickItem *context)
             if (id <= route)
                 return;
             above->routes.insert(id);
+            // Esc belongs to what lies above now.
+            if (overlay)
+                overlay->setProperty("topmost", false);
             if (kind == Navigator::Kind::Page) {
                 above->pages.insert(id);
                 if (overlay)
@@ -73,8 +84,10 @@ QCoro::Task<void> showSearchOverlay(QQuickItem *context)
                 return;
             if (above->pages.remove(id) && above->pages.isEmpty())
                 overlay->setProperty("covered", false);
-            if (above->routes.isEmpty())
+            if (above->routes.isEmpty()) {
+                overlay->setProperty("topmost", true);
                 QMetaObject::invokeMethod(overlay, "regainFocus");
+            }
         });
     auto closing = root->result(route);
     co_await closing;
@@ -101,3 +114,5 @@ void openSearchOverlay(QQuickItem *context)
     // Not awaited: the caller only opens it.
     runInBackground(showSearchOverlay(context), lcSearch, "search overlay not shown");
 }
+
+#include "moc_search_overlay.cpp"

@@ -58,3 +58,5 @@ void SearchResultsModel::setStreaming(int row, bool streaming)
     const QModelIndex i = index(row);
     emit dataChanged(i, i, {StreamingRole});
 }
+
+#include "moc_search_results_model.cpp"

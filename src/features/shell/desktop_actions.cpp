@@ -61,3 +61,5 @@ void DesktopShortcuts::search()
 {
     runInBackground(searchAndWait(), lcShell, "search overlay not shown");
 }
+
+#include "moc_desktop_actions.cpp"

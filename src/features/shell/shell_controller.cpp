@@ -367,3 +367,5 @@ void ShellController::bumpDepth(int delta)
         emit depthChanged();
     });
 }
+
+#include "moc_shell_controller.cpp"

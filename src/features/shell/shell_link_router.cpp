@@ -52,3 +52,5 @@ QCoro::Task<void> ShellLinkRouter::openPastPage(QPointer<QQuickItem> view, QPoin
     if (self && view)
         openContentDetail(view, id);
 }
+
+#include "moc_shell_link_router.cpp"

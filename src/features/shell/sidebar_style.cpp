@@ -20,3 +20,5 @@ QColor SidebarStyle::rowFill(bool hovered, bool selected)
         return AppColors::alpha(c.fg, 0.06);
     return Qt::transparent;
 }
+
+#include "moc_sidebar_style.cpp"

@@ -280,12 +280,29 @@ private slots:
         QTemporaryDir dir;
         const StandInFile file = makeSignedFile(*m_service, kSize, 3, QStringLiteral("a.mkv"));
         setFileFaults(*m_service, file, faults);
-        m_service->script(kClaimRoute, {claimGiving(file.url)}, "POST");
+        m_service->script(kClaimRoute, {claimGiving(file.url), claimGiving(file.url)}, "POST");
         ManagerRig rig(dir.path(), m_account->client);
-        // A stored request with its attempts, as an earlier run left it.
+        // A stored request with its attempts and its records, as an earlier run left it.
         const QString id = QStringLiteral("q_1767225600000000_77");
         QVERIFY(rig.store.writeNow(QString::fromLatin1(DownloadQueue::kPendingKey),
                                    pendingJson(id, 1, QStringLiteral("a.mkv"), rig.clock.nowMs(), tries)));
+        DownloadMeta meta;
+        meta.contentId = 42;
+        meta.title = QStringLiteral("A Title");
+        meta.series = true;
+        meta.episodeLabel = QStringLiteral("S01E02");
+        const QString picture = QStringLiteral("https://cdn.example/a.jpg");
+        QCoro::waitFor(rig.meta.remember(id, meta));
+        QCoro::waitFor(rig.side.rememberSize(id, kSize));
+        QCoro::waitFor(rig.side.rememberPoster(id, picture));
+        // Title, size and picture are all found under one id, and nowhere else.
+        const auto recordsUnder = [&rig, &meta, &picture](const QString &key) {
+            const QMap<QString, DownloadMeta> records = QCoro::waitFor(rig.meta.all());
+            const QMap<QString, qint64> sizes = QCoro::waitFor(rig.side.sizes());
+            const QMap<QString, QString> posters = QCoro::waitFor(rig.side.posters());
+            return records.size() == 1 && records.value(key) == meta && sizes == QMap<QString, qint64>{{key, kSize}}
+                   && posters == QMap<QString, QString>{{key, picture}};
+        };
         rig.ready();
         QVERIFY(rig.settled());
         QTRY_VERIFY(!rig.faults.isEmpty());
@@ -302,6 +319,22 @@ private slots:
             QVERIFY2(waited >= wait.minMs && waited <= wait.maxMs, qPrintable(QString::number(waited)));
             QVERIFY(!task); // the engine's record went with the failure
             QCOMPARE(rig.manager.retryDelayMs(), std::optional<qint64>(std::clamp<qint64>(waited, 250, 15'000)));
+            // The request waits under its queue id, and so do its records.
+            QVERIFY(recordsUnder(id));
+
+            // Its next turn fetches the file; the records follow it to the new transfer.
+            for (int i = 0; i < 20 && claims() < 2; ++i) {
+                if (const std::optional<qint64> delay = rig.manager.retryDelayMs())
+                    rig.scheduler.advance(*delay);
+                QTest::qWait(20);
+            }
+            QTRY_COMPARE(claims(), 2);
+            QVERIFY(rig.settled());
+            const std::optional<DesktopTask> fetched = rig.taskOf(QStringLiteral("a.mkv"));
+            QVERIFY(fetched);
+            QTRY_COMPARE(rig.taskOf(QStringLiteral("a.mkv"))->status, DownloadStatus::complete);
+            QVERIFY(recordsUnder(fetched->id));
+            QCOMPARE(QCoro::waitFor(rig.manager.downloadedEpisodeLabels(42)), QSet<QString>{QStringLiteral("S01E02")});
         } else {
             QVERIFY(rig.queue.pending().isEmpty());
             QVERIFY(task);

@@ -110,6 +110,13 @@ private slots:
         QVERIFY(rig.store.writeNow(QString::fromLatin1(DesktopDownloadEngine::kStoreKey), text(engine)));
         QVERIFY(rig.store.writeNow(QString::fromLatin1(DownloadQueue::kActiveKey), text(active)));
         QVERIFY(rig.store.writeNow(QString::fromLatin1(DownloadQueue::kPendingKey), text(pending)));
+        // The records of the request whose task is gone are under that task's id.
+        DownloadMeta gone;
+        gone.contentId = 42;
+        gone.title = QStringLiteral("Gone");
+        QCoro::waitFor(rig.meta.remember(QStringLiteral("dt_9_0"), gone));
+        QCoro::waitFor(rig.side.rememberSize(QStringLiteral("dt_9_0"), kSize));
+        QCoro::waitFor(rig.side.rememberPoster(QStringLiteral("dt_9_0"), QStringLiteral("https://cdn.example/g.jpg")));
 
         QList<Answer> answers;
         QList<StandInFile> files;
@@ -141,6 +148,12 @@ private slots:
         QCOMPARE(idsOf(rig.queue.pending()), (QStringList{"q_c", "q_d", "q_e"}));
         QCOMPARE(rig.queue.pending()[0].attempts, 1);
         QVERIFY(!rig.queue.pending()[0].notBefore);
+        // The request that waits again has its records back under its queue id.
+        const QMap<QString, DownloadMeta> records = QCoro::waitFor(rig.meta.all());
+        QVERIFY(!records.contains(QStringLiteral("dt_9_0")));
+        QCOMPARE(records.value(QStringLiteral("q_d")), gone);
+        QCOMPARE(QCoro::waitFor(rig.side.sizes()), (QMap<QString, qint64>{{QStringLiteral("q_d"), kSize}}));
+        QCOMPARE(QCoro::waitFor(rig.side.posters()).keys(), QStringList{QStringLiteral("q_d")});
 
         // The first pump takes two; the paused task holds no lane.
         m_service->release(kClaimRoute);
@@ -159,6 +172,103 @@ private slots:
                      return p.taskId == claimed && p.status == DownloadStatus::enqueued;
                  }),
                  1);
+    }
+
+    // A request that waits after a retriable failure keeps its partial file for its next turn;
+    // removing the request deletes it, so the file's next download takes its own name again.
+    void removingAWaitingRequestDropsItsKeptPartialFile()
+    {
+        QTemporaryDir dir;
+        ManagerRig rig(dir.path(), m_account->client);
+        rig.ready();
+        const StandInFile file = makeSignedFile(*m_service, kSize, 61, QStringLiteral("kept.mkv"));
+        setFileFaults(*m_service, file, Json::array({{{"throttle", 16 * 1024}}}));
+        m_service->script(kClaimRoute, {claimGiving(file.url)}, "POST");
+        rig.start(2, 20, QStringLiteral("kept.mkv"), kSize);
+        QTRY_VERIFY(rig.taskOf(QStringLiteral("kept.mkv")) && rig.taskOf(QStringLiteral("kept.mkv"))->progress >= 5);
+        const QString first = rig.taskOf(QStringLiteral("kept.mkv"))->id;
+        QCoro::waitFor(rig.manager.pause(first));
+        const QString part = rig.root() + QStringLiteral("/kept.mkv.part");
+        QVERIFY(QFileInfo(part).size() > 0);
+        setFileFaults(*m_service, file, Json::array({{{"status", 503}}}));
+        QVERIFY(QCoro::waitFor(rig.manager.resume(first)));
+        QTRY_COMPARE(rig.queue.pending().size(), 1);
+        QVERIFY(rig.settled());
+        const QueuedDownload waiting = rig.queue.pending()[0];
+        QCOMPARE(waiting.keptName, std::optional<QString>(QStringLiteral("kept.mkv")));
+        QVERIFY(QFileInfo(part).size() > 0);
+
+        QCoro::waitFor(rig.manager.remove(waiting.id));
+        QVERIFY(rig.queue.pending().isEmpty());
+        QVERIFY(!QFileInfo::exists(part));
+
+        // Asked for again, the file is fetched whole under its own name.
+        m_service->script(kClaimRoute, {claimGiving(file.url)}, "POST");
+        setFileFaults(*m_service, file, Json::array());
+        rig.start(2, 20, QStringLiteral("kept.mkv"), kSize);
+        QVERIFY(rig.settled());
+        QTRY_COMPARE(rig.taskOf(QStringLiteral("kept.mkv")) ? rig.taskOf(QStringLiteral("kept.mkv"))->status
+                                                            : DownloadStatus::undefined,
+                     DownloadStatus::complete);
+        QCOMPARE(sha256Of(rig.root() + QStringLiteral("/kept.mkv")), digestOfFile(*m_service, file));
+        QVERIFY(!QFileInfo::exists(rig.root() + QStringLiteral("/kept (2).mkv")));
+    }
+
+    // A request is on disk before start gives its id: a run that ends before the debounced lists
+    // are stored leaves it, with its records, to the next start-up.
+    void aRequestJustAskedForOutlivesTheRun()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir after;
+        // The service is busy in both runs: the request waits and no transfer begins.
+        m_service->script(kClaimRoute, {Answer{.status = 503, .json = Json{{"message", "busy"}}, .times = 2}}, "POST");
+        QString id;
+        {
+            ManagerRig rig(dir.path(), m_account->client);
+            rig.ready();
+            DownloadStart request;
+            request.channelId = 2;
+            request.messageId = 30;
+            request.fileName = QStringLiteral("Show.S02E05.mkv");
+            request.bytes = kSize;
+            request.contentId = 42;
+            request.title = QStringLiteral("Show");
+            request.isSeries = true;
+            request.episodeLabel = QStringLiteral("S02E05");
+            request.poster = QStringLiteral("https://cdn.example/s.jpg");
+            const DownloadResult result = QCoro::waitFor(rig.manager.start(request));
+            QVERIFY(result.id);
+            id = *result.id;
+            // The lists wait for their debounce (250 ms) at this moment.
+            // The run ends here: what the preference database holds is what the next run finds.
+            const QString prefs = dir.path() + QStringLiteral("/support/preferences.sqlite");
+            QVERIFY(QDir().mkpath(after.path() + QStringLiteral("/support")));
+            for (const QString &suffix : {QString(), QStringLiteral("-wal")})
+                if (QFileInfo::exists(prefs + suffix))
+                    QVERIFY(QFile::copy(prefs + suffix,
+                                        after.path() + QStringLiteral("/support/preferences.sqlite") + suffix));
+            QTRY_COMPARE(claims(), 1); // nothing in flight when this run's parts go
+            QVERIFY(rig.settled());
+        }
+
+        ManagerRig rig(after.path(), m_account->client);
+        rig.ready();
+        QTRY_COMPARE(claims(), 2);
+        QVERIFY(rig.settled());
+        const QList<QueuedDownload> listed = rig.queue.pending() + rig.queue.active();
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed[0].id, id);
+        QCOMPARE(listed[0].name, QStringLiteral("Show.S02E05.mkv"));
+        const QMap<QString, DownloadMeta> records = QCoro::waitFor(rig.meta.all());
+        QCOMPARE(records.value(id).episodeLabel, std::optional<QString>(QStringLiteral("S02E05")));
+        QCOMPARE(records.value(id).title, std::optional<QString>(QStringLiteral("Show")));
+        QCOMPARE(QCoro::waitFor(rig.side.sizes()).value(id), kSize);
+        QCOMPARE(QCoro::waitFor(rig.side.posters()).value(id), QStringLiteral("https://cdn.example/s.jpg"));
+        // Put back into the lists and stored there, the journal is gone.
+        QVERIFY(rig.store.leftJournal().isEmpty());
+        QVERIFY(!rig.store.read(QString::fromLatin1(DownloadStore::kJournalPrefix) + id));
+        rig.store.flush();
+        QVERIFY(rig.store.read(QString::fromLatin1(DownloadQueue::kPendingKey)).value_or(QString()).contains(id));
     }
 
     void removingDownloadsAndLookingThemUp()

@@ -11,6 +11,7 @@
 #include "features/download/downloads_screen_count.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -250,6 +251,51 @@ private slots:
         QCOMPARE(t.opened, 1);
         QVERIFY(t.gone());
         QCOMPARE(t.feedback.startedCount(), 0);
+    }
+
+    // A Downloads screen that is kept but not on show keeps nothing quiet: the narrow layout's
+    // tab after a visit, the wide layout's page under another page.
+    void aHiddenDownloadsScreenLetsToastsShow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("away");
+        QTest::newRow("narrow: the tab left for Home") << 820 << 760 << "dockItem:Downloads" << "dockItem:Home";
+        QTest::newRow("wide: the page under Circles") << 1280 << 800 << "sidebarRow:Downloads" << "sidebarRow:Circles";
+    }
+    void aHiddenDownloadsScreenLetsToastsShow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QString, entry);
+        QFETCH(QString, away);
+        QVERIFY(scene.resize(width, height));
+        DownloadFeedback &feedback = DownloadFeedback::instance();
+        QTRY_VERIFY(!feedback.toast());
+        scene.click(scene.find(entry));
+        QTRY_VERIFY(scene.find(QStringLiteral("DownloadsScreen")));
+        QPointer<QQuickItem> downloads = scene.find(QStringLiteral("DownloadsScreen"));
+        QTRY_VERIFY(downloads->isVisible());
+        QTRY_COMPARE(DownloadsScreenCount::instance().openCount(), 1);
+        scene.click(scene.find(away));
+        QTRY_VERIFY(downloads && !downloads->isVisible()); // kept, not shown
+        QTRY_COMPARE(DownloadsScreenCount::instance().openCount(), 0);
+
+        static int message = 10;
+        const StandInFile file = makeSignedFile(*m_service, kSize, 80 + message, QStringLiteral("hidden.mkv"));
+        m_service->script(kClaimRoute, {claimGiving(file.url)}, "POST");
+        m_rig->start(3, ++message, QStringLiteral("Hidden %1.mkv").arg(message), kSize);
+        QTRY_VERIFY(feedback.toast());
+        QTRY_VERIFY(feedback.toast()->property("shown").toReal() == 1.0);
+        scene.frame(QStringLiteral("download_toast_over_hidden_downloads_%1").arg(width));
+
+        // Its tap shows the downloads again.
+        scene.click(feedback.toast()->property("card").value<QQuickItem *>());
+        QTRY_COMPARE(DownloadsScreenCount::instance().openCount(), 1);
+        QVERIFY(!feedback.toast());
+        QVERIFY(m_rig->settled());
+        scene.frame(QStringLiteral("download_toast_tapped_%1").arg(width));
     }
 
     void aDownloadTellsItsStartAndTheToastOpensDownloads()

@@ -221,9 +221,14 @@ private slots:
             << QList<DownloadShare>{{DownloadStatus::complete, 100'000'000, std::nullopt, 100},
                                     {DownloadStatus::running, std::nullopt, 150'000'000, 25}}
             << 63; // (100 + 25) / 2 = 62.5
-        QTest::newRow("unmeasured counts as nothing")
+        QTest::newRow("unmeasured counts its percentage")
             << QList<DownloadShare>{{DownloadStatus::paused, 100, std::nullopt, 40}, {DownloadStatus::running, 100, 50, 50}}
-            << 25;
+            << 45;
+        // After a restart nothing is measured yet: two episodes at 10 % and 9 % are not "0%".
+        QTest::newRow("after a restart, paused at 10 % and 9 %")
+            << QList<DownloadShare>{{DownloadStatus::paused, 1'000'000'000, std::nullopt, 10},
+                                    {DownloadStatus::paused, 1'500'000'000, std::nullopt, 9}}
+            << 9; // 100 MB + 135 MB of 2.5 GB
         QTest::newRow("all complete: none")
             << QList<DownloadShare>{{DownloadStatus::complete, 1, std::nullopt, 100}, {DownloadStatus::complete, 2, 2, 100}}
             << -1;

@@ -235,7 +235,7 @@ private slots:
         openDownloads();
         QCOMPARE(DownloadsScreenCount::instance().openCount(), 1);
         QVERIFY(scene.find(QStringLiteral("downloadsEmpty"))->isVisible());
-        QVERIFY(!scene.find(QStringLiteral("browseTitles"))->isVisible()); // a tab has no page to go back to
+        QTRY_VERIFY(scene.find(QStringLiteral("browseTitles"))->isVisible()); // the library page can go back
         scene.frame(QStringLiteral("downloads_empty_wide"));
 
         const QString id = start(QStringLiteral("Quiet.Hours.2021.1080p.WEB-DL.mkv"), 6 * 1024 * 1024, 512 * 1024,
@@ -319,6 +319,36 @@ private slots:
         openDownloads();
         QCOMPARE(controller(), tab.data());
         QTRY_VERIFY(tab->polling());
+    }
+
+    // The empty view offers "Browse titles" where the screen can go back: the wide layout's
+    // Downloads page (opened from the sidebar), not the narrow layout's tab.
+    void theEmptyViewGoesBackFromAPage_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("page");
+        QTest::newRow("wide: a library page") << 1280 << 800 << true;
+        QTest::newRow("narrow: the tab") << 820 << 760 << false;
+    }
+    void theEmptyViewGoesBackFromAPage()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, page);
+        QVERIFY(scene.resize(width, height));
+        openDownloads();
+        QTRY_VERIFY(shown(QStringLiteral("downloadsEmpty")));
+        QTest::qWait(50);
+        QCOMPARE(shown(QStringLiteral("browseTitles")) != nullptr, page);
+        scene.frame(QStringLiteral("downloads_empty_%1").arg(width));
+        if (!page)
+            return;
+        QCOMPARE(scene.inner()->depth(), 2);
+        scene.click(shown(QStringLiteral("browseTitles")));
+        QTRY_COMPARE(scene.inner()->depth(), 1);
+        QTRY_VERIFY(!screen());
+        scene.frame(QStringLiteral("downloads_browse_titles_back_%1").arg(width));
     }
 
     void twoAtATimeAndTheQueue()

@@ -10,6 +10,7 @@
 #include "support/stand_in.h"
 #include "support/test_main.h"
 
+#include <QQmlComponent>
 #include <QTest>
 
 namespace {
@@ -77,6 +78,43 @@ private slots:
         QFETCH(double, rail);
         QVERIFY(qAbs(ContinueCardsModel::cardWidth(page) - width) < 1e-9);
         QVERIFY(qAbs(ContinueCardsModel::railHeight(page) - rail) < 1e-9);
+    }
+
+    void theTimeLeftBadgeFitsItsLabel_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("time left") << QStringLiteral("1h 12m left") << false;
+        QTest::newRow("nothing left") << QString() << true;
+    }
+    void theTimeLeftBadgeFitsItsLabel()
+    {
+        QFETCH(QString, label);
+        QFETCH(bool, empty);
+        QVERIFY(scene.load(1280, 800));
+        QQmlComponent component(scene.engine.get());
+        component.setData("import QtQuick\nimport Quintaro.Home\n"
+                          "ContinueCard { cardWidth: 320; title: 'Card'; progress: 0.5 }",
+                          QUrl());
+        std::unique_ptr<QQuickItem> card(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(card, qPrintable(component.errorString()));
+        card->setProperty("remainingLabel", label);
+        card->setParentItem(scene.window->contentItem());
+        card->setPosition(QPointF(40, 40));
+        card->setZ(1000);
+        QList<QQuickItem *> badges;
+        findAll(card.get(), QStringLiteral("continueRemaining"), badges);
+        QCOMPARE(badges.size(), 1);
+        QQuickItem *badge = badges.first();
+        if (empty) {
+            // Its margins alone: a small dark box without text, not one a line high.
+            QCOMPARE(badge->width(), 16.0);
+            QCOMPARE(badge->height(), 8.0);
+        } else {
+            QVERIFY(badge->width() > 40);
+            QVERIFY(badge->height() > 16);
+        }
+        scene.frame(QStringLiteral("continue_badge_") + (empty ? QStringLiteral("empty") : QStringLiteral("label")));
     }
 
     void railResumesAndRemoves()

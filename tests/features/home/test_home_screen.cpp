@@ -9,11 +9,13 @@
 #include "core/session/auth_service.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/motion.h"
+#include "core/update/update_check.h"
 #include "core/utils/clock.h"
 #include "features/home/expand_flight.h"
 #include "features/home/home_controller.h"
 #include "features/home/home_loaders.h"
 #include "features/shell/shell_scene.h"
+#include "secure_store_check.h"
 #include "support/stand_in.h"
 
 #include "support/test_main.h"
@@ -21,6 +23,7 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QPromise>
+#include <QQmlComponent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QNetworkReply>
@@ -112,6 +115,13 @@ class TestHomeScreen : public QObject
         QMetaObject::invokeMethod(page(), "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1));
         QTest::qWait(50);
     }
+    // Pushes a plain page on a navigator, as a title or library page is pushed.
+    bool pushPlainPage(Navigator *navigator)
+    {
+        auto *component = new QQmlComponent(scene.engine.get(), scene.window);
+        component->setData("import QtQuick\nRectangle { color: '#203040' }", QUrl());
+        return navigator->push(QVariant::fromValue(component), {}, false) >= 0;
+    }
     // A home answer with a tail of fourteen rows of every shape, built from the stand-in's titles.
     Json bigHome()
     {
@@ -167,6 +177,8 @@ class TestHomeScreen : public QObject
 private slots:
     void initTestCase()
     {
+        if (const QString missing = secureStoreUnavailable(); !missing.isEmpty())
+            QFAIL(qPrintable(missing));
         m_service = std::make_unique<StandIn>();
         qputenv("QUINTARO_SERVICE_ORIGIN", m_service->origin().toUtf8());
         Clock::setSystem(&m_clock);
@@ -441,6 +453,144 @@ private slots:
         QTRY_VERIFY(!home.refreshing());
         QTest::qWait(50);
         QCOMPARE(home.homeData()->rows.first().name, QStringLiteral("newer"));
+    }
+
+    void homeComesBackAtItsStart_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 800;
+    }
+    void homeComesBackAtItsStart()
+    {
+        QFETCH(int, width);
+        QVERIFY(scene.load(width, 800));
+        QVERIFY(ready());
+        const bool wide = width >= 900;
+        // The header's first line: the wordmark beside the sidebar, the narrow header otherwise.
+        QQuickItem *top = scene.find(wide ? QStringLiteral("homeWordmark") : QStringLiteral("homeHeader"));
+        QVERIFY(top);
+        QTRY_VERIFY(findIn(section(QStringLiteral("row-latest")), QStringLiteral("homeCard")));
+        const double topAt = top->mapToScene(QPointF()).y();
+        QVERIFY(topAt >= 0);
+        const auto atStart = [&] {
+            return qAbs(page()->property("contentY").toDouble() - page()->property("originY").toDouble()) < 0.5;
+        };
+        QVERIFY(atStart());
+
+        // A page over the whole window (a linked title, the player), and one beside the sidebar
+        // (a title opened from a card, Browse, sign-in): each hides Home until it closes.
+        QList<Navigator *> navigators{scene.root()};
+        if (wide)
+            navigators.append(scene.inner());
+        for (Navigator *navigator : navigators) {
+            const int depth = navigator->depth();
+            QVERIFY(pushPlainPage(navigator));
+            QTRY_VERIFY(!page()->isVisible());
+            QTest::qWait(100);
+            scene.frame(QStringLiteral("home_covered_") + QString::number(width));
+            navigator->pop();
+            QTRY_COMPARE(navigator->depth(), depth);
+            QTRY_VERIFY(page()->isVisible());
+            QTest::qWait(200);
+            QVERIFY(atStart());
+            QCOMPARE(top->mapToScene(QPointF()).y(), topAt);
+        }
+
+        // An update offer arrives late: the banner opens at the top and the page stays at its start.
+        const Json feed{{"windows", {{"latestVersionCode", 9999}, {"latestVersionName", "9.9.9"},
+                                      {"url", "https://example.invalid/setup.exe"},
+                                      {"sha256", std::string(64, 'a')}, {"notes", "Faster home."}}}};
+        const std::optional<UpdateInfo> offer =
+            UpdateCheck::parse(QString::fromStdString(feed.dump()), QStringLiteral("windows"));
+        QVERIFY(offer);
+        QCoro::waitFor(UpdateCheck::instance().reveal(*offer));
+        QQuickItem *banner = scene.find(QStringLiteral("updateBanner"));
+        QTRY_VERIFY(banner && banner->height() > 40);
+        QTest::qWait(400); // the banner's height has settled
+        QVERIFY(atStart());
+        QCOMPARE(top->mapToScene(QPointF()).y(), topAt);
+        scene.frame(QStringLiteral("home_banner_") + QString::number(width));
+        UpdateCheck::instance().later();
+        QTRY_COMPARE(banner->height(), 0.0);
+        QTRY_VERIFY(atStart());
+        QCOMPARE(top->mapToScene(QPointF()).y(), topAt);
+    }
+
+    void aPullDuringTheFirstLoadThatFailsShowsTheErrorFace()
+    {
+        // The first load waits at the service; then it and the pull's request both fail.
+        m_service->hold(QStringLiteral("/svc/api/home"));
+        m_service->script("/svc/api/home", {Answer{.status = 404, .json = Json{{"message", "no"}}, .times = 2}});
+        QVERIFY(scene.load(1280, 800));
+        QTRY_VERIFY(controller());
+        HomeController *home = controller();
+        QTRY_COMPARE(m_service->count("/svc/api/home"), 1);
+        QCOMPARE(home->phase(), QStringLiteral("loading"));
+        // The viewer pulls the loading page down past the refresh distance.
+        QQuickItem *list = page();
+        const QPoint from = list->mapToScene(QPointF(list->width() / 2, 200)).toPoint();
+        QTest::mousePress(scene.window, Qt::LeftButton, Qt::NoModifier, from);
+        for (int dy = 10; dy <= 300; dy += 10)
+            QTest::mouseMove(scene.window, from + QPoint(0, dy), 10);
+        QTest::mouseRelease(scene.window, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 300));
+        QTRY_VERIFY(home->refreshing());
+        m_service->release(QStringLiteral("/svc/api/home"));
+        QTRY_VERIFY(!home->refreshing());
+        QTRY_COMPARE(home->phase(), QStringLiteral("failed"));
+        QTRY_VERIFY(scene.find(QStringLiteral("homeError")));
+        scene.frame(QStringLiteral("home_pull_failed"));
+        // Retry loads the page.
+        m_service->script("/svc/api/home", {});
+        scene.click(scene.find(QStringLiteral("homeRetry")));
+        QVERIFY(ready());
+    }
+
+    void recommendationsOfAnEarlierSessionAreDropped()
+    {
+        // Recommendation answers gated by the test, tagged with who they were asked for.
+        std::vector<std::shared_ptr<QPromise<NextWatchData>>> gates;
+        HomeLoaders loaders = HomeLoaders::production();
+        loaders.home = []() -> QCoro::Task<HomeData> { co_return HomeData{}; };
+        loaders.recommendations = [&gates]() -> QCoro::Task<NextWatchData> {
+            auto gate = std::make_shared<QPromise<NextWatchData>>();
+            gate->start();
+            gates.push_back(gate);
+            co_return co_await gate->future();
+        };
+        auto shelfOf = [](const QString &who) {
+            return NextWatchData{{ApiShelf{who, QStringLiteral("For ") + who, std::nullopt, {}}}, {}};
+        };
+        auto open = [](const std::shared_ptr<QPromise<NextWatchData>> &gate, NextWatchData data) {
+            gate->addResult(std::move(data));
+            gate->finish();
+        };
+        AuthService &auth = AuthService::instance();
+        QCoro::waitFor(auth.signIn(QString::fromLatin1(kAda.email), QString::fromLatin1(kAda.password)));
+        HomeController home(loaders);
+        home.start();
+        QTRY_COMPARE(gates.size(), std::size_t(1));
+
+        // Ada signs out while her shelves are on their way, and Cleo signs in.
+        QCoro::waitFor(auth.signOut());
+        QCoro::waitFor(auth.signIn(QString::fromLatin1(kCleo.email), QString::fromLatin1(kCleo.password)));
+        open(gates[0], shelfOf(QStringLiteral("ada")));
+        QTRY_COMPARE(gates.size(), std::size_t(2));
+        QVERIFY(!home.recommendations());
+        QCOMPARE(home.nextWatchView(), NextWatchView::Loading);
+        open(gates[1], shelfOf(QStringLiteral("cleo")));
+        QTRY_VERIFY(home.recommendations().has_value());
+        QCOMPARE(home.recommendations()->shelves.first().key, QStringLiteral("cleo"));
+
+        // Ada signs in over Cleo's session: Cleo's shelves go and Ada's are asked for.
+        QCoro::waitFor(auth.signIn(QString::fromLatin1(kAda.email), QString::fromLatin1(kAda.password)));
+        QTRY_COMPARE(gates.size(), std::size_t(3));
+        QVERIFY(!home.recommendations());
+        open(gates[2], shelfOf(QStringLiteral("ada")));
+        QTRY_VERIFY(home.recommendations().has_value());
+        QCOMPARE(home.recommendations()->shelves.first().key, QStringLiteral("ada"));
+        QCoro::waitFor(auth.signOut());
+        QVERIFY(!home.recommendations());
     }
 
     void recommendationsFollowSignIn()

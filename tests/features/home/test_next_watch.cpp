@@ -15,6 +15,7 @@
 #include "features/home/next_watch_section.h"
 #include "features/shell/shell_scene.h"
 #include "support/client_rig.h"
+#include "secure_store_check.h"
 #include "support/stand_in.h"
 
 #include "support/test_main.h"
@@ -107,6 +108,8 @@ class TestNextWatch : public QObject
 private slots:
     void initTestCase()
     {
+        if (const QString missing = secureStoreUnavailable(); !missing.isEmpty())
+            QFAIL(qPrintable(missing));
         m_service = std::make_unique<StandIn>();
         qputenv("QUINTARO_SERVICE_ORIGIN", m_service->origin().toUtf8());
     }

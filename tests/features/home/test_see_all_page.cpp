@@ -17,6 +17,7 @@
 #include "features/home/see_all_metrics.h"
 #include "features/home/title_maps.h"
 #include "features/shell/shell_scene.h"
+#include "secure_store_check.h"
 #include "support/stand_in.h"
 
 #include "support/test_main.h"
@@ -157,6 +158,8 @@ class TestSeeAllPage : public QObject
 private slots:
     void initTestCase()
     {
+        if (const QString missing = secureStoreUnavailable(); !missing.isEmpty())
+            QFAIL(qPrintable(missing));
         m_service = std::make_unique<StandIn>();
         qputenv("QUINTARO_SERVICE_ORIGIN", m_service->origin().toUtf8());
         const ApiPage first = QCoro::waitFor(fetchWatchTypePage(QString::fromLatin1(kPool), 12));
@@ -229,6 +232,59 @@ private slots:
         QVERIFY(page->property("columns").toInt() >= 2);
         QTest::qWait(800);
         scene.frame(QStringLiteral("see_all_grid_600"));
+    }
+
+    void theFilterOpensBelowItsButton_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("narrow") << 600;
+    }
+    void theFilterOpensBelowItsButton()
+    {
+        QFETCH(int, width);
+        if (width != 1280) {
+            scene.unload();
+            QVERIFY(scene.load(width, 800));
+        }
+        QQuickItem *page = nullptr;
+        RailExpandController *c = open({{"title", "Hundred Picks"}, {"seed", m_seed}, {"loader", watchTypeLoader()},
+                                         {"slug", QString::fromLatin1(kPool)}, {"withStatus", true}},
+                                        &page);
+        QVERIFY(c);
+        QTRY_VERIFY(findIn(page, QStringLiteral("seeAllCard")));
+        QQuickItem *grid = findIn(page, QStringLiteral("expandGrid"));
+        QQuickItem *filter = findIn(page, QStringLiteral("toolbarFilter"));
+        QQuickItem *title = findIn(page, QStringLiteral("expandTitle"));
+        QVERIFY(grid && filter && title);
+        const auto atStart = [&] {
+            return qAbs(grid->property("contentY").toDouble() - grid->property("originY").toDouble()) < 0.5;
+        };
+        QTRY_VERIFY(atStart());
+        const double buttonAt = filter->mapToScene(QPointF()).y();
+        const double titleAt = title->mapToScene(QPointF()).y();
+        QVERIFY(buttonAt > 0);
+
+        // The viewer opens the filter panel, then picks a type: the header grows below the button.
+        scene.click(filter);
+        QTRY_VERIFY(findIn(page, QStringLiteral("filterPanel")) && findIn(page, QStringLiteral("filterPanel"))->isVisible());
+        QTest::qWait(100);
+        QVERIFY(atStart());
+        QCOMPARE(filter->mapToScene(QPointF()).y(), buttonAt);
+        QCOMPARE(title->mapToScene(QPointF()).y(), titleAt);
+        scene.frame(QStringLiteral("see_all_filter_open_") + QString::number(width));
+        scene.click(findIn(page, QStringLiteral("filterType_Movie")));
+        QTRY_VERIFY(findIn(page, QStringLiteral("activeChip_type")) && findIn(page, QStringLiteral("activeChip_type"))->isVisible());
+        QTest::qWait(100);
+        QVERIFY(atStart());
+        QCOMPARE(filter->mapToScene(QPointF()).y(), buttonAt);
+        scene.frame(QStringLiteral("see_all_filter_chip_") + QString::number(width));
+        // Closed again, the header shrinks and the page is still at its start.
+        scene.click(filter);
+        QTRY_VERIFY(!findIn(page, QStringLiteral("filterPanel"))->isVisible());
+        QTest::qWait(100);
+        QVERIFY(atStart());
+        QCOMPARE(title->mapToScene(QPointF()).y(), titleAt);
     }
 
     void aFailingLoaderKeepsTheSeedOrShowsTheErrorFace()

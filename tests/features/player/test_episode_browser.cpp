@@ -196,6 +196,32 @@ private slots:
         scene.frame(QStringLiteral("episode_browser_%1").arg(width));
     }
 
+    // The grid counts its columns from the width it has: 700 and 1000 px give 2, 1004 px gives 3.
+    void theGridCountsColumnsFromItsWidth_data()
+    {
+        QTest::addColumn<int>("gridWidth");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("700 px") << 700 << 2;
+        QTest::newRow("1000 px") << 1000 << 2;
+        QTest::newRow("1004 px") << 1004 << 3;
+    }
+    void theGridCountsColumnsFromItsWidth()
+    {
+        QFETCH(int, gridWidth);
+        QFETCH(int, columns);
+        open(0, QStringLiteral("s1-1080"));
+        waitForCards(12);
+        QQuickItem *grid = find(QStringLiteral("episodeGrid"));
+        QVERIFY(grid && grid->isVisible());
+        // The window width that leaves the grid that wide beside the season rail.
+        const int around = scene.window->width() - int(grid->width());
+        QVERIFY(scene.resize(gridWidth + around, 800));
+        QTRY_COMPARE(grid->width(), double(gridWidth));
+        QTRY_COMPARE(controller()->columns(), columns);
+        QCOMPARE(grid->property("cellWidth").toDouble(), std::floor(double(gridWidth) / columns));
+        scene.frame(QStringLiteral("episode_browser_grid_%1").arg(gridWidth));
+    }
+
     // A season answer that comes after the viewer moved on is dropped, and the other season
     // is the same kind of copy as the one shown.
     void aLateSeasonAnswerIsDropped()

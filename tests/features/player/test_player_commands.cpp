@@ -1,7 +1,8 @@
 // What the viewer does to a playing stream, in the real root view with real libmpv: chained key
 // seeks committed on the test clock, fraction keys, the window's player commands, hold for double
-// speed, the sleep timer and its panel; progress stored at once for a scrubber seek near the
-// start; a short clip played through at rate 4 is stored as finished and marked watched once.
+// speed, the sleep timer and its panel; the pointer hidden with the controls, tooltips gone under
+// a panel, the fit badge over the play button; progress stored at once for a scrubber seek near
+// the start; a short clip played through at rate 4 is stored as finished and marked watched once.
 
 #include "core/stream/stream_rig.h"
 #include "devservice/test_accounts.h"
@@ -25,6 +26,9 @@
 #include "support/test_main.h"
 #include "support/watched_task.h"
 
+#include <QCursor>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -101,6 +105,21 @@ class TestPlayerCommands : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(scene.window));
     }
     std::optional<ContinueEntry> saved() const { return rig->continueWatching.entryFor(film); }
+    // The pointer of the display itself moves there and rests: the window hears the move as a
+    // viewer's, and whatever it then does to the cursor happens under a pointer that stays still.
+    void restPointerAt(QPoint at)
+    {
+        QCursor::setPos(scene.window->mapToGlobal(at));
+        QTest::mouseMove(scene.window, at);
+        QTRY_COMPARE(scene.window->mapFromGlobal(QCursor::pos()), at);
+    }
+    // The text of the tooltip showing for an item, or nothing while none shows.
+    static QString shownTooltip(QQuickItem *item)
+    {
+        QQmlExpression shown(qmlContext(item), item,
+                             QStringLiteral("ToolTip.toolTip.visible ? ToolTip.toolTip.text : \"\""));
+        return shown.evaluate().toString();
+    }
 
 private slots:
     void initTestCase()
@@ -309,8 +328,10 @@ private slots:
         openPlaying();
         QQuickItem *controls = nullptr;
         QTRY_VERIFY((controls = scene.find(QStringLiteral("playerControls"))));
-        QTest::mouseMove(scene.window, QPoint(width / 2, 300));
+        // The viewer's pointer comes to rest over the film and stays there.
+        restPointerAt(QPoint(width / 2, 300));
         QTRY_VERIFY(controls->property("shown").toBool());
+        QTRY_COMPARE(scene.window->cursor().shape(), Qt::ArrowCursor);
         for (const char *name : {"playerBack", "playerFit", "playerPip", "playerSleep", "playerFullscreen",
                                  "playerShortcuts", "playerLock", "playerQuality", "playerSpeed", "playerTracks",
                                  "playerSeekBack", "playerPlayPause", "playerSeekForward", "playerScrubber"})
@@ -330,10 +351,37 @@ private slots:
         QTRY_VERIFY(!controls->property("shown").toBool());
         QVERIFY(!controller()->chromeVisible());
         QTRY_COMPARE(scene.find(QStringLiteral("playerChrome"))->isVisible(), false);
+        // The film plays on (the picture redraws every frame) and the still pointer is gone.
+        QVERIFY(player()->playing());
+        QTRY_COMPARE(scene.window->cursor().shape(), Qt::BlankCursor);
         scene.frame(QStringLiteral("player_controls_hidden_%1").arg(width));
-        QTest::mouseMove(scene.window, QPoint(width / 2 + 7, 310));
+        restPointerAt(QPoint(width / 2 + 7, 310));
         QTRY_VERIFY(controls->property("shown").toBool());
         QVERIFY(controller()->chromeVisible());
+        QTRY_COMPARE(scene.window->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // A tooltip under the pointer goes when a panel opens over the controls, and stays away
+    // while the panel is up.
+    void aTooltipGoesUnderAPanel()
+    {
+        openPlaying();
+        QQuickItem *sleep = nullptr;
+        QTRY_VERIFY((sleep = scene.find(QStringLiteral("playerSleep"))));
+        restPointerAt(QPoint(scene.window->width() / 2, 300));
+        QTRY_VERIFY(sleep->isVisible() && scene.find(QStringLiteral("playerChrome"))->opacity() == 1.0);
+        restPointerAt(sleep->mapToScene(QPointF(sleep->width() / 2, sleep->height() / 2)).toPoint());
+        QTRY_COMPARE(shownTooltip(sleep), QStringLiteral("Sleep timer"));
+        scene.frame(QStringLiteral("player_tooltip"));
+        QVERIFY(QMetaObject::invokeMethod(sleep, "activated"));
+        QTRY_VERIFY(scene.find(QStringLiteral("sleepTimerPanel")));
+        QTRY_COMPARE(shownTooltip(sleep), QString());
+        // Longer than the tooltip's delay: it does not come back under the panel.
+        QTest::qWait(700);
+        QCOMPARE(shownTooltip(sleep), QString());
+        scene.frame(QStringLiteral("player_tooltip_under_panel"));
+        scene.key(Qt::Key_Escape);
+        QTRY_VERIFY(!scene.find(QStringLiteral("sleepTimerPanel")));
     }
 
     // Three presses of the forward button make one seek, 30 s on, with the flash counting them;
@@ -364,6 +412,19 @@ private slots:
         // The hint belongs to best fit only.
         QCOMPARE(controller()->fit(), VideoFit::fit);
         QVERIFY(!scene.find(QStringLiteral("playerFitFlashHint"))->isVisible());
+        // The badge lies over the play button: an opaque box that covers it whole, so neither
+        // the button nor its bars show through or around the label.
+        QQuickItem *flash = scene.find(QStringLiteral("playerFitFlash"));
+        QQuickItem *play = scene.find(QStringLiteral("playerPlayPause"));
+        QQuickItem *label = scene.find(QStringLiteral("playerFitFlashLabel"));
+        QTRY_COMPARE(flash->opacity(), 1.0);
+        QCOMPARE(flash->property("color").value<QColor>().alpha(), 255);
+        const QRectF box = flash->mapRectToScene(flash->boundingRect());
+        const QRectF button = play->mapRectToScene(play->boundingRect());
+        QVERIFY2(box.contains(button), qPrintable(QStringLiteral("badge %1x%2, button %3x%4")
+                                                       .arg(box.width()).arg(box.height())
+                                                       .arg(button.width()).arg(button.height())));
+        QVERIFY(box.contains(label->mapRectToScene(label->boundingRect())));
         scene.frame(QStringLiteral("player_controls_fit_flash"));
         scheduler->advance(900);
         QTRY_VERIFY(!scene.find(QStringLiteral("playerFitFlash"))->isVisible());

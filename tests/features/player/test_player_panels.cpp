@@ -472,6 +472,47 @@ private slots:
         QVERIFY(selected("subtitleRow_3"));
     }
 
+    // A library row picked with the panel open: the panel stays, the new subtitle shows up as a
+    // row and the mark moves to it, off the row that was in force.
+    void aLibraryRowMovesTheMark()
+    {
+        play("tracks_two_audio.mkv");
+        QTRY_VERIFY_WITH_TIMEOUT(!controller()->catalogueSubs().isEmpty(), 10000);
+        openTracksPanel();
+        QObject *state = find("tracksPanel")->property("panelState").value<QObject *>();
+        QVERIFY(state);
+        const auto rows = [state] { return state->property("subtitleRows").toList(); };
+        const auto marked = [&] {
+            QStringList out;
+            for (const QVariant &row : rows())
+                if (row.toMap().value(QStringLiteral("selected")).toBool())
+                    out.append(row.toMap().value(QStringLiteral("label")).toString());
+            return out;
+        };
+        const QStringList before = marked();
+        QCOMPARE(before.size(), 1);
+        const int count = int(rows().size());
+        // The French one: no track of the file has that language.
+        const QVariantList library = state->property("libraryRows").toList();
+        int french = -1;
+        for (int i = 0; i < library.size(); ++i)
+            if (library[i].toMap().value(QStringLiteral("label")).toString().contains(QLatin1String("French")))
+                french = i;
+        QVERIFY2(french >= 0, qPrintable(QString::number(library.size()) + QStringLiteral(" library rows")));
+        const QByteArray row = "libraryRow_" + QByteArray::number(french);
+        tap(row.constData());
+        QTRY_COMPARE_WITH_TIMEOUT(int(rows().size()), count + 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!state->property("libraryRows").toList().value(french).toMap()
+                                      .value(QStringLiteral("loading")).toBool(), 10000);
+        QCOMPARE(text("tracksMessage"), QString());
+        QVERIFY(find("tracksPanel"));
+        const QString added = rows().last().toMap().value(QStringLiteral("label")).toString();
+        QTRY_COMPARE(marked(), QStringList{added});
+        const QByteArray addedRow = "subtitleRow_" + QByteArray::number(count);
+        QTRY_VERIFY(selected(addedRow.constData()));
+        scene.frame(QStringLiteral("player_tracks_panel_library_pick"));
+    }
+
     // The style page: a drag of "Text size" previews on the video at every step and stores
     // the look once, when it ends; a swatch stores at once; the back row returns.
     void aStyleDragStoresOnce()

@@ -1,7 +1,7 @@
 // A series in the player, in the real root view with real libmpv on the stand-in's navigation
 // series: next and previous cross season boundaries in the matching copy and close the old lease
-// "episode-switch"; the specials offer no next; the end of an episode counts down to the next;
-// the buffer read-out while a claim is held.
+// "episode-switch"; the specials offer no next; the end of an episode counts down to the next,
+// with the player's keys working under its prompt; the buffer read-out while a claim is held.
 
 #include "core/stream/stream_rig.h"
 #include "devservice/test_accounts.h"
@@ -367,6 +367,46 @@ private slots:
         QVERIFY(!controller()->autoNextShown());
         QCOMPARE(closeReasons(), QStringList{QStringLiteral("episode-switch")});
         seesTheBlocks(QStringLiteral("series_after_prompt_") + act);
+    }
+
+    // While the prompt is up with "Play now" holding the keyboard, the player's keys still
+    // work: M mutes, an arrow seeks, and Esc in full screen leaves full screen with the player
+    // (and the prompt) still there.
+    void theKeysWorkUnderThePrompt()
+    {
+        open(QStringLiteral("s2-720"), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->duration() > 20, 10000);
+        QTRY_VERIFY(MacWindow::instance().isFullscreen());
+        QTRY_VERIFY(controller()->fullscreen());
+        controller()->scrubTo(0.9);
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->autoNextShown(), 20000);
+        QQuickItem *playNow = nullptr;
+        QTRY_VERIFY((playNow = scene.find(QStringLiteral("autoNextPlay"))) && playNow->hasActiveFocus());
+        QTRY_VERIFY(controller()->controlsLink()->attached());
+
+        const double volume = controller()->player()->volume();
+        QVERIFY(volume > 1);
+        scene.key(Qt::Key_M);
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->volume() < 0.01, 5000);
+        QVERIFY(playNow->hasActiveFocus());
+        scene.key(Qt::Key_M);
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(controller()->player()->volume() - volume) < 0.01, 5000);
+
+        QVERIFY(!controller()->pendingSeek());
+        scene.key(Qt::Key_Left);
+        QVERIFY(controller()->pendingSeek());
+        QVERIFY(playNow->hasActiveFocus());
+
+        scene.key(Qt::Key_Escape);
+        QTRY_VERIFY(!MacWindow::instance().isFullscreen());
+        QTRY_VERIFY(!controller()->fullscreen());
+        // Longer than a pop of the page would take: the player and its prompt stay.
+        QTest::qWait(300);
+        QVERIFY(screen());
+        QVERIFY(!watched->done);
+        QVERIFY(controller()->autoNextShown());
+        QVERIFY(scene.find(QStringLiteral("autoNextPrompt")));
+        scene.frame(QStringLiteral("series_prompt_after_esc"));
     }
 
     // A run of downloaded episodes: "Next Ep." opens the next file at its own resume point,

@@ -555,7 +555,7 @@ private slots:
         // each press gets its time before the next.
         for (int press = 0; press < 3 && scene.root()->hasRoute(state->route); ++press) {
             scene.key(Qt::Key_Escape);
-            QTest::qWaitFor([&] { return !scene.root()->hasRoute(state->route); }, 1500);
+            static_cast<void>(QTest::qWaitFor([&] { return !scene.root()->hasRoute(state->route); }, 1500));
         }
         QTRY_VERIFY(!scene.root()->hasRoute(state->route));
         QVERIFY(overlay());
@@ -572,6 +572,81 @@ private slots:
         if (overlay())
             scene.key(Qt::Key_Escape);
         QTRY_VERIFY(!overlay());
+    }
+
+    void oneEscClosesTheOverlay_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 800;
+    }
+    void oneEscClosesTheOverlay()
+    {
+        QFETCH(int, width);
+        QVERIFY(scene.resize(width, 800));
+        // The narrow layout has no inner navigator.
+        const auto depthNow = [&] { return scene.root()->depth() + (scene.inner() ? scene.inner()->depth() : 0); };
+        const int depth = depthNow();
+        if (width >= 900) {
+            QVERIFY(openOverlay());
+        } else {
+            QQuickItem *dockSearch = visible(QStringLiteral("dockItem:Search"));
+            QVERIFY(dockSearch);
+            scene.click(dockSearch);
+            QTRY_VERIFY(controller());
+            QTRY_VERIFY(visible(QStringLiteral("searchField"))->hasActiveFocus());
+        }
+        type(QStringLiteral("sta"));
+        scene.key(Qt::Key_Escape);
+        QTRY_VERIFY(!overlay());
+        QCOMPARE(depthNow(), depth);
+        // And again, with the field empty and nothing typed.
+        if (width >= 900) {
+            QVERIFY(openOverlay());
+            scene.key(Qt::Key_Escape);
+            QTRY_VERIFY(!overlay());
+        }
+        QCOMPARE(depthNow(), depth);
+    }
+
+    void thePanelIsFrostedWithWhatLiesBehindIt_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 800;
+    }
+    void thePanelIsFrostedWithWhatLiesBehindIt()
+    {
+        QFETCH(int, width);
+        QVERIFY(scene.resize(width, 800));
+        QTest::qWait(1200); // posters on the page behind
+        if (width >= 900) {
+            QVERIFY(openOverlay());
+        } else {
+            scene.click(visible(QStringLiteral("dockItem:Search")));
+            QTRY_VERIFY(controller());
+            controller()->setDebounceInterval(kTestPauseMs);
+        }
+        QTRY_VERIFY(controller()->popularLoaded());
+        QQuickItem *panel = visible(QStringLiteral("searchPanel"));
+        QQuickItem *frost = visible(QStringLiteral("searchPanelFrost"));
+        QQuickItem *backdrop = visible(QStringLiteral("searchBackdropFrost"));
+        QVERIFY(panel && frost && backdrop);
+        QVERIFY(!frost->property("empty").toBool());
+        // Once the overlay has slid into place, the frost's place on the page is the panel's own.
+        const auto placed = [&] {
+            return (frost->property("pagePosition").toPointF() - panel->mapToScene(QPointF())).manhattanLength() < 0.5;
+        };
+        QTRY_VERIFY(placed());
+        QTRY_VERIFY(backdrop->mapToScene(QPointF()).manhattanLength() < 0.5);
+        scene.frame(QStringLiteral("search_frost_idle_") + QString::number(width));
+        // Results make the panel grow: its frost follows.
+        type(QStringLiteral("star"));
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->face(), QStringLiteral("results"), 5000);
+        QTRY_VERIFY(placed());
+        QCOMPARE(frost->size(), panel->size());
+        QTest::qWait(300);
+        scene.frame(QStringLiteral("search_frost_results_") + QString::number(width));
     }
 
     void narrowWindowOpensFromTheDock()

@@ -47,3 +47,5 @@ QRectF ChoicePlacement::place(const QRectF &anchor, double windowWidth, double w
 {
     return _ChoiceLayout{anchor, {}}.place(QSizeF(windowWidth, windowHeight), panelHeight);
 }
+
+#include "moc_download_choice.cpp"

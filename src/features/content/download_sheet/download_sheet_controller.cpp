@@ -168,6 +168,12 @@ void DownloadSheetController::open()
     if (m_opened)
         return;
     m_opened = true;
+    // An episode that finishes while its folder is open is on this device from then on: its
+    // row is marked and the batch bar leaves it out, so it is not fetched a second time.
+    connect(&DownloadManager::instance(), &DownloadManager::progress, this, [this](const DownloadProgress &event) {
+        if (event.status == DownloadStatus::complete && m_isSeries && !m_path.isEmpty())
+            runInBackground(_loadOwned(), lcDownload, "downloaded episodes not read");
+    });
     runInBackground(_load(), lcDownload, "download sheet not loaded");
     PremiumStatus &status = PremiumStatus::instance();
     if (status.premium() && !status.linked())
@@ -201,6 +207,7 @@ QCoro::Task<void> DownloadSheetController::_load()
         co_return;
     }
     std::optional<QList<DownloadFile>> loaded;
+    bool failed = false;
     try {
         auto fetch = flatFiles();
         loaded = co_await fetch;
@@ -209,10 +216,12 @@ QCoro::Task<void> DownloadSheetController::_load()
             co_return;
         qCWarning(lcDownload).noquote() << "download sheet files not read:" << error.what();
         loaded = QList<DownloadFile>{};
+        failed = true;
     }
     if (!self)
         co_return;
-    if (loaded->isEmpty() && !m_triedOtherKind) {
+    // Only a list that was read and is empty says anything about seasons; a failed read does not.
+    if (!failed && loaded->isEmpty() && !m_triedOtherKind) {
         // A "film" without files may be a series whose seasons tell where its files are.
         m_triedOtherKind = true;
         auto fetching = _fetchSeasons();
@@ -582,3 +591,5 @@ QCoro::Task<QList<DownloadFile>> DownloadSheetController::_missingFilesOf(Downlo
     }
     co_return missing;
 }
+
+#include "moc_download_sheet_controller.cpp"

@@ -198,6 +198,7 @@ public:
     Q_INVOKABLE void cancelSelect();
     // The batch bar's main button.
     Q_INVOKABLE void startFromBar();
+    QCoro::Task<void> _startFromBar();
     Q_INVOKABLE void startFolder(int index);
     Q_INVOKABLE void startFile(int index);
     Q_INVOKABLE void copyFileLink(int index);
@@ -224,6 +225,15 @@ public:
     QQuickItem *rootItem() const { return rootContext(); }
     std::chrono::milliseconds subtitleRetryDelay() const { return m_subtitleRetryDelay; }
     void setSubtitleRetryDelay(std::chrono::milliseconds delay) { m_subtitleRetryDelay = delay; }
+    // One subtitle's save, kept by its save key for the life of the sheet: a row that is built
+    // anew (the section changed, a language group folded and unfolded) shows the save still
+    // running, or done, rather than losing it.
+    Q_INVOKABLE bool subtitleBusy(const QString &saveKey) const { return m_subtitleSaves.value(saveKey).busy; }
+    Q_INVOKABLE bool subtitleSaved(const QString &saveKey) const { return m_subtitleSaves.value(saveKey).saved; }
+    // Fetches the subtitle (asking again while it is being extracted) and writes it beside the
+    // video; nothing when that key's save runs or is done.
+    QCoro::Task<void> _saveSubtitle(QString saveKey, CatalogueSubTrack track, std::optional<QString> episodeLabel,
+                                    std::optional<QString> furtherLanguage);
 
     // Tests hand in a downloads double that refuses.
     void setDownloadStarter(DownloadStarter starter) { m_starter = std::move(starter); }
@@ -237,6 +247,7 @@ signals:
     void coveredChanged();
     void browseChanged();
     void subtitlesChanged();
+    void subtitleSaveChanged(const QString &saveKey);
 
 private:
     QCoro::Task<void> _load();
@@ -301,6 +312,11 @@ private:
     std::optional<QList<QPair<QString, QList<CatalogueSubTrack>>>> m_browsedSubs;
     std::optional<SubtitleListing> m_seriesSubs;
     std::chrono::milliseconds m_subtitleRetryDelay{5000};
+    struct SubtitleSave {
+        bool busy = false;
+        bool saved = false;
+    };
+    QHash<QString, SubtitleSave> m_subtitleSaves;
 };
 
 // Whether the viewer may take the fast route: the Premium status, asked first when nothing is

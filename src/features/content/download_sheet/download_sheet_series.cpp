@@ -510,14 +510,29 @@ void DownloadSheetController::cancelSelect()
 
 void DownloadSheetController::startFromBar()
 {
+    runInBackground(_startFromBar(), lcDownload, "batch not started");
+}
+
+QCoro::Task<void> DownloadSheetController::_startFromBar()
+{
+    if (m_batchBusy)
+        co_return;
     QList<DownloadFile> files;
     if (m_selecting) {
         for (int index : std::as_const(m_picked))
             files.append(m_browsedFiles.at(index));
     } else {
+        // What is on this device is read again first: an episode may have finished since.
+        QPointer<DownloadSheetController> self(this);
+        const int gen = m_browseGen;
+        auto owning = _loadOwned();
+        co_await owning;
+        if (!self || m_browseGen != gen || m_selecting)
+            co_return;
         files = startableFiles(m_browsedFiles, m_owned);
     }
-    runInBackground(_startBatch(std::move(files)), lcDownload, "batch not started");
+    auto batch = _startBatch(std::move(files));
+    co_await batch;
 }
 
 std::optional<QString> DownloadSheetController::seasonOfPath() const

@@ -1,9 +1,14 @@
 // The subtitle sections of the download sheet: the film's library and further subtitles, the
-// series' library by season, and the subtitles of the episodes an open folder lists.
+// series' library by season, and the subtitles of the episodes an open folder lists; and the
+// saves of those subtitles, kept by their save keys while the sheet is open.
 
 #include "features/content/download_sheet/download_sheet_controller.h"
 
+#include "core/widgets/app_snack_bar.h"
 #include "features/content/download_sheet/subtitle_sheet.h"
+
+#include <QQuickItem>
+#include <qcoro/qcorotimer.h>
 
 #include <algorithm>
 
@@ -11,7 +16,7 @@ namespace {
 
 QVariantMap entryOf(const CatalogueSubTrack &track, const std::optional<QString> &episode)
 {
-    const QString name = catalogueSubName(track.language);
+    const QString name = subtitleLanguageName(track.language);
     return {{QStringLiteral("key"), track.key},
             {QStringLiteral("language"), track.language},
             {QStringLiteral("label"), track.label},
@@ -163,4 +168,39 @@ QVariantList DownloadSheetController::seriesSubtitleEntries(int season) const
             for (const CatalogueSubTrack &track : entry.tracks)
                 out << entryOf(track, episodeLabelFor(entry.season, entry.episode));
     return out;
+}
+
+QCoro::Task<void> DownloadSheetController::_saveSubtitle(QString saveKey, CatalogueSubTrack track,
+                                                         std::optional<QString> episodeLabel,
+                                                         std::optional<QString> furtherLanguage)
+{
+    const SubtitleSave before = m_subtitleSaves.value(saveKey);
+    if (before.busy || before.saved)
+        co_return;
+    QPointer<DownloadSheetController> self(this);
+    m_subtitleSaves[saveKey].busy = true;
+    emit subtitleSaveChanged(saveKey);
+    const DownloadScope here = scope();
+    SubtitleSaveResult result;
+    for (int retries = 0;; ++retries) {
+        auto attempt = saveCatalogueSubtitle(here.contentId, episodeLabel, furtherLanguage, episodeLabel.has_value(),
+                                             here.title, track);
+        result = co_await attempt;
+        if (!self)
+            co_return;
+        if (result.failure != SubtitleFetchFailure::extracting || retries >= SubtitleRowState::kMaxRetries)
+            break;
+        // Still being pulled out of a release: asked again a little later, while the sheet is open.
+        auto waiting = QCoro::sleepFor(m_subtitleRetryDelay);
+        co_await waiting;
+        if (!self)
+            co_return;
+    }
+    m_subtitleSaves[saveKey] = SubtitleSave{false, result.path.has_value()};
+    emit subtitleSaveChanged(saveKey);
+    QQuickItem *root = rootItem();
+    if (!root)
+        co_return;
+    const SubtitleSaveMessage message = subtitleSaveMessage(result);
+    showAppSnackBar(root, AppSnackMessage{message.title, message.detail, AppSnackKind::Value(message.kind), {}});
 }

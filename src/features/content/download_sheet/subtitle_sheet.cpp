@@ -10,7 +10,6 @@
 #include "features/download/engine/download_paths.h"
 
 #include <QQuickItem>
-#include <qcoro/qcorotimer.h>
 
 #include <algorithm>
 
@@ -27,6 +26,11 @@ int languageRank(const QString &code)
 
 } // namespace
 
+QString subtitleLanguageName(const QString &code)
+{
+    return code == QLatin1String("und") ? QStringLiteral("Unknown language") : catalogueSubName(code);
+}
+
 QList<MoreSubtitleGroup> groupMoreSubtitles(const QList<CatalogSubtitle> &rows)
 {
     QList<MoreSubtitleGroup> groups;
@@ -34,9 +38,7 @@ QList<MoreSubtitleGroup> groupMoreSubtitles(const QList<CatalogSubtitle> &rows)
         auto found = std::find_if(groups.begin(), groups.end(),
                                   [&](const MoreSubtitleGroup &g) { return g.language == row.language; });
         if (found == groups.end()) {
-            const QString name = row.language == QLatin1String("und") ? QStringLiteral("Unknown language")
-                                                                      : catalogueSubName(row.language);
-            groups.append({row.language, name, {}});
+            groups.append({row.language, subtitleLanguageName(row.language), {}});
             found = groups.end() - 1;
         }
         found->rows.append(row);
@@ -180,6 +182,41 @@ SubtitleSaveMessage subtitleSaveMessage(const SubtitleSaveResult &result)
     return {AppSnackKind::Error, QStringLiteral("Could not save subtitles"), QStringLiteral("Try again in a moment.")};
 }
 
+DownloadSheetController *SubtitleRowState::sheet() const
+{
+    return m_sheet.data();
+}
+
+void SubtitleRowState::setSheet(DownloadSheetController *sheet)
+{
+    if (m_sheet == sheet)
+        return;
+    if (m_sheet)
+        disconnect(m_sheet.data(), nullptr, this, nullptr);
+    m_sheet = sheet;
+    if (m_sheet)
+        connect(m_sheet.data(), &DownloadSheetController::subtitleSaveChanged, this, [this](const QString &key) {
+            if (key == saveKey())
+                emit changed();
+        });
+    emit changed();
+}
+
+QString SubtitleRowState::saveKey() const
+{
+    return subtitleSaveKey(m_key, m_episode.isEmpty() ? std::nullopt : std::optional(m_episode));
+}
+
+bool SubtitleRowState::busy() const
+{
+    return m_sheet && m_sheet->subtitleBusy(saveKey());
+}
+
+bool SubtitleRowState::saved() const
+{
+    return m_sheet && m_sheet->subtitleSaved(saveKey());
+}
+
 void SubtitleRowState::save()
 {
     runInBackground(_save(), lcDownload, "subtitle not saved");
@@ -187,36 +224,13 @@ void SubtitleRowState::save()
 
 QCoro::Task<void> SubtitleRowState::_save()
 {
-    if (m_busy || m_saved || !m_sheet)
+    if (!m_sheet)
         co_return;
-    QPointer<SubtitleRowState> self(this);
-    m_busy = true;
-    emit changed();
-    const QPointer<QQuickItem> root(m_sheet->rootItem());
-    const DownloadScope scope = m_sheet->scope();
-    const std::chrono::milliseconds delay = m_sheet->subtitleRetryDelay();
     const std::optional<QString> episode = m_episode.isEmpty() ? std::nullopt : std::optional(m_episode);
     const std::optional<QString> further = m_further.isEmpty() ? std::nullopt : std::optional(m_further);
-    const CatalogueSubTrack track{m_key, m_language, m_label, std::nullopt};
-    SubtitleSaveResult result;
-    for (int retries = 0;; ++retries) {
-        auto attempt = saveCatalogueSubtitle(scope.contentId, episode, further, episode.has_value(), scope.title, track);
-        result = co_await attempt;
-        if (!self)
-            co_return;
-        if (result.failure != SubtitleFetchFailure::extracting || retries >= kMaxRetries)
-            break;
-        // Still being pulled out of a release: asked again a little later, while the row is shown.
-        auto waiting = QCoro::sleepFor(delay);
-        co_await waiting;
-        if (!self)
-            co_return;
-    }
-    m_busy = false;
-    m_saved = result.path.has_value();
-    emit changed();
-    if (!root)
-        co_return;
-    const SubtitleSaveMessage message = subtitleSaveMessage(result);
-    showAppSnackBar(root, AppSnackMessage{message.title, message.detail, AppSnackKind::Value(message.kind), {}});
+    auto saving = m_sheet->_saveSubtitle(saveKey(), CatalogueSubTrack{m_key, m_language, m_label, std::nullopt},
+                                         episode, further);
+    co_await saving;
 }
+
+#include "moc_subtitle_sheet.cpp"

@@ -21,6 +21,9 @@ struct MoreSubtitleGroup {
     QList<CatalogSubtitle> rows;
 };
 
+// The name a subtitle's language is shown by: "Unknown language" for "und".
+QString subtitleLanguageName(const QString &code);
+
 // Rows grouped by language code (first appearance order inside a rank), English first, the
 // unknown language last, the others by name.
 QList<MoreSubtitleGroup> groupMoreSubtitles(const QList<CatalogSubtitle> &rows);
@@ -56,16 +59,17 @@ struct SubtitleSaveMessage {
 };
 SubtitleSaveMessage subtitleSaveMessage(const SubtitleSaveResult &result);
 
-// One subtitle row of the sheet: its busy and saved marks live as long as the row does.
+// One subtitle row of the sheet: the busy and saved marks it shows are the sheet's, by the
+// row's save key, so a row built anew finds a save that runs or is done.
 class SubtitleRowState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(DownloadSheetController *sheet MEMBER m_sheet)
-    Q_PROPERTY(QString trackKey MEMBER m_key)
+    Q_PROPERTY(DownloadSheetController *sheet READ sheet WRITE setSheet NOTIFY changed)
+    Q_PROPERTY(QString trackKey MEMBER m_key NOTIFY changed)
     Q_PROPERTY(QString language MEMBER m_language)
     Q_PROPERTY(QString label MEMBER m_label)
-    Q_PROPERTY(QString episodeLabel MEMBER m_episode)
+    Q_PROPERTY(QString episodeLabel MEMBER m_episode NOTIFY changed)
     // Only for further subtitles: the language the converter is asked for.
     Q_PROPERTY(QString furtherLanguage MEMBER m_further)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
@@ -75,8 +79,11 @@ public:
     static constexpr int kMaxRetries = 36;
 
     using QObject::QObject;
-    bool busy() const { return m_busy; }
-    bool saved() const { return m_saved; }
+    DownloadSheetController *sheet() const;
+    void setSheet(DownloadSheetController *sheet);
+    QString saveKey() const;
+    bool busy() const;
+    bool saved() const;
     Q_INVOKABLE void save();
     QCoro::Task<void> _save();
 
@@ -90,6 +97,4 @@ private:
     QString m_label;
     QString m_episode;
     QString m_further;
-    bool m_busy = false;
-    bool m_saved = false;
 };

@@ -601,3 +601,5 @@ double GuideGeometry::progressBarWidth(double progress, double width)
 {
     return GuideRules::progressBarWidth(progress, width);
 }
+
+#include "moc_episode_guide_controller.cpp"

@@ -15,3 +15,5 @@ QString CdnUrls::image(const QString &url, qint64 px)
 {
     return cdnImage(url, px);
 }
+
+#include "moc_cdn_urls.cpp"

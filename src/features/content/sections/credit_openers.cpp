@@ -75,3 +75,5 @@ void CreditOpeners::openStudio(QQuickItem *context, const QVariantMap &studio)
     ::openStudio(context, optionalText(studio, QStringLiteral("photo")), studio.value(QStringLiteral("title")).toString(),
                  optionalId(studio, QStringLiteral("id")));
 }
+
+#include "moc_credit_openers.cpp"

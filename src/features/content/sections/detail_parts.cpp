@@ -80,3 +80,5 @@ QString DetailParts::trailerUrl(const QVariant &detail) const
     const auto d = detailOf(detail);
     return d && d->trailerUrl ? *d->trailerUrl : QString();
 }
+
+#include "moc_detail_parts.cpp"

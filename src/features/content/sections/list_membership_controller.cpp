@@ -163,3 +163,5 @@ QCoro::Task<void> ListMembershipController::createNow(QString typed)
     setPhase(QStringLiteral("ready"));
     emit created();
 }
+
+#include "moc_list_membership_controller.cpp"

@@ -92,3 +92,5 @@ void ListRowsModel::refresh(qint64 id)
         if (m_lists.at(row).id == id)
             emit dataChanged(index(row), index(row));
 }
+
+#include "moc_list_rows_model.cpp"

@@ -64,3 +64,5 @@ void ListSheet::show(QQuickItem *context, qint64 contentId, const QJSValue &done
 {
     runInBackground(answer(context, contentId, done), lcContent, "list sheet not shown");
 }
+
+#include "moc_list_sheet.cpp"

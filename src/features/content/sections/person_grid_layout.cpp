@@ -101,3 +101,5 @@ QVariantList PersonGridLayout::shown() const
         return m_people.mid(0, visibleCount());
     return m_people;
 }
+
+#include "moc_person_grid_layout.cpp"

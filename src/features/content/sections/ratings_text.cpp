@@ -38,3 +38,5 @@ QString RatingsText::votesLine(const QVariant &votes)
         return {};
     return formatThousands(votes.toLongLong()) + QStringLiteral(" votes");
 }
+
+#include "moc_ratings_text.cpp"

@@ -77,3 +77,5 @@ void ShareSheetOpener::systemShare(QQuickItem *context, const QString &title, co
         showAppSnackBar(context, {QStringLiteral("Copied to clipboard"),
                                   QStringLiteral("The title and its link are ready to paste."), AppSnackKind::Info, {}});
 }
+
+#include "moc_share_sheet.cpp"

@@ -73,3 +73,5 @@ double SkeletonGeometry::similarCardWidth(double width)
     const int columns = similarColumns(width);
     return (width - (columns - 1) * kSimilarGap) / columns;
 }
+
+#include "moc_skeleton_geometry.cpp"

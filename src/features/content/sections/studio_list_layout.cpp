@@ -13,3 +13,5 @@ void StudioListLayout::setExpanded(bool expanded)
     m_expanded = expanded;
     emit changed();
 }
+
+#include "moc_studio_list_layout.cpp"

@@ -24,3 +24,5 @@ bool TrailerOpener::open(const QString &url)
 {
     return open(url, SystemUrlOpener::instance());
 }
+
+#include "moc_trailer_opener.cpp"

@@ -757,3 +757,5 @@ QCoro::Task<std::optional<QString>> DesktopDownloadEngine::reissue(QString id, b
     start(next.id, keep);
     co_return next.id;
 }
+
+#include "moc_desktop_download_engine.cpp"

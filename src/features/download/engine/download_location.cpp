@@ -276,3 +276,5 @@ void DownloadLocation::dropEmptyOldRoot(const std::optional<QString> &old, const
     if (folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty())
         QDir().rmdir(*old);
 }
+
+#include "moc_download_location.cpp"

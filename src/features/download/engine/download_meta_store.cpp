@@ -120,3 +120,5 @@ QCoro::Task<void> DownloadMetaStore::forget(QList<QString> ids)
     }
     write();
 }
+
+#include "moc_download_meta_store.cpp"

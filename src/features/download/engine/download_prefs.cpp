@@ -43,3 +43,5 @@ QCoro::Task<void> DownloadPrefs::rememberQuality(std::optional<QString> label)
     if (!m_store.writeNow(QLatin1String(kQualityKey), label))
         qCWarning(lcDownload) << "the download quality could not be stored";
 }
+
+#include "moc_download_prefs.cpp"

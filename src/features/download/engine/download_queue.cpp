@@ -331,6 +331,28 @@ QCoro::Task<void> DownloadQueue::rekeyActive(QString oldTaskId, QString newTaskI
     }
 }
 
+QCoro::Task<bool> DownloadQueue::restore(QueuedDownload entry)
+{
+    co_await load();
+    for (const auto *list : {&m_pending, &m_active, &m_failed})
+        for (const QueuedDownload &each : *list)
+            if (each.id == entry.id)
+                co_return false;
+    m_pending = insertInOrder(m_pending, entry.copyWith({.clearTaskId = true}));
+    write(List::pending);
+    emit changed();
+    co_return true;
+}
+
+bool DownloadQueue::waits(const QString &id) const
+{
+    for (const auto *list : {&m_pending, &m_failed})
+        for (const QueuedDownload &each : *list)
+            if (each.id == id)
+                return true;
+    return false;
+}
+
 std::optional<QueuedDownload> DownloadQueue::activeFor(const QString &taskId) const
 {
     for (const QueuedDownload &entry : m_active)
@@ -353,3 +375,5 @@ QList<DownloadTaskInfo> DownloadQueue::asTasks() const
         out.append({entry.id, DownloadStatus::failed, 0, QString(), entry.name, QString(), entry.createdAt});
     return out;
 }
+
+#include "moc_download_queue.cpp"

@@ -67,6 +67,11 @@ public:
     QCoro::Task<void> removeAll(QSet<QString> ids);
     QCoro::Task<QList<QueuedDownload>> reclaimStranded(QSet<QString> liveTaskIds);
     QCoro::Task<void> rekeyActive(QString oldTaskId, QString newTaskId);
+    // Puts back a request that a run journaled and lost before its lists were stored: into
+    // pending, in order, when no list has its id. True when it was put back.
+    QCoro::Task<bool> restore(QueuedDownload entry);
+    bool waits(const QString &id) const; // in pending or failed, under its queue id
+    DownloadStore &store() const { return m_store; }
     std::optional<QueuedDownload> activeFor(const QString &taskId) const;
     static bool isQueuedId(const QString &id);
     QList<DownloadTaskInfo> asTasks() const;

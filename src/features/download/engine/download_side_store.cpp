@@ -139,3 +139,5 @@ QCoro::Task<void> DownloadSideStore::forget(QList<QString> ids)
             write(kind);
     }
 }
+
+#include "moc_download_side_store.cpp"

@@ -67,3 +67,5 @@ void AudioBoostControlState::apply(double level)
         emit self->changed();
     }(QPointer<AudioBoostControlState>(this), _player, level);
 }
+
+#include "moc_audio_boost_control.cpp"

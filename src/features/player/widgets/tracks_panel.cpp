@@ -168,8 +168,12 @@ TracksPanelState::TracksPanelState(TracksPanelArgs args, QObject *parent)
     : QObject(parent), _args(std::move(args)), _picker(pickSubtitleFile), _style(_args.style), _delay(_args.subDelay),
       _audioDelay(_args.audioDelay), _dialogueOnly(_args.dialogueOnly)
 {
-    if (_args.player)
+    if (_args.player) {
         connect(_args.player, &MpvPlayer::trackListChanged, this, &TracksPanelState::rebuildRows);
+        // A track picked from the library or a file is in force only once the engine has taken
+        // it, which may be after the list already showed it: the mark follows that too.
+        connect(_args.player, &MpvPlayer::currentTracksChanged, this, &TracksPanelState::rebuildRows);
+    }
     rebuildRows();
 }
 
@@ -190,12 +194,22 @@ void TracksPanelState::rebuildRows()
         currentAudio = player->currentAudio();
         currentSubtitle = _args.currentSubtitle ? _args.currentSubtitle() : player->currentSubtitle();
     }
+    const QVariantList audioBefore = audioRowsModel();
+    const QVariantList subtitlesBefore = subtitleRowsModel();
+    const bool hadSubtitleTracks = _hasSubtitleTracks;
+    const bool hadPicture = _anyPicture;
     _audioRows = tracksPanelAudioRows(audio, currentAudio, _args.audioChoices, _args.audioLanguage);
     _hasSubtitleTracks = std::any_of(subtitles.cbegin(), subtitles.cend(),
                                      [](const PlayerTrack &t) { return t.id != QLatin1String("no"); });
     _anyPicture = std::any_of(subtitles.cbegin(), subtitles.cend(), [](const PlayerTrack &t) { return isPictureSubtitle(t); });
     _subtitleRows = _hasSubtitleTracks ? tracksPanelSubtitleRows(subtitles, currentSubtitle, _args.subtitleLanguages)
                                        : QList<TracksPanelRow>{};
+    // The rows hold the tracks their taps pick, which are always the new ones; the view is
+    // redrawn only when what it shows changed.
+    if (_builtRows && audioRowsModel() == audioBefore && subtitleRowsModel() == subtitlesBefore
+        && hadSubtitleTracks == _hasSubtitleTracks && hadPicture == _anyPicture)
+        return;
+    _builtRows = true;
     emit rowsChanged();
 }
 
@@ -515,6 +529,9 @@ QObject *openTracksPanel(QQuickItem *context, QQmlComponent *component, PlayerCo
         [&](QQuickItem *slot, QObject *routeObject) -> QQuickItem * {
             auto *state = new TracksPanelState(std::move(args));
             state->setRoute(routeObject);
+            // Whether subtitles show at all is the screen's: the "Off" mark follows it.
+            if (screen)
+                QObject::connect(screen, &PlayerController::viewChanged, state, &TracksPanelState::refreshRows);
             QQmlContext *creation = component->creationContext() ? component->creationContext()
                                                                   : qmlEngine(slot)->rootContext();
             QObject *panel = component->createWithInitialProperties(
@@ -550,3 +567,5 @@ QObject *openTracksPanel(QQuickItem *context, QQmlComponent *component, PlayerCo
     }(std::unique_ptr<PlayerPanelOutcome>(heard), screen, route, QPointer<Navigator>(Navigator::rootOf(context)));
     return layer;
 }
+
+#include "moc_tracks_panel.cpp"

@@ -163,6 +163,10 @@ public:
     Q_INVOKABLE void pickColor(const QColor &color);
     Q_INVOKABLE void resetStyle();
 
+    // Reads the player's tracks and the ones in force afresh; the rows change (and say so) only
+    // when what they show changed.
+    void refreshRows() { rebuildRows(); }
+
     QCoro::Task<void> _addSubtitle();
     QCoro::Task<void> _pickLibrary(CatalogueSubTrack entry);
     void _setDelay(double seconds);
@@ -183,6 +187,7 @@ private:
     std::function<QCoro::Task<std::optional<PickedFile>>()> _picker;
     QList<TracksPanelRow> _audioRows;
     QList<TracksPanelRow> _subtitleRows;
+    bool _builtRows = false;
     bool _hasSubtitleTracks = false;
     bool _anyPicture = false;
     bool _showAppearance = false;

@@ -458,6 +458,32 @@ private slots:
         QTRY_COMPARE(controller()->notice(), QStringLiteral("Nothing to download for this title yet"));
     }
 
+    // A film whose file list could not be read stays a film: only a list that was read and
+    // is empty sends the sheet to the title's seasons.
+    void aFailedFileListIsNoEmptyOne_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("seasons");
+        QTest::newRow("500: stays a film, no season listing") << 500 << false;
+        QTest::newRow("an empty list: the seasons") << 200 << true;
+    }
+    void aFailedFileListIsNoEmptyOne()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, seasons);
+        signIn(kAda);
+        const QString files = QStringLiteral("/svc/api/content/990201/files");
+        m_service->script(files, {status == 200 ? Answer{.json = Json::object()}
+                                                : Answer{.status = status, .json = Json{{"message", "down"}}, .times = 5}});
+        QVERIFY(open(kMatching, false));
+        QCOMPARE(controller()->seriesView(), seasons);
+        QCOMPARE(m_service->count(QStringLiteral("/svc/api/content/990201/buttons")) > 0, seasons);
+        QCOMPARE(m_service->count(QStringLiteral("/svc/api/premium/download/990201")) > 0, seasons);
+        if (!seasons)
+            QVERIFY(controller()->filtered().isEmpty());
+        scene.frame(QStringLiteral("film_sheet_files_%1").arg(status));
+    }
+
     // Pages of 50: "Show more" until the total, repeats of later pages dropped (the first page
     // keeps its own), an empty page ends the paging; a folder of folders lists them and each level
     // grows the path; a failed opening offers "Try again".
@@ -749,6 +775,72 @@ private slots:
         QCOMPARE(snackQueueFor(scene.shell())->phase(), SnackQueue::Hidden);
     }
 
+    // A row whose save runs is built anew when the section changes (a language group folded and
+    // unfolded, the folder's pages arriving): the new row shows the save running, then saved,
+    // and the save ends with its message instead of being dropped.
+    void aSaveOutlivesItsRowBeingBuiltAnew()
+    {
+        signIn(kAda);
+        const Json files{{"standard", {{"720p", Json::array({Json{{"id", 1}, {"file_name", "Film.720p.mkv"},
+                                                                  {"resolution_label", "720p"},
+                                                                  {"file_size_bytes", 1000}, {"channel_id", -5},
+                                                                  {"message_id", 7}}})}}}};
+        m_service->script(QStringLiteral("/svc/api/content/55/files"), {Answer{.json = files, .times = 5}});
+        QVERIFY(open(55, false));
+        QTRY_COMPARE(controller()->moreSubtitleGroups().size(), 5);
+        const QString root = QCoro::waitFor(DownloadLocation::instance().resolveRoot());
+        QFile::remove(root + QStringLiteral("/Show.eng.vtt"));
+        click(named(QStringLiteral("more-subs-eng")));
+        QTRY_VERIFY(named(QStringLiteral("more-row-os/55/eng")));
+        const QString file = QStringLiteral("/svc/api/subtitles/55/file");
+        m_service->hold(file);
+        click(childNamed(named(QStringLiteral("more-row-os/55/eng")), QStringLiteral("sub-save-title-os/55/eng")));
+        QTRY_COMPARE(m_service->log(file).size(), 1);
+        QVERIFY(childNamed(named(QStringLiteral("more-row-os/55/eng")), QStringLiteral("sub-save-title-os/55/eng"))
+                    ->property("busy")
+                    .toBool());
+
+        // Folded and unfolded: a new row of the same subtitle.
+        click(named(QStringLiteral("more-subs-eng")));
+        QTRY_VERIFY(!named(QStringLiteral("more-row-os/55/eng")));
+        click(named(QStringLiteral("more-subs-eng")));
+        QTRY_VERIFY(named(QStringLiteral("more-row-os/55/eng")));
+        QQuickItem *save = childNamed(named(QStringLiteral("more-row-os/55/eng")), QStringLiteral("sub-save-title-os/55/eng"));
+        QVERIFY(save->property("busy").toBool());
+        scene.frame(QStringLiteral("film_sheet_subtitle_saving"));
+        click(save); // a second tap while it runs asks nothing more
+        QCOMPARE(m_service->release(file), 1);
+        QTRY_COMPARE(snackTitle(), QStringLiteral("Subtitles saved"));
+        QCOMPARE(m_service->log(file).size(), 1);
+        save = childNamed(named(QStringLiteral("more-row-os/55/eng")), QStringLiteral("sub-save-title-os/55/eng"));
+        QTRY_VERIFY(save->property("saved").toBool());
+        QVERIFY(!save->property("busy").toBool());
+        QVERIFY(QFileInfo::exists(root + QStringLiteral("/Show.eng.vtt")));
+    }
+
+    // A library subtitle without a language says so, as the further ones do, not "UND".
+    void anUnknownLanguageIsNamed()
+    {
+        signIn(kAda);
+        const Json files{{"standard", {{"720p", Json::array({Json{{"id", 1}, {"file_name", "Film.720p.mkv"},
+                                                                  {"resolution_label", "720p"},
+                                                                  {"file_size_bytes", 1000}, {"channel_id", -5},
+                                                                  {"message_id", 7}}})}}}};
+        m_service->script(QStringLiteral("/svc/api/content/55/files"), {Answer{.json = files, .times = 5}});
+        QVERIFY(open(55, false));
+        QTRY_COMPARE(controller()->subtitleEntries().size(), 4);
+        const QString key = QStringLiteral("subs/55/movie/none.vtt"); // listed without a language
+        QString title;
+        for (const QVariant &entry : controller()->subtitleEntries())
+            if (entry.toMap().value(QStringLiteral("key")).toString() == key)
+                title = entry.toMap().value(QStringLiteral("title")).toString();
+        QCOMPARE(title, QStringLiteral("Unknown language \u00b7 subtitles"));
+        QQuickItem *save = named(QStringLiteral("sub-save-title-") + key);
+        QVERIFY(save);
+        QCOMPARE(childNamed(save->parentItem(), QStringLiteral("subtitleTitle"))->property("text").toString(), title);
+        scene.frame(QStringLiteral("film_sheet_unknown_language"));
+    }
+
     // Names in the series folder; a language code that climbs ("../x") stays one name inside it.
     void subtitleFilesOfASeries()
     {
@@ -803,12 +895,13 @@ private slots:
         const Json made = m_service->control("POST", QStringLiteral("/__control/download/file"),
                                              Json{{"size", 64 * 1024}, {"name", name.toStdString()}, {"seed", 5}});
         m_service->script(kClaimRoute, {Answer{.json = Json{{"url", made["url"]}, {"counted", true}}}}, "POST");
+        QCOMPARE(barText().left(16), QStringLiteral("Download all 50 "));
         click(childNamed(named(QStringLiteral("browsedRow_0")), QStringLiteral("startFile")));
         QTRY_VERIFY_WITH_TIMEOUT(QCoro::waitFor(DownloadManager::instance().downloadedEpisodeLabels(kMatching))
                                      .contains(QStringLiteral("S01E01")),
                                  20000);
-        controller()->browseBack();
-        browseSeason(4);
+        // The folder stayed open: the finished episode is marked there and then, not only when
+        // the folder is opened again.
         QTRY_VERIFY(controller()->owned().contains(QStringLiteral("S01E01")));
         QTRY_VERIFY(childNamed(named(QStringLiteral("browsedRow_0")), QStringLiteral("ownedMark")));
         QVERIFY(!childNamed(named(QStringLiteral("browsedRow_1")), QStringLiteral("ownedMark")));
