@@ -71,43 +71,35 @@ Column {
         }
     }
 
-    // The pane, made afresh whenever its key changes, fading in.
+    // The pane, made afresh whenever its key changes, cross-fading with the one before.
     Item {
         id: paneHolder
         objectName: "guidePane"
         width: root.width
-        height: paneColumn.implicitHeight
+        height: switcher.implicitHeight
         clip: heightAnimation.running
         Behavior on height {
             NumberAnimation { id: heightAnimation; duration: Motion.animationsOff ? 1 : 300; easing.type: Easing.OutCubic }
         }
-        Column {
-            id: paneColumn
+        PaneSwitcher {
+            id: switcher
             width: parent.width
-            Repeater {
-                model: [guide.paneKey]
-                Loader {
-                    width: paneColumn.width
-                    sourceComponent: {
-                        switch (guide.view) {
-                        case "":
-                        case "loading": return loadingPane
-                        case "failed": return failedPane
-                        case "locked": return lockedPane
-                        case "empty": return barePane
-                        }
-                        switch (guide.seasonPane) {
-                        case "error": return listErrorPane
-                        case "loading": return listLoadingPane
-                        case "empty": return listEmptyPane
-                        case "episodes": return railPane
-                        }
-                        return barePane
-                    }
-                    opacity: 0
-                    Component.onCompleted: opacity = 1
-                    Behavior on opacity { enabled: !Motion.animationsOff; NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+            key: guide.paneKey
+            pane: {
+                switch (guide.view) {
+                case "":
+                case "loading": return loadingPane
+                case "failed": return failedPane
+                case "locked": return lockedPane
+                case "empty": return barePane
                 }
+                switch (guide.seasonPane) {
+                case "error": return listErrorPane
+                case "loading": return listLoadingPane
+                case "empty": return listEmptyPane
+                case "episodes": return railPane
+                }
+                return barePane
             }
         }
     }

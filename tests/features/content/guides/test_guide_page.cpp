@@ -2,7 +2,8 @@
 // the wide page's rail of cards (progress bar, paging arrows, an episode played from a card with
 // the mouse) and the narrow page's chips and rows (rows held during a launch, an episode played
 // from a row), and both locked for a viewer without Premium. Episodes play through the production
-// launcher and player; closing the player returns to the guide with its lease closed.
+// launcher and player; closing the player returns to the guide with its lease closed. The panes
+// cross-fade.
 
 #include "../../shell/shell_scene.h"
 
@@ -24,6 +25,8 @@
 #include <QCoroSignal>
 
 #include <QDateTime>
+#include <QPointer>
+#include <QQmlComponent>
 #include <QTest>
 
 #include <clocale>
@@ -165,6 +168,7 @@ private slots:
 
     void cleanup()
     {
+        Motion::instance().setAnimationsOff(true);
         if (PlayerController *p = player())
             p->closePlayer();
         QTRY_VERIFY(!playerScreen());
@@ -296,6 +300,55 @@ private slots:
         latch->open();
         QTRY_VERIFY(!g->launching());
         QVERIFY(rows.at(1)->property("rowEnabled").toBool());
+    }
+
+    // The guides' panes cross-fade: the pane that leaves fades out over the one that comes (a
+    // long fade here, so it can be watched), and under reduced motion it goes at once.
+    void panesCrossFade()
+    {
+        QVERIFY(scene.load(1280, 800));
+        Motion::instance().setAnimationsOff(false);
+        QQmlComponent component(scene.engine.get());
+        component.setData("import QtQuick\nimport Quintaro.Content.Guides\n"
+                          "Item {\n"
+                          "  property string k: 'a'\n"
+                          "  width: 300; height: 200\n"
+                          "  PaneSwitcher { objectName: 'switcher'; width: 300; duration: 2000; key: parent.k;\n"
+                          "                 pane: parent.k === 'a' ? a : b }\n"
+                          "  Component { id: a; Rectangle { objectName: 'paneA'; implicitHeight: 40 } }\n"
+                          "  Component { id: b; Rectangle { objectName: 'paneB'; implicitHeight: 80 } }\n"
+                          "}\n",
+                          QUrl());
+        std::unique_ptr<QObject> made(component.create());
+        QVERIFY2(made, qPrintable(component.errorString()));
+        auto *holder = qobject_cast<QQuickItem *>(made.get());
+        holder->setParentItem(scene.window->contentItem());
+        QQuickItem *switcher = findIn(holder, QStringLiteral("switcher"));
+        QVERIFY(switcher);
+        const auto pane = [&](const char *name) -> QQuickItem * {
+            for (QQuickItem *item : allItems(holder))
+                if (item->objectName() == QLatin1String(name))
+                    return item;
+            return nullptr;
+        };
+        QVERIFY(pane("paneA"));
+        QTRY_COMPARE(pane("paneA")->parentItem()->opacity(), 1.0);
+        QCOMPARE(switcher->implicitHeight(), 40.0);
+
+        holder->setProperty("k", QStringLiteral("b"));
+        QTRY_VERIFY(pane("paneB"));
+        QPointer<QQuickItem> leaving = pane("paneA");
+        QVERIFY(leaving); // still there, fading out
+        QCOMPARE(switcher->implicitHeight(), 80.0);
+        QTRY_VERIFY(leaving && leaving->parentItem()->opacity() < 1.0 && leaving->parentItem()->opacity() > 0.0);
+        QTRY_VERIFY_WITH_TIMEOUT(!pane("paneA"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(pane("paneB")->parentItem()->opacity(), 1.0, 10000);
+
+        Motion::instance().setAnimationsOff(true);
+        holder->setProperty("k", QStringLiteral("a"));
+        QTRY_VERIFY(pane("paneA"));
+        QVERIFY(!pane("paneB"));
+        QCOMPARE(switcher->implicitHeight(), 40.0);
     }
 
     void lockedGuides_data()
