@@ -755,7 +755,7 @@ private slots:
         clickOnPage(findIn(first, QStringLiteral("repliesToggle")));
         QQuickItem *replyField = nullptr;
         QTRY_VERIFY((replyField = findIn(first, QStringLiteral("replyField"))));
-        QTRY_VERIFY(findAll(first, QStringLiteral("replyUp")).size() > 0);
+        QTRY_VERIFY(findIn(first, QStringLiteral("threadNote")));
         scene.click(replyField);
         QTRY_VERIFY(replyField->hasActiveFocus());
         QTest::keyClicks(scene.window, "Half a thought");
@@ -777,6 +777,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(page()->visibleReviews().size() > before, 10000);
         QTRY_COMPARE(int(findAll(screen(), QStringLiteral("votePill")).size()), int(page()->visibleReviews().size()));
         unchanged();
+        if (QTest::currentTestFailed())
+            return;
 
         // A rating, and the reload of the reviews after it.
         const int reads = m_service->count(reviewPath(kTitle));
@@ -789,10 +791,18 @@ private slots:
         QTRY_VERIFY(page()->reviewsLoaded());
         QTest::mouseMove(scene.window, QPoint(scene.window->width() - 10, 10));
         unchanged();
+        if (QTest::currentTestFailed())
+            return;
         scrollToItem(first);
         scene.frame(QStringLiteral("reviews_kept_after_changes"));
 
-        // A vote on a reply, then a post in the thread: the reply keeps its row and its vote.
+        // The typed reply posted: it is the thread's first reply. A vote on it, then a second
+        // post: the reply keeps its row and the vote it shows.
+        const QString repliesPath = QStringLiteral("/svc/api/reviews/%1/replies").arg(firstId);
+        scene.click(findIn(first, QStringLiteral("postReply")));
+        QTRY_VERIFY(lastBody(repliesPath, "POST") == Json({{"body", "Half a thought"}}));
+        QTRY_COMPARE(replyField->property("text").toString(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(findAll(first, QStringLiteral("replyUp")).size() == 1, 10000);
         QPointer<QQuickItem> up = findAll(first, QStringLiteral("replyUp")).first();
         QQuickItem *replyRow = up->parentItem();
         while (replyRow && !replyRow->objectName().startsWith(QLatin1String("reply_")))
@@ -803,15 +813,16 @@ private slots:
         const QString scoreBefore = score->property("text").toString();
         clickOnPage(up);
         QTRY_VERIFY(up->property("lit").toBool());
+        QTRY_VERIFY(score->property("text").toString() != scoreBefore);
         const QString scoreVoted = score->property("text").toString();
-        QVERIFY(scoreVoted != scoreBefore);
-        const QString repliesPath = QStringLiteral("/svc/api/reviews/%1/replies").arg(firstId);
-        const int replyReads = m_service->count(repliesPath);
         scrollToItem(replyField);
+        scene.click(replyField);
+        QTRY_VERIFY(replyField->hasActiveFocus());
+        QTest::keyClicks(scene.window, "Second thought");
+        QTRY_COMPARE(replyField->property("text").toString(), QStringLiteral("Second thought"));
         scene.click(findIn(first, QStringLiteral("postReply")));
-        QTRY_VERIFY(lastBody(repliesPath, "POST") == Json({{"body", "Half a thought"}}));
-        QTRY_VERIFY_WITH_TIMEOUT(m_service->count(repliesPath) > replyReads + 1, 10000);
-        QTRY_COMPARE(replyField->property("text").toString(), QString());
+        QTRY_VERIFY(lastBody(repliesPath, "POST") == Json({{"body", "Second thought"}}));
+        QTRY_VERIFY_WITH_TIMEOUT(findAll(first, QStringLiteral("replyUp")).size() == 2, 10000);
         QVERIFY(row);
         QVERIFY(up);
         QVERIFY(up->property("lit").toBool());
