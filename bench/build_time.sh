@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the whole project from nothing in a temporary folder, without the compiler cache, and
-# prints what it cost in CPU time (user + system of every compiler, linker and generator run).
+# prints what it cost in CPU time (user + system of every compiler, linker and generator run) and
+# the size of the build folder it left. It configures as scripts/test does (the options'
+# defaults for the build type), so the figure is that of the tests' build.
 # CPU-minutes barely depend on the job count, so a shared machine can measure with few jobs.
 #
 #   bench/build_time.sh [-j N] [source folder]     (defaults: -j 3, this checkout)
@@ -38,5 +40,6 @@ awk -v jobs="$jobs" -v type="${CMAKE_BUILD_TYPE:-Debug}" '
   END {
     printf "clean %s build, -j%s: %.1f CPU-minutes (%.1f user + %.1f system), %.1f minutes wall\n",
            type, jobs, (user + sys) / 60, user / 60, sys / 60, wall / 60 }' "$build/times"
-[[ ${KEEP:-} != 1 ]] || echo "build folder: $build/tree"
+echo "build folder: $(du -sh "$build/tree" | cut -f1)"
+[[ ${KEEP:-} != 1 ]] || echo "build folder kept: $build/tree"
 exit $status

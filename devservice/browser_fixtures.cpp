@@ -1,16 +1,11 @@
 #include "browser_fixtures.h"
+#include "fixture_numbers.h"
 
 namespace devsvc::streams {
 
 namespace {
 
 constexpr std::int64_t kChannelBase = -1005000000000LL;
-constexpr std::int64_t kMegabyte = 1'048'576;
-
-std::string twoDigits(int n)
-{
-    return (n < 10 ? "0" : "") + std::to_string(n);
-}
 
 struct Shape {
     const char *key;

@@ -73,7 +73,7 @@ Json marksJson(const Accounts &accounts, const std::string &userId)
     return out;
 }
 
-void addRoutes(Routes &routes, State &state)
+void addAccountsRoutes(Routes &routes, State &state)
 {
     routes.Post("/svc/api/auth/sign-in/email", [&state](const auto &request, auto &response) {
         const auto body = readJsonBody(request, response);
@@ -182,7 +182,7 @@ void addRoutes(Routes &routes, State &state)
     });
 }
 
-const AreaRegistrar registrar("accounts", addRoutes);
+const AreaRegistrar accountsRegistrar("accounts", addAccountsRoutes);
 
 } // namespace
 

@@ -57,7 +57,7 @@ std::optional<std::string> textField(const Json &body, const char *key)
     return std::nullopt;
 }
 
-void addRoutes(Routes &routes, State &state)
+void addAuthHelperRoutes(Routes &routes, State &state)
 {
     routes.Get("/svc/api/auth-helper/mobile-callback", [](const auto &request, auto &response) {
         if (request.get_param_value("probe") == "1") {
@@ -126,7 +126,7 @@ void addRoutes(Routes &routes, State &state)
     });
 }
 
-const AreaRegistrar registrar("auth-helper", addRoutes);
+const AreaRegistrar authHelperRegistrar("auth-helper", addAuthHelperRoutes);
 
 } // namespace
 

@@ -525,7 +525,7 @@ std::optional<std::vector<std::int64_t>> idList(const Json &body, const char *ke
     return ids;
 }
 
-void addRoutes(Routes &routes, State &state)
+void addCatalogueRoutes(Routes &routes, State &state)
 {
     const bool tls = state.options().tls;
     auto origin = [tls](const httplib::Request &request) { return catalogue::imageOrigin(request, tls); };
@@ -951,7 +951,7 @@ void addRoutes(Routes &routes, State &state)
     });
 }
 
-const AreaRegistrar registrar("catalogue", addRoutes);
+const AreaRegistrar catalogueRegistrar("catalogue", addCatalogueRoutes);
 
 } // namespace
 

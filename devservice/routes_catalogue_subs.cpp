@@ -77,7 +77,7 @@ std::optional<std::string> scopeOf(const httplib::Request &request)
     return "s" + std::to_string(std::stoi(season)) + "e" + std::to_string(std::stoi(episode));
 }
 
-void addRoutes(Routes &routes, State &state)
+void addCatalogueSubsRoutes(Routes &routes, State &state)
 {
     routes.Get("/svc/api/premium/stream/([0-9]{1,12})/catalogue-subs", [&state](const auto &request, auto &response) {
         auto guard = state.lock();
@@ -141,7 +141,7 @@ void addRoutes(Routes &routes, State &state)
     });
 }
 
-const AreaRegistrar registrar("catalogue-subs", addRoutes);
+const AreaRegistrar catalogueSubsRegistrar("catalogue-subs", addCatalogueSubsRoutes);
 
 } // namespace
 

@@ -86,7 +86,7 @@ std::optional<ResizeOptions> parseOptions(std::string_view options, const httpli
     return parsed;
 }
 
-void addRoutes(devsvc::Routes &routes, devsvc::State &)
+void addCdnRoutes(devsvc::Routes &routes, devsvc::State &)
 {
     auto images = std::make_shared<CdnImages>();
 
@@ -149,6 +149,6 @@ void addRoutes(devsvc::Routes &routes, devsvc::State &)
     });
 }
 
-const devsvc::AreaRegistrar registrar("cdn", addRoutes);
+const devsvc::AreaRegistrar cdnRegistrar("cdn", addCdnRoutes);
 
 } // namespace

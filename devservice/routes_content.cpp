@@ -265,7 +265,7 @@ Json matchingButtons()
                               button("text", "Season 6", "")})}};
 }
 
-void addRoutes(Routes &routes, State &state)
+void addContentRoutes(Routes &routes, State &state)
 {
     const bool tls = state.options().tls;
     auto origin = [tls](const httplib::Request &request) { return catalogue::imageOrigin(request, tls); };
@@ -307,7 +307,7 @@ void addRoutes(Routes &routes, State &state)
     });
 }
 
-const AreaRegistrar registrar("content", addRoutes);
+const AreaRegistrar contentRegistrar("content", addContentRoutes);
 
 } // namespace
 

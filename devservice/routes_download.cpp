@@ -378,7 +378,7 @@ std::string digestOf(const State &state, const SignedFile &file)
     return hash.result().toHex().toStdString();
 }
 
-void addRoutes(Routes &routes, State &state)
+void addDownloadRoutes(Routes &routes, State &state)
 {
     const bool tls = state.options().tls;
 
@@ -564,7 +564,7 @@ void addRoutes(Routes &routes, State &state)
     });
 }
 
-const AreaRegistrar registrar("download", addRoutes);
+const AreaRegistrar downloadRegistrar("download", addDownloadRoutes);
 
 } // namespace
 

@@ -82,7 +82,7 @@ std::optional<int> seasonParam(const httplib::Request &request)
     return value;
 }
 
-void addRoutes(Routes &routes, State &state)
+void addEpisodeGuideRoutes(Routes &routes, State &state)
 {
     routes.Get("/contents/([0-9]+)/episode-guide", [&state](const auto &request, auto &response) {
         const std::int64_t id = std::stoll(request.matches[1].str());
@@ -115,7 +115,7 @@ void addRoutes(Routes &routes, State &state)
     });
 }
 
-const AreaRegistrar registrar("episode-guide", addRoutes);
+const AreaRegistrar episodeGuideRegistrar("episode-guide", addEpisodeGuideRoutes);
 
 } // namespace
 

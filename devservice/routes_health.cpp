@@ -4,13 +4,13 @@
 namespace {
 
 // Readiness: the fixture and scripts/run wait for this before they use the service.
-void addRoutes(devsvc::Routes &routes, devsvc::State &)
+void addHealthRoutes(devsvc::Routes &routes, devsvc::State &)
 {
     routes.Get("/svc/api/health", [](const auto &, auto &response) {
         devsvc::sendJson(response, devsvc::Json{{"ok", true}});
     });
 }
 
-const devsvc::AreaRegistrar registrar("health", addRoutes);
+const devsvc::AreaRegistrar healthRegistrar("health", addHealthRoutes);
 
 } // namespace

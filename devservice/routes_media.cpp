@@ -6,7 +6,7 @@
 
 namespace {
 
-void addRoutes(devsvc::Routes &routes, devsvc::State &state)
+void addMediaRoutes(devsvc::Routes &routes, devsvc::State &state)
 {
     routes.Get("/media/(.+)", [&state](const httplib::Request &request, httplib::Response &response) {
         const auto file = devsvc::mediaPath(state.options().mediaDir, request, request.matches.str(1));
@@ -16,6 +16,6 @@ void addRoutes(devsvc::Routes &routes, devsvc::State &state)
     });
 }
 
-const devsvc::AreaRegistrar registrar("media", addRoutes);
+const devsvc::AreaRegistrar mediaRegistrar("media", addMediaRoutes);
 
 } // namespace

@@ -98,7 +98,7 @@ Json listJson(const OwnList &l, std::size_t index)
     return o;
 }
 
-void addRoutes(Routes &routes, State &state)
+void addOwnListsRoutes(Routes &routes, State &state)
 {
     routes.Get("/svc/api/lists", [&state](const auto &request, auto &response) {
         const auto limit = request.has_param("limit") ? number(request.get_param_value("limit")) : std::optional<std::int64_t>(12);
@@ -188,7 +188,7 @@ void addRoutes(Routes &routes, State &state)
     });
 }
 
-const AreaRegistrar registrar("own-lists", addRoutes);
+const AreaRegistrar ownListsRegistrar("own-lists", addOwnListsRoutes);
 
 } // namespace
 

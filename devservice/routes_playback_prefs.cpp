@@ -20,7 +20,7 @@ struct PlaybackPrefs {
     };
 };
 
-void addRoutes(Routes &routes, State &state)
+void addPlaybackPrefsRoutes(Routes &routes, State &state)
 {
     routes.Get("/svc/api/me/playback-prefs", [&state](const auto &request, auto &response) {
         auto guard = state.lock();
@@ -63,7 +63,7 @@ void addRoutes(Routes &routes, State &state)
     });
 }
 
-const AreaRegistrar registrar("playback-prefs", addRoutes);
+const AreaRegistrar playbackPrefsRegistrar("playback-prefs", addPlaybackPrefsRoutes);
 
 } // namespace
 

@@ -97,7 +97,7 @@ Json matchingFolders()
     return Json{{"kind", "nodes"}, {"nodes", std::move(nodes)}};
 }
 
-void addRoutes(Routes &routes, State &)
+void addPremiumDownloadRoutes(Routes &routes, State &)
 {
     routes.Get("/svc/api/premium/download/([0-9]{1,12})", [](const auto &request, auto &response) {
         const long long contentId = std::stoll(request.matches.str(1));
@@ -170,7 +170,7 @@ void addRoutes(Routes &routes, State &)
     });
 }
 
-const AreaRegistrar registrar("premium_download", addRoutes);
+const AreaRegistrar premiumDownloadRegistrar("premium_download", addPremiumDownloadRoutes);
 
 } // namespace
 

@@ -27,7 +27,7 @@ const std::string &probeBody()
     return body;
 }
 
-void addRoutes(devsvc::Routes &routes, devsvc::State &)
+void addProbeRoutes(devsvc::Routes &routes, devsvc::State &)
 {
     routes.Get("/app/probe.bin", [](const httplib::Request &, httplib::Response &response) {
         response.set_header("Cache-Control", "no-store");
@@ -35,6 +35,6 @@ void addRoutes(devsvc::Routes &routes, devsvc::State &)
     });
 }
 
-const devsvc::AreaRegistrar registrar("probe", addRoutes);
+const devsvc::AreaRegistrar probeRegistrar("probe", addProbeRoutes);
 
 } // namespace

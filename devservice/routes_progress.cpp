@@ -95,7 +95,7 @@ void putFirst(std::vector<Json> &items, Json record)
     items.insert(items.begin(), std::move(record));
 }
 
-void addRoutes(Routes &routes, State &state)
+void addProgressRoutes(Routes &routes, State &state)
 {
     routes.Get("/svc/api/watch-progress", [&state](const auto &request, auto &response) {
         auto guard = state.lock();
@@ -166,7 +166,7 @@ void addRoutes(Routes &routes, State &state)
     });
 }
 
-const AreaRegistrar registrar("progress", addRoutes);
+const AreaRegistrar progressRegistrar("progress", addProgressRoutes);
 
 } // namespace
 

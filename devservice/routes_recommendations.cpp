@@ -24,7 +24,7 @@ Json shelfItems(const std::string &origin, std::size_t from, std::size_t count)
     return items;
 }
 
-void addRoutes(Routes &routes, State &state)
+void addRecommendationsRoutes(Routes &routes, State &state)
 {
     const bool tls = state.options().tls;
     routes.Get("/svc/api/me/recommendations", [&state, tls](const auto &request, auto &response) {
@@ -48,7 +48,7 @@ void addRoutes(Routes &routes, State &state)
     });
 }
 
-const AreaRegistrar registrar("recommendations", addRoutes);
+const AreaRegistrar recommendationsRegistrar("recommendations", addRecommendationsRoutes);
 
 } // namespace
 

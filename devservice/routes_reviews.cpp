@@ -191,7 +191,7 @@ Json histogramOf(const std::vector<Review> &reviews)
     return out;
 }
 
-void addRoutes(Routes &routes, State &state)
+void addReviewsRoutes(Routes &routes, State &state)
 {
     routes.Get("/svc/api/reviews/content/([0-9]+)", [&state](const auto &request, auto &response) {
         const auto id = number(request.matches.str(1));
@@ -390,7 +390,7 @@ void addRoutes(Routes &routes, State &state)
     });
 }
 
-const AreaRegistrar registrar("reviews", addRoutes);
+const AreaRegistrar reviewsRegistrar("reviews", addReviewsRoutes);
 
 } // namespace
 

@@ -176,7 +176,7 @@ bool isWhole(const Json &body, const char *key)
     return body.contains(key) && body[key].is_number_integer();
 }
 
-void addRoutes(Routes &routes, State &state)
+void addStreamRoutes(Routes &routes, State &state)
 {
     const bool tls = state.options().tls;
 
@@ -430,7 +430,7 @@ void addRoutes(Routes &routes, State &state)
     });
 }
 
-const AreaRegistrar registrar("stream", addRoutes);
+const AreaRegistrar streamRegistrar("stream", addStreamRoutes);
 
 } // namespace
 

@@ -120,7 +120,7 @@ std::set<std::string> listedKeys(long long id)
     return keys;
 }
 
-void addRoutes(Routes &routes, State &state)
+void addSubtitlesRoutes(Routes &routes, State &state)
 {
     routes.Get("/svc/api/subtitles/([0-9]{1,12})", [](const auto &request, auto &response) {
         sendJson(response, library(std::stoll(request.matches.str(1))));
@@ -165,7 +165,7 @@ void addRoutes(Routes &routes, State &state)
     });
 }
 
-const AreaRegistrar registrar("subtitles", addRoutes);
+const AreaRegistrar subtitlesRegistrar("subtitles", addSubtitlesRoutes);
 
 } // namespace
 

@@ -17,7 +17,7 @@ struct Ingested {
     std::vector<Json> batches;
 };
 
-void addRoutes(Routes &routes, State &state)
+void addTelemetryRoutes(Routes &routes, State &state)
 {
     routes.Post("/svc/api/errors/ingest", [&state](const auto &request, auto &response) {
         const auto body = readJsonBody(request, response);
@@ -46,7 +46,7 @@ void addRoutes(Routes &routes, State &state)
     });
 }
 
-const AreaRegistrar registrar("telemetry", addRoutes);
+const AreaRegistrar telemetryRegistrar("telemetry", addTelemetryRoutes);
 
 } // namespace
 

@@ -34,7 +34,7 @@ std::string generatedJson(std::size_t bytes)
     return out;
 }
 
-void addRoutes(devsvc::Routes &routes, devsvc::State &)
+void addTransportRoutes(devsvc::Routes &routes, devsvc::State &)
 {
     // Echoes what a POST carried, bytes as base64 so any bytes survive the JSON answer. httplib
     // takes a multipart body apart before handlers run: its parts come back in name order.
@@ -83,6 +83,6 @@ void addRoutes(devsvc::Routes &routes, devsvc::State &)
     });
 }
 
-const devsvc::AreaRegistrar registrar("transport", addRoutes);
+const devsvc::AreaRegistrar transportRegistrar("transport", addTransportRoutes);
 
 } // namespace

@@ -116,7 +116,7 @@ std::optional<Json> episodesOf(int show, const std::string &origin)
     }
 }
 
-void addRoutes(Routes &routes, State &state)
+void addTvmazeRoutes(Routes &routes, State &state)
 {
     routes.Get("/search/shows", [](const auto &request, auto &response) {
         const std::string word = firstWord(request.get_param_value("q"));
@@ -152,7 +152,7 @@ void addRoutes(Routes &routes, State &state)
                });
 }
 
-const AreaRegistrar registrar("tvmaze", addRoutes);
+const AreaRegistrar tvmazeRegistrar("tvmaze", addTvmazeRoutes);
 
 } // namespace
 

@@ -66,7 +66,7 @@ bool isPlainName(const std::string &name)
         && name.find('\0') == std::string::npos;
 }
 
-void addRoutes(Routes &routes, State &state)
+void addUpdateRoutes(Routes &routes, State &state)
 {
     routes.Get("/app/version.json", [&state](const httplib::Request &request, httplib::Response &response) {
         std::optional<Feed> feed;
@@ -171,7 +171,7 @@ void addRoutes(Routes &routes, State &state)
     });
 }
 
-const AreaRegistrar registrar("update", addRoutes);
+const AreaRegistrar updateRegistrar("update", addUpdateRoutes);
 
 } // namespace
 

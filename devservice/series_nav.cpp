@@ -1,4 +1,5 @@
 #include "series_nav.h"
+#include "fixture_numbers.h"
 
 #include <cstdio>
 
@@ -7,7 +8,6 @@ namespace devsvc::streams {
 namespace {
 
 constexpr std::int64_t kNavChannel = -1004000000001LL;
-constexpr std::int64_t kMegabyte = 1'048'576;
 
 struct NavShape {
     const char *key;
@@ -29,13 +29,6 @@ const std::vector<NavShape> &navShapes()
         {"specials", "Specials", std::nullopt, 2, "480p.WEBRip.x264-NAV", 200},
     };
     return shapes;
-}
-
-std::string twoDigits(int n)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", n);
-    return text;
 }
 
 } // namespace

@@ -189,7 +189,7 @@ StreamFault faultFromJson(const Json &body)
     return fault;
 }
 
-void addRoutes(Routes &routes, State &state)
+void addStreamFaultsRoutes(Routes &routes, State &state)
 {
     state.onReset([] { holds().releaseAll(); });
 
@@ -232,7 +232,7 @@ void addRoutes(Routes &routes, State &state)
     });
 }
 
-const AreaRegistrar registrar("stream_faults", addRoutes);
+const AreaRegistrar streamFaultsRegistrar("stream_faults", addStreamFaultsRoutes);
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "stream_fixtures.h"
+#include "fixture_numbers.h"
 
 #include "browser_fixtures.h"
 #include "series_nav.h"
@@ -13,7 +14,6 @@ namespace {
 constexpr std::int64_t kMovieChannelBase = -1002000000000LL;
 constexpr std::int64_t kSeriesChannelBase = -1003000000000LL;
 constexpr std::int64_t kReleaseChannelBase = -1001000000000LL; // as the files list writes them
-constexpr std::int64_t kMegabyte = 1'048'576;
 
 std::string dotted(const std::string &title, char separator = '.')
 {
@@ -25,13 +25,6 @@ std::string dotted(const std::string &title, char separator = '.')
             out += separator;
     }
     return out;
-}
-
-std::string twoDigits(int n)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", n);
-    return text;
 }
 
 std::string replaced(std::string pattern, const std::string &title, const std::string &year)

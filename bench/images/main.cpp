@@ -37,13 +37,13 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
+#include "quintaro_qml_import.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 
-Q_IMPORT_QML_PLUGIN(Quintaro_ImagesPlugin)
+QUINTARO_IMPORT_QML_PLUGIN(Quintaro_ImagesPlugin)
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/utils/log.h"
 #include "quintaro_qml_plugins.h"
 
-Q_IMPORT_QML_PLUGIN(Quintaro_AppPlugin)
+QUINTARO_IMPORT_QML_PLUGIN(Quintaro_AppPlugin)
 
 #include <QGuiApplication>
 #include <QLocale>

@@ -47,6 +47,29 @@ struct Outcome {
     }
 };
 
+// The task ended with a FormatError: a reader refused what the service sent.
+template<typename T>
+bool failedReading(const Outcome<T> &outcome)
+{
+    if (!outcome.error)
+        return false;
+    try {
+        std::rethrow_exception(outcome.error);
+    } catch (const FormatError &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The preference store of a storage, opened now.
+inline PrefStore &storeOf(AppStorage &storage)
+{
+    PrefStore *store = QCoro::waitFor(storage.prefs());
+    Q_ASSERT(store);
+    return *store;
+}
+
 template<typename T>
 QCoro::Task<Outcome<T>> captured(QCoro::Task<T> task)
 {

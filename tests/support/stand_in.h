@@ -41,6 +41,8 @@ public:
         int times = 1;                                // answers this many requests
 
         Json toJson() const;
+        // A JSON body with a status.
+        static Answer withJson(Json body, int status = 200) { return Answer{.status = status, .json = std::move(body)}; }
     };
 
     // One request as the service received it, in arrival order.

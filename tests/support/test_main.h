@@ -29,10 +29,14 @@ void finishDeferredDeletes();
 } // namespace TestMain
 
 // A test's own main body: QUINTARO_TEST_ENTRY(argc, argv) { ...; return QTest::qExec(...); }
-#define QUINTARO_TEST_ENTRY(argc, argv)                                                                       \
-    static int quintaroTestEntry(int argc, char **argv);                                                      \
-    [[maybe_unused]] static const bool quintaroTestAdded = TestMain::add(__FILE__, &quintaroTestEntry);       \
-    static int quintaroTestEntry(int argc, char **argv)
+// The names carry a counter: the build compiles several test files as one (a unity batch).
+#define QUINTARO_TEST_ENTRY(argc, argv) QUINTARO_TEST_ENTRY_NAMED(argc, argv, __COUNTER__)
+#define QUINTARO_TEST_ENTRY_NAMED(argc, argv, n) QUINTARO_TEST_ENTRY_NUMBERED(argc, argv, n)
+#define QUINTARO_TEST_ENTRY_NUMBERED(argc, argv, n) QUINTARO_TEST_ENTRY_AS(argc, argv, quintaroTestEntry##n, quintaroTestAdded##n)
+#define QUINTARO_TEST_ENTRY_AS(argc, argv, entry, added)                                                     \
+    static int entry(int argc, char **argv);                                                                  \
+    [[maybe_unused]] static const bool added = TestMain::add(__FILE__, &entry);                               \
+    static int entry(int argc, char **argv)
 
 #define QUINTARO_TEST_WRAPPER(TestObject, ...)                                                                \
     QUINTARO_TEST_ENTRY(argc, argv)                                                                           \

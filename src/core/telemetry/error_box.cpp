@@ -1,4 +1,5 @@
 #include "core/telemetry/error_box.h"
+#include "core/telemetry/error_box_log.h"
 
 #include "core/api/api_client.h"
 #include "core/storage/app_storage.h"
@@ -39,11 +40,6 @@ QString mintId()
     QRandomGenerator::system()->fillRange(words);
     const QByteArray bytes(reinterpret_cast<const char *>(words), sizeof words);
     return QString::fromLatin1(bytes.toHex());
-}
-
-void logLine(const char *what, const QString &error)
-{
-    qCWarning(lcErrorBox, "%s%s", what, qUtf8Printable(error));
 }
 
 } // namespace
@@ -258,11 +254,11 @@ QCoro::Task<QString> ErrorBox::resolveInstallId()
         co_return minted;
     QString id = minted;
     if (!prefs) {
-        logLine("install id not persisted: ", QStringLiteral("the preference store is not available"));
+        logErrorBoxLine("install id not persisted: ", QStringLiteral("the preference store is not available"));
     } else if (const auto stored = prefs->getString(QString::fromLatin1(kInstallIdKey)); stored && !stored->isEmpty()) {
         id = *stored;
     } else if (!prefs->setString(QString::fromLatin1(kInstallIdKey), minted)) {
-        logLine("install id not persisted: ", QStringLiteral("the preference store refused the write"));
+        logErrorBoxLine("install id not persisted: ", QStringLiteral("the preference store refused the write"));
     }
     m_installId = id;
     co_return id;
@@ -307,12 +303,12 @@ QCoro::Task<void> ErrorBox::sendQueued()
         co_await drain();
     } catch (const std::exception &e) {
         if (self) {
-            logLine("send failed: ", ErrorEnvelope::errorText(e));
+            logErrorBoxLine("send failed: ", ErrorEnvelope::errorText(e));
             backOff();
         }
     } catch (...) {
         if (self) {
-            logLine("send failed: ", QStringLiteral("a non-standard exception"));
+            logErrorBoxLine("send failed: ", QStringLiteral("a non-standard exception"));
             backOff();
         }
     }
@@ -366,7 +362,7 @@ QCoro::Task<void> ErrorBox::drain()
         if (!self)
             co_return;
         if (failure) {
-            logLine("batch held back: ", *failure);
+            logErrorBoxLine("batch held back: ", *failure);
             backOff();
             co_return;
         }

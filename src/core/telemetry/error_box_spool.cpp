@@ -1,4 +1,5 @@
 #include "core/telemetry/error_box.h"
+#include "core/telemetry/error_box_log.h"
 
 #include "core/storage/app_storage.h"
 #include "core/telemetry/error_envelope.h"
@@ -15,15 +16,6 @@
 #include <stdexcept>
 
 // The spool: the queue mirrored to "spool.json" so reports outlive a crash or a closed window.
-
-namespace {
-
-void logLine(const char *what, const QString &error)
-{
-    qCWarning(lcErrorBox, "%s%s", what, qUtf8Printable(error));
-}
-
-} // namespace
 
 // --- Spool ---------------------------------------------------------------------------------
 
@@ -69,7 +61,7 @@ QCoro::Task<void> ErrorBox::runSpoolWrites()
         try {
             writeSpool(*folder);
         } catch (const std::exception &e) {
-            logLine("spool not written: ", QString::fromUtf8(e.what()));
+            logErrorBoxLine("spool not written: ", QString::fromUtf8(e.what()));
         }
     }
     m_writeRunning = false;
@@ -139,7 +131,7 @@ void ErrorBox::writeSpoolNow()
             return;
         writeSpool(folder);
     } catch (const std::exception &e) {
-        logLine("spool not written now: ", QString::fromUtf8(e.what()));
+        logErrorBoxLine("spool not written now: ", QString::fromUtf8(e.what()));
     }
 }
 
@@ -176,6 +168,6 @@ void ErrorBox::mergeSpool(const QString &folder)
             scheduleFlush();
         }
     } catch (const std::exception &e) {
-        logLine("spool not readable: ", QString::fromUtf8(e.what()));
+        logErrorBoxLine("spool not readable: ", QString::fromUtf8(e.what()));
     }
 }

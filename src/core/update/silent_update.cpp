@@ -9,7 +9,7 @@
 
 namespace {
 
-SilentUpdate *&override()
+SilentUpdate *&silentOverride()
 {
     static SilentUpdate *silent = nullptr;
     return silent;
@@ -32,15 +32,15 @@ SilentUpdate::~SilentUpdate() = default;
 
 SilentUpdate &SilentUpdate::instance()
 {
-    if (override())
-        return *override();
+    if (silentOverride())
+        return *silentOverride();
     static auto *silent = new SilentUpdate(UpdateDownload::instance(), MacWindow::instance());
     return *silent;
 }
 
 void SilentUpdate::setInstance(SilentUpdate *silent)
 {
-    override() = silent;
+    silentOverride() = silent;
 }
 
 QCoro::Task<void> SilentUpdate::stage(UpdateInfo info)

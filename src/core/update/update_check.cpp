@@ -25,7 +25,7 @@ namespace {
 
 constexpr qint64 kMaxFeedBytes = 64 * 1024;
 
-UpdateCheck *&override()
+UpdateCheck *&checkOverride()
 {
     static UpdateCheck *check = nullptr;
     return check;
@@ -81,8 +81,8 @@ UpdateCheck::~UpdateCheck() = default;
 
 UpdateCheck &UpdateCheck::instance()
 {
-    if (override())
-        return *override();
+    if (checkOverride())
+        return *checkOverride();
     static auto *check = new UpdateCheck(
         Config{.feedUrl = productionFeedUrl(),
                .isAdmin =
@@ -96,7 +96,7 @@ UpdateCheck &UpdateCheck::instance()
 
 void UpdateCheck::setInstance(UpdateCheck *check)
 {
-    override() = check;
+    checkOverride() = check;
 }
 
 UpdateCheck *UpdateCheck::create(QQmlEngine *, QJSEngine *)

@@ -25,7 +25,7 @@
 
 namespace {
 
-UpdateDownload *&override()
+UpdateDownload *&downloadOverride()
 {
     static UpdateDownload *download = nullptr;
     return download;
@@ -83,8 +83,8 @@ UpdateDownload::~UpdateDownload() = default;
 
 UpdateDownload &UpdateDownload::instance()
 {
-    if (override())
-        return *override();
+    if (downloadOverride())
+        return *downloadOverride();
     static auto *download = new UpdateDownload(
         Config{.executablePath = [] { return QCoreApplication::applicationFilePath(); }},
         AppStorage::instance(), Clock::system());
@@ -93,7 +93,7 @@ UpdateDownload &UpdateDownload::instance()
 
 void UpdateDownload::setInstance(UpdateDownload *download)
 {
-    override() = download;
+    downloadOverride() = download;
 }
 
 UpdateDownload *UpdateDownload::create(QQmlEngine *, QJSEngine *)

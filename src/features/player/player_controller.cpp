@@ -1,4 +1,5 @@
 #include "features/player/player_controller.h"
+#include "features/player/player_texts.h"
 
 #include "core/api/api_exception.h"
 #include "core/navigation/navigator.h"
@@ -39,12 +40,9 @@ constexpr char kClosed[] = "closed";
 constexpr char kAbandoned[] = "abandoned";
 
 constexpr char kNothingToPlay[] = "Nothing to play here.";
-constexpr char kUnreachable[] = "Could not reach the server. Check the connection and try again.";
 constexpr char kPremiumOnly[] = "Streaming is included with Premium.";
 constexpr char kTryAgain[] = "Could not start playback. Try again.";
-constexpr char kStreamFailed[] = "Could not start the stream.";
 constexpr char kVideoFailed[] = "The video could not start.";
-
 // Subtitle lines of release groups and sites that advertise themselves are dropped.
 const QString &subtitleAdFilter()
 {

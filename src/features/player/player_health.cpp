@@ -3,6 +3,7 @@
 
 #include "features/player/player_health.h"
 #include "features/player/player_controller.h"
+#include "features/player/player_texts.h"
 
 #include "core/navigation/navigator.h"
 #include "core/stream/stream_api.h"
@@ -24,15 +25,12 @@ constexpr qint64 kHealthEveryMs = 4'000;
 constexpr qint64 kErrorDebounceMs = 8'000;
 constexpr int kMostReseeks = 3;
 
-const QString kPlayer = QStringLiteral("player");
 const QString kStall = QStringLiteral("stream_stall");
 const QString kNoPicture = QStringLiteral("no_picture");
 
 constexpr char kCopyWouldNotPlay[] = "This copy would not play. Try another quality or file.";
 constexpr char kNoPictureStream[] = "No picture from this copy on this device. Try another quality or file.";
 constexpr char kNoPictureLocal[] = "No picture from this file on this device. Try another copy.";
-constexpr char kUnreachable[] = "Could not reach the server. Check the connection and try again.";
-constexpr char kStreamFailed[] = "Could not start the stream.";
 constexpr char kConnectionStopped[] = "The connection stopped. Check your internet, then try again.";
 
 using PlayerLifetime::detached;
@@ -141,21 +139,21 @@ void PlayerController::_checkStalled()
     case StallAction::None:
         return;
     case StallAction::Reconnect:
-        QoeFault::record(kStall, kPlayer, QStringLiteral("dead_link"));
+        QoeFault::record(kStall, kPlayerArea, QStringLiteral("dead_link"));
         if (_mounted() && !_error)
             _reopenFromHere(QStringLiteral("dead-link"));
         return;
     case StallAction::LostConnection:
-        QoeFault::record(kStall, kPlayer, QStringLiteral("dead_link_after_reconnect"));
+        QoeFault::record(kStall, kPlayerArea, QStringLiteral("dead_link_after_reconnect"));
         if (_mounted() && !_error)
             _showLostConnection(_player->position());
         return;
     case StallAction::RetrySoftware:
-        QoeFault::record(kStall, kPlayer, QStringLiteral("decoder"));
+        QoeFault::record(kStall, kPlayerArea, QStringLiteral("decoder"));
         _reopenWithSoftwareDecode(QStringLiteral("stall-retry"));
         return;
     case StallAction::GiveUp:
-        QoeFault::record(kStall, kPlayer, QStringLiteral("decoder"));
+        QoeFault::record(kStall, kPlayerArea, QStringLiteral("decoder"));
         if (_mounted())
             showError(streaming ? QString::fromLatin1(kCopyWouldNotPlay) : _localComplaint(), false);
         return;
@@ -173,15 +171,15 @@ void PlayerController::_checkPicture()
     case PictureAction::None:
         return;
     case PictureAction::RetrySoftwareDecode:
-        QoeFault::record(kNoPicture, kPlayer, QStringLiteral("no_video_decoded"));
+        QoeFault::record(kNoPicture, kPlayerArea, QStringLiteral("no_video_decoded"));
         _reopenWithSoftwareDecode(QStringLiteral("no-picture-retry"));
         return;
     case PictureAction::RetrySoftwareRender:
-        QoeFault::record(kNoPicture, kPlayer, QStringLiteral("decoded_not_displayed"));
+        QoeFault::record(kNoPicture, kPlayerArea, QStringLiteral("decoded_not_displayed"));
         _relaunchWithSoftwareRender();
         return;
     case PictureAction::GiveUp:
-        QoeFault::record(kNoPicture, kPlayer, QStringLiteral("no_picture_giveup"));
+        QoeFault::record(kNoPicture, kPlayerArea, QStringLiteral("no_picture_giveup"));
         showError(QString::fromLatin1(_isLocal() ? kNoPictureLocal : kNoPictureStream), false);
         return;
     }
@@ -278,11 +276,11 @@ void PlayerController::_onDeadEnd()
         return;
     switch (_stall.deadEnd(micros(position))) {
     case StallAction::Reconnect:
-        QoeFault::record(kStall, kPlayer, QStringLiteral("dead_end"));
+        QoeFault::record(kStall, kPlayerArea, QStringLiteral("dead_end"));
         _reopenFromHere(QStringLiteral("dead-end"), position);
         return;
     case StallAction::LostConnection:
-        QoeFault::record(kStall, kPlayer, QStringLiteral("dead_end_after_reconnect"));
+        QoeFault::record(kStall, kPlayerArea, QStringLiteral("dead_end_after_reconnect"));
         _showLostConnection(position);
         return;
     default:
@@ -432,7 +430,7 @@ QString PlayerController::_localDiskFace()
     const QString detail = !exists ? QStringLiteral("file_on_disk=missing")
         : !readable                ? QStringLiteral("file_on_disk=unreadable")
                                    : QStringLiteral("file_on_disk=gave_up");
-    QoeFault::record(QStringLiteral("download_permanent_fail"), kPlayer, detail);
+    QoeFault::record(QStringLiteral("download_permanent_fail"), kPlayerArea, detail);
     return localGiveUpComplaint(exists, readable, length);
 }
 

@@ -2,6 +2,7 @@
 // the sibling variants of its season, and the quality panel's rows and answers.
 
 #include "features/player/player_controller.h"
+#include "features/player/player_texts.h"
 
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-const QString kPlayer = QStringLiteral("player");
 
 // Completes after delayMs on the scheduler's time (tests move it by hand).
 QCoro::Task<void> waitOn(Scheduler &scheduler, qint64 delayMs)
@@ -121,7 +121,7 @@ QCoro::Task<void> PlayerController::_switchQualityGuarded(int index)
         auto claim = _claimForSwitch(option);
         fresh = co_await claim;
     } catch (const ApiException &e) {
-        QoeFault::record(QStringLiteral("stream_claim_refused"), kPlayer, e.faultClass());
+        QoeFault::record(QStringLiteral("stream_claim_refused"), kPlayerArea, e.faultClass());
         if (self)
             _tellSwitchFailed();
         co_return;

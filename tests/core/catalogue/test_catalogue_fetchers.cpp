@@ -12,6 +12,7 @@
 #include "core/catalogue/saved_api.h"
 #include "support/log_capture.h"
 #include "support/stand_in.h"
+#include "catalogue_ids.h"
 #include "support/test_main.h"
 
 #include <QTest>
@@ -22,39 +23,12 @@ using Answer = StandIn::Answer;
 
 namespace {
 
-template<typename T>
-bool failedReading(const Outcome<T> &outcome)
-{
-    if (!outcome.error)
-        return false;
-    try {
-        std::rethrow_exception(outcome.error);
-    } catch (const FormatError &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 int skippedRowLines(const LogCapture &log)
 {
     const QStringList lines = log.lines();
     return int(std::count_if(lines.begin(), lines.end(), [](const QString &line) {
         return line.startsWith(QStringLiteral("[api] skipped a malformed row: "));
     }));
-}
-
-QList<qint64> idsOf(const QList<ApiContent> &titles)
-{
-    QList<qint64> ids;
-    for (const ApiContent &t : titles)
-        ids.append(t.contentId);
-    return ids;
-}
-
-Answer json(Json body, int status = 200)
-{
-    return Answer{.status = status, .json = std::move(body)};
 }
 
 } // namespace
@@ -155,13 +129,13 @@ private slots:
     void homeFailsOnOneMalformedRow()
     {
         QFETCH(QByteArray, answer);
-        m_service->script("/svc/api/home", {json(parseJson(answer))});
+        m_service->script("/svc/api/home", {Answer::withJson(parseJson(answer))});
         QVERIFY(failedReading(settle(fetchHome(client()))));
     }
 
     void serviceRefusalsReachTheCaller()
     {
-        m_service->script("/svc/api/home", {json({{"message", "Maintenance"}}, 403)});
+        m_service->script("/svc/api/home", {Answer::withJson({{"message", "Maintenance"}}, 403)});
         const auto home = settle(fetchHome(client()));
         QCOMPARE(home.apiError()->status(), 403);
         QCOMPARE(home.apiError()->message(), "Maintenance");
@@ -198,7 +172,7 @@ private slots:
         QFETCH(QByteArray, answer);
         QFETCH(int, titles);
         QFETCH(bool, fails);
-        m_service->script("/svc/api/watch-type/k-drama", {json(parseJson(answer))});
+        m_service->script("/svc/api/watch-type/k-drama", {Answer::withJson(parseJson(answer))});
         const auto read = settle(fetchWatchType("k-drama", 24, client()));
         QCOMPARE(failedReading(read), fails);
         if (!fails)
@@ -214,7 +188,7 @@ private slots:
 
         LogCapture log;
         m_service->script("/svc/api/watch-type/crime-series",
-                          {json(parseJson(R"({"content": [{"content_id": 1}, {"title": 5}, 3, {"content_id": 2}]})"))});
+                          {Answer::withJson(parseJson(R"({"content": [{"content_id": 1}, {"title": 5}, 3, {"content_id": 2}]})"))});
         const auto lenient = settle(fetchWatchTypePage("crime-series", 24, client()));
         QCOMPARE(idsOf(lenient.value->items), (QList<qint64>{1, 2}));
         QCOMPARE(lenient.value->total, 2); // no "total": the titles read
@@ -258,8 +232,8 @@ private slots:
     void watchTypeListingSkipsOrFails()
     {
         m_service->script("/svc/api/watch-type/k-drama/content",
-                          {json(parseJson(R"({"content": [{"content_id": 1}, {"title": 2}]})")),
-                           json(parseJson(R"([{"content_id": 1}])"))});
+                          {Answer::withJson(parseJson(R"({"content": [{"content_id": 1}, {"title": 2}]})")),
+                           Answer::withJson(parseJson(R"([{"content_id": 1}])"))});
         QVERIFY(failedReading(settle(fetchWatchTypeListing("k-drama", {}, client()))));
         const auto listAnswer = settle(fetchWatchTypeListing("k-drama", {{"year_from", "2000"}}, client()));
         QVERIFY(listAnswer.value->items.isEmpty());
@@ -273,7 +247,7 @@ private slots:
         QCOMPARE(genres.value->first(), (ApiGenre{1, "Action"})); // id written as text
         QCOMPARE(genres.value->at(1), (ApiGenre{2, "Adventure"}));
 
-        m_service->script("/svc/api/home/genres", {json(parseJson(R"({"genres": null, "items": [{"id": 3}, "x"]})"))});
+        m_service->script("/svc/api/home/genres", {Answer::withJson(parseJson(R"({"genres": null, "items": [{"id": 3}, "x"]})"))});
         ClientRig fresh(m_service->origin()); // the first answer sits in the memory cache
         QCOMPARE(*settle(fetchGenres(fresh.api())).value, (QList<ApiGenre>{{3, ""}}));
     }
@@ -305,7 +279,7 @@ private slots:
         QVERIFY(top.value->total > 24);
         QCOMPARE(skippedRowLines(log), 4); // one each: week, day, latest, top rated
 
-        m_service->script("/svc/api/home/latest", {json(parseJson(R"({"byType": []})"))});
+        m_service->script("/svc/api/home/latest", {Answer::withJson(parseJson(R"({"byType": []})"))});
         QVERIFY(failedReading(settle(fetchLatest(36, client()))));
     }
 
@@ -356,7 +330,7 @@ private slots:
         QCOMPARE(everything.value->total, 150);
         QVERIFY(everything.value->capped);
 
-        m_service->script("/svc/api/content/browse", {json(parseJson("[]"))});
+        m_service->script("/svc/api/content/browse", {Answer::withJson(parseJson("[]"))});
         QVERIFY(failedReading(settle(fetchBrowse({{"year_from", "1990"}}, client()))));
     }
 
@@ -380,7 +354,7 @@ private slots:
         const auto unknown = settle(fetchFranchiseDetail("no-such-saga", client()));
         QCOMPARE(unknown.apiError()->status(), 404);
 
-        m_service->script("/svc/api/franchise/ember-falls", {json(parseJson("[]"))});
+        m_service->script("/svc/api/franchise/ember-falls", {Answer::withJson(parseJson("[]"))});
         const auto notAnObject = settle(fetchFranchiseDetail("ember-falls", client()));
         QCOMPARE(notAnObject.apiError()->status(), 404);
         QCOMPARE(notAnObject.apiError()->message(), "Franchise not found");
@@ -403,7 +377,7 @@ private slots:
         QFETCH(QByteArray, answer);
         QFETCH(int, cards);
         QFETCH(bool, fails);
-        m_service->script("/svc/api/franchise/cards", {json(parseJson(answer))});
+        m_service->script("/svc/api/franchise/cards", {Answer::withJson(parseJson(answer))});
         const auto read = settle(fetchFranchiseCards(client()));
         QCOMPARE(failedReading(read), fails);
         if (!fails)
@@ -437,12 +411,12 @@ private slots:
         const auto privateList = settle(fetchListDetail(41, client()));
         QCOMPARE(privateList.apiError()->status(), 404);
 
-        m_service->script("/svc/api/lists/3", {json(parseJson("[1, 2]"))});
+        m_service->script("/svc/api/lists/3", {Answer::withJson(parseJson("[1, 2]"))});
         const auto bare = settle(fetchListDetail(3, client()));
         QCOMPARE(bare.apiError()->status(), 404);
         QCOMPARE(bare.apiError()->message(), "List not found");
 
-        m_service->script("/svc/api/lists/public", {json(parseJson(R"({"items": [{"id": 1}, {"id": "2"}]})"))});
+        m_service->script("/svc/api/lists/public", {Answer::withJson(parseJson(R"({"items": [{"id": 1}, {"id": "2"}]})"))});
         QVERIFY(failedReading(settle(fetchPublicLists("votes", "ANIME", client()))));
     }
 
@@ -492,7 +466,7 @@ private slots:
         signIn();
         m_service->script("/svc/api/saved/lists", {Answer{.status = 500, .times = 3}});
         QVERIFY(settle(SavedApi::lists(client())).value->isEmpty());
-        m_service->script("/svc/api/saved/franchises", {json(parseJson(R"({"ids": [1, {"id": "2"}]})"))});
+        m_service->script("/svc/api/saved/franchises", {Answer::withJson(parseJson(R"({"ids": [1, {"id": "2"}]})"))});
         QVERIFY(settle(SavedApi::franchises(client())).value->isEmpty());
     }
 
@@ -521,7 +495,7 @@ private slots:
         QVERIFY(settle(fetchInteractions(client())).value->liked.isEmpty());
         QCOMPARE(*settle(clearLikedHistory(client())).value, 0);
 
-        m_service->script("/svc/api/interactions/watchlist", {json(nullptr)}, "DELETE");
+        m_service->script("/svc/api/interactions/watchlist", {Answer::withJson(nullptr)}, "DELETE");
         QCOMPARE(*settle(clearWatchlistHistory(client())).value, 0);
     }
 
@@ -589,7 +563,7 @@ private slots:
             listIds << i + 1;
         m_service->script("/svc/api/interactions/collection-progress",
                           {Answer{.status = 500, .times = 3},
-                           json(parseJson(R"({"lists": {"12": 3, "x": 4, "13": "5", "14": 2.0}, "franchises": []})"))});
+                           Answer::withJson(parseJson(R"({"lists": {"12": 3, "x": 4, "13": "5", "14": 2.0}, "franchises": []})"))});
         const auto progress = settle(fetchCollectionProgress({}, listIds, client()));
         QVERIFY(progress.ok());
         QCOMPARE(progress.value->lists, (QHash<qint64, qint64>{{12, 3}, {14, 2}}));
@@ -602,7 +576,7 @@ private slots:
     {
         signIn();
         m_service->script("/svc/api/interactions/collection-progress",
-                          {Answer{.status = 503}, json(parseJson(R"({"lists": {"7": 2}})"))});
+                          {Answer{.status = 503}, Answer::withJson(parseJson(R"({"lists": {"7": 2}})"))});
         const auto progress = settle(fetchCollectionProgress({}, {7}, client()));
         QVERIFY(progress.ok());
         QCOMPARE(progress.value->lists, (QHash<qint64, qint64>{{7, 2}}));

@@ -10,6 +10,7 @@
 #include "core/catalogue/list_records.h"
 #include "core/catalogue/saved_api.h"
 #include "support/log_capture.h"
+#include "catalogue_ids.h"
 #include "support/test_main.h"
 
 #include <QTest>
@@ -34,14 +35,6 @@ ApiContent content(qint64 id)
     ApiContent c;
     c.contentId = id;
     return c;
-}
-
-QList<qint64> idsOf(const QList<ApiContent> &titles)
-{
-    QList<qint64> ids;
-    for (const ApiContent &t : titles)
-        ids.append(t.contentId);
-    return ids;
 }
 
 } // namespace

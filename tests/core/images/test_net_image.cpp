@@ -13,9 +13,9 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
+#include "quintaro_qml_import.h"
 
-Q_IMPORT_QML_PLUGIN(Quintaro_ImagesPlugin)
+QUINTARO_IMPORT_QML_PLUGIN(Quintaro_ImagesPlugin)
 
 namespace {
 

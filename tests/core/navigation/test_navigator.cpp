@@ -1,11 +1,11 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/pop_guard.h"
 #include "support/test_main.h"
-#include <QQmlExtensionPlugin>
+#include "quintaro_qml_import.h"
 
-Q_IMPORT_QML_PLUGIN(Quintaro_NavigationPlugin)
+QUINTARO_IMPORT_QML_PLUGIN(Quintaro_NavigationPlugin)
 // The stack takes its page transitions from the theme.
-Q_IMPORT_QML_PLUGIN(Quintaro_ThemePlugin)
+QUINTARO_IMPORT_QML_PLUGIN(Quintaro_ThemePlugin)
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>

@@ -8,9 +8,9 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
+#include "quintaro_qml_import.h"
 
-Q_IMPORT_QML_PLUGIN(Quintaro_PlatformPlugin)
+QUINTARO_IMPORT_QML_PLUGIN(Quintaro_PlatformPlugin)
 
 #include <memory>
 

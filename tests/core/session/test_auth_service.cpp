@@ -16,11 +16,6 @@ using Answer = StandIn::Answer;
 
 namespace {
 
-Answer json(Json body, int status = 200)
-{
-    return Answer{.status = status, .json = std::move(body)};
-}
-
 QByteArray sessionCookie(CookieJar &jar)
 {
     for (const auto &cookie : jar.cookies())
@@ -126,7 +121,7 @@ private slots:
     void signInWithoutAnySessionFails()
     {
         SessionRig rig(m_service->origin());
-        m_service->script("/svc/api/auth/sign-in/email", {json(Json::object())});
+        m_service->script("/svc/api/auth/sign-in/email", {Answer::withJson(Json::object())});
         const auto outcome = settleVoid(rig.auth.signIn(QStringLiteral("a@b.test"), QStringLiteral("x")));
         const auto error = outcome.apiError();
         QVERIFY(error);
@@ -156,7 +151,7 @@ private slots:
         QFETCH(QString, logged);
         SessionRig rig(m_service->origin());
         QVERIFY(rig.signIn(kAda));
-        m_service->script("/svc/api/auth/get-session", {json(answer)});
+        m_service->script("/svc/api/auth/get-session", {Answer::withJson(answer)});
         LogCapture log;
         settle(rig.auth.refresh());
         QCOMPARE(rig.auth.user() ? rig.auth.user()->id : QString(), userAfter);

@@ -23,16 +23,3 @@ QString failureText(const Outcome<T> &outcome)
     return {};
 }
 
-template<typename T>
-bool failedReading(const Outcome<T> &outcome)
-{
-    if (!outcome.error)
-        return false;
-    try {
-        std::rethrow_exception(outcome.error);
-    } catch (const FormatError &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}

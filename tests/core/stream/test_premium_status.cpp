@@ -15,11 +15,6 @@ namespace {
 
 constexpr char kStatusPath[] = "/svc/api/premium/download/status";
 
-Answer json(Json body, int status = 200)
-{
-    return Answer{.status = status, .json = std::move(body)};
-}
-
 struct Flags {
     bool known;
     bool premium;
@@ -87,20 +82,20 @@ private slots:
         QTest::addColumn<Flags>("after");
         QTest::addColumn<int>("notifications");
         const Flags none{false, false, false};
-        QTest::newRow("premium without linked") << QList{json({{"premium", true}})} << none
+        QTest::newRow("premium without linked") << QList{Answer::withJson({{"premium", true}})} << none
                                                 << Flags{true, true, false} << 1;
-        QTest::newRow("null flags read as false") << QList{json({{"premium", nullptr}, {"linked", nullptr}})} << none
+        QTest::newRow("null flags read as false") << QList{Answer::withJson({{"premium", nullptr}, {"linked", nullptr}})} << none
                                                   << Flags{true, false, false} << 1;
-        QTest::newRow("not an object reads as empty") << QList{json(Json::array({true}))} << none
+        QTest::newRow("not an object reads as empty") << QList{Answer::withJson(Json::array({true}))} << none
                                                       << Flags{true, false, false} << 1;
-        QTest::newRow("a refusal is no Premium") << QList{json({{"message", "Unauthorized"}}, 401)}
+        QTest::newRow("a refusal is no Premium") << QList{Answer::withJson({{"message", "Unauthorized"}}, 401)}
                                                  << Flags{true, true, true} << Flags{true, false, false} << 1;
-        const Answer unavailable = json({}, 503);
+        const Answer unavailable = Answer::withJson({}, 503);
         QTest::newRow("a server failure keeps what is known") << QList{unavailable, unavailable, unavailable}
                                                               << Flags{true, true, false} << Flags{true, true, false}
                                                               << 0;
         QTest::newRow("a flag that is not a boolean keeps what is known")
-            << QList{json({{"premium", "yes"}, {"linked", true}})} << Flags{true, true, false}
+            << QList{Answer::withJson({{"premium", "yes"}, {"linked", true}})} << Flags{true, true, false}
             << Flags{true, true, false} << 0;
     }
 

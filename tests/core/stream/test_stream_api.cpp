@@ -21,11 +21,6 @@ constexpr char kClaimPath[] = "/svc/api/premium/stream/claim";
 constexpr char kRenewPath[] = "/svc/api/premium/stream/renew";
 constexpr char kClosePath[] = "/svc/api/premium/stream/close";
 
-Answer json(Json body, int status = 200)
-{
-    return Answer{.status = status, .json = std::move(body)};
-}
-
 StreamClaim claimOf(const StreamCandidate &c, qint64 contentId)
 {
     return StreamClaim{.channelId = c.channelId, .contentId = contentId, .messageId = c.messageId,
@@ -228,7 +223,7 @@ private slots:
         QFETCH(QByteArray, answer);
         QFETCH(qint64, renewInMs);
         m_rig->clock.setWall(QDateTime::fromString("2026-01-01T00:00:00Z", Qt::ISODate).toMSecsSinceEpoch());
-        m_service->script(kClaimPath, {json(parseJson(answer))});
+        m_service->script(kClaimPath, {Answer::withJson(parseJson(answer))});
         const StreamSession session = claimed(m_candidates[0]);
         QCOMPARE(session.renewIn(m_rig->clock), std::chrono::milliseconds(renewInMs));
     }
@@ -236,7 +231,7 @@ private slots:
     void claimFailures()
     {
         // One attempt only: a 503 is not retried.
-        m_service->script(kClaimPath, {json({{"message", "busy"}}, 503)});
+        m_service->script(kClaimPath, {Answer::withJson({{"message", "busy"}}, 503)});
         const auto refused = settle(m_streams->claim(claimOf(m_candidates[0], m_film)));
         QCOMPARE(refused.apiError().value_or(ApiException(QString())).status(), std::optional(503));
         QCOMPARE(m_service->count(kClaimPath), 1);
@@ -251,24 +246,24 @@ private slots:
     // The token is a credential: a malformed answer fails without repeating it.
     void aWronglyTypedClaimAnswerFailsWithoutItsToken()
     {
-        m_service->script(kClaimPath, {json({{"url", 5}, {"sessionToken", "st_secret_token_42"}})});
+        m_service->script(kClaimPath, {Answer::withJson({{"url", 5}, {"sessionToken", "st_secret_token_42"}})});
         const auto outcome = settle(m_streams->claim(claimOf(m_candidates[0], m_film)));
         QVERIFY(failedReading(outcome));
         QVERIFY(!failureText(outcome).contains(QStringLiteral("st_secret_token_42")));
-        m_service->script(kClaimPath, {json(Json::array())});
+        m_service->script(kClaimPath, {Answer::withJson(Json::array())});
         QVERIFY(failedReading(settle(m_streams->claim(claimOf(m_candidates[0], m_film)))));
     }
 
     void renewalAnswers()
     {
         const StreamSession session = claimed(m_candidates[0]);
-        m_service->script(kRenewPath, {json({{"expiresAt", "2030-01-01T00:00:00Z"}})});
+        m_service->script(kRenewPath, {Answer::withJson({{"expiresAt", "2030-01-01T00:00:00Z"}})});
         const auto withoutUrl = settle(m_streams->renew(session.sessionToken));
         QVERIFY(*withoutUrl.value);
         QCOMPARE((*withoutUrl.value)->url, QString());
         QCOMPARE((*withoutUrl.value)->sessionToken, session.sessionToken);
 
-        m_service->script(kRenewPath, {json({{"url", 7}})});
+        m_service->script(kRenewPath, {Answer::withJson({{"url", 7}})});
         QVERIFY(!*settle(m_streams->renew(session.sessionToken)).value);
         QVERIFY(!*settle(m_streams->renew(QStringLiteral("st_unknown"))).value); // 404 from the service
     }
@@ -276,7 +271,7 @@ private slots:
     void closeNeverFails()
     {
         const StreamSession session = claimed(m_candidates[0]);
-        const Answer down = json({}, 500);
+        const Answer down = Answer::withJson({}, 500);
         m_service->script(kClosePath, {down, down, down});
         settle(m_streams->close(session.sessionToken, QStringLiteral("closed")));
         QCOMPARE(m_service->count(kClosePath), 3);
@@ -331,7 +326,7 @@ private slots:
 
     void aFailedPrewarmReachesItsTaker()
     {
-        m_service->script(kClaimPath, {json({{"message", "Premium is required"}}, 403)});
+        m_service->script(kClaimPath, {Answer::withJson({{"message", "Premium is required"}}, 403)});
         m_streams->prewarm(claimOf(m_candidates[0], m_film));
         const auto outcome = settle(m_streams->claim(claimOf(m_candidates[0], m_film)));
         QCOMPARE(outcome.apiError().value_or(ApiException(QString())).status(), std::optional(403));

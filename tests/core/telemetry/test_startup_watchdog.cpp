@@ -18,7 +18,7 @@
 
 namespace {
 
-struct Filed {
+struct WatchdogFiling {
     QString error;
     QString context;
 };
@@ -27,7 +27,7 @@ struct Filed {
 struct WatchRig {
     TestClock clock;
     ManualScheduler scheduler{clock};
-    QList<Filed> filed;
+    QList<WatchdogFiling> filed;
     int flushes = 0;
     QoeFault faults{&clock, [this](const QString &e, const QString &c, int) { filed.append({e, c}); }};
     std::unique_ptr<StartupWatchdog> watchdog;

@@ -3,6 +3,7 @@
 
 #include "features/player/episode_browser_rules.h"
 
+#include "support/test_metatypes.h"
 #include "support/test_main.h"
 
 #include <QTest>
@@ -39,8 +40,6 @@ SeasonVariant variant(const char *key, std::optional<qint64> season, const char 
 
 using OptReal = std::optional<double>;
 using OptInt = std::optional<qint64>;
-Q_DECLARE_METATYPE(OptReal)
-Q_DECLARE_METATYPE(OptInt)
 
 class TestEpisodeBrowserRules : public QObject
 {

@@ -10,6 +10,7 @@
 #include "features/player/stream_upkeep.h"
 #include "features/player/video_fit.h"
 
+#include "support/test_metatypes.h"
 #include "support/test_main.h"
 
 #include <QSignalSpy>
@@ -18,9 +19,6 @@
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 
-Q_DECLARE_METATYPE(std::optional<int>)
-Q_DECLARE_METATYPE(std::optional<milliseconds>)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestPlayerRules : public QObject
 {

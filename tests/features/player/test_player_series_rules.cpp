@@ -8,6 +8,7 @@
 #include "features/player/buffer_hud.h"
 #include "features/player/player_series.h"
 
+#include "support/test_metatypes.h"
 #include "support/test_main.h"
 
 #include <QCoroSignal>
@@ -101,7 +102,6 @@ struct HudRig {
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestPlayerSeriesRules : public QObject
 {

@@ -3,6 +3,7 @@
 
 #include "support/client_rig.h"
 #include "support/stand_in.h"
+#include "support/test_metatypes.h"
 #include "support/test_main.h"
 
 #include "core/catalogue/catalogue_api.h"
@@ -18,7 +19,6 @@
 
 using Answer = StandIn::Answer;
 
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "quintaro_qml_plugins.h"
 #include "support/frame_grab.h"
 
-Q_IMPORT_QML_PLUGIN(Quintaro_AppPlugin)
+QUINTARO_IMPORT_QML_PLUGIN(Quintaro_AppPlugin)
 
 #include <QDir>
 #include <QQmlComponent>

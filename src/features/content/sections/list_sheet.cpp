@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char kSheetUrl[] = "qrc:/Quintaro/Content/Sections/ListMembershipSheet.qml";
+constexpr char kListSheetUrl[] = "qrc:/Quintaro/Content/Sections/ListMembershipSheet.qml";
 
 QCoro::Task<void> answer(QPointer<QQuickItem> context, qint64 contentId, QJSValue done)
 {
@@ -31,7 +31,7 @@ QCoro::Task<std::optional<bool>> showListMembershipSheet(QQuickItem *context, qi
     if (!engine || !context->window() || !navigator)
         co_return std::nullopt;
     QQuickItem *host = context->window()->contentItem();
-    QQmlComponent component(engine, QUrl(QString::fromLatin1(kSheetUrl)));
+    QQmlComponent component(engine, QUrl(QString::fromLatin1(kListSheetUrl)));
     QObject *sheet = component.isReady()
                          ? component.createWithInitialProperties({{QStringLiteral("contentId"), contentId},
                                                                   {QStringLiteral("parent"), QVariant::fromValue(host)}},

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char kSheetUrl[] = "qrc:/Quintaro/Content/Sections/ShareSheet.qml";
+constexpr char kShareSheetUrl[] = "qrc:/Quintaro/Content/Sections/ShareSheet.qml";
 
 } // namespace
 
@@ -24,7 +24,7 @@ QCoro::Task<void> showShareSheet(QQuickItem *context, QString title, QString url
     if (!engine || !context->window() || !navigator)
         co_return;
     QQuickItem *host = context->window()->contentItem();
-    QQmlComponent component(engine, QUrl(QString::fromLatin1(kSheetUrl)));
+    QQmlComponent component(engine, QUrl(QString::fromLatin1(kShareSheetUrl)));
     QObject *sheet = component.isReady()
                          ? component.createWithInitialProperties({{QStringLiteral("title"), title},
                                                                   {QStringLiteral("url"), url},

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr double kMiB = 1'048'576.0;
-constexpr double kGiB = 1'073'741'824.0;
+constexpr double kBytesPerGiB = 1'073'741'824.0;
 
 std::optional<QString> nonEmpty(const QString &text)
 {
@@ -130,7 +130,7 @@ std::optional<QString> formatSize(qint64 bytes)
 {
     if (bytes < 1)
         return std::nullopt;
-    const double gib = double(bytes) / kGiB;
+    const double gib = double(bytes) / kBytesPerGiB;
     if (gib < 1)
         return QString::number(qint64(std::round(double(bytes) / kMiB))) + QStringLiteral(" MB");
     return oneDecimalBelowTen(gib) + QStringLiteral(" GB");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,7 @@ struct PlayerTrack {
     static PlayerTrack autoTrack() { return {QStringLiteral("auto")}; }
     static PlayerTrack noTrack() { return {QStringLiteral("no")}; }
 };
+Q_DECLARE_METATYPE(PlayerTrack)
 
 // Subtitles the app's own view cannot draw: their codec names a picture format.
 bool isPictureSubtitle(const PlayerTrack &track);

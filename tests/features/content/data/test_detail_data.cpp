@@ -14,20 +14,6 @@ using Answer = StandIn::Answer;
 
 namespace {
 
-template<typename T>
-bool failedReading(const Outcome<T> &outcome)
-{
-    if (!outcome.error)
-        return false;
-    try {
-        std::rethrow_exception(outcome.error);
-    } catch (const FormatError &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 constexpr qint64 kScripted = 12;
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "features/download/engine/download_api.h"
 #include "features/download/engine/download_store.h"
 
+#include "support/test_metatypes.h"
 #include "support/test_main.h"
 
 #include <QTest>
@@ -28,7 +29,6 @@ constexpr char kBody4[] = R"({"url":"https://x.test/a"})";
 
 Q_DECLARE_METATYPE(StandIn::Answer)
 Q_DECLARE_METATYPE(Kind)
-Q_DECLARE_METATYPE(std::optional<int>)
 
 class TestDownloadClaim : public QObject
 {

@@ -6,6 +6,7 @@
 
 #include "core/storage/pref_store.h"
 
+#include "support/test_metatypes.h"
 #include "support/test_main.h"
 
 #include <QDir>
@@ -36,8 +37,6 @@ struct Expected {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Json)
-Q_DECLARE_METATYPE(std::optional<int>)
 Q_DECLARE_METATYPE(DownloadStatus)
 
 class TestDownloadEngine : public QObject

@@ -37,13 +37,6 @@ QStringList languagesOf(const QList<CatalogueSubTrack> &tracks)
     return out;
 }
 
-PrefStore &storeOf(AppStorage &storage)
-{
-    PrefStore *store = QCoro::waitFor(storage.prefs());
-    Q_ASSERT(store);
-    return *store;
-}
-
 } // namespace
 
 class TestCatalogueSubs : public QObject

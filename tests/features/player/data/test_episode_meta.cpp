@@ -9,14 +9,13 @@
 #include "features/player/data/tv_maze_api.h"
 
 #include "support/stand_in.h"
+#include "support/test_metatypes.h"
 #include "support/test_main.h"
 
 #include <QTest>
 
 using OptText = std::optional<QString>;
 using OptInt = std::optional<qint64>;
-Q_DECLARE_METATYPE(OptText)
-Q_DECLARE_METATYPE(OptInt)
 
 namespace {
 

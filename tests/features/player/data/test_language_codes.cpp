@@ -3,12 +3,12 @@
 
 #include "features/player/data/audio_tags.h"
 #include "features/player/data/language_codes.h"
+#include "support/test_metatypes.h"
 #include "support/test_main.h"
 
 #include <QTest>
 
 using OptText = std::optional<QString>;
-Q_DECLARE_METATYPE(OptText)
 
 namespace {
 

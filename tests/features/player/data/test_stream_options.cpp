@@ -8,6 +8,7 @@
 #include "features/player/data/playback_context.h"
 #include "features/player/data/resolution_group.h"
 #include "features/player/data/stream_option.h"
+#include "support/test_metatypes.h"
 #include "support/test_main.h"
 
 #include <QDir>
@@ -15,8 +16,6 @@
 
 using OptText = std::optional<QString>;
 using OptInt = std::optional<qint64>;
-Q_DECLARE_METATYPE(OptText)
-Q_DECLARE_METATYPE(OptInt)
 
 namespace {
 

@@ -4,15 +4,13 @@
 
 #include "core/stream/stream_catalogue.h"
 #include "features/player/data/stream_ranking.h"
+#include "support/test_metatypes.h"
 #include "support/test_main.h"
 
 #include <QTest>
 
 using OptText = std::optional<QString>;
 using OptInt = std::optional<qint64>;
-Q_DECLARE_METATYPE(OptText)
-Q_DECLARE_METATYPE(OptInt)
-Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
 

@@ -22,13 +22,6 @@ namespace {
 const QString kLanguagesKey = QString::fromLatin1(SubtitleLanguagePrefs::kKey);
 const QString kPrefsPath = QStringLiteral("/svc/api/me/playback-prefs");
 
-PrefStore &storeOf(AppStorage &storage)
-{
-    PrefStore *store = QCoro::waitFor(storage.prefs());
-    Q_ASSERT(store);
-    return *store;
-}
-
 QList<Json> putBodies(StandIn &service)
 {
     QList<Json> bodies;

@@ -12,7 +12,6 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(PlayerTrack)
 Q_DECLARE_METATYPE(std::optional<PlayerTrack>)
 
 namespace {

@@ -6,11 +6,10 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(PlayerTrack)
 
 namespace {
 
-PlayerTrack track(const QString &id, const QString &language, const QString &title = {},
+PlayerTrack labelled(const QString &id, const QString &language, const QString &title = {},
                   const QString &codec = QStringLiteral("subrip"))
 {
     return {id, title, language, codec};
@@ -113,19 +112,19 @@ private slots:
         QTest::addColumn<QString>("id");
         const PlayerTrack a = PlayerTrack::autoTrack(), n = PlayerTrack::noTrack();
         QTest::newRow("earliest preferred wins over order")
-            << QList<PlayerTrack>{a, n, track("1", "eng"), track("2", "ara")} << QStringList{"ara", "eng"} << "2";
+            << QList<PlayerTrack>{a, n, labelled("1", "eng"), labelled("2", "ara")} << QStringList{"ara", "eng"} << "2";
         QTest::newRow("en-GB before a title and the first")
-            << QList<PlayerTrack>{a, n, track("1", "fre"), track("2", "", "English"), track("3", "en-GB")}
+            << QList<PlayerTrack>{a, n, labelled("1", "fre"), labelled("2", "", "English"), labelled("3", "en-GB")}
             << QStringList{"spa"} << "3";
         QTest::newRow("title with eng")
-            << QList<PlayerTrack>{a, n, track("1", "fre"), track("2", "", "ENGLISH full")} << QStringList{} << "2";
+            << QList<PlayerTrack>{a, n, labelled("1", "fre"), labelled("2", "", "ENGLISH full")} << QStringList{} << "2";
         QTest::newRow("first candidate")
-            << QList<PlayerTrack>{a, n, track("1", "fre"), track("2", "ger")} << QStringList{"spa"} << "1";
+            << QList<PlayerTrack>{a, n, labelled("1", "fre"), labelled("2", "ger")} << QStringList{"spa"} << "1";
         QTest::newRow("picture tracks skipped")
-            << QList<PlayerTrack>{a, n, track("1", "eng", "", "hdmv_pgs_subtitle"), track("2", "fre")}
+            << QList<PlayerTrack>{a, n, labelled("1", "eng", "", "hdmv_pgs_subtitle"), labelled("2", "fre")}
             << QStringList{"eng"} << "2";
         QTest::newRow("only pictures")
-            << QList<PlayerTrack>{a, n, track("1", "eng", "", "hdmv_pgs_subtitle"), track("2", "ara", "", "dvd_subtitle")}
+            << QList<PlayerTrack>{a, n, labelled("1", "eng", "", "hdmv_pgs_subtitle"), labelled("2", "ara", "", "dvd_subtitle")}
             << QStringList{"eng"} << "-";
         QTest::newRow("nothing") << QList<PlayerTrack>{a, n} << QStringList{"eng"} << "-";
     }

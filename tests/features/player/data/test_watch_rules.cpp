@@ -14,7 +14,7 @@ namespace {
 
 constexpr qint64 kSecond = 1'000'000;
 constexpr qint64 kDay = 86'400'000;
-constexpr qint64 kMiB = 1'048'576;
+constexpr qint64 kMebibyte = 1'048'576;
 
 // Natural playback from `from` to `to` seconds in half-second steps.
 void play(PlayedReach &reach, double from, double to)
@@ -147,12 +147,12 @@ private slots:
                                                    << QStringList{QStringLiteral("a")};
         QTest::newRow("1 ms younger") << QList<CacheEntry>{entry("a", now - 5 * kDay + 1, 10)} << QStringList{};
         QTest::newRow("a future touch") << QList<CacheEntry>{entry("a", now + 1, 10)} << QStringList{QStringLiteral("a")};
-        QTest::newRow("3 x 100 MiB") << QList<CacheEntry>{entry("one", now - kDay, 100 * kMiB),
-                                                          entry("three", now - 3 * kDay, 100 * kMiB),
-                                                          entry("two", now - 2 * kDay, 100 * kMiB)}
+        QTest::newRow("3 x 100 MiB") << QList<CacheEntry>{entry("one", now - kDay, 100 * kMebibyte),
+                                                          entry("three", now - 3 * kDay, 100 * kMebibyte),
+                                                          entry("two", now - 2 * kDay, 100 * kMebibyte)}
                                      << QStringList{QStringLiteral("three")};
         QTest::newRow("old first, then by size") << QList<CacheEntry>{entry("old", now - 6 * kDay, 1),
-                                                                      entry("big", now - kDay, 300 * kMiB)}
+                                                                      entry("big", now - kDay, 300 * kMebibyte)}
                                                  << QStringList{QStringLiteral("old"), QStringLiteral("big")};
     }
     void eviction()
@@ -165,8 +165,8 @@ private slots:
     void pinnedGoOnlyByAge()
     {
         const qint64 now = 1'767'225'600'000;
-        const QList<CacheEntry> entries{entry("pinned", now - 3 * kDay, 200 * kMiB),
-                                        entry("other", now - kDay, 100 * kMiB),
+        const QList<CacheEntry> entries{entry("pinned", now - 3 * kDay, 200 * kMebibyte),
+                                        entry("other", now - kDay, 100 * kMebibyte),
                                         entry("stale", now - 6 * kDay, 1)};
         QCOMPARE(planEviction(entries, now, {QStringLiteral("pinned"), QStringLiteral("stale")}),
                  (QStringList{QStringLiteral("stale"), QStringLiteral("other")}));
