@@ -60,6 +60,13 @@ QList<QQuickItem *> findAll(QQuickItem *root, const QString &name)
     return out;
 }
 
+// Types the text key by key into the window's focused item, as a viewer does.
+void typeInto(QWindow *window, const char *text)
+{
+    for (const char *c = text; *c; ++c)
+        QTest::keyClick(window, *c);
+}
+
 QQuickItem *findIn(QQuickItem *root, const QString &name)
 {
     if (!root)
@@ -674,12 +681,12 @@ private slots:
         QTRY_COMPARE(field->property("text").toString(), QString()); // no review of the viewer's yet
         clickOnPage(field);
         QTRY_VERIFY(field->hasActiveFocus());
-        QTest::keyClicks(scene.window, "Too short");
+        typeInto(scene.window, "Too short");
         QTRY_COMPARE(field->property("text").toString(), QStringLiteral("Too short"));
         QCOMPARE(named(QStringLiteral("composerCounter"))->property("text").toString(), QStringLiteral("9/4000"));
         QCOMPARE(named(QStringLiteral("composerNeeded"))->property("text").toString(), QStringLiteral("1 more to post ·"));
         QVERIFY(!named(QStringLiteral("postReview"))->isEnabled());
-        QTest::keyClicks(scene.window, ", but it grew on me.");
+        typeInto(scene.window, ", but it grew on me.");
         const QString typed = QStringLiteral("Too short, but it grew on me.");
         QTRY_COMPARE(named(QStringLiteral("composerCounter"))->property("text").toString(),
                      QStringLiteral("%1/4000").arg(typed.size()));
@@ -700,7 +707,7 @@ private slots:
         scene.click(field);
         QTRY_VERIFY(field->hasActiveFocus());
         QTest::keyClick(scene.window, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(scene.window, " Edited.");
+        typeInto(scene.window, " Edited.");
         const QString edited = typed + QStringLiteral(" Edited.");
         QTRY_COMPARE(field->property("text").toString(), edited);
         QCOMPARE(named(QStringLiteral("composerCounter"))->property("text").toString(),
@@ -722,7 +729,7 @@ private slots:
         QTRY_VERIFY(field->hasActiveFocus());
         field->setProperty("text", QString(3999, QLatin1Char('a')));
         QTest::keyClick(scene.window, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(scene.window, "bcd");
+        typeInto(scene.window, "bcd");
         QTRY_COMPARE(field->property("text").toString().size(), 4000);
         QVERIFY(field->property("text").toString().endsWith(QStringLiteral("ab")));
         QCOMPARE(named(QStringLiteral("composerCounter"))->property("text").toString(), QStringLiteral("4000/4000"));
@@ -758,7 +765,7 @@ private slots:
         QTRY_VERIFY(findIn(first, QStringLiteral("threadNote")));
         scene.click(replyField);
         QTRY_VERIFY(replyField->hasActiveFocus());
-        QTest::keyClicks(scene.window, "Half a thought");
+        typeInto(scene.window, "Half a thought");
         QTRY_COMPARE(replyField->property("text").toString(), QStringLiteral("Half a thought"));
 
         const auto unchanged = [&] {
@@ -818,7 +825,7 @@ private slots:
         scrollToItem(replyField);
         scene.click(replyField);
         QTRY_VERIFY(replyField->hasActiveFocus());
-        QTest::keyClicks(scene.window, "Second thought");
+        typeInto(scene.window, "Second thought");
         QTRY_COMPARE(replyField->property("text").toString(), QStringLiteral("Second thought"));
         scene.click(findIn(first, QStringLiteral("postReply")));
         QTRY_VERIFY(lastBody(repliesPath, "POST") == Json({{"body", "Second thought"}}));

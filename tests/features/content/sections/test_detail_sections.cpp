@@ -197,8 +197,8 @@ private slots:
         const double px = std::round(portrait->width() * rig.window->effectiveDevicePixelRatio());
         QVERIFY2(CdnBucket::forPixels(qint64(px)) == CdnBucket::w160, "a cell narrow enough for the smaller rendition");
         const CdnRef ref = cdnRef(photo, CdnBucket::w200, px);
-        QCOMPARE(portrait->property("source").toUrl(),
-                 NetImageAddress{ref.url, ref.key.value_or(QString()), ref.decodeWidth}.toSource());
+        const QUrl expected = NetImageAddress{ref.url, ref.key.value_or(QString()), ref.decodeWidth}.toSource();
+        QCOMPARE(portrait->property("source").toUrl(), expected);
         QCOMPARE(portrait->property("sourceSize").toSize().width(), ref.decodeWidth);
     }
 
