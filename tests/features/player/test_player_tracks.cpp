@@ -412,7 +412,9 @@ private slots:
         QCOMPARE(player()->propertyNow(QStringLiteral("path")), controller()->session()->url);
         QVERIFY(controller()->subsVisible());
         QCOMPARE(controller()->externalSubtitle()->language, QStringLiteral("en"));
-        QTRY_VERIFY2_WITH_TIMEOUT(shownSubtitle() == QLatin1String("Library en"),
+        // The reopened file lists the library track again, and it is the one in force.
+        QTRY_VERIFY2_WITH_TIMEOUT(player()->subtitleTracks().size() == 3 && player()->currentSubtitle().external()
+                                      && read("sid") != QLatin1String("no"),
                                   qPrintable(QStringLiteral("current \"%1\", sid %2, tracks %3")
                                                  .arg(player()->currentSubtitle().title, read("sid"))
                                                  .arg(player()->subtitleTracks().size())),

@@ -205,8 +205,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(g->seasonPane(), QStringLiteral("episodes"), 10000);
         QCOMPARE(g->selectedKey(), QStringLiteral("s1"));
         QTRY_VERIFY(!g->metadata().isEmpty());
-        QQuickItem *rail = named(QStringLiteral("episodeRail"));
-        QVERIFY(rail);
+        QQuickItem *rail = nullptr;
+        QTRY_VERIFY((rail = named(QStringLiteral("episodeRail"))));
         scrollToItem(named(QStringLiteral("desktopEpisodeGuide")));
         QTRY_VERIFY(!findAll(rail, QStringLiteral("episodeGuideCard")).isEmpty());
 
@@ -273,6 +273,7 @@ private slots:
         scene.frame(QStringLiteral("guide_narrow_rows"));
 
         // A row plays its episode in the real player.
+        scrollToItem(rows.at(0));
         scene.click(rows.at(0));
         playsThenCloses(g, g->selectedKey(), 0);
         QTRY_VERIFY((g = guide(QStringLiteral("episodeGuideSection"))));

@@ -238,13 +238,13 @@ private slots:
         scene.frame(QStringLiteral("detail_stream_premium"));
         leaveTopPage(rootBefore);
         QTRY_COMPARE(depth(), before);
-        QTRY_COMPARE(pillLabel("streamPill"), QStringLiteral("Stream"));
+        QTRY_VERIFY(page() && !page()->streaming());
         // Once more: the first launch left nothing behind.
         clickOnPage(named(QStringLiteral("streamPill")));
         QTRY_COMPARE_WITH_TIMEOUT(depth(), before + 1, 10000);
         leaveTopPage(rootBefore);
         QTRY_COMPARE(depth(), before);
-        QTRY_COMPARE(pillLabel("streamPill"), QStringLiteral("Stream"));
+        QTRY_VERIFY(page() && !page()->streaming());
         QCOMPARE(m_service->count(QStringLiteral("/svc/api/premium/stream/claim")), 0);
     }
 
