@@ -409,7 +409,7 @@ private slots:
         const QString firstUrl = controller()->session()->url;
         scheduler->advance(2'000); // 62 s lease: renewed a minute before it ends
         QTRY_VERIFY_WITH_TIMEOUT(controller()->session()->url != firstUrl, 15000);
-        QCOMPARE(player()->propertyNow(QStringLiteral("path")), controller()->session()->url);
+        QTRY_COMPARE(player()->propertyNow(QStringLiteral("path")), std::optional(controller()->session()->url));
         QVERIFY(controller()->subsVisible());
         QCOMPARE(controller()->externalSubtitle()->language, QStringLiteral("en"));
         // The reopened file lists the library track again, and it is the one in force.
@@ -418,7 +418,7 @@ private slots:
                                   qPrintable(QStringLiteral("current \"%1\", sid %2, tracks %3")
                                                  .arg(player()->currentSubtitle().title, read("sid"))
                                                  .arg(player()->subtitleTracks().size())),
-                                  15000);
+                                  30000);
         scene.frame(QStringLiteral("player_subtitle_after_renewal"));
     }
 

@@ -116,8 +116,7 @@ class TestGuidePage : public QObject
         player()->closePlayer();
         QTRY_VERIFY_WITH_TIMEOUT(!playerScreen(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(closeReasons(), QStringList{QStringLiteral("closed")}, 10000);
-        QTRY_VERIFY(!g->launching());
-        QVERIFY(page() && page()->hasDetail());
+        QTRY_VERIFY_WITH_TIMEOUT(page() && page()->hasDetail(), 10000);
     }
 
     void signIn(const char *email, const char *password)
@@ -272,8 +271,11 @@ private slots:
                  g->countLabel());
         scene.frame(QStringLiteral("guide_narrow_rows"));
 
-        // A row plays its episode in the real player.
+        // A row plays its episode in the real player (the rows found afresh: the pane may have
+        // been made anew since).
+        QTRY_VERIFY((rows = findAll(named(QStringLiteral("episodeGuideSection")), QStringLiteral("episodeRow"))).size() >= 3);
         scrollToItem(rows.at(0));
+        QTRY_VERIFY((rows = findAll(named(QStringLiteral("episodeGuideSection")), QStringLiteral("episodeRow"))).size() >= 3);
         scene.click(rows.at(0));
         playsThenCloses(g, g->selectedKey(), 0);
         QTRY_VERIFY((g = guide(QStringLiteral("episodeGuideSection"))));

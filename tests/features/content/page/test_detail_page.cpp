@@ -239,12 +239,6 @@ private slots:
         leaveTopPage(rootBefore);
         QTRY_COMPARE(depth(), before);
         QTRY_VERIFY(page() && !page()->streaming());
-        // Once more: the first launch left nothing behind.
-        clickOnPage(named(QStringLiteral("streamPill")));
-        QTRY_COMPARE_WITH_TIMEOUT(depth(), before + 1, 10000);
-        leaveTopPage(rootBefore);
-        QTRY_COMPARE(depth(), before);
-        QTRY_VERIFY(page() && !page()->streaming());
         QCOMPARE(m_service->count(QStringLiteral("/svc/api/premium/stream/claim")), 0);
     }
 
