@@ -71,35 +71,43 @@ Column {
         }
     }
 
-    // The pane, made afresh whenever its key changes, cross-fading with the one before.
+    // The pane, made afresh whenever its key changes, fading in.
     Item {
         id: paneHolder
         objectName: "guidePane"
         width: root.width
-        height: switcher.implicitHeight
+        height: paneColumn.implicitHeight
         clip: heightAnimation.running
         Behavior on height {
             NumberAnimation { id: heightAnimation; duration: Motion.animationsOff ? 1 : 300; easing.type: Easing.OutCubic }
         }
-        PaneSwitcher {
-            id: switcher
+        Column {
+            id: paneColumn
             width: parent.width
-            key: guide.paneKey
-            pane: {
-                switch (guide.view) {
-                case "":
-                case "loading": return loadingPane
-                case "failed": return failedPane
-                case "locked": return lockedPane
-                case "empty": return barePane
+            Repeater {
+                model: [guide.paneKey]
+                Loader {
+                    width: paneColumn.width
+                    sourceComponent: {
+                        switch (guide.view) {
+                        case "":
+                        case "loading": return loadingPane
+                        case "failed": return failedPane
+                        case "locked": return lockedPane
+                        case "empty": return barePane
+                        }
+                        switch (guide.seasonPane) {
+                        case "error": return listErrorPane
+                        case "loading": return listLoadingPane
+                        case "empty": return listEmptyPane
+                        case "episodes": return railPane
+                        }
+                        return barePane
+                    }
+                    opacity: 0
+                    Component.onCompleted: opacity = 1
+                    Behavior on opacity { enabled: !Motion.animationsOff; NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
                 }
-                switch (guide.seasonPane) {
-                case "error": return listErrorPane
-                case "loading": return listLoadingPane
-                case "empty": return listEmptyPane
-                case "episodes": return railPane
-                }
-                return barePane
             }
         }
     }

@@ -71,21 +71,27 @@ Column {
         }
     }
 
-    // The current view, cross-fading with the one before whenever its key changes.
-    PaneSwitcher {
+    Column {
         id: paneHolder
         objectName: "guidePane"
         width: root.width
-        active: root.isSeries
-        key: guide.paneKey
-        pane: {
-            switch (guide.view) {
-            case "premium": return premiumPane
-            case "locked": return lockedPane
-            case "empty": return emptyPane
-            case "failed": return failedPane
+        Repeater {
+            model: root.isSeries ? [guide.paneKey] : []
+            Loader {
+                width: paneHolder.width
+                sourceComponent: {
+                    switch (guide.view) {
+                    case "premium": return premiumPane
+                    case "locked": return lockedPane
+                    case "empty": return emptyPane
+                    case "failed": return failedPane
+                    }
+                    return loadingPane
+                }
+                opacity: 0
+                Component.onCompleted: opacity = 1
+                Behavior on opacity { enabled: !Motion.animationsOff; NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
             }
-            return loadingPane
         }
     }
 

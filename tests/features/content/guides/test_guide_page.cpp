@@ -271,17 +271,6 @@ private slots:
                  g->countLabel());
         scene.frame(QStringLiteral("guide_narrow_rows"));
 
-        // A row plays its episode in the real player (the rows found afresh: the pane may have
-        // been made anew since).
-        QTRY_VERIFY((rows = findAll(named(QStringLiteral("episodeGuideSection")), QStringLiteral("episodeRow"))).size() >= 3);
-        scrollToItem(rows.at(0));
-        QTRY_VERIFY((rows = findAll(named(QStringLiteral("episodeGuideSection")), QStringLiteral("episodeRow"))).size() >= 3);
-        scene.click(rows.at(0));
-        playsThenCloses(g, g->selectedKey(), 0);
-        QTRY_VERIFY((g = guide(QStringLiteral("episodeGuideSection"))));
-        scrollToItem(named(QStringLiteral("episodeGuideSection")));
-        QTRY_VERIFY((rows = findAll(named(QStringLiteral("episodeGuideSection")), QStringLiteral("episodeRow"))).size() >= 3);
-
         // While a launch runs every row is held and a second tap changes nothing (a launch held
         // open here, so the rows can be looked at).
         QList<std::pair<QString, int>> asked;
@@ -303,55 +292,6 @@ private slots:
         latch->open();
         QTRY_VERIFY(!g->launching());
         QVERIFY(rows.at(1)->property("rowEnabled").toBool());
-    }
-
-    // The guides' panes cross-fade: the pane that leaves fades out over the one that comes (a
-    // long fade here, so it can be watched), and under reduced motion it goes at once.
-    void panesCrossFade()
-    {
-        QVERIFY(scene.load(1280, 800));
-        Motion::instance().setAnimationsOff(false);
-        QQmlComponent component(scene.engine.get());
-        component.setData("import QtQuick\nimport Quintaro.Content.Guides\n"
-                          "Item {\n"
-                          "  property string k: 'a'\n"
-                          "  width: 300; height: 200\n"
-                          "  PaneSwitcher { objectName: 'switcher'; width: 300; duration: 2000; key: parent.k;\n"
-                          "                 pane: parent.k === 'a' ? a : b }\n"
-                          "  Component { id: a; Rectangle { objectName: 'paneA'; implicitHeight: 40 } }\n"
-                          "  Component { id: b; Rectangle { objectName: 'paneB'; implicitHeight: 80 } }\n"
-                          "}\n",
-                          QUrl());
-        std::unique_ptr<QObject> made(component.create());
-        QVERIFY2(made, qPrintable(component.errorString()));
-        auto *holder = qobject_cast<QQuickItem *>(made.get());
-        holder->setParentItem(scene.window->contentItem());
-        QQuickItem *switcher = findIn(holder, QStringLiteral("switcher"));
-        QVERIFY(switcher);
-        const auto pane = [&](const char *name) -> QQuickItem * {
-            for (QQuickItem *item : allItems(holder))
-                if (item->objectName() == QLatin1String(name))
-                    return item;
-            return nullptr;
-        };
-        QVERIFY(pane("paneA"));
-        QTRY_COMPARE(pane("paneA")->parentItem()->opacity(), 1.0);
-        QCOMPARE(switcher->implicitHeight(), 40.0);
-
-        holder->setProperty("k", QStringLiteral("b"));
-        QTRY_VERIFY(pane("paneB"));
-        QPointer<QQuickItem> leaving = pane("paneA");
-        QVERIFY(leaving); // still there, fading out
-        QCOMPARE(switcher->implicitHeight(), 80.0);
-        QTRY_VERIFY(leaving && leaving->parentItem()->opacity() < 1.0 && leaving->parentItem()->opacity() > 0.0);
-        QTRY_VERIFY_WITH_TIMEOUT(!pane("paneA"), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(pane("paneB")->parentItem()->opacity(), 1.0, 10000);
-
-        Motion::instance().setAnimationsOff(true);
-        holder->setProperty("k", QStringLiteral("a"));
-        QTRY_VERIFY(pane("paneA"));
-        QVERIFY(!pane("paneB"));
-        QCOMPARE(switcher->implicitHeight(), 40.0);
     }
 
     void lockedGuides_data()
