@@ -84,18 +84,24 @@ Column {
         color: AppColors.muted
         font: AppTypography.body(13)
     }
+    // Replies follow the thread by id: a reload after a post keeps each reply already shown,
+    // with the vote and score it shows.
+    KeyedListModel {
+        id: replyRows
+        items: thread.replies
+    }
     Repeater {
-        model: thread.replies
+        model: replyRows
         delegate: Item {
             id: replyRow
-            required property var modelData
-            objectName: "reply_" + modelData.id
+            required property var entry
+            objectName: "reply_" + entry.id
             width: root.width
             height: replyColumn.height + 12
-            ReplyVoteState { id: replyVote; reply: replyRow.modelData }
+            ReplyVoteState { id: replyVote; reply: replyRow.entry }
             ReviewAvatar {
-                name: modelData.displayName
-                image: modelData.image
+                name: entry.displayName
+                image: entry.image
             }
             Column {
                 id: replyColumn
@@ -103,21 +109,21 @@ Column {
                 width: parent.width - 46
                 spacing: 3
                 AppText {
-                    text: modelData.displayName
+                    text: entry.displayName
                     font: AppTypography.body(13, { weight: 600 })
-                    color: modelData.removed ? AppColors.muted : AppColors.fg
+                    color: entry.removed ? AppColors.muted : AppColors.fg
                 }
                 AppText {
                     width: parent.width
-                    text: modelData.removed ? "This reply was removed." : modelData.body
-                    color: modelData.removed ? AppColors.muted : AppColors.fg
+                    text: entry.removed ? "This reply was removed." : entry.body
+                    color: entry.removed ? AppColors.muted : AppColors.fg
                     font: AppTypography.prose(13.5)
                     lineHeight: 1.45
                     wrapMode: Text.Wrap
                 }
-                Item { width: 1; height: 3; visible: !modelData.removed }
+                Item { width: 1; height: 3; visible: !entry.removed }
                 Row {
-                    visible: !modelData.removed
+                    visible: !entry.removed
                     spacing: 8
                     VoteArrow {
                         objectName: "replyUp"

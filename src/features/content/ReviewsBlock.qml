@@ -231,7 +231,7 @@ Column {
                     background: Rectangle { radius: 12; color: AppColors.control; border.width: 1; border.color: AppColors.border }
                     onTextChanged: {
                         // Input beyond the limit is refused.
-                        const kept = ComposerState.limited(text)
+                        const kept = composer.limited(text)
                         if (kept !== text) {
                             const at = Math.min(cursorPosition, kept.length)
                             text = kept
@@ -328,12 +328,19 @@ Column {
         sort: root.sort
         onChanged: (sort) => root.sortPicked(sort)
     }
+    // Cards follow the list by review id, so a reload, "Show more" or a post keeps every card
+    // already shown as it is (an open thread, a typed reply, a revealed spoiler).
+    KeyedListModel {
+        id: reviewRows
+        items: root.reviews
+    }
     Repeater {
-        model: root.reviews
+        objectName: "reviewCards"
+        model: reviewRows
         delegate: ReviewCard {
-            required property var modelData
+            required property var entry
             width: root.width
-            review: modelData
+            review: entry
             title: root.title
             view: root.view
         }

@@ -536,7 +536,14 @@ QCoro::Task<void> ContentDetailController::streamNow()
         }
     };
     const ContentDetail detail = *m_detail;
-    co_await startStream(m_view, detail.contentId, detail.backdropUrl(), detail.title, {{}, {}, settle});
+    // Every argument is named before the launch is awaited: GCC 12 destroys a temporary built
+    // in the awaited call twice.
+    QQuickItem *view = m_view;
+    const std::optional<QString> image = detail.backdropUrl();
+    StreamRequest request;
+    request.onSettled = settle;
+    auto launch = startStream(view, detail.contentId, image, detail.title, std::move(request));
+    co_await launch;
     settle();
 }
 
@@ -551,7 +558,11 @@ QCoro::Task<void> ContentDetailController::streamEpisode(QString seasonKey, int 
     const ContentDetail detail = *m_detail;
     [](QPointer<QQuickItem> view, ContentDetail d, QString key, int index,
        std::function<void()> onSettled) -> QCoro::Task<void> {
-        co_await startStream(view, d.contentId, d.backdropUrl(), d.title, {index, key, onSettled});
+        // Named before the await (GCC 12 destroys an awaited call's temporaries twice).
+        const std::optional<QString> image = d.backdropUrl();
+        StreamRequest request{index, key, onSettled};
+        auto launch = startStream(view, d.contentId, image, d.title, std::move(request));
+        co_await launch;
         onSettled();
     }(m_view, detail, std::move(seasonKey), episodeIndex, settle);
     if (latch->isOpen())

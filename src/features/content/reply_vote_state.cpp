@@ -43,9 +43,12 @@ QCoro::Task<void> ReplyVoteState::castNow(int value)
     if (!self)
         co_return;
     m_voting = false;
-    if (answer && answer->reported) {
-        m_vote = answer->myVote;
-        m_score = answer->score;
+    if (answer) {
+        // An answer without the tally (an empty body) confirms what is shown.
+        if (answer->reported) {
+            m_vote = answer->myVote;
+            m_score = answer->score;
+        }
     } else {
         m_vote = previousVote;
         m_score = previousScore;

@@ -85,7 +85,9 @@ QCoro::Task<void> ReviewsBlockState::rateNow(int value)
     setShown(value, true);
     bool ok = true;
     try {
-        co_await ReviewApi::putReview(m_contentId, RatingEdit{value}, std::nullopt, std::nullopt);
+        // Named before the await (GCC 12 destroys an awaited call's braced temporaries twice).
+        const RatingEdit rating{value};
+        co_await ReviewApi::putReview(m_contentId, rating, std::nullopt, std::nullopt);
     } catch (...) {
         ok = false;
     }

@@ -597,6 +597,8 @@ void MpvPlayer::resetReportedState()
     m_duration = 0;
     m_cacheEnd = 0;
     m_tracks.clear();
+    // A new file starts on the engine's own choice; the old file's track means nothing in it.
+    m_currentSubtitle = PlayerTrack::autoTrack();
     emit positionChanged();
     emit durationChanged();
     emit bufferedPositionChanged();

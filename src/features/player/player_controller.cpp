@@ -16,6 +16,7 @@
 #include "features/player/data/player_data_log.h"
 #include "features/player/data/subtitle_codepage_prefs.h"
 #include "features/player/mpv_player.h"
+#include "features/player/player_health.h"
 #include "features/player/player_lifetime.h"
 #include "features/player/player_panels.h"
 #include "features/player/player_render_prefs.h"
@@ -33,7 +34,6 @@ constexpr int kProgressEveryMs = 10'000;
 constexpr double kKeyVolumeStep = 0.05;
 constexpr qint64 kSeekCommitMs = 480;
 constexpr qint64 kResumeFallbackMs = 20'000;
-constexpr qint64 kCacheEndWindowMs = 8'000;
 constexpr double kDeliberateSeekBelow = 120;
 
 constexpr char kClosed[] = "closed";
@@ -579,6 +579,14 @@ QCoro::Task<void> PlayerController::_renew(StreamSession session)
     }
     _renewAttempts = 0;
     MpvPlayer *player = _player;
+    if (player->completed()) {
+        // The item has played to its end: the lease is kept, but reopening would take the viewer
+        // back from the end (and hide the next-episode prompt).
+        _session = *answer;
+        rebuild();
+        _scheduleRenew(*answer);
+        co_return;
+    }
     const double position = player->position();
     const bool playing = player->playing();
     const auto audio = player->currentTrack(QStringLiteral("audio"));
@@ -605,9 +613,20 @@ QCoro::Task<void> PlayerController::_renew(StreamSession session)
     try {
         if (audio)
             co_await PlayerLifetime::runSafely(audioBack);
-        if (subtitle && self)
-            co_await PlayerLifetime::runSafely(subtitleBack);
     } catch (const std::exception &) {
+    }
+    if (!self)
+        co_return;
+    if (_subtitle) {
+        // An added file or library subtitle does not outlive the reopen under its old number:
+        // it is added again.
+        auto reselect = _reselectSubtitle();
+        co_await reselect;
+    } else if (subtitle) {
+        try {
+            co_await PlayerLifetime::runSafely(subtitleBack);
+        } catch (const std::exception &) {
+        }
     }
     if (!self)
         co_return;
@@ -713,6 +732,11 @@ void PlayerController::onAppState(Qt::ApplicationState state)
         _renewIfLapsing();
     } else {
         _recordProgress();
+        // Out of sight (hidden or suspended, not merely unfocused) the picture pauses, and it
+        // stays paused when the program comes back.
+        if (_player && _player->playing()
+            && (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended))
+            detached(PlayerLifetime::runSafely([player = _player]() { return player->pause(); }), "the pause");
     }
 }
 
@@ -843,8 +867,7 @@ void PlayerController::_watchTick()
     _reach.observe(toMicros(position));
     if (!_isLocal() && !_cacheEndGuarded && _readerSeekAt && _services.scheduler) {
         const qint64 since = _services.scheduler->clock().monotonicMs() - *_readerSeekAt;
-        if (duration > 300 && since < kCacheEndWindowMs && _readerSeekTarget < duration - 45
-            && position >= duration - 3) {
+        if (cacheEndGaveUp(position, duration, _readerSeekTarget, since)) {
             // A seek that lands at the very end of a long stream is the cache giving up, not
             // the viewer: start again from the seek target without it.
             _cacheEndGuarded = true;

@@ -1,6 +1,7 @@
 // The player screen's health: the checks of each health tick, the engine's error lines, and the
 // roads back from a stream or file that will not play, lightest first.
 
+#include "features/player/player_health.h"
 #include "features/player/player_controller.h"
 #include "features/player/player_texts.h"
 
@@ -34,12 +35,20 @@ constexpr char kConnectionStopped[] = "The connection stopped. Check your intern
 
 using PlayerLifetime::detached;
 
+constexpr qint64 kCacheEndWindowMs = 8'000;
+
 qint64 micros(double seconds)
 {
     return qint64(seconds * 1'000'000.0);
 }
 
 } // namespace
+
+bool cacheEndGaveUp(double positionSeconds, double durationSeconds, double seekTargetSeconds, qint64 sinceSeekMs)
+{
+    return durationSeconds > 300 && sinceSeekMs >= 0 && sinceSeekMs < kCacheEndWindowMs
+        && seekTargetSeconds < durationSeconds - 45 && positionSeconds >= durationSeconds - 3;
+}
 
 Scheduler &PlayerController::_healthScheduler() const
 {
@@ -399,6 +408,9 @@ QCoro::Task<void> PlayerController::_recoverWithoutCache()
     }
     if (_rate != 1.0)
         detached(PlayerLifetime::runSafely([player, r = _rate]() { return player->setRate(r); }), "the rate");
+    // An added file or library subtitle went with the old open: it is added again.
+    if (_subtitle)
+        _reselectSubtitle(); // not awaited; a failure is ignored
     if (target > 0)
         _armResumeFallback(target);
 }

@@ -8,6 +8,7 @@
 #include "core/stream/premium_stream_api.h"
 #include "core/stream/season_variant.h"
 #include "core/stream/stream_api.h"
+#include "features/player/data/episode_meta_resolver.h"
 #include "features/player/episode_browser.h"
 #include "features/player/player_controller.h"
 
@@ -128,6 +129,10 @@ void PlayerController::_setUpSeries()
             break;
         }
     }
+    // The season's episode titles and pictures are on their way before the viewer asks for them.
+    const auto variant = _arguments.series->catalogue.variant(*_seasonKey);
+    EpisodeMetaResolver::instance().prefetch(_arguments.contentId, variant ? variant->season : std::nullopt,
+                                             _arguments.title);
 }
 
 bool PlayerController::_isSeries() const

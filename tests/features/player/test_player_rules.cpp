@@ -1,9 +1,11 @@
 // The player's rules as tables: renewal and claim retry delays, lapsing links, forbidden-link
-// errors, picture fits, the buffer read-out, the speed panel and the keyboard help.
+// errors, the cache-end guard, picture fits, the buffer read-out, the speed panel and the
+// keyboard help.
 
 #include "features/player/buffer_snapshot.h"
 #include "features/player/desktop_controls_link.h"
 #include "features/player/player_format.h"
+#include "features/player/player_health.h"
 #include "features/player/player_panels.h"
 #include "features/player/stream_upkeep.h"
 #include "features/player/video_fit.h"
@@ -41,6 +43,37 @@ private slots:
         QFETCH(int, attempt);
         QFETCH(qint64, seconds);
         QCOMPARE(renewRetryDelay(attempt), milliseconds(seconds * 1000));
+    }
+
+    // A position at the very end soon after the viewer's seek on a long stream is the cache
+    // giving up; each bound on its own.
+    void cacheEndGuard_data()
+    {
+        QTest::addColumn<double>("position");
+        QTest::addColumn<double>("duration");
+        QTest::addColumn<double>("target");
+        QTest::addColumn<qint64>("sinceMs");
+        QTest::addColumn<bool>("gaveUp");
+        // A seek to 10:00 on a 45-minute stream.
+        QTest::newRow("at 44:58 two seconds later") << 2698.0 << 2700.0 << 600.0 << qint64(2000) << true;
+        QTest::newRow("exactly three seconds before the end") << 2697.0 << 2700.0 << 600.0 << qint64(2000) << true;
+        QTest::newRow("more than three seconds before the end") << 2696.9 << 2700.0 << 600.0 << qint64(2000) << false;
+        QTest::newRow("just inside the 8 s") << 2699.0 << 2700.0 << 600.0 << qint64(7999) << true;
+        QTest::newRow("8 s after the seek") << 2699.0 << 2700.0 << 600.0 << qint64(8000) << false;
+        QTest::newRow("a target 45 s before the end") << 2699.0 << 2700.0 << 2655.0 << qint64(1000) << false;
+        QTest::newRow("a target just further back") << 2699.0 << 2700.0 << 2654.9 << qint64(1000) << true;
+        QTest::newRow("a five-minute stream") << 299.0 << 300.0 << 20.0 << qint64(1000) << false;
+        QTest::newRow("just over five minutes") << 299.5 << 300.5 << 20.0 << qint64(1000) << true;
+        QTest::newRow("no duration yet") << 0.0 << 0.0 << 0.0 << qint64(0) << false;
+    }
+    void cacheEndGuard()
+    {
+        QFETCH(double, position);
+        QFETCH(double, duration);
+        QFETCH(double, target);
+        QFETCH(qint64, sinceMs);
+        QFETCH(bool, gaveUp);
+        QCOMPARE(cacheEndGaveUp(position, duration, target, sinceMs), gaveUp);
     }
 
     void lapsing_data()

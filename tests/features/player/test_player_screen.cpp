@@ -318,6 +318,28 @@ private slots:
         QTRY_COMPARE(closeReasons(), QStringList{QStringLiteral("closed")});
     }
 
+    // A renewal after the film played to its end keeps the lease but leaves the end alone: no
+    // reopen that would jump back into the film.
+    void aRenewalAfterTheEndLeavesTheEnd()
+    {
+        useClip("blocks_62s.mp4", 62'000);
+        openFilm();
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->ready() && controller()->player()->playing(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->duration() > 60, 10000);
+        const QString firstUrl = controller()->session()->url;
+        controller()->scrubTo(59.0 / controller()->player()->duration());
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->completed(), 20000);
+        QCOMPARE(controller()->error(), QString());
+        advance(2'000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->session()->url != firstUrl, 10000);
+        QCOMPARE(leases()["leases"][0]["renewals"].get<int>(), 1);
+        QCOMPARE(scheduler->pending(), 1); // the next renewal
+        QCOMPARE(controller()->player()->propertyNow(QStringLiteral("path")), firstUrl);
+        QVERIFY(controller()->player()->completed());
+        QVERIFY(!controller()->player()->playing());
+        QVERIFY(controller()->player()->position() > 55);
+    }
+
     void aFailedRenewalIsRetriedOnTheOldLink()
     {
         useClip("blocks_62s.mp4", 62'000);

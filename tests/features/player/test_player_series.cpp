@@ -183,6 +183,9 @@ private slots:
     {
         std::setlocale(LC_NUMERIC, "C");
         service = std::make_unique<StandIn>();
+        // The episode details the screen asks for at its start come from the stand-in too.
+        for (const char *name : {"QUINTARO_EPISODE_GUIDE_ORIGIN", "QUINTARO_TVMAZE_ORIGIN", "QUINTARO_TVMAZE_IMAGE_ORIGIN"})
+            qputenv(name, service->origin().toUtf8());
         series = service->control("GET", QStringLiteral("/__control/stream/examples")).at("navSeries").get<qint64>();
         rig = std::make_unique<StreamRig>(service->origin());
         QVERIFY(rig->signIn(kAda));
@@ -254,6 +257,16 @@ private slots:
                                                   messageIdOf("s1-1080", 2)}));
         closePlayer();
         QTRY_COMPARE(closeReasons().value(2), QStringLiteral("closed"));
+    }
+
+    // The season's episode details are asked for as the screen starts, before the viewer opens
+    // the episode browser.
+    void theSeasonsEpisodeDetailsAreAskedForAtTheStart()
+    {
+        open(QStringLiteral("s2-1080"), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(service->count(QStringLiteral("/contents/%1/episode-guide").arg(series)) >= 1, 10000);
+        const StandIn::Request asked = service->log(QStringLiteral("/contents/%1/episode-guide").arg(series)).first();
+        QCOMPARE(asked.queryItems().queryItemValue(QStringLiteral("season")), QStringLiteral("2"));
     }
 
     void crossings_data()

@@ -2,7 +2,8 @@
 // that hand out the track clips (two audio tracks in English and Hindi, English and Arabic text
 // subtitles), played by real libmpv: the viewer's audio language and the B key, delays, the
 // subtitles the app draws itself and the V key, added subtitle files, the audio boost, and the
-// service's library subtitles.
+// service's library subtitles, kept through a lease renewal and the cache-end recovery. A new file
+// starts on the engine's own subtitle choice; the picture pauses when the program is hidden.
 
 #include "core/stream/stream_rig.h"
 #include "devservice/test_accounts.h"
@@ -94,10 +95,10 @@ class TestPlayerTracks : public QObject
     }
 
     // Opens the film on a lease of the clip and waits until it plays with its tracks listed.
-    void play(const char *media)
+    void play(const char *media, int lifetimeMs = 300'000)
     {
         service->control("POST", QStringLiteral("/__control/stream/settings"),
-                         Json{{"media", media}, {"lifetimeMs", 300'000}, {"nowMs", rig->clock.nowMs()}});
+                         Json{{"media", media}, {"lifetimeMs", lifetimeMs}, {"nowMs", rig->clock.nowMs()}});
         watched = std::make_unique<Watched>();
         watched->run(openPlayer(scene.shell(), film, std::nullopt, QStringLiteral("Two Voices"),
                                 PlayerRequest{.options = {option}}));
@@ -396,6 +397,92 @@ private slots:
         scene.frame(QStringLiteral("player_subtitle_library"));
         // Added, not chosen: nothing is remembered for the title.
         QVERIFY(!prefs().contains(CatalogueSubChoice::keyFor(film)));
+    }
+
+    // A renewal reopens the stream at a new address; the library subtitle it had added is added
+    // again, not looked for under its old number.
+    void aRenewalKeepsTheLibrarySubtitle()
+    {
+        play("tracks_no_subs.mkv", 62'000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->subsVisible(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownSubtitle(), QStringLiteral("Library en"), 10000);
+        const QString firstUrl = controller()->session()->url;
+        scheduler->advance(2'000); // 62 s lease: renewed a minute before it ends
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->session()->url != firstUrl, 15000);
+        QTRY_COMPARE(player()->propertyNow(QStringLiteral("path")), std::optional(controller()->session()->url));
+        QVERIFY(controller()->subsVisible());
+        QCOMPARE(controller()->externalSubtitle()->language, QStringLiteral("en"));
+        // The reopened file lists the library track again, and it is the one in force.
+        QTRY_VERIFY2_WITH_TIMEOUT(player()->subtitleTracks().size() == 3 && player()->currentSubtitle().external(),
+                                  qPrintable(QStringLiteral("current \"%1\", sid %2, tracks %3")
+                                                 .arg(player()->currentSubtitle().title, read("sid"))
+                                                 .arg(player()->subtitleTracks().size())),
+                                  30000);
+        scene.frame(QStringLiteral("player_subtitle_after_renewal"));
+    }
+
+    // The cache gives up right after the viewer's seek on a long stream: the stream opens again
+    // at the seek target, and the library subtitle comes back with it.
+    void theCacheEndRecoveryKeepsTheLibrarySubtitle()
+    {
+        service->control("POST", QStringLiteral("/__control/stream/settings"),
+                         Json{{"media", "blocks_360s.mp4"}, {"lifetimeMs", 300'000}, {"nowMs", rig->clock.nowMs()}});
+        watched = std::make_unique<Watched>();
+        watched->run(openPlayer(scene.shell(), film, std::nullopt, QStringLiteral("Long Night"),
+                                PlayerRequest{.options = {option}}));
+        QTRY_VERIFY(screen());
+        QTRY_VERIFY_WITH_TIMEOUT(controller() && controller()->ready() && player()->playing(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(player()->duration() > 300, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownSubtitle(), QStringLiteral("Library en"), 15000);
+        const QString url = controller()->session()->url;
+        // The viewer seeks to 0:20; at once the engine reports the very end.
+        controller()->scrubTo(20.0 / player()->duration());
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(player()->position() - 20) < 3, 10000);
+        QCoro::waitFor(player()->command({QStringLiteral("seek"), QStringLiteral("358"), QStringLiteral("absolute")}));
+        // Opened again at the seek target on the same lease.
+        QTRY_VERIFY_WITH_TIMEOUT(player()->position() > 15 && player()->position() < 40 && player()->playing(), 15000);
+        QCOMPARE(controller()->session()->url, url);
+        QCOMPARE(controller()->error(), QString());
+        QVERIFY(controller()->subsVisible());
+        QTRY_VERIFY2_WITH_TIMEOUT(shownSubtitle() == QLatin1String("Library en"),
+                                  qPrintable(QStringLiteral("current \"%1\", sid %2, tracks %3")
+                                                 .arg(player()->currentSubtitle().title, read("sid"))
+                                                 .arg(player()->subtitleTracks().size())),
+                                  15000);
+    }
+
+    // A file opened in the same player starts on the engine's own subtitle choice: the track
+    // chosen in the last file means nothing in it.
+    void aNewFileStartsOnTheEnginesChoice()
+    {
+        play("tracks_two_audio.mkv");
+        QList<PlayerTrack> tracks = player()->subtitleTracks();
+        PlayerTrack second;
+        for (const PlayerTrack &t : tracks)
+            if (t.id != QLatin1String("auto") && t.id != QLatin1String("no"))
+                second = t;
+        QVERIFY(!second.id.isEmpty());
+        QVERIFY(QCoro::waitFor(PlayerLifetime::runSafely([p = player(), second] { return p->selectSubtitle(second); })));
+        QCOMPARE(player()->currentSubtitle().id, second.id);
+        const QString url = controller()->session()->url;
+        QVERIFY(QCoro::waitFor(PlayerLifetime::runSafely([p = player(), url] { return p->open(url, 0.0, true); })));
+        QCOMPARE(player()->currentSubtitle().id, QStringLiteral("auto"));
+    }
+
+    // Hidden or suspended, the picture pauses and stays paused when the program comes back;
+    // merely losing the focus changes nothing.
+    void theProgramOutOfSightPauses()
+    {
+        play("tracks_one_audio.mkv");
+        appStates.setState(Qt::ApplicationInactive);
+        QCoreApplication::processEvents();
+        QVERIFY(player()->playing());
+        appStates.setState(Qt::ApplicationHidden);
+        QTRY_VERIFY_WITH_TIMEOUT(!player()->playing(), 10000);
+        appStates.setState(Qt::ApplicationActive);
+        // A round trip to the engine: anything the return set off has reached it.
+        QCoro::waitFor(player()->command({QStringLiteral("ignore")}));
+        QVERIFY(!player()->playing());
     }
 
     void theLibraryRule_data()

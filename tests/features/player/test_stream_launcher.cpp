@@ -172,6 +172,9 @@ private slots:
     {
         std::setlocale(LC_NUMERIC, "C");
         service = std::make_unique<StandIn>();
+        // A series' player asks for the season's episode details at its start: from the stand-in.
+        for (const char *name : {"QUINTARO_EPISODE_GUIDE_ORIGIN", "QUINTARO_TVMAZE_ORIGIN", "QUINTARO_TVMAZE_IMAGE_ORIGIN"})
+            qputenv(name, service->origin().toUtf8());
         const Json examples = service->control("GET", QStringLiteral("/__control/stream/examples"));
         film = examples.at("movie").get<qint64>();
         series = examples.at("series").get<qint64>();

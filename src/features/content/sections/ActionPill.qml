@@ -25,9 +25,10 @@ Tactile {
         color: root.fill
         border.width: root.borderColour.a > 0 ? 1 : 0
         border.color: root.borderColour
+        // The row takes its width from its parts, and the label's room from the pill alone: a
+        // width read back from the row itself never settles.
         Row {
             anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width - 24)
             spacing: 8
             Loader {
                 id: iconLoader
@@ -37,7 +38,7 @@ Tactile {
             AppText {
                 objectName: "pillLabel"
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, parent.width - iconLoader.width - 8)
+                width: Math.max(0, Math.min(implicitWidth, root.width - 24 - (iconLoader.item ? iconLoader.width + 8 : 0)))
                 text: root.label
                 font: AppTypography.head(14.5, { weight: root.bold ? 700 : 600, letterSpacing: 0 })
                 color: root.textColour

@@ -42,7 +42,11 @@ Tactile {
             }
             NetImage {
                 id: portrait
+                objectName: "personPhoto"
                 anchors.fill: parent
+                // The 200-pixel rendition at every cell width: the person page's portrait is the
+                // same picture, already in the cache when the card flies into it.
+                bucketWidth: 200
                 url: root.person.photo || ""
                 visible: status === Image.Ready
             }

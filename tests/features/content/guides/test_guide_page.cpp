@@ -1,7 +1,9 @@
 // The episode guides on a series' title page in the program's root view against the stand-in:
 // the wide page's rail of cards (progress bar, paging arrows, an episode played from a card with
 // the mouse) and the narrow page's chips and rows (rows held during a launch, an episode played
-// from a row), and both locked for a viewer without Premium.
+// from a row), and both locked for a viewer without Premium. Episodes play through the production
+// launcher and player; closing the player returns to the guide with its lease closed. The panes
+// cross-fade.
 
 #include "../../shell/shell_scene.h"
 
@@ -10,6 +12,8 @@
 #include "core/session/continue_watching.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/motion.h"
+#include "features/player/mpv_player.h"
+#include "features/player/player_controller.h"
 #include "features/content/content_detail_controller.h"
 #include "features/content/guides/episode_guide_controller.h"
 #include "features/content/guides/guide_rules.h"
@@ -21,7 +25,11 @@
 #include <QCoroSignal>
 
 #include <QDateTime>
+#include <QPointer>
+#include <QQmlComponent>
 #include <QTest>
+
+#include <clocale>
 
 namespace {
 
@@ -74,6 +82,43 @@ class TestGuidePage : public QObject
         return view ? view->property("controller").value<EpisodeGuideController *>() : nullptr;
     }
 
+    QQuickItem *playerScreen() const { return scene.find(QStringLiteral("PlayerScreen")); }
+    PlayerController *player() const
+    {
+        QQuickItem *s = playerScreen();
+        return s ? s->property("controller").value<PlayerController *>() : nullptr;
+    }
+    QList<Json> claims() const
+    {
+        QList<Json> out;
+        for (const StandIn::Request &r : m_service->log(QStringLiteral("/svc/api/premium/stream/claim")))
+            out.append(r.json());
+        return out;
+    }
+    QStringList closeReasons() const
+    {
+        QStringList out;
+        const Json leases = m_service->control("GET", QStringLiteral("/__control/stream/leases"));
+        for (const Json &c : leases["closes"])
+            out.append(QString::fromStdString(c["reason"].get<std::string>()));
+        return out;
+    }
+    // The episode plays in the real player; closing it ends the launch and closes the lease.
+    void playsThenCloses(EpisodeGuideController *g, const QString &seasonKey, int index)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(player(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(player()->ready() && player()->player()->playing(), 20000);
+        QCOMPARE(player()->error(), QString());
+        QCOMPARE(player()->seasonKey(), std::optional(seasonKey));
+        QCOMPARE(claims().size(), 1);
+        QVERIFY(!g->launching());
+        Q_UNUSED(index);
+        player()->closePlayer();
+        QTRY_VERIFY_WITH_TIMEOUT(!playerScreen(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(closeReasons(), QStringList{QStringLiteral("closed")}, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(page() && page()->hasDetail(), 10000);
+    }
+
     void signIn(const char *email, const char *password)
     {
         QCoro::waitFor(AuthService::instance().signIn(QString::fromLatin1(email), QString::fromLatin1(password)));
@@ -104,6 +149,7 @@ class TestGuidePage : public QObject
 private slots:
     void initTestCase()
     {
+        std::setlocale(LC_NUMERIC, "C");
         m_service = std::make_unique<StandIn>();
         for (const char *name : {"QUINTARO_SERVICE_ORIGIN", "QUINTARO_EPISODE_GUIDE_ORIGIN", "QUINTARO_TVMAZE_ORIGIN",
                                  "QUINTARO_TVMAZE_IMAGE_ORIGIN"})
@@ -121,6 +167,10 @@ private slots:
 
     void cleanup()
     {
+        Motion::instance().setAnimationsOff(true);
+        if (PlayerController *p = player())
+            p->closePlayer();
+        QTRY_VERIFY(!playerScreen());
         scene.unload();
         QCoro::waitFor(ContinueWatching::instance().load());
         QCoro::waitFor(ContinueWatching::instance().clearLocal());
@@ -154,8 +204,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(g->seasonPane(), QStringLiteral("episodes"), 10000);
         QCOMPARE(g->selectedKey(), QStringLiteral("s1"));
         QTRY_VERIFY(!g->metadata().isEmpty());
-        QQuickItem *rail = named(QStringLiteral("episodeRail"));
-        QVERIFY(rail);
+        QQuickItem *rail = nullptr;
+        QTRY_VERIFY((rail = named(QStringLiteral("episodeRail"))));
         scrollToItem(named(QStringLiteral("desktopEpisodeGuide")));
         QTRY_VERIFY(!findAll(rail, QStringLiteral("episodeGuideCard")).isEmpty());
 
@@ -194,18 +244,11 @@ private slots:
             QTRY_COMPARE(list->property("contentX").toDouble(), before);
         }
 
-        // Play the third episode with the mouse. The player itself is left to the launcher's own
-        // tests: here the guide's play action records what it was asked to start.
-        QList<std::pair<QString, int>> asked;
-        g->setPlayHandler([&asked](QString key, int index) -> QCoro::Task<void> {
-            asked.append({key, index});
-            co_return;
-        });
+        // Play the third episode with the mouse, through the production launcher.
         QQuickItem *card = findAll(rail, QStringLiteral("episodeGuideCard")).at(2);
         scene.click(card);
-        QTRY_COMPARE(asked.size(), 1);
-        QCOMPARE(asked.first(), std::pair(QStringLiteral("s1"), 2));
-        QTRY_VERIFY(!g->launching());
+        playsThenCloses(g, QStringLiteral("s1"), 2);
+        scene.frame(QStringLiteral("guide_wide_after_play"));
     }
 
     void narrowRowsPlayAnEpisode()
@@ -228,8 +271,8 @@ private slots:
                  g->countLabel());
         scene.frame(QStringLiteral("guide_narrow_rows"));
 
-        // A row plays its episode; while the launch runs every row is held and a second tap
-        // changes nothing.
+        // While a launch runs every row is held and a second tap changes nothing (a launch held
+        // open here, so the rows can be looked at).
         QList<std::pair<QString, int>> asked;
         auto latch = std::make_shared<SettleLatch>();
         g->setPlayHandler([&asked, latch](QString key, int index) -> QCoro::Task<void> {

@@ -1,11 +1,17 @@
 // The title page in the program's root view against the stand-in: opened from a home card, wide
 // (the stage) and narrow (the 16:9 header), the switch at 900 px, the error view with the
 // backdrop hint above it, the plot's "Read More", the marks asking a signed-out viewer to sign
-// in, sharing, and "More like this" opening the next page.
+// in, sharing, and "More like this" opening the next page. Stream plays through the production
+// launcher and player (and, signed out, opens Premium), and the page lives on after each.
+// The action pills keep their labels whole and centred at both widths.
 
 #include "../../shell/shell_scene.h"
 
 #include "core/api/api_client.h"
+#include "core/session/auth_service.h"
+#include "devservice/test_accounts.h"
+#include "features/player/mpv_player.h"
+#include "features/player/player_controller.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_typography.h"
 #include "core/theme/motion.h"
@@ -19,6 +25,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
+
+#include <clocale>
 
 using Answer = StandIn::Answer;
 
@@ -63,6 +71,7 @@ class TestDetailPage : public QObject
 
     std::unique_ptr<StandIn> m_service;
     ShellScene scene;
+    qint64 m_film = 0;
 
     // The nearest navigator: the inner one beside the sidebar, the root one when narrow.
     Navigator *navigator() const { return scene.inner() ? scene.inner() : scene.root(); }
@@ -130,12 +139,45 @@ class TestDetailPage : public QObject
         QTest::qWait(100);
     }
 
+    QQuickItem *playerScreen() const { return scene.find(QStringLiteral("PlayerScreen")); }
+    PlayerController *player() const
+    {
+        QQuickItem *s = playerScreen();
+        return s ? s->property("controller").value<PlayerController *>() : nullptr;
+    }
+    QStringList closeReasons() const
+    {
+        QStringList out;
+        const Json leases = m_service->control("GET", QStringLiteral("/__control/stream/leases"));
+        for (const Json &c : leases["closes"])
+            out.append(QString::fromStdString(c["reason"].get<std::string>()));
+        return out;
+    }
+    int depth() const { return scene.root()->depth() + (scene.inner() ? scene.inner()->depth() : 0); }
+    // Leaves the page pushed last, on whichever navigator holds it.
+    void leaveTopPage(int rootDepth)
+    {
+        if (scene.root()->depth() > rootDepth)
+            scene.root()->pop();
+        else
+            navigator()->pop();
+    }
+    QString pillLabel(const char *pill) const
+    {
+        QQuickItem *label = findIn(named(QString::fromLatin1(pill)), QStringLiteral("pillLabel"));
+        return label ? label->property("text").toString() : QString();
+    }
+
 private slots:
     void initTestCase()
     {
+        std::setlocale(LC_NUMERIC, "C");
         m_service = std::make_unique<StandIn>();
-        qputenv("QUINTARO_SERVICE_ORIGIN", m_service->origin().toUtf8());
+        for (const char *name : {"QUINTARO_SERVICE_ORIGIN", "QUINTARO_EPISODE_GUIDE_ORIGIN", "QUINTARO_TVMAZE_ORIGIN",
+                                 "QUINTARO_TVMAZE_IMAGE_ORIGIN"})
+            qputenv(name, m_service->origin().toUtf8());
         Motion::instance().setAnimationsOff(true);
+        m_film = m_service->control("GET", QStringLiteral("/__control/stream/examples")).at("movie").get<qint64>();
     }
 
     void init()
@@ -147,7 +189,93 @@ private slots:
 
     void cleanup()
     {
+        if (PlayerController *p = player())
+            p->closePlayer();
+        QTRY_VERIFY(!playerScreen());
         scene.unload();
+        if (AuthService::instance().isSignedIn())
+            QCoro::waitFor(AuthService::instance().signOut());
+    }
+
+    // Stream on the title page goes through the production launcher to the real player; closing
+    // the player returns to the page, whose lease is closed and whose Stream pill is ready again.
+    void streamPlaysAndTheLaunchEndsCleanly()
+    {
+        QCoro::waitFor(AuthService::instance().signIn(QString::fromLatin1(kAda.email), QString::fromLatin1(kAda.password)));
+        QVERIFY(AuthService::instance().isSignedIn());
+        m_service->control("POST", QStringLiteral("/__control/stream/settings"), Json{{"media", "blocks_62s.mp4"}});
+        openTitle(m_film);
+        QTRY_VERIFY(page()->hasDetail());
+        const int before = depth();
+        clickOnPage(named(QStringLiteral("streamPill")));
+        QTRY_VERIFY_WITH_TIMEOUT(player(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(player()->ready() && player()->player()->playing(), 20000);
+        QCOMPARE(player()->error(), QString());
+        scene.frame(QStringLiteral("detail_stream_playing"));
+        player()->closePlayer();
+        QTRY_VERIFY_WITH_TIMEOUT(!playerScreen(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(closeReasons(), QStringList{QStringLiteral("closed")}, 10000);
+        // The page is back as it was, ready for another play.
+        QTRY_COMPARE(depth(), before);
+        QTRY_COMPARE(pillLabel("streamPill"), QStringLiteral("Stream"));
+        QVERIFY(page()->hasDetail());
+        scene.frame(QStringLiteral("detail_after_stream"));
+    }
+
+    // Signed out, Stream opens the Premium page; leaving it ends the launch and the page is as
+    // before.
+    void streamSignedOutOpensPremiumAndComesBack()
+    {
+        openTitle(m_film);
+        QTRY_VERIFY(page()->hasDetail());
+        const int before = depth();
+        const int rootBefore = scene.root()->depth();
+        clickOnPage(named(QStringLiteral("streamPill")));
+        QTRY_COMPARE_WITH_TIMEOUT(depth(), before + 1, 10000);
+        QQuickItem *name = nullptr;
+        QTRY_VERIFY((name = scene.find(QStringLiteral("placeholderName"))));
+        QCOMPARE(name->property("text").toString(), QStringLiteral("Premium"));
+        scene.frame(QStringLiteral("detail_stream_premium"));
+        leaveTopPage(rootBefore);
+        QTRY_COMPARE(depth(), before);
+        QTRY_VERIFY(page() && !page()->streaming());
+        QCOMPARE(m_service->count(QStringLiteral("/svc/api/premium/stream/claim")), 0);
+    }
+
+    // Each pill's label lies whole inside its pill, centred with its icon.
+    void actionPillLabelsSitInsideTheirPills_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 820;
+    }
+    void actionPillLabelsSitInsideTheirPills()
+    {
+        QFETCH(int, width);
+        QVERIFY(scene.resize(width, 800));
+        openTitle(105); // a title with a trailer link: three pills
+        QTRY_VERIFY(page()->hasDetail());
+        QTRY_VERIFY(named(QStringLiteral("trailerPill")));
+        scrollToItem(named(QStringLiteral("streamPill")));
+        for (const char *name : {"streamPill", "downloadPill", "trailerPill"}) {
+            QQuickItem *pill = named(QString::fromLatin1(name));
+            QVERIFY2(pill, name);
+            QQuickItem *label = findIn(pill, QStringLiteral("pillLabel"));
+            QVERIFY(label);
+            const QRectF box = pill->mapRectToScene(QRectF(0, 0, pill->width(), pill->height()));
+            const QRectF text = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+            QVERIFY2(box.contains(text), qPrintable(QStringLiteral("%1: label %2,%3 %4 wide in a pill %5,%6 %7 wide")
+                                                         .arg(QString::fromLatin1(name)).arg(text.x()).arg(text.y())
+                                                         .arg(text.width()).arg(box.x()).arg(box.y()).arg(box.width())));
+            // Whole, not cut short.
+            QVERIFY2(label->width() >= label->property("implicitWidth").toDouble() - 0.5, name);
+            // The icon and label together sit in the middle of the pill.
+            QQuickItem *row = label->parentItem();
+            const QRectF group = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+            QVERIFY2(std::abs(group.center().x() - box.center().x()) < 1.0, name);
+            QVERIFY2(text.right() > box.center().x(), name);
+        }
+        scene.frame(QStringLiteral("detail_pills_%1").arg(width));
     }
 
     void openedFromAHomeCardWideThenNarrow()

@@ -25,6 +25,7 @@
 #include "support/test_main.h"
 
 #include <QClipboard>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -46,6 +47,24 @@ QList<QQuickItem *> allItems(QQuickItem *root)
     for (QQuickItem *child : root->childItems())
         out << child << allItems(child);
     return out;
+}
+
+QList<QQuickItem *> findAll(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> out;
+    if (!root)
+        return out;
+    for (QQuickItem *item : allItems(root))
+        if (item->objectName() == name && item->isVisible())
+            out << item;
+    return out;
+}
+
+// Types the text key by key into the window's focused item, as a viewer does.
+void typeInto(QWindow *window, const char *text)
+{
+    for (const char *c = text; *c; ++c)
+        QTest::keyClick(window, *c);
 }
 
 QQuickItem *findIn(QQuickItem *root, const QString &name)
@@ -515,6 +534,21 @@ private slots:
         QCOMPARE(vote.vote(), 0);
         QCOMPARE(vote.score(), shown.score);
 
+        // An answer without a tally (an empty body) confirms the vote shown; only a failure puts
+        // the old one back.
+        m_service->script(path, {Answer{.body = QByteArray()}});
+        vote.cast(-1);
+        QCOMPARE(vote.vote(), -1);
+        QTRY_VERIFY(!vote.voting());
+        QCOMPARE(vote.vote(), -1);
+        QCOMPARE(vote.score(), shown.score - 1);
+        m_service->script(path, {Answer{.status = 404, .json = Json{{"message", "no"}}}});
+        vote.cast(1);
+        QCOMPARE(vote.vote(), 1);
+        QTRY_VERIFY(!vote.voting());
+        QCOMPARE(vote.vote(), -1);
+        QCOMPARE(vote.score(), shown.score - 1);
+
         ReplyVoteState removed;
         removed.setReply({{"id", shown.id}, {"score", 0}, {"myVote", 0}, {"removed", true}});
         const int before = m_service->count(path);
@@ -633,6 +667,173 @@ private slots:
         scene.click(findIn(topItem(), QStringLiteral("closeShare")));
         QTRY_VERIFY(!findIn(topItem(), QStringLiteral("shareHeader")));
         Q_UNUSED(name);
+    }
+
+    // The viewer types into the composer of the real page: the counts follow each key, "Post
+    // review" sends what was typed, and the posted review comes back into the field, where an
+    // edit typed on top of it is what the next post sends.
+    void typingAndPostingAReviewOnThePage()
+    {
+        signIn();
+        openTitle();
+        QQuickItem *field = named(QStringLiteral("composerField"));
+        QVERIFY(field);
+        QTRY_COMPARE(field->property("text").toString(), QString()); // no review of the viewer's yet
+        clickOnPage(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        typeInto(scene.window, "Too short");
+        QTRY_COMPARE(field->property("text").toString(), QStringLiteral("Too short"));
+        QCOMPARE(named(QStringLiteral("composerCounter"))->property("text").toString(), QStringLiteral("9/4000"));
+        QCOMPARE(named(QStringLiteral("composerNeeded"))->property("text").toString(), QStringLiteral("1 more to post ·"));
+        QVERIFY(!named(QStringLiteral("postReview"))->isEnabled());
+        typeInto(scene.window, ", but it grew on me.");
+        const QString typed = QStringLiteral("Too short, but it grew on me.");
+        QTRY_COMPARE(named(QStringLiteral("composerCounter"))->property("text").toString(),
+                     QStringLiteral("%1/4000").arg(typed.size()));
+        QVERIFY(!named(QStringLiteral("composerNeeded")));
+        QVERIFY(named(QStringLiteral("postReview"))->isEnabled());
+        scene.frame(QStringLiteral("reviews_composer_typed"));
+        const int puts = int(m_service->log(reviewPath(kTitle)).size());
+        scene.click(named(QStringLiteral("postReview")));
+        QTRY_VERIFY(int(m_service->log(reviewPath(kTitle)).size()) > puts);
+        QTRY_VERIFY(lastBody(reviewPath(kTitle), "PUT") == Json({{"body", typed.toStdString()}, {"hasSpoilers", false}}));
+        // The page reloads the viewer's review: the posted text is back in the field.
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), typed, 10000);
+        QTRY_COMPARE(named(QStringLiteral("composerCounter"))->property("text").toString(),
+                     QStringLiteral("%1/4000").arg(typed.size()));
+
+        // An edit typed at the end of the posted text is what the next post sends.
+        scrollToItem(field);
+        scene.click(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(scene.window, Qt::Key_End, Qt::ControlModifier);
+        typeInto(scene.window, " Edited.");
+        const QString edited = typed + QStringLiteral(" Edited.");
+        QTRY_COMPARE(field->property("text").toString(), edited);
+        QCOMPARE(named(QStringLiteral("composerCounter"))->property("text").toString(),
+                 QStringLiteral("%1/4000").arg(edited.size()));
+        scene.click(named(QStringLiteral("postReview")));
+        QTRY_VERIFY(lastBody(reviewPath(kTitle), "PUT") == Json({{"body", edited.toStdString()}, {"hasSpoilers", false}}));
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), edited, 10000);
+        QVERIFY(snackTitle() != QLatin1String("That review didn't post"));
+    }
+
+    // Keys beyond 4,000 characters are refused in the field itself.
+    void theFieldRefusesKeysPastTheLimit()
+    {
+        signIn();
+        openTitle();
+        QQuickItem *field = named(QStringLiteral("composerField"));
+        QVERIFY(field);
+        clickOnPage(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        field->setProperty("text", QString(3999, QLatin1Char('a')));
+        QTest::keyClick(scene.window, Qt::Key_End, Qt::ControlModifier);
+        typeInto(scene.window, "bcd");
+        QTRY_COMPARE(field->property("text").toString().size(), 4000);
+        QVERIFY(field->property("text").toString().endsWith(QStringLiteral("ab")));
+        QCOMPARE(named(QStringLiteral("composerCounter"))->property("text").toString(), QStringLiteral("4000/4000"));
+        field->setProperty("text", QString());
+    }
+
+    // A change of the review list ("Show more", a rating and the reload after it) keeps every
+    // card already shown: an open thread with a typed reply and a revealed spoiler stay as they
+    // were. A post in a thread keeps the replies already shown, with the votes they show.
+    void cardsAndRepliesStayWhenTheirListsChange()
+    {
+        signIn();
+        openTitle();
+        const QVariantList shown = page()->visibleReviews();
+        QVERIFY(shown.size() >= 3);
+        const QString firstId = shown.first().toMap().value("id").toString();
+        QPointer<QQuickItem> first = named(QStringLiteral("reviewCard_") + firstId);
+        QVERIFY(first);
+        // A revealed spoiler.
+        QPointer<QQuickItem> spoiled;
+        for (const QVariant &r : shown)
+            if (r.toMap().value("hasSpoilers").toBool()) {
+                spoiled = named(QStringLiteral("reviewCard_") + r.toMap().value("id").toString());
+                break;
+            }
+        QVERIFY(spoiled);
+        clickOnPage(findIn(spoiled, QStringLiteral("spoilerToggle")));
+        QTRY_VERIFY(findIn(spoiled, QStringLiteral("reviewBodyRevealed")));
+        // An open thread with a reply being typed.
+        clickOnPage(findIn(first, QStringLiteral("repliesToggle")));
+        QQuickItem *replyField = nullptr;
+        QTRY_VERIFY((replyField = findIn(first, QStringLiteral("replyField"))));
+        QTRY_VERIFY(findIn(first, QStringLiteral("threadNote")));
+        scene.click(replyField);
+        QTRY_VERIFY(replyField->hasActiveFocus());
+        typeInto(scene.window, "Half a thought");
+        QTRY_COMPARE(replyField->property("text").toString(), QStringLiteral("Half a thought"));
+
+        const auto unchanged = [&] {
+            QVERIFY(first);
+            QVERIFY(spoiled);
+            QVERIFY(findIn(spoiled, QStringLiteral("reviewBodyRevealed")));
+            QQuickItem *field = findIn(first, QStringLiteral("replyField"));
+            QVERIFY(field);
+            QCOMPARE(field, replyField);
+            QCOMPARE(field->property("text").toString(), QStringLiteral("Half a thought"));
+        };
+
+        // "Show more" adds cards below.
+        const int before = int(page()->visibleReviews().size());
+        clickOnPage(named(QStringLiteral("showMoreReviews")));
+        QTRY_VERIFY_WITH_TIMEOUT(page()->visibleReviews().size() > before, 10000);
+        QTRY_COMPARE(int(findAll(screen(), QStringLiteral("votePill")).size()), int(page()->visibleReviews().size()));
+        unchanged();
+        if (QTest::currentTestFailed())
+            return;
+
+        // A rating, and the reload of the reviews after it.
+        const int reads = m_service->count(reviewPath(kTitle));
+        QQuickItem *stars = named(QStringLiteral("rateStars"));
+        scrollToItem(stars);
+        const QPointF right = stars->mapToScene(QPointF(stars->width() - 2, stars->height() / 2));
+        QTest::mouseClick(scene.window, Qt::LeftButton, {}, right.toPoint());
+        QTRY_VERIFY(!lastBody(reviewPath(kTitle), "PUT").is_null());
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->count(reviewPath(kTitle)) > reads + 1, 10000);
+        QTRY_VERIFY(page()->reviewsLoaded());
+        QTest::mouseMove(scene.window, QPoint(scene.window->width() - 10, 10));
+        unchanged();
+        if (QTest::currentTestFailed())
+            return;
+        scrollToItem(first);
+        scene.frame(QStringLiteral("reviews_kept_after_changes"));
+
+        // The typed reply posted: it is the thread's first reply. A vote on it, then a second
+        // post: the reply keeps its row and the vote it shows.
+        const QString repliesPath = QStringLiteral("/svc/api/reviews/%1/replies").arg(firstId);
+        scene.click(findIn(first, QStringLiteral("postReply")));
+        QTRY_VERIFY(lastBody(repliesPath, "POST") == Json({{"body", "Half a thought"}}));
+        QTRY_COMPARE(replyField->property("text").toString(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(findAll(first, QStringLiteral("replyUp")).size() == 1, 10000);
+        QPointer<QQuickItem> up = findAll(first, QStringLiteral("replyUp")).first();
+        QQuickItem *replyRow = up->parentItem();
+        while (replyRow && !replyRow->objectName().startsWith(QLatin1String("reply_")))
+            replyRow = replyRow->parentItem();
+        QVERIFY(replyRow);
+        QPointer<QQuickItem> row = replyRow;
+        QQuickItem *score = findIn(row, QStringLiteral("replyScore"));
+        const QString scoreBefore = score->property("text").toString();
+        clickOnPage(up);
+        QTRY_VERIFY(up->property("lit").toBool());
+        QTRY_VERIFY(score->property("text").toString() != scoreBefore);
+        const QString scoreVoted = score->property("text").toString();
+        scrollToItem(replyField);
+        scene.click(replyField);
+        QTRY_VERIFY(replyField->hasActiveFocus());
+        typeInto(scene.window, "Second thought");
+        QTRY_COMPARE(replyField->property("text").toString(), QStringLiteral("Second thought"));
+        scene.click(findIn(first, QStringLiteral("postReply")));
+        QTRY_VERIFY(lastBody(repliesPath, "POST") == Json({{"body", "Second thought"}}));
+        QTRY_VERIFY_WITH_TIMEOUT(findAll(first, QStringLiteral("replyUp")).size() == 2, 10000);
+        QVERIFY(row);
+        QVERIFY(up);
+        QVERIFY(up->property("lit").toBool());
+        QCOMPARE(score->property("text").toString(), scoreVoted);
     }
 
     void theBlockOnThePageNarrow()

@@ -8,7 +8,9 @@
 #include "features/content/sections/ratings_text.h"
 #include "features/content/sections/skeleton_geometry.h"
 #include "features/content/sections/trailer_opener.h"
+#include "core/images/net_image_address.h"
 #include "core/navigation/desktop_shell.h"
+#include "core/utils/cdn.h"
 #include "core/platform/url_opener.h"
 
 #include <QDesktopServices>
@@ -172,6 +174,32 @@ private slots:
             if (item->property("openable").isValid() && item->property("heroScope").isValid())
                 openable << item->property("openable").toString();
         QVERIFY(openable.contains("true") && openable.contains("false"));
+    }
+
+    // A portrait comes as the CDN's 200-pixel rendition whatever the cell's width, decoded at
+    // the painted width.
+    void personPhotosUseThe200Rendition()
+    {
+        DesktopShell::instance().setWide(true);
+        const QString photo = QStringLiteral("https://") + cdnHost() + QStringLiteral("/person/7.jpg");
+        QVariantList list = people(1);
+        QVariantMap first = list.first().toMap();
+        first.insert(QStringLiteral("photo"), photo);
+        list[0] = first;
+        QVERIFY(load("Item { anchors.fill: parent; PersonGrid { objectName: \"grid\"; width: 600 } }"));
+        rig.find("grid")->setProperty("people", list);
+        QVERIFY(QQuickTest::qWaitForPolish(rig.window.get()));
+        QQuickItem *portrait = nullptr;
+        for (QQuickItem *item : ViewRig::descendants(rig.window->contentItem()))
+            if (item->objectName() == QLatin1String("personPhoto"))
+                portrait = item;
+        QVERIFY(portrait);
+        const double px = std::round(portrait->width() * rig.window->effectiveDevicePixelRatio());
+        QVERIFY2(CdnBucket::forPixels(qint64(px)) == CdnBucket::w160, "a cell narrow enough for the smaller rendition");
+        const CdnRef ref = cdnRef(photo, CdnBucket::w200, px);
+        const QUrl expected = NetImageAddress{ref.url, ref.key.value_or(QString()), ref.decodeWidth}.toSource();
+        QCOMPARE(portrait->property("source").toUrl(), expected);
+        QCOMPARE(portrait->property("sourceSize").toSize().width(), ref.decodeWidth);
     }
 
     void studiosFoldAfterThree_data()
