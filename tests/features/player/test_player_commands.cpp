@@ -28,7 +28,6 @@
 
 #include <QCursor>
 #include <QQmlContext>
-#include <QQmlExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -114,11 +113,13 @@ class TestPlayerCommands : public QObject
         QTRY_COMPARE(scene.window->mapFromGlobal(QCursor::pos()), at);
     }
     // The text of the tooltip showing for an item, or nothing while none shows.
+    // The text of the control's own tooltip while it shows, else "".
     static QString shownTooltip(QQuickItem *item)
     {
-        QQmlExpression shown(qmlContext(item), item,
-                             QStringLiteral("ToolTip.toolTip.visible ? ToolTip.toolTip.text : \"\""));
-        return shown.evaluate().toString();
+        for (QObject *child : item->findChildren<QObject *>())
+            if (child->inherits("QQuickToolTip"))
+                return child->property("visible").toBool() ? child->property("text").toString() : QString();
+        return {};
     }
 
 private slots:
