@@ -199,6 +199,7 @@ private slots:
         QVERIFY(m_account->signIn(kAda));
         m_rig = std::make_unique<ManagerRig>(m_data.path(), m_account->client);
         DownloadManager::setInstance(&m_rig->manager);
+        DownloadLocation::setInstance(&m_rig->location);
         m_rig->ready();
         m_deps = std::make_unique<DownloadsScreenController::Deps>(DownloadsScreenController::Deps{
             m_rig->manager, m_screenClock, m_screenTime, [this](const QString &path) { m_revealed.append(path); }});
@@ -214,6 +215,7 @@ private slots:
         PlayerServices::replace(std::nullopt);
         DownloadsScreenController::setDefaultDeps(nullptr);
         DownloadManager::setInstance(nullptr);
+        DownloadLocation::setInstance(nullptr);
         m_rig.reset();
         m_account.reset();
     }

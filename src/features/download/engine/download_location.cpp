@@ -32,16 +32,29 @@ bool moveFile(QString source, QString target)
     return QFile::rename(source, target);
 }
 
+DownloadLocation *&installedLocation()
+{
+    static DownloadLocation *location = nullptr;
+    return location;
+}
+
 } // namespace
 
 DownloadLocation::DownloadLocation(Deps deps, QObject *parent) : QObject(parent), m_deps(std::move(deps)) {}
 
 DownloadLocation &DownloadLocation::instance()
 {
+    if (DownloadLocation *installed = installedLocation())
+        return *installed;
     static auto *location = new DownloadLocation(Deps{DownloadStore::instance(), AppStorage::instance(),
                                                       DesktopDownloadEngine::instance(), DownloadMetaStore::instance(),
                                                       Clock::system()});
     return *location;
+}
+
+void DownloadLocation::setInstance(DownloadLocation *location)
+{
+    installedLocation() = location;
 }
 
 QCoro::Task<void> DownloadLocation::load()

@@ -53,6 +53,9 @@ public:
 
     explicit DownloadLocation(Deps deps, QObject *parent = nullptr);
     static DownloadLocation &instance();
+    // Puts another location in place of the program's own (a test's, beside its own manager);
+    // null restores the program's own.
+    static void setInstance(DownloadLocation *location);
 
     QCoro::Task<void> load();
     QCoro::Task<QString> resolveRoot();

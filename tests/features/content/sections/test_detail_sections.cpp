@@ -240,9 +240,15 @@ private slots:
         list[0] = first;
         rig.find("studios")->setProperty("studios", list);
         QVERIFY(QQuickTest::qWaitForPolish(rig.window.get()));
-        QQuickItem *logo = rig.find("studioLogo");
+        // The rows are a repeater's delegates: found through the visual tree.
+        QQuickItem *logo = nullptr;
+        for (QQuickItem *item : ViewRig::descendants(rig.window->contentItem()))
+            if (!logo && item->objectName() == QLatin1String("studioLogo"))
+                logo = item;
         QVERIFY(logo);
-        QTRY_COMPARE(logo->property("source").toUrl().scheme(), QStringLiteral("image"));
+        // The address goes to the cache's image (its url), never to an image's own source.
+        QCOMPARE(logo->property("url").toString(), QStringLiteral("https://cdn.example.net/studios/endless.png"));
+        QVERIFY(logo->property("source").toUrl().scheme() != QLatin1String("https"));
         for (QQuickItem *item : ViewRig::descendants(rig.window->contentItem())) {
             const QUrl source = item->property("source").toUrl();
             QVERIFY2(source.scheme() != QLatin1String("http") && source.scheme() != QLatin1String("https"),
