@@ -89,7 +89,8 @@ public:
     std::shared_ptr<MpvCore> core() const { return m_core; }
     mpv_handle *handle() const;
 
-    bool playing() const { return !m_pause && !m_idleActive; }
+    // At the end of a file the engine pauses too, but it may say so a moment after it says it ended.
+    bool playing() const { return !m_pause && !m_idleActive && !m_eofReached; }
     bool paused() const { return m_pause; }
     bool completed() const { return m_eofReached; }
     double position() const { return m_position; }
