@@ -306,6 +306,8 @@ private slots:
 
     void hostedConfirmsOnResumeWhileOnTop()
     {
+        // A message of an earlier test is gone first: this one must not show any.
+        QTRY_VERIFY_WITH_TIMEOUT(!showsText(QStringLiteral("Not confirmed yet")), 15000);
         m_service->control("POST", QStringLiteral("/__control/payments/rails"), Json{{"india", true}});
         const PaymentOrder o = order(PayRail::india);
         QVERIFY(o.redirectUrl && o.redirectUrl->startsWith(QStringLiteral("https://")));
@@ -347,6 +349,7 @@ private slots:
         scene.click(named(QStringLiteral("hostedCheck")));
         QTRY_VERIFY(!controller()->refreshing());
         QCOMPARE(controller()->elapsed(), 180);
+        QVERIFY(!showsText(QStringLiteral("Not confirmed yet")));
         scene.frame(QStringLiteral("order_sheet_hosted_confirming"));
 
         scene.click(named(QStringLiteral("reopenPage")));

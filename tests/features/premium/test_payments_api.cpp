@@ -257,7 +257,7 @@ private slots:
         // A server failure is not tried again: the service may have made the order.
         m_service->reset();
         signIn(kBen);
-        m_service->script(kOrders, {Answer{.status = 503, .times = 3}}, "POST");
+        m_service->script(kOrders, {Answer{.status = 503}}, "POST");
         QVERIFY(!settle(createOrder(QStringLiteral("month"), PayRail::ethiopia, client())).ok());
         QCOMPARE(m_service->count(kOrders), 1);
 
@@ -312,7 +312,7 @@ private slots:
         QVERIFY(m_service->log(proof).last().json() == (Json{{"reference", "CDL7XK"}}));
         QCOMPARE(settle(fetchOrder(order.id, client())).value->status, QStringLiteral("verifying"));
 
-        m_service->script(proof, {Answer{.status = 502, .times = 3}}, "POST");
+        m_service->script(proof, {Answer{.status = 502}}, "POST");
         QVERIFY(!settle(submitOrderProof(order.id, QStringLiteral("CDL7XK"), client())).ok());
         QCOMPARE(m_service->count(proof), 2);
 
@@ -340,9 +340,10 @@ private slots:
         QVERIFY(m_service->log(start).last().json() == (Json{{"returnPath", "/premium"}}));
         m_service->script(start, {Answer::withJson(Json{{"url", ""}})}, "POST");
         QCOMPARE(settle(startPatreonLink(client())).apiError()->message(), QStringLiteral("patreon_start_missing_url"));
-        m_service->script(start, {Answer{.status = 500, .times = 3}}, "POST");
+        const int sent = m_service->count(start);
+        m_service->script(start, {Answer{.status = 500}}, "POST");
         QVERIFY(!settle(startPatreonLink(client())).ok());
-        QCOMPARE(m_service->count(start), 3);
+        QCOMPARE(m_service->count(start), sent + 1);
 
         m_service->control("POST", QStringLiteral("/__control/payments/patreon"),
                            Json{{"user", "u-ben"}, {"linked", true}, {"active", true}});

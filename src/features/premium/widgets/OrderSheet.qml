@@ -70,6 +70,7 @@ Popup {
             border.color: AppColors.border
         }
         Flickable {
+            id: scroller
             anchors.fill: parent
             contentHeight: column.implicitHeight + 24
             boundsBehavior: Flickable.StopAtBounds
@@ -77,7 +78,7 @@ Popup {
 
             Column {
                 id: column
-                width: parent.width
+                width: scroller.width
 
                 Item {
                     width: parent.width
