@@ -21,6 +21,7 @@
 #include "features/premium/widgets/order_sheet_controller.h"
 #include "support/client_rig.h"
 #include "support/stand_in.h"
+#include "support/view_rig.h"
 
 #include "support/test_main.h"
 
@@ -52,16 +53,6 @@ struct RecordingOpener final : UrlOpener {
     }
 };
 
-QList<QQuickItem *> allItems(QQuickItem *root)
-{
-    QList<QQuickItem *> out;
-    for (QQuickItem *child : root->childItems()) {
-        out << child;
-        out << allItems(child);
-    }
-    return out;
-}
-
 } // namespace
 
 class TestOrderSheet : public QObject
@@ -87,7 +78,7 @@ class TestOrderSheet : public QObject
         QQuickItem *top = scene.window->contentItem();
         while (top->parentItem())
             top = top->parentItem();
-        for (QQuickItem *item : allItems(top))
+        for (QQuickItem *item : ViewRig::descendants(top))
             if (item->objectName() == name && item->isVisible())
                 return item;
         return nullptr;
@@ -98,7 +89,7 @@ class TestOrderSheet : public QObject
         QQuickItem *top = scene.window->contentItem();
         while (top->parentItem())
             top = top->parentItem();
-        for (QQuickItem *item : allItems(top))
+        for (QQuickItem *item : ViewRig::descendants(top))
             if (item->isVisible() && item->property("text").toString() == text)
                 return true;
         return false;
