@@ -8,7 +8,7 @@
 #include "core/stream/stream_api.h"
 #include "core/telemetry/scheduler.h"
 #include "devservice/test_accounts.h"
-#include "features/player/app_state_source.h"
+#include "core/platform/app_state_source.h"
 #include "features/player/data/stream_option.h"
 #include "features/player/player_services.h"
 #include "core/platform/mac_window.h"

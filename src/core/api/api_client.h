@@ -121,6 +121,9 @@ public:
     // Empties the memory cache; persisted catalogue answers stored up to now are no longer
     // served.
     void clearCache();
+    // Empties the 120 s memory cache alone: a poll's next GET reaches the service, and the
+    // persistent catalogue cache goes on serving.
+    void emptyMemoryCache();
 
     // Ends every request in flight at once (they fail as closed, and nothing they would have
     // stored is stored) and refuses new ones: the program is quitting, or the client is being
@@ -199,7 +202,6 @@ private:
     void revalidate(const QString &path, const QUrl &url, const QString &key);
     JsonPtr memoryHit(const QString &key) const;
     void remember(const QString &key, JsonPtr value);
-    void emptyMemoryCache();
 
     QString m_origin;
     QString m_baseUrl;

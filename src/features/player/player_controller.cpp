@@ -12,7 +12,7 @@
 #include "core/stream/stream_api.h"
 #include "core/telemetry/qoe_fault.h"
 #include "core/widgets/app_snack_bar.h"
-#include "features/player/app_state_source.h"
+#include "core/platform/app_state_source.h"
 #include "features/player/data/player_data_log.h"
 #include "features/player/data/subtitle_codepage_prefs.h"
 #include "features/player/mpv_player.h"

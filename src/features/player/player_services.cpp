@@ -7,7 +7,7 @@
 #include "core/session/interactions_store.h"
 #include "core/stream/stream_api.h"
 #include "core/telemetry/scheduler.h"
-#include "features/player/app_state_source.h"
+#include "core/platform/app_state_source.h"
 
 namespace {
 std::optional<PlayerServices> g_replaced;

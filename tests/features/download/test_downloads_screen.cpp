@@ -17,7 +17,7 @@
 #include "features/download/downloads_screen.h"
 #include "features/download/downloads_screen_count.h"
 #include "features/download/local_copy.h"
-#include "features/player/app_state_source.h"
+#include "core/platform/app_state_source.h"
 #include "features/player/player_controller.h"
 #include "features/player/player_services.h"
 

@@ -14,7 +14,7 @@
 #include "core/stream/premium_stream_api.h"
 #include "core/stream/stream_api.h"
 #include "core/telemetry/scheduler.h"
-#include "features/player/app_state_source.h"
+#include "core/platform/app_state_source.h"
 #include "features/player/audio_boost_runner.h"
 #include "features/player/data/subtitle_language_prefs.h"
 #include "features/player/data/subtitle_style_prefs.h"

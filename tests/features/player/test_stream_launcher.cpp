@@ -17,7 +17,7 @@
 #include "core/telemetry/scheduler.h"
 #include "core/theme/app_fonts.h"
 #include "core/widgets/overlay_layer.h"
-#include "features/player/app_state_source.h"
+#include "core/platform/app_state_source.h"
 #include "features/player/launcher_services.h"
 #include "features/player/link_probe.h"
 #include "features/player/mpv_player.h"

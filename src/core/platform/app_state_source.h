@@ -2,8 +2,9 @@
 
 #include <QObject>
 
-// The application's state (active, inactive, hidden, suspended) as the player follows it. The
-// running program forwards QGuiApplication's changes; tests make their own and set the state.
+// The application's state (active, inactive, hidden, suspended) as the player and the order sheet
+// follow it. The running program forwards QGuiApplication's changes; tests make their own and set
+// the state.
 class AppStateSource : public QObject
 {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "features/player/app_state_source.h"
+#include "core/platform/app_state_source.h"
 
 #include <QGuiApplication>
 
