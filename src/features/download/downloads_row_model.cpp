@@ -74,14 +74,57 @@ int DownloadsRowModel::indexOf(const QString &key) const
     return -1;
 }
 
+namespace {
+
+// The roles whose values differ between two states of one row. A moving download changes a few
+// texts and its percentage; naming only those keeps every other binding of the row's delegate
+// from being evaluated again.
+QList<int> changedRoles(const DownloadsRow &a, const DownloadsRow &b)
+{
+    using R = DownloadsRowModel;
+    QList<int> roles;
+    const auto check = [&roles](bool differs, int role) {
+        if (differs)
+            roles.append(role);
+    };
+    check(a.kind != b.kind, R::KindRole);
+    check(a.kind != b.kind, R::InGroupRole);
+    check(a.key != b.key, R::KeyRole);
+    check(a.taskId != b.taskId, R::TaskIdRole);
+    check(a.groupKey != b.groupKey, R::GroupKeyRole);
+    check(a.title != b.title, R::TitleRole);
+    check(a.subtitle != b.subtitle, R::SubtitleRole);
+    check(a.poster != b.poster, R::PosterRole);
+    check(a.episodeMark != b.episodeMark, R::EpisodeMarkRole);
+    check(a.status != b.status, R::StatusRole);
+    check(a.progress != b.progress, R::ProgressRole);
+    check(a.statusText != b.statusText, R::StatusTextRole);
+    check(a.sizeText != b.sizeText, R::SizeTextRole);
+    check(a.speedText != b.speedText, R::SpeedTextRole);
+    check(a.timeLeftText != b.timeLeftText, R::TimeLeftTextRole);
+    check(a.done != b.done, R::DoneRole);
+    check(a.troubled != b.troubled, R::TroubledRole);
+    check(a.running != b.running, R::RunningRole);
+    check(a.selected != b.selected, R::SelectedRole);
+    check(a.canReveal != b.canReveal, R::CanRevealRole);
+    check(a.countText != b.countText, R::CountTextRole);
+    check(a.percentText != b.percentText, R::PercentTextRole);
+    check(a.expanded != b.expanded, R::ExpandedRole);
+    return roles;
+}
+
+} // namespace
+
 void DownloadsRowModel::update(int row, const DownloadsRow &value)
 {
     if (row < 0 || row >= m_rows.size() || m_rows[row] == value)
         return;
+    // A value no role above names yet goes out as a change of the whole row (no roles).
+    const QList<int> roles = changedRoles(m_rows[row], value);
     m_rows[row] = value;
     ++m_changed;
     const QModelIndex at = index(row);
-    emit dataChanged(at, at);
+    emit dataChanged(at, at, roles);
 }
 
 void DownloadsRowModel::apply(const QList<DownloadsRow> &rows)

@@ -222,6 +222,8 @@ QCoro::Task<void> DownloadsScreenController::readOnce()
     QMap<QString, DownloadMeta> meta = mergedDownloadMeta(tasks, records, posters, sizes);
     if (!m_loading && !m_failed && meta.size() == m_meta.size() && sameSignature(tasks, m_tasks))
         co_return;
+    if (!m_loading && !m_failed && updateInPlace(tasks, meta))
+        co_return;
     m_tasks = std::move(tasks);
     m_meta = std::move(meta);
     m_groups = groupDownloads(m_tasks, m_meta);
@@ -238,6 +240,39 @@ QCoro::Task<void> DownloadsScreenController::readOnce()
     emit viewChanged();
     if (selected != m_selected.size())
         emit selectionChanged();
+}
+
+bool DownloadsScreenController::updateInPlace(QList<DownloadTaskInfo> &tasks, QMap<QString, DownloadMeta> &meta)
+{
+    // Only values moved (a percentage, a status, a size) when the titles hold the same downloads
+    // in the same order and fold the same way: the rows stay, and those of the titles whose
+    // downloads changed are updated where they are.
+    QList<DownloadGroup> groups = groupDownloads(tasks, meta);
+    if (groups.size() != m_groups.size())
+        return false;
+    QSet<QString> changed;
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        const DownloadGroup &now = groups[g];
+        const DownloadGroup &was = m_groups[g];
+        if (now.contentId != was.contentId || now.key() != was.key() || now.tasks.size() != was.tasks.size()
+            || (now.tasks.size() > 1 && isExpanded(now) != isExpanded(was)))
+            return false;
+        for (qsizetype t = 0; t < now.tasks.size(); ++t) {
+            const DownloadTaskInfo &task = now.tasks[t];
+            if (task.taskId != was.tasks[t].taskId)
+                return false;
+            const DownloadMeta *before = metaOf(task.taskId);
+            const auto after = meta.constFind(task.taskId);
+            const bool sameMeta = after == meta.constEnd() ? !before : before && *before == *after;
+            if (!(task == was.tasks[t]) || !sameMeta)
+                changed.insert(task.taskId);
+        }
+    }
+    m_tasks = std::move(tasks);
+    m_meta = std::move(meta);
+    m_groups = std::move(groups);
+    refreshRowsOf(changed);
+    return true;
 }
 
 void DownloadsScreenController::startPolling()

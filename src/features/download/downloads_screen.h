@@ -140,6 +140,8 @@ private:
     DownloadsRow taskRow(int group, int task, bool inGroup) const;
     // The rows again from the groups (structure and values).
     void rebuildRows();
+    // Takes a new read without a rebuild when it holds the same rows; false when it does not.
+    bool updateInPlace(QList<DownloadTaskInfo> &tasks, QMap<QString, DownloadMeta> &meta);
     // The values of the rows of these tasks and their titles' headers.
     void refreshRowsOf(const QSet<QString> &taskIds);
     void refreshAllRows();

@@ -1,11 +1,15 @@
 // The Downloads screen's pure rules: titles from release names, grouping and episode order,
 // flattening with folds, merged metadata, the run of downloaded episodes, the group percentage,
-// the row texts and the smoothed speed.
+// the row texts, the smoothed speed, and the changes the row model sends.
 
 #include "features/download/downloads_grouping.h"
+#include "features/download/downloads_row_model.h"
 #include "features/download/downloads_row_texts.h"
 
+#include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -320,6 +324,61 @@ private slots:
         QCOMPARE(*meter.speed("t"), 8'000'000.0 * 0.6 + 2'000'000.0 * 0.4);
         meter.forget("t");
         QVERIFY(!meter.speed("t"));
+    }
+
+    // A moving download changes its row in place, naming only the roles whose values moved, so
+    // the rest of its delegate is left alone; a row that did not change sends nothing.
+    void rowChangesNameTheirRoles()
+    {
+        DownloadsRow running;
+        running.key = QStringLiteral("f:t1");
+        running.taskId = QStringLiteral("t1");
+        running.title = QStringLiteral("Quiet Hours");
+        running.status = int(DownloadStatus::running);
+        running.progress = 40;
+        running.statusText = QStringLiteral("40%");
+        running.running = true;
+        DownloadsRow other = running;
+        other.key = QStringLiteral("f:t2");
+        other.taskId = QStringLiteral("t2");
+
+        DownloadsRowModel model;
+        model.apply({running, other});
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+
+        DownloadsRow moved = running;
+        moved.progress = 41;
+        moved.statusText = QStringLiteral("41%");
+        model.apply({moved, other});
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(changes[0][0].toModelIndex().row(), 0);
+        QCOMPARE(changes[0][1].toModelIndex().row(), 0);
+        QList<int> roles = changes[0][2].value<QList<int>>();
+        std::sort(roles.begin(), roles.end());
+        QCOMPARE(roles, (QList<int>{DownloadsRowModel::ProgressRole, DownloadsRowModel::StatusTextRole}));
+        QCOMPARE(model.data(model.index(0), DownloadsRowModel::ProgressRole).toInt(), 41);
+
+        // Done: the status, its texts and flags go out together; the other row is not touched.
+        DownloadsRow done = moved;
+        done.status = int(DownloadStatus::complete);
+        done.progress = 100;
+        done.statusText.clear();
+        done.running = false;
+        done.done = true;
+        model.update(0, done);
+        QCOMPARE(changes.size(), 2);
+        roles = changes[1][2].value<QList<int>>();
+        std::sort(roles.begin(), roles.end());
+        QCOMPARE(roles, (QList<int>{DownloadsRowModel::StatusRole, DownloadsRowModel::ProgressRole,
+                                    DownloadsRowModel::StatusTextRole, DownloadsRowModel::DoneRole,
+                                    DownloadsRowModel::RunningRole}));
+        model.update(1, other);
+        QCOMPARE(changes.size(), 2);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(inserts.size(), 0);
+        QCOMPARE(model.changedCount(), 2);
     }
 };
 

@@ -269,6 +269,22 @@ private slots:
         QVERIFY(textIn(r, "sizeText").endsWith(QStringLiteral(" of 6.0 MB")));
         scene.frame(QStringLiteral("downloads_running_wide"));
 
+        // Polls that read a moved percentage update the row where it is: no rebuild, no row made again.
+        {
+            const int structuralRunning = controller()->rows()->structuralCount();
+            const int rebuildsRunning = controller()->rebuilds();
+            const QString name = QStringLiteral("Quiet.Hours.2021.1080p.WEB-DL.mkv");
+            for (int i = 0; i < 2; ++i) {
+                const int before = m_rig->taskOf(name)->progress;
+                QTRY_VERIFY(m_rig->taskOf(name)->progress != before);
+                poll();
+                QTest::qWait(50);
+            }
+            QCOMPARE(controller()->rows()->structuralCount(), structuralRunning);
+            QCOMPARE(controller()->rebuilds(), rebuildsRunning);
+            QCOMPARE(row(id), r);
+        }
+
         // Pause: the row says so, with its percentage.
         scene.click(actionIn(r, QStringLiteral("Pause download")));
         QTRY_VERIFY(textIn(r, "statusText").startsWith(QStringLiteral("Paused \u00b7 ")));

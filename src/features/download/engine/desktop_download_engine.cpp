@@ -379,7 +379,7 @@ QCoro::Task<void> DesktopDownloadEngine::run(QString id, TransferPtr transfer, b
     transfer->client.reset(new QNetworkAccessManager);
     QNetworkReply *reply = transfer->client->get(request);
     transfer->reply = reply;
-    reply->setReadBufferSize(kReadBufferBytes);
+    reply->setReadBufferSize(kReadWindowBytes);
 
     const auto stopWith = [transfer, reply](const QString &why) {
         if (transfer->error.isEmpty())
@@ -499,7 +499,8 @@ QCoro::Task<void> DesktopDownloadEngine::run(QString id, TransferPtr transfer, b
         if (!transfer->accepted || !transfer->error.isEmpty())
             return;
         while (reply->bytesAvailable() > 0) {
-            const QByteArray chunk = reply->read(kReadBufferBytes);
+            // Only what is there: a read of a fixed size allocates that size for every piece.
+            const QByteArray chunk = reply->read(std::min(reply->bytesAvailable(), kReadBufferBytes));
             if (chunk.isEmpty())
                 break;
             // A short write is a full disk or a lost folder: the task fails, the partial file stays.

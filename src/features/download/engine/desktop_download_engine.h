@@ -35,6 +35,12 @@ class DesktopDownloadEngine : public QObject
 
 public:
     static constexpr char kStoreKey[] = "qn:desktopDownloads:v1";
+    // What the network thread may hold for a transfer before this thread has taken it. With any
+    // limit, Qt stops reading the socket while a handed-over piece is unread, so the transfer
+    // moves in step with this thread's wake-ups: a window of a few pieces keeps the socket read
+    // while a piece is written, and still bounds the memory when the disk is slower than the link.
+    static constexpr qint64 kReadWindowBytes = 16 * 1024 * 1024;
+    // The largest piece taken and written at once.
     static constexpr qint64 kReadBufferBytes = 1024 * 1024;
     // No file the service lists or sends is larger (a petabyte): sizes above are refused, and
     // sums of sizes stay far from overflowing.
