@@ -356,7 +356,6 @@ private slots:
     // caller listed, and sizes beyond any file are refused at once.
     void aTransferStopsPastItsListedSize()
     {
-        QSKIP("runs past the program's time limit in the full suite; to be made to end on its own");
         EngineRig rig(m_dir->path());
         constexpr qint64 kServed = 3 * 1024 * 1024;
         const SignedFile file = makeFile(*m_service, kServed);
@@ -371,13 +370,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(target()));
 
         request.bytes = DesktopDownloadEngine::kMaxFileBytes + 1;
-        bool refused = false;
-        try {
-            rig.enqueue(QStringLiteral("huge.mkv"), folder(), file.url, request);
-        } catch (const std::exception &) {
-            refused = true;
-        }
-        QVERIFY(refused);
+        QVERIFY(!settle(rig.engine.enqueue(QStringLiteral("huge.mkv"), folder(), file.url, request)).ok());
         QVERIFY(!QFileInfo::exists(folder() + QStringLiteral("/huge.mkv.part")));
     }
 
