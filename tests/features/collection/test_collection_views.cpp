@@ -65,8 +65,8 @@ class TestCollectionViews : public QObject
         return out;
     }
 
-    // A toolbar whose owner keeps every sent state and shows the toolbar again with it (unless
-    // `keep` is off, to read one send at a time).
+    // A toolbar whose owner keeps every sent state and shows the toolbar again with it; `dim` gives
+    // the browse page's form (both panels open, extra genres dimmed).
     QQuickWindow *loadToolbar(const QByteArray &start = "CollectionFilterKit.defaults()", bool dim = false,
                               int width = 720)
     {
@@ -75,7 +75,7 @@ class TestCollectionViews : public QObject
                     "  Flickable { anchors.fill: parent; contentHeight: bar.implicitHeight + 32\n"
                     "  CollectionToolbar { id: bar; objectName: \"bar\"; x: 16; y: 16; width: owner.width - 32\n"
                     "    filters: " + start + "\n"
-                    "    dimExtraGenres: " + (dim ? "true" : "false") + "\n"
+                    "    dimExtraGenres: " + (dim ? "true" : "false") + "; showButtons: " + (dim ? "false" : "true") + "\n"
                     "    genreNames: [\"Action\", \"Comedy\", \"Drama\", \"Horror\", \"Romance\", \"Thriller\", \"War\",\n"
                     "                 \"Western\", \"Documentary\", \"Family\", \"Fantasy\", \"History\", \"Music\",\n"
                     "                 \"Mystery\", \"Science Fiction\", \"Animation\", \"Crime\", \"Adventure\"]\n"
@@ -244,7 +244,7 @@ private slots:
     {
         QVERIFY(loadToolbar("CollectionFilterKit.copyWith(CollectionFilterKit.defaults(), "
                             "{ genres: [\"War\", \"Drama\", \"Action\", \"Comedy\"] })",
-                            true));
+                            true, 420));
         QTRY_COMPARE(in("bar", "filterGenre_Comedy")->property("dimmed").toBool(), true);
         QCOMPARE(in("bar", "filterGenre_Action")->property("dimmed").toBool(), false);
         QCOMPARE(in("bar", "filterGenre_Comedy")->property("selected").toBool(), true);
