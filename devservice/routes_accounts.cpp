@@ -73,8 +73,26 @@ Json marksJson(const Accounts &accounts, const std::string &userId)
     return out;
 }
 
+// The demo's viewer has a library to look at: about 40 watched, 20 on the watchlist and 15 liked
+// among the titles 101 to 340, beside the marks the tests know.
+void addDemoMarks(Accounts &accounts)
+{
+    auto &ada = accounts.marks["u-ada"];
+    for (std::int64_t id = 105; id <= 333; id += 6)
+        ada["watched"].push_back(id);
+    for (std::int64_t id = 108; id <= 312; id += 12)
+        ada["watchlist"].push_back(id);
+    for (std::int64_t id = 105; id <= 321; id += 18)
+        ada["liked"].push_back(id);
+}
+
 void addAccountsRoutes(Routes &routes, State &state)
 {
+    if (state.options().demo) {
+        auto guard = state.lock();
+        addDemoMarks(state.data<Accounts>());
+        state.onReset([&state] { addDemoMarks(state.data<Accounts>()); });
+    }
     routes.Post("/svc/api/auth/sign-in/email", [&state](const auto &request, auto &response) {
         const auto body = readJsonBody(request, response);
         if (!body)

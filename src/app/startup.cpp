@@ -21,6 +21,7 @@
 #include "features/download/download_count.h"
 #include "features/download/download_manager.h"
 #include "features/download/engine/download_log.h"
+#include "features/home/title_opener.h"
 #include "features/player/media_engine.h"
 #include "features/player/player_entry_points.h"
 #include "features/player/player_render_prefs.h"
@@ -105,6 +106,7 @@ QCoro::Task<bool> Startup::run()
     static const char detailWarmth = 0;
     ContentDetailController::prefetchStreamCatalogue().set(&warmStreamCatalogue, &detailWarmth);
     installDownloadEntryPoints();
+    installHomeEntryPoints();
     std::vector<QCoro::Task<void>> launchWork;
     launchWork.push_back(m_options.prepareDownloads());
     launchWork.push_back(AuthService::instance().restore());

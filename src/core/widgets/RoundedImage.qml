@@ -11,6 +11,8 @@ Item {
     property string url
     property real radius: 14
     property real paintedWidth: width
+    // A fixed CDN rendition width; 0 picks the smallest that covers the painted width.
+    property int bucketWidth: 0
     // Above 0: the URL is fetched as given and decoded this many pixels wide (no bucket).
     property int exactWidth: 0
     readonly property bool failed: image.status === Image.Error
@@ -21,6 +23,7 @@ Item {
         anchors.fill: parent
         url: root.url
         paintedWidth: root.paintedWidth
+        bucketWidth: root.bucketWidth
         exactWidth: root.exactWidth
         visible: root.ready
         opacity: root.ready ? 1 : 0

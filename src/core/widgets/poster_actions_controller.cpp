@@ -5,6 +5,7 @@
 #include "core/session/interactions_store.h"
 #include "core/utils/background.h"
 #include "core/utils/log.h"
+#include "core/utils/settle_latch.h"
 #include "core/widgets/app_snack_bar.h"
 #include "core/widgets/poster_action_slots.h"
 
@@ -95,10 +96,14 @@ void PosterActionsController::play()
 QCoro::Task<void> PosterActionsController::runPlay()
 {
     QPointer<PosterActionsController> self(this);
+    // This launch's own gate: its settling or its end clears busy, whichever comes first, and a
+    // launch that ends after a newer one started leaves the newer one's busy alone.
+    QPointer<SettleLatch> latch = new SettleLatch(this);
+    connect(latch, &SettleLatch::opened, this, [this] { setBusy(false); });
     if (auto start = PosterActionSlots::startStream().handler()) {
-        auto settled = [self] {
-            if (self)
-                self->setBusy(false);
+        auto settled = [latch] {
+            if (latch)
+                latch->open();
         };
         try {
             co_await start(m_view, m_contentId, m_posterUrl, m_title, settled);
@@ -106,8 +111,10 @@ QCoro::Task<void> PosterActionsController::runPlay()
             // The launcher reports its own failures to the viewer.
         }
     }
-    if (self && self->m_busy)
-        self->setBusy(false);
+    if (self && latch) {
+        latch->open();
+        latch->deleteLater();
+    }
 }
 
 void PosterActionsController::toggleWatchlist()

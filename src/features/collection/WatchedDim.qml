@@ -1,8 +1,8 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 
-// Draws its child grey and faint while the title is watched. The desaturating layer is made
-// only for watched cells; the others draw as they are.
+// Draws its child faded while its title is watched (and dimming is on): colours 65 % of the
+// way to their grey, at 0.35 opacity. The grey layer is made only for watched cells; the others
+// draw as they are. The opacity eases, the colour switches at once.
 Item {
     id: root
     property bool watched: false
@@ -20,6 +20,10 @@ Item {
         objectName: "watchedDimHolder"
         anchors.fill: parent
         layer.enabled: root.watched
-        layer.effect: Desaturate { desaturation: 1.0 }
+        layer.effect: ShaderEffect {
+            objectName: "watchedDimEffect"
+            property real amount: 0.65
+            fragmentShader: "qrc:/quintaro/collection/shaders/watched_dim.frag.qsb"
+        }
     }
 }

@@ -211,8 +211,8 @@ Item {
                     width: parent.width
                     filters: controller.filters
                     genreNames: controller.genreNames
-                    markExtraGenres: false
-                    buttonRow: true
+                    dimExtraGenres: false
+                    showButtons: true
                     onPicked: (next) => controller.setFilters(next)
                 }
                 Item { width: 1; height: 8; visible: sortedWithin.visible }

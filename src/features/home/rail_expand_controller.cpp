@@ -4,6 +4,7 @@
 #include "core/navigation/navigator.h"
 #include "core/session/interactions_store.h"
 #include "core/widgets/app_snack_bar.h"
+#include "features/collection/genre_vocabulary.h"
 #include "features/home/home_page_order.h"
 #include "features/home/see_all_rules.h"
 #include "features/home/title_maps.h"
@@ -265,14 +266,14 @@ QCoro::Task<void> RailExpandController::fetch()
 QCoro::Task<void> RailExpandController::loadGenres()
 {
     const QPointer<RailExpandController> self(this);
-    QList<ApiGenre> genres;
-    try {
-        auto task = fetchGenres();
-        genres = co_await task;
-    } catch (...) {
+    if (const auto known = GenreVocabulary::cachedGenres()) {
+        m_genres = *known;
+        emit genresChanged();
         co_return;
     }
-    if (!self)
+    auto task = GenreVocabulary::loadGenres();
+    QList<ApiGenre> genres = co_await std::move(task);
+    if (!self || genres.isEmpty())
         co_return;
     m_genres = std::move(genres);
     emit genresChanged();

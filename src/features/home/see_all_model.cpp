@@ -1,6 +1,6 @@
 #include "features/home/see_all_model.h"
 
-#include "core/utils/format.h"
+#include "features/collection/content_row_text.h"
 
 int SeeAllModel::rowCount(const QModelIndex &parent) const
 {
@@ -60,13 +60,7 @@ void SeeAllModel::marksChanged()
 
 QString seeAllMetaLine(const ApiContent &title)
 {
-    QStringList parts;
-    if (const int year = title.year(); year != 0)
-        parts.push_back(QString::number(year));
-    if (const QString runtime = formatRuntime(title.runtimeMinutes); !runtime.isEmpty())
-        parts.push_back(runtime);
-    parts.push_back(title.typeLabel().toUpper());
-    return parts.join(QStringLiteral("  ·  "));
+    return contentMetaLine(title);
 }
 
 #include "moc_see_all_model.cpp"

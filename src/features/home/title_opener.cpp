@@ -1,6 +1,7 @@
 #include "features/home/title_opener.h"
 
 #include "core/navigation/navigator.h"
+#include "core/widgets/opener_slots.h"
 
 #include <QJSEngine>
 #include <QQuickItem>
@@ -37,6 +38,15 @@ void openContentDetail(QQuickItem *context, qint64 contentId, const std::optiona
                     {{QStringLiteral("maxWidth"), kDetailMaxWidth},
                      {QStringLiteral("screenUrl"), QUrl(QString::fromLatin1(kDetailScreen))},
                      {QStringLiteral("screenProperties"), screen}});
+}
+
+void installHomeEntryPoints()
+{
+    static const char owner = 0;
+    OpenerSlots::openTitle().set(
+        [](QQuickItem *context, std::optional<qint64> contentId, std::optional<QString> title,
+           std::optional<QString> backdropUrl) { openContentDetail(context, contentId.value_or(0), title, backdropUrl); },
+        &owner);
 }
 
 TitleOpener *TitleOpener::create(QQmlEngine *, QJSEngine *)

@@ -17,6 +17,9 @@ class QQmlEngine;
 void openContentDetail(QQuickItem *context, qint64 contentId, const std::optional<QString> &title = std::nullopt,
                        const std::optional<QString> &backdropUrl = std::nullopt);
 
+// Fills the openers that features home links call back through (their rows open titles).
+void installHomeEntryPoints();
+
 class TitleOpener : public QObject
 {
     Q_OBJECT
