@@ -63,7 +63,6 @@ private slots:
         rig = std::make_unique<StreamRig>(service->origin());
         QVERIFY(rig->signIn(kAda));
         streams = std::make_unique<StreamApi>(rig->client, rig->clock);
-        scheduler = std::make_unique<ManualScheduler>(rig->clock);
         const qint64 film = service->control("GET", QStringLiteral("/__control/stream/examples")).at("movie").get<qint64>();
         const auto read = settle(PremiumStreamApi::catalogue(film, rig->client));
         QVERIFY(read.ok());
@@ -76,6 +75,8 @@ private slots:
     {
         service->reset();
         QVERIFY(rig->signIn(kAda));
+        // A scheduler of each test's own: nothing an earlier lease left pending counts here.
+        scheduler = std::make_unique<ManualScheduler>(rig->clock);
         // A 62 s lease: its renewal falls due 2 s after the claim.
         service->control("POST", QStringLiteral("/__control/stream/settings"),
                          Json{{"lifetimeMs", 62'000}, {"nowMs", rig->clock.nowMs()}});
