@@ -6,7 +6,6 @@
 #include "core/utils/background.h"
 #include "core/utils/log.h"
 #include "core/widgets/app_snack_bar.h"
-#include "features/download/engine/download_guards.h"
 #include "features/player/data/episode_meta_resolver.h"
 #include "features/player/episode_browser_rules.h"
 #include "features/player/season_overlay.h"
@@ -269,15 +268,6 @@ void EpisodeDownloadAction::start(EpisodeBrowserController *browser, int index)
 QCoro::Task<void> EpisodeDownloadAction::run(EpisodeDownloadRequest request)
 {
     QPointer<EpisodeDownloadAction> self(this);
-    auto asking = confirmMeteredStart(this, request.bytes);
-    const bool go = co_await asking;
-    if (!self)
-        co_return;
-    if (!go) {
-        m_busy = false;
-        emit changed();
-        co_return;
-    }
     EpisodeDownloadResult result;
     if (const auto start = EpisodeDownloads::start().handler()) {
         try {
@@ -290,6 +280,10 @@ QCoro::Task<void> EpisodeDownloadAction::run(EpisodeDownloadRequest request)
     if (!self)
         co_return;
     m_busy = false;
+    if (result.declined) {
+        emit changed();
+        co_return;
+    }
     if (result.id) {
         m_done = true;
     } else if (m_view) {

@@ -8,7 +8,8 @@
 #include <optional>
 
 // The episode browser starts a download through the download feature, which fills this slot at
-// start-up (the download feature sits beside the player and already depends on it).
+// start-up (the download feature sits beside the player and already depends on it). The handler
+// runs the download feature's own checks before the start, so the player needs none of its parts.
 struct EpisodeDownloadRequest
 {
     qint64 channelId = 0;
@@ -25,6 +26,8 @@ struct EpisodeDownloadResult
 {
     std::optional<QString> id;
     std::optional<QString> message;
+    // The download feature asked the viewer first (its own guards) and was told no: nothing to report.
+    bool declined = false;
 };
 
 class EpisodeDownloads

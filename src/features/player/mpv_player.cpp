@@ -2,6 +2,7 @@
 
 #include "features/player/data/player_data_log.h"
 #include "features/player/mpv_core.h"
+#include "features/player/mpv_nodes.h"
 
 #include "core/stream/stream_address.h"
 #include "features/download/engine/download_location.h"
@@ -129,102 +130,6 @@ constexpr char kOnLoad[] = "on_load";
 constexpr char kOnUnload[] = "on_unload";
 constexpr quint64 kHookLoad = 1;
 constexpr quint64 kHookUnload = 2;
-
-QVariant fromNode(const mpv_node &node)
-{
-    switch (node.format) {
-    case MPV_FORMAT_STRING:
-        return QString::fromUtf8(node.u.string);
-    case MPV_FORMAT_FLAG:
-        return bool(node.u.flag);
-    case MPV_FORMAT_INT64:
-        return qint64(node.u.int64);
-    case MPV_FORMAT_DOUBLE:
-        return node.u.double_;
-    case MPV_FORMAT_NODE_ARRAY: {
-        QVariantList list;
-        for (int i = 0; i < node.u.list->num; ++i)
-            list.append(fromNode(node.u.list->values[i]));
-        return list;
-    }
-    case MPV_FORMAT_NODE_MAP: {
-        QVariantMap map;
-        for (int i = 0; i < node.u.list->num; ++i)
-            map.insert(QString::fromUtf8(node.u.list->keys[i]), fromNode(node.u.list->values[i]));
-        return map;
-    }
-    default:
-        return {};
-    }
-}
-
-MpvVideoParams videoParamsOf(const QVariant &value)
-{
-    const QVariantMap map = value.toMap();
-    MpvVideoParams p;
-    p.width = map.value(QStringLiteral("w")).toInt();
-    p.height = map.value(QStringLiteral("h")).toInt();
-    p.displayWidth = map.value(QStringLiteral("dw")).toInt();
-    p.displayHeight = map.value(QStringLiteral("dh")).toInt();
-    p.rotation = map.value(QStringLiteral("rotate")).toInt();
-    return p;
-}
-
-QList<MpvTrack> tracksOf(const QVariant &value)
-{
-    QList<MpvTrack> tracks;
-    for (const QVariant &entry : value.toList()) {
-        const QVariantMap map = entry.toMap();
-        MpvTrack t;
-        t.id = map.value(QStringLiteral("id")).toLongLong();
-        t.type = map.value(QStringLiteral("type")).toString();
-        t.language = map.value(QStringLiteral("lang")).toString();
-        t.title = map.value(QStringLiteral("title")).toString();
-        t.codec = map.value(QStringLiteral("codec")).toString();
-        t.selected = map.value(QStringLiteral("selected")).toBool();
-        t.external = map.value(QStringLiteral("external")).toBool();
-        tracks.append(t);
-    }
-    return tracks;
-}
-
-// A libmpv node holding a list of texts; the strings stay owned by `storage`.
-struct ArgumentNode {
-    explicit ArgumentNode(const QStringList &arguments)
-    {
-        for (const QString &a : arguments)
-            storage.push_back(a.toUtf8());
-        for (QByteArray &b : storage) {
-            mpv_node n{};
-            n.format = MPV_FORMAT_STRING;
-            n.u.string = b.data();
-            values.push_back(n);
-        }
-        list.num = int(values.size());
-        list.values = values.data();
-        node.format = MPV_FORMAT_NODE_ARRAY;
-        node.u.list = &list;
-    }
-    std::vector<QByteArray> storage;
-    std::vector<mpv_node> values;
-    mpv_node_list list{};
-    mpv_node node{};
-};
-
-QStringList commandOf(const char *name, const QString &first = {}, const QString &second = {})
-{
-    QStringList arguments{QString::fromLatin1(name)};
-    if (!first.isEmpty())
-        arguments.append(first);
-    if (!second.isEmpty())
-        arguments.append(second);
-    return arguments;
-}
-
-QString secondsText(double seconds)
-{
-    return QString::number(seconds, 'f', 3);
-}
 
 } // namespace
 
@@ -464,14 +369,6 @@ void MpvPlayer::onPropertyChange(quint64 id, const void *data, int format)
         emit playingChanged();
 }
 
-std::optional<MpvTrack> MpvPlayer::currentTrack(const QString &type) const
-{
-    for (const MpvTrack &t : m_tracks)
-        if (t.type == type && t.selected)
-            return t;
-    return std::nullopt;
-}
-
 std::shared_ptr<MpvReplyState> MpvPlayer::newReply(const QString &what, quint64 &id)
 {
     auto state = std::make_shared<MpvReplyState>();
@@ -680,137 +577,6 @@ QCoro::Task<void> MpvPlayer::seek(double seconds)
 QCoro::Task<void> MpvPlayer::setRate(double rate)
 {
     return setProperty(QStringLiteral("speed"), QString::number(rate, 'f', 2));
-}
-
-QCoro::Task<void> MpvPlayer::selectAudioTrack(std::optional<qint64> id)
-{
-    return setProperty(QStringLiteral("aid"), id ? QString::number(*id) : QStringLiteral("no"));
-}
-
-QCoro::Task<void> MpvPlayer::selectSubtitleTrack(std::optional<qint64> id)
-{
-    return setProperty(QStringLiteral("sid"), id ? QString::number(*id) : QStringLiteral("no"));
-}
-
-QList<PlayerTrack> MpvPlayer::layerTracks(const QString &type) const
-{
-    QList<PlayerTrack> out{PlayerTrack::autoTrack(), PlayerTrack::noTrack()};
-    for (const MpvTrack &t : m_tracks)
-        if (t.type == type)
-            out.append(PlayerTrack{QString::number(t.id), t.title, t.language, t.codec});
-    return out;
-}
-
-PlayerTrack MpvPlayer::currentAudio() const
-{
-    if (const auto t = currentTrack(QStringLiteral("audio")))
-        return PlayerTrack{QString::number(t->id), t->title, t->language, t->codec};
-    return PlayerTrack::autoTrack();
-}
-
-QCoro::Task<void> MpvPlayer::selectAudio(PlayerTrack track)
-{
-    return setProperty(QStringLiteral("aid"), track.id);
-}
-
-QString MpvPlayer::subtitleFileFor(const QString &text)
-{
-    // QTemporaryFile makes a unique name readable by the owner alone.
-    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/quintaro-sub-XXXXXX.vtt"));
-    if (!file->open())
-        return {};
-    const QByteArray bytes = text.toUtf8();
-    if (file->write(bytes) != bytes.size() || !file->flush())
-        return {};
-    file->close();
-    const QString path = file->fileName();
-    m_subtitleFiles.push_back(std::move(file));
-    return path;
-}
-
-QCoro::Task<void> MpvPlayer::selectSubtitle(PlayerTrack track)
-{
-    const QPointer<MpvPlayer> self(this);
-    if (!track.external()) {
-        co_await setProperty(QStringLiteral("sid"), track.id);
-        if (self)
-            setCurrentSubtitle(track);
-        co_return;
-    }
-    QString file;
-    if (track.data) {
-        file = subtitleFileFor(track.id);
-        if (file.isEmpty())
-            throw MpvError("the subtitle text could not be written to a file");
-    } else {
-        const QUrl url(track.id);
-        file = url.isLocalFile() ? url.toLocalFile() : track.id;
-    }
-    const QStringList add{QStringLiteral("sub-add"), file, QStringLiteral("select"),
-                          track.title.isEmpty() ? QStringLiteral("external") : track.title,
-                          track.language.isEmpty() ? QStringLiteral("auto") : track.language};
-    co_await command(add);
-    if (self)
-        setCurrentSubtitle(track);
-}
-
-void MpvPlayer::setCurrentSubtitle(const PlayerTrack &track)
-{
-    if (m_currentSubtitle == track)
-        return;
-    m_currentSubtitle = track;
-    emit currentTracksChanged();
-}
-
-void MpvPlayer::renderContextCreated()
-{
-    if (m_renderContext->done)
-        return;
-    m_renderContext->done = true;
-    if (auto waiter = std::exchange(m_renderContext->waiter, {}))
-        QMetaObject::invokeMethod(qApp, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
-}
-
-void MpvPlayer::renderContextFailed(const QString &why)
-{
-    qCWarning(lcPlayerData) << "the video output could not start:" << why;
-    if (m_renderContext->done)
-        return;
-    m_renderContext->done = true;
-    m_renderContext->error = MPV_ERROR_VO_INIT_FAILED;
-    if (auto waiter = std::exchange(m_renderContext->waiter, {}))
-        QMetaObject::invokeMethod(qApp, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
-}
-
-QCoro::Task<void> MpvPlayer::videoOutput(bool hardware)
-{
-    if (!m_output)
-        m_output.emplace(switchOutputOn(hardware));
-    const SharedTask<void> output = *m_output;
-    co_await output;
-}
-
-QCoro::Task<void> MpvPlayer::switchOutputOn(bool hardware)
-{
-    QPointer<MpvPlayer> self(this);
-    const auto context = m_renderContext;
-    const MpvReply waitForContext(context);
-    co_await waitForContext;
-    if (!self)
-        throw MpvError(disposedPlayerText(QStringLiteral("video output")).toStdString());
-    // The render context exists now: only then may the core pick a video output. Each answer
-    // comes back through the event loop, where the player may already have been deleted.
-    const auto gone = [&self] {
-        if (!self)
-            throw MpvError(disposedPlayerText(QStringLiteral("video output")).toStdString());
-    };
-    co_await setProperty(QStringLiteral("vo"), QStringLiteral("libmpv"));
-    gone();
-    co_await setProperty(QStringLiteral("hwdec"), hardware ? QStringLiteral("auto") : QStringLiteral("no"));
-    gone();
-    co_await setProperty(QStringLiteral("vid"), QStringLiteral("auto"));
-    gone();
-    m_outputReady = true;
 }
 
 void MpvPlayer::dispose()

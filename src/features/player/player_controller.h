@@ -13,6 +13,7 @@
 #include "features/player/desktop_controls_link.h"
 #include "features/player/open_player.h"
 #include "features/player/desktop_input.h"
+#include "features/player/mpv_player.h"
 #include "features/player/player_services.h"
 #include "features/player/sleep_timer.h"
 #include "features/player/video_fit.h"
@@ -31,7 +32,7 @@
 #include <optional>
 
 class KeepAwake;
-class MpvPlayer;
+class StreamLease;
 class Navigator;
 
 // The state of one player screen: the engine and its video output, the stream session in force,
@@ -109,7 +110,8 @@ public:
     // The size of the copy in force, for the buffer read-out; 0 when unknown.
     double fileBytes() const;
     QVariantList shortcutHelp() const;
-    const std::optional<StreamSession> &session() const { return _session; }
+    // The lease in force (stream_lease.h keeps it renewed).
+    const std::optional<StreamSession> &session() const;
     VideoFit fit() const { return _fit; }
     bool tuned() const { return _tuned; }
     bool sleepArmed() const { return _armedSleep.has_value(); }
@@ -291,13 +293,22 @@ private:
     QCoro::Task<void> _startLocal();
     int startTarget(const std::optional<QString> &fileKey) const;
 
-    // Session upkeep.
-    void _scheduleRenew(const StreamSession &session, bool now = false);
-    QCoro::Task<void> _renew(StreamSession session);
-    void _renewIfLapsing();
-    bool isCurrent(const StreamSession &session) const;
-    void cancelRenewTimer();
-    void closeSession(const StreamSession &session, const QString &reason);
+    // The open road (player_open.cpp). Every open ends in _reapplyAfterOpen, the one place that
+    // says what an open puts back: a start (a new claim, file, quality or episode) the preferred
+    // audio, the viewer's added subtitle, pause, resume fallback and speed; a reopen of the same
+    // title in the same engine (a renewed link, the recovery without the cache) the tracks that
+    // were in force, the added subtitle added again, the prepared subtitle and the speed.
+    enum class OpenRoad { streamStart, localStart, sameEngine };
+    struct ReopenCarry {
+        double position = 0;
+        bool playing = true;
+        std::optional<MpvTrack> audio;
+        std::optional<MpvTrack> subtitle;
+    };
+    ReopenCarry _carryOver() const;
+    QCoro::Task<void> _reapplyAfterOpen(OpenRoad road, ReopenCarry carry);
+    // The lease's renewal: reopens on the new link where playback was; true when it is in force.
+    QCoro::Task<bool> _reopenOnRenewal(StreamSession from, StreamSession renewed);
 
     // Listeners.
     void onPlayingChanged();
@@ -402,10 +413,7 @@ private:
     bool _chromeVisible = true;
     bool _showAutoNext = false;
 
-    std::optional<StreamSession> _session;
-    std::optional<StreamSession> _pendingSession;
-    std::optional<Scheduler::Id> _renewTimer;
-    int _renewAttempts = 0;
+    StreamLease *_lease = nullptr;
 
     QList<StreamOption> _options;
     int _optionIndex = 0;

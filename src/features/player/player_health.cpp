@@ -13,6 +13,7 @@
 #include "features/player/mpv_player.h"
 #include "features/player/player_lifetime.h"
 #include "features/player/player_render_prefs.h"
+#include "features/player/stream_lease.h"
 #include "features/player/stream_upkeep.h"
 
 #include <QFile>
@@ -226,15 +227,14 @@ void PlayerController::_errorDebounceFired()
     const QString pending = std::exchange(_pendingError, QString());
     if (!_mounted() || _progressed || _userPaused || !mpvErrorLooksFatal(pending) || _error)
         return;
-    if (!_isLocal() && !_linkRenewed && _session && _services.scheduler
-        && (streamLinkLapsing(_session->expiresAt, _services.scheduler->clock().now()) || _linkForbidden)) {
+    if (!_isLocal() && !_linkRenewed && _lease->session() && _services.scheduler
+        && (_lease->lapsing() || _linkForbidden)) {
         // The link was refused or is about to lapse: one fresh claim before giving up.
         _linkRenewed = true;
         _linkForbidden = false;
-        cancelRenewTimer();
         if (_resumeFloor > 0)
             _startAt = _resumeFloor;
-        closeSession(*std::exchange(_session, std::nullopt), QStringLiteral("link-lapsed"));
+        _lease->end(QStringLiteral("link-lapsed"));
         _start();
         return;
     }
@@ -244,27 +244,6 @@ void PlayerController::_errorDebounceFired()
         showError(QString::fromLatin1(kUnreachable), true);
     else
         showError(QString::fromLatin1(kStreamFailed), false);
-}
-
-QCoro::Task<void> PlayerController::_reopenFromHere(QString reason, std::optional<double> from)
-{
-    _startAt = from.value_or(_player ? _player->position() : 0);
-    if (_session && !_session->sessionToken.isEmpty())
-        closeSession(*std::exchange(_session, std::nullopt), reason);
-    cancelRenewTimer();
-    co_await _start();
-}
-
-QCoro::Task<void> PlayerController::_reopenWithSoftwareDecode(QString reason)
-{
-    _stall.markSoftwareTried();
-    _softwareDecode = true;
-    if (_player)
-        detached(PlayerLifetime::runSafely([player = _player]() {
-                     return player->setProperty(QStringLiteral("hwdec"), QStringLiteral("no"));
-                 }),
-                 "software decoding");
-    co_await _reopenFromHere(std::move(reason));
 }
 
 void PlayerController::_onDeadEnd()
@@ -365,54 +344,8 @@ void PlayerController::retryStart()
     _stall.reset();
     if (_softwareDecode)
         _stall.markSoftwareTried();
-    if (_session && !_session->sessionToken.isEmpty())
-        closeSession(*std::exchange(_session, std::nullopt), QStringLiteral("retry"));
-    cancelRenewTimer();
+    _lease->end(QStringLiteral("retry"));
     _start();
-}
-
-QCoro::Task<void> PlayerController::_recoverWithoutCache()
-{
-    _cancel(_errorDebounce, _healthScheduler());
-    if (!_mounted() || !_session || _session->url.isEmpty() || !_player)
-        co_return;
-    QPointer<PlayerController> self(this);
-    MpvPlayer *player = _player;
-    const double target = _resumeFloor > 0 ? _resumeFloor : _startAt;
-    _stall.reset();
-    _picture.reset();
-    _decoderFailed = false;
-    _pictureShown = false;
-    _videoWidth.reset();
-    _progressed = false;
-    _reach.reset();
-    _reach.seekedTo(micros(target));
-    _pastStart = false;
-    const QString url = _session->url;
-    const bool play = !_userPaused;
-    const std::function<QCoro::Task<void>()> reopen = [player, url, target, play]() {
-        return player->open(url, target > 0 ? std::optional(target) : std::nullopt, play);
-    };
-    bool opened = false;
-    try {
-        opened = co_await PlayerLifetime::runSafely(reopen);
-    } catch (const std::exception &) {
-        co_return;
-    }
-    if (!opened || !self)
-        co_return;
-    if (_error) {
-        _error.reset();
-        _errorRetryable = false;
-        rebuild();
-    }
-    if (_rate != 1.0)
-        detached(PlayerLifetime::runSafely([player, r = _rate]() { return player->setRate(r); }), "the rate");
-    // An added file or library subtitle went with the old open: it is added again.
-    if (_subtitle)
-        _reselectSubtitle(); // not awaited; a failure is ignored
-    if (target > 0)
-        _armResumeFallback(target);
 }
 
 QString PlayerController::_localDiskFace()

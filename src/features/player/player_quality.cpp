@@ -2,6 +2,7 @@
 // the sibling variants of its season, and the quality panel's rows and answers.
 
 #include "features/player/player_controller.h"
+#include "features/player/stream_lease.h"
 #include "features/player/player_texts.h"
 
 #include "core/api/api_client.h"
@@ -136,11 +137,9 @@ QCoro::Task<void> PlayerController::_switchQualityGuarded(int index)
     }
     _recordProgress();
     _resetStallGuard();
-    cancelRenewTimer();
     _startAt = _player ? _player->position() : 0;
-    if (_session)
-        closeSession(*std::exchange(_session, std::nullopt), QStringLiteral("quality-switch"));
-    _pendingSession = fresh;
+    _lease->end(QStringLiteral("quality-switch"));
+    _lease->holdForNextStart(*fresh);
     _optionIndex = index;
     _error.reset();
     _aspect.reset();

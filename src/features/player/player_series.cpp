@@ -11,6 +11,7 @@
 #include "features/player/data/episode_meta_resolver.h"
 #include "features/player/episode_browser.h"
 #include "features/player/player_controller.h"
+#include "features/player/stream_lease.h"
 
 #include <QQuickItem>
 
@@ -235,14 +236,11 @@ QCoro::Task<void> PlayerController::_playEpisode(QString seasonKey, int index)
         co_return;
     const QList<StreamEpisode> episodes = *cached;
     _resetForEpisode();
-    cancelRenewTimer();
-    if (_session)
-        closeSession(*_session, QString::fromLatin1(kEpisodeSwitch));
+    _lease->end(QString::fromLatin1(kEpisodeSwitch));
 
     _seasonKey = seasonKey;
     _episodes = episodes;
     _episodeIndex = index;
-    _session.reset();
     _error.reset();
     _aspect.reset();
     _errorRetryable = false;

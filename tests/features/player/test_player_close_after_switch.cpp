@@ -22,6 +22,7 @@
 #include "features/player/open_player.h"
 #include "features/player/player_controller.h"
 
+#include "support/player_rig.h"
 #include "support/test_main.h"
 #include "support/watched_task.h"
 
@@ -46,24 +47,13 @@ qint64 messageIdOf(const QString &key, int index)
 
 } // namespace
 
-class TestPlayerCloseAfterSwitch : public QObject
+class TestPlayerCloseAfterSwitch : public QObject, PlayerRig
 {
     Q_OBJECT
 
-    std::unique_ptr<StandIn> service;
-    std::unique_ptr<StreamRig> rig;
-    std::unique_ptr<StreamApi> streams;
-    std::unique_ptr<ManualScheduler> scheduler;
-    TestClock controlsClock;
-    ManualScheduler controlsScheduler{controlsClock};
-    AppStateSource appStates;
-    PipChannel pip;
-    ShellScene scene;
     qint64 series = 0;
     SeriesCatalogue catalogue;
-    std::unique_ptr<Watched> watched;
 
-    Json leases() { return service->control("GET", QStringLiteral("/__control/stream/leases")); }
     QList<qint64> leasedMessages()
     {
         QList<qint64> out;
@@ -71,20 +61,6 @@ class TestPlayerCloseAfterSwitch : public QObject
         for (const Json &l : state["leases"])
             out.append(l["messageId"].get<qint64>());
         return out;
-    }
-    QStringList closeReasons()
-    {
-        QStringList out;
-        const Json state = leases();
-        for (const Json &c : state["closes"])
-            out.append(QString::fromStdString(c["reason"].get<std::string>()));
-        return out;
-    }
-    QQuickItem *screen() const { return scene.find(QStringLiteral("PlayerScreen")); }
-    PlayerController *controller() const
-    {
-        QQuickItem *s = screen();
-        return s ? s->property("controller").value<PlayerController *>() : nullptr;
     }
     QList<StreamEpisode> seasonOf(const QString &key)
     {
@@ -130,13 +106,8 @@ class TestPlayerCloseAfterSwitch : public QObject
 private slots:
     void initTestCase()
     {
-        std::setlocale(LC_NUMERIC, "C");
-        service = std::make_unique<StandIn>();
+        startStandIn();
         series = service->control("GET", QStringLiteral("/__control/stream/examples")).at("navSeries").get<qint64>();
-        rig = std::make_unique<StreamRig>(service->origin());
-        QVERIFY(rig->signIn(kAda));
-        streams = std::make_unique<StreamApi>(rig->client, rig->clock);
-        scheduler = std::make_unique<ManualScheduler>(rig->clock);
         const auto read = settle(PremiumStreamApi::catalogue(series, rig->client));
         QVERIFY(read.ok());
         catalogue = std::get<SeriesCatalogue>(*read.value);

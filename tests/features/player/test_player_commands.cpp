@@ -23,6 +23,7 @@
 #include "features/player/player_controller.h"
 #include "features/player/player_controls.h"
 
+#include "support/player_rig.h"
 #include "support/test_main.h"
 #include "support/watched_task.h"
 
@@ -35,29 +36,13 @@
 
 using Answer = StandIn::Answer;
 
-class TestPlayerCommands : public QObject
+class TestPlayerCommands : public QObject, PlayerRig
 {
     Q_OBJECT
 
-    std::unique_ptr<StandIn> service;
-    std::unique_ptr<StreamRig> rig;
-    std::unique_ptr<StreamApi> streams;
-    std::unique_ptr<ManualScheduler> scheduler;
     InteractionEvents events;
     std::unique_ptr<InteractionsStore> interactions;
-    AppStateSource appStates;
-    PipChannel pip;
-    ShellScene scene;
-    qint64 film = 0;
-    StreamOption option;
-    std::unique_ptr<Watched> watched;
 
-    PlayerController *controller() const
-    {
-        QQuickItem *s = scene.find(QStringLiteral("PlayerScreen"));
-        return s ? s->property("controller").value<PlayerController *>() : nullptr;
-    }
-    MpvPlayer *player() const { return controller()->player(); }
     QString snackText(const char *name) const
     {
         QQuickItem *host = OverlayLayer::find(scene.window, QStringLiteral("quintaroSnackHost"));
@@ -125,22 +110,9 @@ class TestPlayerCommands : public QObject
 private slots:
     void initTestCase()
     {
-        std::setlocale(LC_NUMERIC, "C");
-        service = std::make_unique<StandIn>();
-        film = service->control("GET", QStringLiteral("/__control/stream/examples")).at("movie").get<qint64>();
-        rig = std::make_unique<StreamRig>(service->origin());
-        QVERIFY(rig->signIn(kAda));
-        streams = std::make_unique<StreamApi>(rig->client, rig->clock);
-        scheduler = std::make_unique<ManualScheduler>(rig->clock);
+        startStandIn();
         interactions = std::make_unique<InteractionsStore>(rig->client, rig->auth, events);
-        const auto read = settle(PremiumStreamApi::catalogue(film, rig->client));
-        QVERIFY(read.ok());
-        const StreamCandidate c = std::get<MovieCatalogue>(*read.value).candidates.first();
-        option.channelId = c.channelId;
-        option.messageId = c.messageId;
-        option.name = c.name;
-        option.sizeBytes = c.sizeBytes;
-        option.resolutionLabel = c.resolution;
+        readFilm();
         PlayerServices::replace(PlayerServices{streams.get(), scheduler.get(), &rig->continueWatching, &appStates,
                                                &MacWindow::instance(), &pip, interactions.get(), &rig->auth,
                                                scheduler.get()});

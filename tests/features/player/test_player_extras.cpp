@@ -23,6 +23,7 @@
 #include "features/player/player_controller.h"
 #include "features/player/sleep_timer.h"
 
+#include "support/player_rig.h"
 #include "support/test_main.h"
 #include "support/watched_task.h"
 
@@ -50,27 +51,10 @@ QStringList rowTexts(const QVariantList &rows)
 
 } // namespace
 
-class TestPlayerExtras : public QObject
+class TestPlayerExtras : public QObject, PlayerRig
 {
     Q_OBJECT
 
-    std::unique_ptr<StandIn> service;
-    std::unique_ptr<StreamRig> rig;
-    std::unique_ptr<StreamApi> streams;
-    std::unique_ptr<ManualScheduler> scheduler;
-    AppStateSource appStates;
-    PipChannel pip;
-    ShellScene scene;
-    qint64 film = 0;
-    StreamOption option;
-    std::unique_ptr<Watched> watched;
-
-    PlayerController *controller() const
-    {
-        QQuickItem *s = scene.find(QStringLiteral("PlayerScreen"));
-        return s ? s->property("controller").value<PlayerController *>() : nullptr;
-    }
-    MpvPlayer *player() const { return controller()->player(); }
     QString snackText(const char *name) const
     {
         QQuickItem *host = OverlayLayer::find(scene.window, QStringLiteral("quintaroSnackHost"));
@@ -288,21 +272,8 @@ private slots:
 
     void initTestCase()
     {
-        std::setlocale(LC_NUMERIC, "C");
-        service = std::make_unique<StandIn>();
-        film = service->control("GET", QStringLiteral("/__control/stream/examples")).at("movie").get<qint64>();
-        rig = std::make_unique<StreamRig>(service->origin());
-        QVERIFY(rig->signIn(kAda));
-        streams = std::make_unique<StreamApi>(rig->client, rig->clock);
-        scheduler = std::make_unique<ManualScheduler>(rig->clock);
-        const auto read = settle(PremiumStreamApi::catalogue(film, rig->client));
-        QVERIFY(read.ok());
-        const StreamCandidate c = std::get<MovieCatalogue>(*read.value).candidates.first();
-        option.channelId = c.channelId;
-        option.messageId = c.messageId;
-        option.name = c.name;
-        option.sizeBytes = c.sizeBytes;
-        option.resolutionLabel = c.resolution;
+        startStandIn();
+        readFilm();
         PlayerServices::replace(PlayerServices{streams.get(), scheduler.get(), &rig->continueWatching, &appStates,
                                                &MacWindow::instance(), &pip, nullptr, &rig->auth, scheduler.get()});
         // The window's mode reaches this channel as it reaches the process-wide one.

@@ -20,6 +20,7 @@
 #include "features/player/open_player.h"
 #include "features/player/player_controller.h"
 
+#include "support/player_rig.h"
 #include "support/test_main.h"
 #include "support/watched_task.h"
 
@@ -33,47 +34,12 @@
 
 #include <clocale>
 
-class TestPlayerHealth : public QObject
+class TestPlayerHealth : public QObject, PlayerRig
 {
     Q_OBJECT
 
-    std::unique_ptr<StandIn> service;
-    std::unique_ptr<StreamRig> rig;
-    std::unique_ptr<StreamApi> streams;
-    std::unique_ptr<ManualScheduler> scheduler;
-    TestClock quietClock;
-    ManualScheduler controlsScheduler{quietClock};
-    TestClock healthClock;
-    ManualScheduler healthScheduler{healthClock};
-    AppStateSource appStates;
-    PipChannel pip;
-    ShellScene scene;
-    qint64 film = 0;
-    StreamOption option;
-    std::unique_ptr<Watched> watched;
-
-    Json leases() { return service->control("GET", QStringLiteral("/__control/stream/leases")); }
-    QStringList closeReasons()
-    {
-        QStringList out;
-        const Json state = leases(); // kept: the loop must not run over a temporary's insides
-        for (const Json &c : state["closes"])
-            out.append(QString::fromStdString(c["reason"].get<std::string>()));
-        return out;
-    }
-    int leaseCount() { return int(leases()["leases"].size()); }
     void fault(Json body) { service->control("POST", QStringLiteral("/__control/stream/fault"), body); }
 
-    PlayerController *controller() const
-    {
-        QQuickItem *s = scene.find(QStringLiteral("PlayerScreen"));
-        return s ? s->property("controller").value<PlayerController *>() : nullptr;
-    }
-    QString errorText() const
-    {
-        QQuickItem *t = scene.find(QStringLiteral("playerErrorText"));
-        return t && t->isVisible() ? t->property("text").toString() : QString();
-    }
     // Moves the health scheduler a second at a time while waiting on a condition, so the
     // engine's real time and the checks' time go on together.
     void tickHealth() { healthScheduler.advance(1000); }
@@ -106,23 +72,9 @@ class TestPlayerHealth : public QObject
 private slots:
     void initTestCase()
     {
-        std::setlocale(LC_NUMERIC, "C");
-        service = std::make_unique<StandIn>();
-        film = service->control("GET", QStringLiteral("/__control/stream/examples")).at("movie").get<qint64>();
-        rig = std::make_unique<StreamRig>(service->origin());
-        QVERIFY(rig->signIn(kAda));
-        streams = std::make_unique<StreamApi>(rig->client, rig->clock);
-        scheduler = std::make_unique<ManualScheduler>(rig->clock);
-        const auto read = settle(PremiumStreamApi::catalogue(film, rig->client));
-        QVERIFY(read.ok());
-        const StreamCandidate c = std::get<MovieCatalogue>(*read.value).candidates.first();
-        option.channelId = c.channelId;
-        option.messageId = c.messageId;
-        option.name = c.name;
-        option.sizeBytes = c.sizeBytes;
-        option.resolutionLabel = c.resolution;
-        PlayerServices services{streams.get(), scheduler.get(), &rig->continueWatching, &appStates,
-                                &MacWindow::instance(), &pip, nullptr, nullptr, &controlsScheduler};
+        startStandIn();
+        readFilm();
+        PlayerServices services = playerServices();
         services.healthScheduler = &healthScheduler;
         PlayerServices::replace(services);
     }

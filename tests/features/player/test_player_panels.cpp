@@ -26,6 +26,7 @@
 #include "features/player/widgets/tracks_panel.h"
 
 #include "core/theme/app_fonts.h"
+#include "support/player_rig.h"
 #include "support/test_main.h"
 #include "support/watched_task.h"
 
@@ -74,32 +75,14 @@ PlayerPanel {
 
 } // namespace
 
-class TestPlayerPanels : public QObject
+class TestPlayerPanels : public QObject, PlayerRig
 {
     Q_OBJECT
 
-    std::unique_ptr<StandIn> service;
-    std::unique_ptr<StreamRig> rig;
-    std::unique_ptr<StreamApi> streams;
-    std::unique_ptr<ManualScheduler> scheduler;
-    TestClock controlsClock;
-    ManualScheduler controlsScheduler{controlsClock};
-    AppStateSource appStates;
-    PipChannel pip;
-    ShellScene scene;
-    qint64 film = 0;
-    StreamOption option;
-    std::unique_ptr<Watched> watched;
     QTemporaryDir files;
 
     QQuickItem *find(const char *name) const { return scene.find(QString::fromLatin1(name)); }
     QQuickItem *screen() const { return find("PlayerScreen"); }
-    PlayerController *controller() const
-    {
-        QQuickItem *s = screen();
-        return s ? s->property("controller").value<PlayerController *>() : nullptr;
-    }
-    MpvPlayer *player() const { return controller()->player(); }
     QString read(const char *name) { return QCoro::waitFor(player()->property(QString::fromLatin1(name))); }
     QString text(const char *name) const
     {
@@ -218,13 +201,8 @@ class TestPlayerPanels : public QObject
 private slots:
     void initTestCase()
     {
-        std::setlocale(LC_NUMERIC, "C");
-        service = std::make_unique<StandIn>();
+        startStandIn();
         film = service->control("GET", QStringLiteral("/__control/stream/examples")).at("movie").get<qint64>();
-        rig = std::make_unique<StreamRig>(service->origin());
-        QVERIFY(rig->signIn(kAda));
-        streams = std::make_unique<StreamApi>(rig->client, rig->clock);
-        scheduler = std::make_unique<ManualScheduler>(rig->clock);
         const auto catalogue = settle(PremiumStreamApi::catalogue(film, rig->client));
         QVERIFY(catalogue.ok());
         const StreamCandidate c = std::get<MovieCatalogue>(*catalogue.value).candidates.first();

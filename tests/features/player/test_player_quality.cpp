@@ -19,6 +19,7 @@
 #include "features/player/open_player.h"
 #include "features/player/player_controller.h"
 
+#include "support/player_rig.h"
 #include "support/test_main.h"
 #include "support/watched_task.h"
 
@@ -33,30 +34,16 @@ const QString kClaim = QStringLiteral("/svc/api/premium/stream/claim");
 
 } // namespace
 
-class TestPlayerQuality : public QObject
+class TestPlayerQuality : public QObject, PlayerRig
 {
     Q_OBJECT
 
-    std::unique_ptr<StandIn> service;
-    std::unique_ptr<StreamRig> rig;
-    std::unique_ptr<StreamApi> streams;
-    std::unique_ptr<ManualScheduler> scheduler;
-    TestClock quietClock;
-    ManualScheduler controlsScheduler{quietClock};
-    TestClock healthClock;
-    ManualScheduler healthScheduler{healthClock};
-    AppStateSource appStates;
-    PipChannel pip;
-    ShellScene scene;
-    qint64 film = 0;
     // The film's copies: a 1080p one on the 640x360 clip, a 720p one on the 320x180 clip, and a
     // second 1080p one.
     StreamOption tall;
     StreamOption small;
     StreamOption other;
-    std::unique_ptr<Watched> watched;
 
-    Json leases() { return service->control("GET", QStringLiteral("/__control/stream/leases")); }
     QStringList closes()
     {
         QStringList out;
@@ -73,12 +60,6 @@ class TestPlayerQuality : public QObject
             out.append(l["messageId"].get<qint64>());
         return out;
     }
-    PlayerController *controller() const
-    {
-        QQuickItem *s = scene.find(QStringLiteral("PlayerScreen"));
-        return s ? s->property("controller").value<PlayerController *>() : nullptr;
-    }
-    MpvPlayer *player() const { return controller()->player(); }
     QString snackText(const char *name) const
     {
         QQuickItem *host = OverlayLayer::find(scene.window, QStringLiteral("quintaroSnackHost"));
@@ -115,13 +96,8 @@ class TestPlayerQuality : public QObject
 private slots:
     void initTestCase()
     {
-        std::setlocale(LC_NUMERIC, "C");
-        service = std::make_unique<StandIn>();
+        startStandIn();
         film = service->control("GET", QStringLiteral("/__control/stream/examples")).at("movie").get<qint64>();
-        rig = std::make_unique<StreamRig>(service->origin());
-        QVERIFY(rig->signIn(kAda));
-        streams = std::make_unique<StreamApi>(rig->client, rig->clock);
-        scheduler = std::make_unique<ManualScheduler>(rig->clock);
         const auto read = settle(PremiumStreamApi::catalogue(film, rig->client));
         QVERIFY(read.ok());
         for (const StreamCandidate &c : std::get<MovieCatalogue>(*read.value).candidates) {
@@ -134,8 +110,7 @@ private slots:
                 small = optionOf(c);
         }
         QVERIFY(tall.messageId && small.messageId && other.messageId);
-        PlayerServices services{streams.get(), scheduler.get(), &rig->continueWatching, &appStates,
-                                &MacWindow::instance(), &pip, nullptr, nullptr, &controlsScheduler};
+        PlayerServices services = playerServices();
         services.healthScheduler = &healthScheduler;
         PlayerServices::replace(services);
     }

@@ -18,6 +18,7 @@
 #include "features/player/player_controller.h"
 #include "features/player/player_render_prefs.h"
 
+#include "support/player_rig.h"
 #include "support/test_main.h"
 #include "support/watched_task.h"
 
@@ -46,33 +47,10 @@ QString describe(QColor c)
 
 } // namespace
 
-class TestPlayerScreen : public QObject
+class TestPlayerScreen : public QObject, PlayerRig
 {
     Q_OBJECT
 
-    std::unique_ptr<StandIn> service;
-    std::unique_ptr<StreamRig> rig;
-    std::unique_ptr<StreamApi> streams;
-    std::unique_ptr<ManualScheduler> scheduler;
-    // The controls' own delays stand still here: they stay on screen unless a test moves them.
-    TestClock controlsClock;
-    ManualScheduler controlsScheduler{controlsClock};
-    AppStateSource appStates;
-    PipChannel pip;
-    ShellScene scene;
-    qint64 film = 0;
-    StreamOption option;
-    std::unique_ptr<Watched> watched;
-
-    Json leases() { return service->control("GET", QStringLiteral("/__control/stream/leases")); }
-    QStringList closeReasons()
-    {
-        QStringList out;
-        const Json state = leases();
-        for (const Json &c : state["closes"])
-            out.append(QString::fromStdString(c["reason"].get<std::string>()));
-        return out;
-    }
     void useClip(const char *media, qint64 lifetimeMs = 300'000)
     {
         service->control("POST", QStringLiteral("/__control/stream/settings"),
@@ -86,17 +64,6 @@ class TestPlayerScreen : public QObject
         scheduler->advance(ms);
     }
 
-    QQuickItem *screen() const { return scene.find(QStringLiteral("PlayerScreen")); }
-    PlayerController *controller() const
-    {
-        QQuickItem *s = screen();
-        return s ? s->property("controller").value<PlayerController *>() : nullptr;
-    }
-    QString errorText() const
-    {
-        QQuickItem *t = scene.find(QStringLiteral("playerErrorText"));
-        return t && t->isVisible() ? t->property("text").toString() : QString();
-    }
     bool shown(const char *name) const
     {
         QQuickItem *item = scene.find(QString::fromLatin1(name));
@@ -153,24 +120,9 @@ class TestPlayerScreen : public QObject
 private slots:
     void initTestCase()
     {
-        std::setlocale(LC_NUMERIC, "C");
-        service = std::make_unique<StandIn>();
-        film = service->control("GET", QStringLiteral("/__control/stream/examples")).at("movie").get<qint64>();
-        rig = std::make_unique<StreamRig>(service->origin());
-        QVERIFY(rig->signIn(kAda));
-        streams = std::make_unique<StreamApi>(rig->client, rig->clock);
-        scheduler = std::make_unique<ManualScheduler>(rig->clock);
-        const auto read = settle(PremiumStreamApi::catalogue(film, rig->client));
-        QVERIFY(read.ok());
-        const StreamCandidate c = std::get<MovieCatalogue>(*read.value).candidates.first();
-        option.channelId = c.channelId;
-        option.messageId = c.messageId;
-        option.name = c.name;
-        option.sizeBytes = c.sizeBytes;
-        option.resolutionLabel = c.resolution;
-        PlayerServices::replace(PlayerServices{streams.get(), scheduler.get(), &rig->continueWatching, &appStates,
-                                               &MacWindow::instance(), &pip, nullptr, nullptr,
-                                               &controlsScheduler});
+        startStandIn();
+        readFilm();
+        PlayerServices::replace(playerServices());
     }
     void cleanupTestCase() { PlayerServices::replace(std::nullopt); }
 

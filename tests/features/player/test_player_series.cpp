@@ -20,6 +20,7 @@
 #include "features/player/open_player.h"
 #include "features/player/player_controller.h"
 
+#include "support/player_rig.h"
 #include "support/test_main.h"
 #include "support/watched_task.h"
 
@@ -55,26 +56,13 @@ qint64 messageIdOf(const QString &key, int index)
 
 } // namespace
 
-class TestPlayerSeries : public QObject
+class TestPlayerSeries : public QObject, PlayerRig
 {
     Q_OBJECT
 
-    std::unique_ptr<StandIn> service;
-    std::unique_ptr<StreamRig> rig;
-    std::unique_ptr<StreamApi> streams;
-    std::unique_ptr<ManualScheduler> scheduler;
-    // The controls' delays, the countdown's ticks and the read-out's samples move only when a
-    // test moves them.
-    TestClock controlsClock;
-    ManualScheduler controlsScheduler{controlsClock};
-    AppStateSource appStates;
-    PipChannel pip;
-    ShellScene scene;
     qint64 series = 0;
     SeriesCatalogue catalogue;
-    std::unique_ptr<Watched> watched;
 
-    Json leases() { return service->control("GET", QStringLiteral("/__control/stream/leases")); }
     QList<qint64> leasedMessages()
     {
         QList<qint64> out;
@@ -83,21 +71,7 @@ class TestPlayerSeries : public QObject
             out.append(l["messageId"].get<qint64>());
         return out;
     }
-    QStringList closeReasons()
-    {
-        QStringList out;
-        const Json state = leases();
-        for (const Json &c : state["closes"])
-            out.append(QString::fromStdString(c["reason"].get<std::string>()));
-        return out;
-    }
 
-    QQuickItem *screen() const { return scene.find(QStringLiteral("PlayerScreen")); }
-    PlayerController *controller() const
-    {
-        QQuickItem *s = screen();
-        return s ? s->property("controller").value<PlayerController *>() : nullptr;
-    }
     bool shown(const char *name) const
     {
         QQuickItem *item = scene.find(QString::fromLatin1(name));
@@ -181,16 +155,11 @@ class TestPlayerSeries : public QObject
 private slots:
     void initTestCase()
     {
-        std::setlocale(LC_NUMERIC, "C");
-        service = std::make_unique<StandIn>();
+        startStandIn();
         // The episode details the screen asks for at its start come from the stand-in too.
         for (const char *name : {"QUINTARO_EPISODE_GUIDE_ORIGIN", "QUINTARO_TVMAZE_ORIGIN", "QUINTARO_TVMAZE_IMAGE_ORIGIN"})
             qputenv(name, service->origin().toUtf8());
         series = service->control("GET", QStringLiteral("/__control/stream/examples")).at("navSeries").get<qint64>();
-        rig = std::make_unique<StreamRig>(service->origin());
-        QVERIFY(rig->signIn(kAda));
-        streams = std::make_unique<StreamApi>(rig->client, rig->clock);
-        scheduler = std::make_unique<ManualScheduler>(rig->clock);
         const auto read = settle(PremiumStreamApi::catalogue(series, rig->client));
         QVERIFY(read.ok());
         catalogue = std::get<SeriesCatalogue>(*read.value);
@@ -434,7 +403,7 @@ private slots:
         // The player opens local copies from the download folder only.
         QTemporaryDir dir(QCoro::waitFor(DownloadLocation::instance().resolveRoot()) + QStringLiteral("/run-XXXXXX"));
         LocalEpisodeRun run;
-        for (const QString label : {QStringLiteral("S01E01"), QStringLiteral("S01E02"), QStringLiteral("S01E03")}) {
+        for (const QString &label : {QStringLiteral("S01E01"), QStringLiteral("S01E02"), QStringLiteral("S01E03")}) {
             const LocalEpisode episode = LocalEpisode::inFolder(label, dir.path(), label + QStringLiteral(".mp4"));
             QFile file(episode.path);
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(clip) == clip.size());

@@ -25,6 +25,7 @@
 #include "features/player/player_controller.h"
 #include "features/player/player_lifetime.h"
 
+#include "support/player_rig.h"
 #include "support/test_main.h"
 #include "support/watched_task.h"
 
@@ -57,35 +58,12 @@ int countOf(const QList<QStringList> &log, const QStringList &head)
 
 } // namespace
 
-class TestPlayerTracks : public QObject
+class TestPlayerTracks : public QObject, PlayerRig
 {
     Q_OBJECT
 
-    std::unique_ptr<StandIn> service;
-    std::unique_ptr<StreamRig> rig;
-    std::unique_ptr<StreamApi> streams;
-    std::unique_ptr<ManualScheduler> scheduler;
-    TestClock controlsClock;
-    ManualScheduler controlsScheduler{controlsClock};
-    // The health checks (stall, picture, A/V sync) stay still here: on real timers a loaded
-    // machine's drift would nudge the audio delay and reseek under the tests.
-    TestClock healthClock;
-    ManualScheduler healthScheduler{healthClock};
-    AppStateSource appStates;
-    PipChannel pip;
-    ShellScene scene;
-    qint64 film = 0;
-    StreamOption option;
-    std::unique_ptr<Watched> watched;
     QTemporaryDir files;
 
-    QQuickItem *screen() const { return scene.find(QStringLiteral("PlayerScreen")); }
-    PlayerController *controller() const
-    {
-        QQuickItem *s = screen();
-        return s ? s->property("controller").value<PlayerController *>() : nullptr;
-    }
-    MpvPlayer *player() const { return controller()->player(); }
     QString read(const char *name) { return QCoro::waitFor(player()->property(QString::fromLatin1(name))); }
     QQuickItem *subtitleText() const { return scene.find(QStringLiteral("playerSubtitleText")); }
     QString shownSubtitle() const
@@ -147,13 +125,8 @@ class TestPlayerTracks : public QObject
 private slots:
     void initTestCase()
     {
-        std::setlocale(LC_NUMERIC, "C");
-        service = std::make_unique<StandIn>();
+        startStandIn();
         film = service->control("GET", QStringLiteral("/__control/stream/examples")).at("movie").get<qint64>();
-        rig = std::make_unique<StreamRig>(service->origin());
-        QVERIFY(rig->signIn(kAda));
-        streams = std::make_unique<StreamApi>(rig->client, rig->clock);
-        scheduler = std::make_unique<ManualScheduler>(rig->clock);
         const auto catalogue = settle(PremiumStreamApi::catalogue(film, rig->client));
         QVERIFY(catalogue.ok());
         const StreamCandidate c = std::get<MovieCatalogue>(*catalogue.value).candidates.first();

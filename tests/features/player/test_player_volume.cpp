@@ -21,6 +21,7 @@
 #include "features/player/player_controls.h"
 #include "features/player/volume_control.h"
 
+#include "support/player_rig.h"
 #include "support/test_main.h"
 #include "support/watched_task.h"
 
@@ -29,30 +30,10 @@
 
 #include <clocale>
 
-class TestPlayerVolume : public QObject
+class TestPlayerVolume : public QObject, PlayerRig
 {
     Q_OBJECT
 
-    std::unique_ptr<StandIn> service;
-    std::unique_ptr<StreamRig> rig;
-    std::unique_ptr<StreamApi> streams;
-    std::unique_ptr<ManualScheduler> scheduler;
-    // The controls' delays: they stand still unless a test moves them.
-    TestClock controlsClock;
-    ManualScheduler controlsScheduler{controlsClock};
-    AppStateSource appStates;
-    PipChannel pip;
-    ShellScene scene;
-    qint64 film = 0;
-    StreamOption option;
-    std::unique_ptr<Watched> watched;
-
-    PlayerController *controller() const
-    {
-        QQuickItem *s = scene.find(QStringLiteral("PlayerScreen"));
-        return s ? s->property("controller").value<PlayerController *>() : nullptr;
-    }
-    MpvPlayer *player() const { return controller()->player(); }
     PlayerControlsState *controls() const
     {
         QQuickItem *item = scene.find(QStringLiteral("playerControls"));
@@ -91,24 +72,9 @@ class TestPlayerVolume : public QObject
 private slots:
     void initTestCase()
     {
-        std::setlocale(LC_NUMERIC, "C");
-        service = std::make_unique<StandIn>();
-        film = service->control("GET", QStringLiteral("/__control/stream/examples")).at("movie").get<qint64>();
-        rig = std::make_unique<StreamRig>(service->origin());
-        QVERIFY(rig->signIn(kAda));
-        streams = std::make_unique<StreamApi>(rig->client, rig->clock);
-        scheduler = std::make_unique<ManualScheduler>(rig->clock);
-        const auto read = settle(PremiumStreamApi::catalogue(film, rig->client));
-        QVERIFY(read.ok());
-        const StreamCandidate c = std::get<MovieCatalogue>(*read.value).candidates.first();
-        option.channelId = c.channelId;
-        option.messageId = c.messageId;
-        option.name = c.name;
-        option.sizeBytes = c.sizeBytes;
-        option.resolutionLabel = c.resolution;
-        PlayerServices::replace(PlayerServices{streams.get(), scheduler.get(), &rig->continueWatching, &appStates,
-                                               &MacWindow::instance(), &pip, nullptr, nullptr,
-                                               &controlsScheduler});
+        startStandIn();
+        readFilm();
+        PlayerServices::replace(playerServices());
     }
     void cleanupTestCase() { PlayerServices::replace(std::nullopt); }
 

@@ -6,6 +6,7 @@
 #include "features/content/download_sheet/premium_download_api.h"
 #include "features/content/download_sheet/sheet_popups.h"
 #include "features/download/download_manager.h"
+#include "features/download/engine/download_guards.h"
 #include "features/player/episode_downloads.h"
 
 #include <QPointer>
@@ -71,6 +72,12 @@ void installDownloadEntryPoints()
     // The player's episode browser downloads one episode of the playing series.
     EpisodeDownloads::start().set(
         [](EpisodeDownloadRequest request) -> QCoro::Task<EpisodeDownloadResult> {
+            auto asking = confirmMeteredStart(&DownloadManager::instance(), request.bytes);
+            if (!co_await asking) {
+                EpisodeDownloadResult declined;
+                declined.declined = true;
+                co_return declined;
+            }
             DownloadStart start;
             start.channelId = request.channelId;
             start.messageId = request.messageId;
