@@ -1,4 +1,4 @@
-#include "features/content/download_sheet/download_sheet_rules.h"
+#include "features/download/sheet/download_sheet_rules.h"
 
 #include "core/stream/release_names.h"
 #include "core/stream/release_ranking.h"

@@ -1,9 +1,9 @@
-#include "features/content/download_sheet/subtitle_download_api.h"
+#include "features/download/sheet/subtitle_download_api.h"
 
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
-#include "features/content/download_sheet/premium_download_api.h"
 #include "features/download/engine/download_log.h"
+#include "features/download/sheet/premium_download_api.h"
 
 #include <QMap>
 

@@ -2,7 +2,7 @@
 
 #include "core/stream/download_file.h"
 #include "features/content/data/detail_records.h"
-#include "features/content/download_sheet/premium_download_api.h"
+#include "features/download/sheet/premium_download_api.h"
 
 #include <QList>
 #include <QString>

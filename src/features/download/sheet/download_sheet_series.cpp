@@ -2,7 +2,7 @@
 // browser with its pages and downloaded-episode marks, and the starts made from an open folder
 // (one file, picked files, a whole folder) with the copied link of one file.
 
-#include "features/content/download_sheet/download_sheet_controller.h"
+#include "features/download/sheet/download_sheet_controller.h"
 
 #include "core/api/api_exception.h"
 #include "core/catalogue/files_api.h"
@@ -10,15 +10,15 @@
 #include "core/utils/background.h"
 #include "core/widgets/app_snack_bar.h"
 #include "features/content/data/detail_api.h"
-#include "features/content/download_sheet/download_choice.h"
-#include "features/content/download_sheet/premium_download_api.h"
-#include "features/content/download_sheet/season_rows.h"
-#include "features/content/download_sheet/telegram_route.h"
 #include "features/download/download_manager.h"
 #include "features/download/engine/download_api.h"
 #include "features/download/engine/download_guards.h"
 #include "features/download/engine/download_log.h"
 #include "features/download/engine/download_prefs.h"
+#include "features/download/sheet/download_choice.h"
+#include "features/download/sheet/premium_download_api.h"
+#include "features/download/sheet/season_rows.h"
+#include "features/download/sheet/telegram_route.h"
 #include "features/premium/premium_opener.h"
 
 #include <QClipboard>

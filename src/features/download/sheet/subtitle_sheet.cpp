@@ -1,13 +1,13 @@
-#include "features/content/download_sheet/subtitle_sheet.h"
+#include "features/download/sheet/subtitle_sheet.h"
 
 #include "core/utils/background.h"
 #include "core/widgets/app_snack_bar.h"
-#include "features/content/download_sheet/download_sheet_controller.h"
 #include "features/download/download_manager.h"
 #include "features/download/engine/download_files.h"
 #include "features/download/engine/download_location.h"
 #include "features/download/engine/download_log.h"
 #include "features/download/engine/download_paths.h"
+#include "features/download/sheet/download_sheet_controller.h"
 
 #include <QQuickItem>
 

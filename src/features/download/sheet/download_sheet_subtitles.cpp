@@ -2,10 +2,10 @@
 // series' library by season, and the subtitles of the episodes an open folder lists; and the
 // saves of those subtitles, kept by their save keys while the sheet is open.
 
-#include "features/content/download_sheet/download_sheet_controller.h"
+#include "features/download/sheet/download_sheet_controller.h"
 
 #include "core/widgets/app_snack_bar.h"
-#include "features/content/download_sheet/subtitle_sheet.h"
+#include "features/download/sheet/subtitle_sheet.h"
 
 #include <QQuickItem>
 #include <qcoro/qcorotimer.h>

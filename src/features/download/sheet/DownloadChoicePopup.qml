@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Quintaro.Theme
 import Quintaro.Widgets
-import Quintaro.Content.DownloadSheet
+import Quintaro.Download.Sheet
 
 // The routes of one file (or season) in a small card beside its button. A press outside closes
 // it; a row closes it with its route, which runs once the popup is gone.

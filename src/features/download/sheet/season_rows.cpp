@@ -1,4 +1,4 @@
-#include "features/content/download_sheet/season_rows.h"
+#include "features/download/sheet/season_rows.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -5,8 +5,8 @@
 
 #include "core/api/api_client.h"
 #include "core/stream/download_file.h"
-#include "features/content/download_sheet/download_sheet_rules.h"
-#include "features/content/download_sheet/premium_download_api.h"
+#include "features/download/sheet/download_sheet_rules.h"
+#include "features/download/sheet/premium_download_api.h"
 #include "support/client_rig.h"
 #include "support/stand_in.h"
 #include "support/test_main.h"

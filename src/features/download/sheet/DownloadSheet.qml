@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Quintaro.Theme
 import Quintaro.Widgets
-import Quintaro.Content.DownloadSheet
+import Quintaro.Download.Sheet
 
 // "Available Downloads": a film's release files with audio, quality and quick filters, a search
 // box and a sort order, each file with the routes it has for this viewer. Closed by its cross, a

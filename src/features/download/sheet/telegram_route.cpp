@@ -1,12 +1,12 @@
-#include "features/content/download_sheet/telegram_route.h"
+#include "features/download/sheet/telegram_route.h"
 
 #include "core/navigation/navigator.h"
 #include "core/platform/url_opener.h"
 #include "core/session/auth_service.h"
 #include "core/stream/premium_status.h"
 #include "core/utils/url.h"
-#include "features/content/download_sheet/sheet_popups.h"
-#include "features/placeholders/telegram_connect.h"
+#include "features/download/sheet/sheet_popups.h"
+#include "features/me/account/telegram_connect.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr char kNudgeUrl[] = "qrc:/Quintaro/Content/DownloadSheet/TelegramNudgeSheet.qml";
+constexpr char kNudgeUrl[] = "qrc:/Quintaro/Download/Sheet/TelegramNudgeSheet.qml";
 
 struct NudgeState {
     // The identity the nudge was last shown for; none at the start of a run, which equals no

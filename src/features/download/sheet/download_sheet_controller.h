@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/stream/download_file.h"
-#include "features/content/download_sheet/download_batch.h"
-#include "features/content/download_sheet/download_sheet_rules.h"
-#include "features/content/download_sheet/premium_download_api.h"
-#include "features/content/download_sheet/subtitle_download_api.h"
+#include "features/download/sheet/download_batch.h"
+#include "features/download/sheet/download_sheet_rules.h"
+#include "features/download/sheet/premium_download_api.h"
+#include "features/download/sheet/subtitle_download_api.h"
 
 #include <QAbstractListModel>
 #include <QCoroTask>

@@ -1,8 +1,8 @@
-#include "features/content/download_sheet/download_batch.h"
+#include "features/download/sheet/download_batch.h"
 
 #include "core/utils/format.h"
-#include "features/content/download_sheet/premium_download_api.h"
 #include "features/download/engine/download_guards.h"
+#include "features/download/sheet/premium_download_api.h"
 
 #include <QPointer>
 #include <QQuickItem>

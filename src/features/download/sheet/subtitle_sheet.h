@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/content/download_sheet/subtitle_download_api.h"
+#include "features/download/sheet/subtitle_download_api.h"
 
 #include <QCoroTask>
 #include <QList>

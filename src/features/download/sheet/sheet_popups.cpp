@@ -1,4 +1,4 @@
-#include "features/content/download_sheet/sheet_popups.h"
+#include "features/download/sheet/sheet_popups.h"
 
 #include "core/navigation/navigator.h"
 #include "core/utils/log.h"

@@ -5,16 +5,16 @@
 
 #include "core/api/api_client.h"
 #include "core/stream/download_file.h"
-#include "features/content/download_sheet/download_batch.h"
-#include "features/content/download_sheet/season_rows.h"
-#include "features/content/download_sheet/subtitle_download_api.h"
-#include "features/content/download_sheet/subtitle_sheet.h"
+#include "features/download/sheet/download_batch.h"
+#include "features/download/sheet/season_rows.h"
+#include "features/download/sheet/subtitle_download_api.h"
+#include "features/download/sheet/subtitle_sheet.h"
 #include "support/client_rig.h"
 #include "support/stand_in.h"
 #include "support/test_main.h"
 
 #include "features/content/data/detail_api.h"
-#include "features/content/download_sheet/premium_download_api.h"
+#include "features/download/sheet/premium_download_api.h"
 
 #include <QCoroTask>
 #include <QTest>

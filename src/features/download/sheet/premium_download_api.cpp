@@ -1,4 +1,4 @@
-#include "features/content/download_sheet/premium_download_api.h"
+#include "features/download/sheet/premium_download_api.h"
 
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"

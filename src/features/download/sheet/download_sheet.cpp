@@ -1,11 +1,11 @@
-#include "features/content/download_sheet/download_sheet.h"
+#include "features/download/sheet/download_sheet.h"
 
 #include "core/navigation/navigator.h"
 #include "core/widgets/poster_action_slots.h"
-#include "features/content/download_sheet/download_sheet_controller.h"
-#include "features/content/download_sheet/premium_download_api.h"
-#include "features/content/download_sheet/sheet_popups.h"
 #include "features/download/download_manager.h"
+#include "features/download/sheet/download_sheet_controller.h"
+#include "features/download/sheet/premium_download_api.h"
+#include "features/download/sheet/sheet_popups.h"
 #include "features/player/episode_downloads.h"
 
 #include <QPointer>
@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr char kSheetUrl[] = "qrc:/Quintaro/Content/DownloadSheet/DownloadSheet.qml";
+constexpr char kSheetUrl[] = "qrc:/Quintaro/Download/Sheet/DownloadSheet.qml";
 // The owner token of the slot the sheet fills.
 constexpr char kOwner = 0;
 

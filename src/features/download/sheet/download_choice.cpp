@@ -1,13 +1,13 @@
-#include "features/content/download_sheet/download_choice.h"
+#include "features/download/sheet/download_choice.h"
 
-#include "features/content/download_sheet/download_sheet_rules.h"
-#include "features/content/download_sheet/sheet_popups.h"
+#include "features/download/sheet/download_sheet_rules.h"
+#include "features/download/sheet/sheet_popups.h"
 
 #include <QJSEngine>
 #include <QQuickItem>
 
 namespace {
-constexpr char kChoiceUrl[] = "qrc:/Quintaro/Content/DownloadSheet/DownloadChoicePopup.qml";
+constexpr char kChoiceUrl[] = "qrc:/Quintaro/Download/Sheet/DownloadChoicePopup.qml";
 } // namespace
 
 QCoro::Task<void> showDownloadChoice(QQuickItem *context, QRectF anchor, bool locked, DownloadChoiceActions actions)

@@ -1,7 +1,7 @@
 import QtQuick
 import Quintaro.Theme
 import Quintaro.Widgets
-import Quintaro.Content.DownloadSheet
+import Quintaro.Download.Sheet
 
 // One subtitle to save beside the video: its language (and episode), for a further subtitle its
 // source and release, and the save button. Its busy and saved marks live with the row.

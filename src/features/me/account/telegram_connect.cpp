@@ -1,4 +1,4 @@
-#include "features/placeholders/telegram_connect.h"
+#include "features/me/account/telegram_connect.h"
 
 #include "core/navigation/navigator.h"
 #include "core/widgets/placeholder_page.h"

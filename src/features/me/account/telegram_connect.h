@@ -6,7 +6,7 @@
 
 class QQuickItem;
 
-// The Telegram linking of the account settings, as far as the download sheet needs it. The
+// The Telegram linking of the account settings (Me), as far as the download sheet needs it. The
 // account settings have not landed: nothing asks the service yet, so the availability stays
 // unknown (and the download sheet's nudge never shows) unless something sets it, and the connect
 // sheet is a page that names it.

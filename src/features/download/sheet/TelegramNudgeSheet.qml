@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Quintaro.Theme
 import Quintaro.Widgets
-import Quintaro.Content.DownloadSheet
+import Quintaro.Download.Sheet
 
 // Offered once per run and account before the free route: link Telegram, or go on to it.
 // Dismissed, it closes with nothing.
