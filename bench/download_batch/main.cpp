@@ -12,7 +12,7 @@
 
 #include "features/download/manager_rig.h"
 
-#include "features/content/download_sheet/download_sheet_controller.h"
+#include "features/download/sheet/download_sheet_controller.h"
 #include "support/isolate_state.h"
 
 #include <QElapsedTimer>

@@ -80,7 +80,7 @@ public:
         // The platform's trust store; tests add their authority. TLS errors are never ignored.
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
         // The running executable, whose folder the installer updates.
-        std::function<QString()> executablePath;
+        std::function<QString()> executablePath{};
         ProcessLauncher *launcher = nullptr; // null: the system's
         // An installer of this program is far smaller; a larger answer is not taken.
         qint64 maxBytes = 512LL * 1024 * 1024;

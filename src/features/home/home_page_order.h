@@ -34,9 +34,9 @@ struct HomeSectionPlan
 {
     QString key;
     HomeSectionKind kind = HomeSectionKind::Note;
-    std::optional<ApiHomeRow> row;
-    QString title;
-    QString heroScope;
+    std::optional<ApiHomeRow> row{};
+    QString title{};
+    QString heroScope{};
     int gapBefore = 0;
     int gapAfter = 0;
 

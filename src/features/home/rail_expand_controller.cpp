@@ -340,7 +340,8 @@ QCoro::Task<void> RailExpandController::refetchListing()
     });
     showAppSnackBar(m_view, {.title = QStringLiteral("Couldn't apply that"),
                              .detail = QStringLiteral("Check your connection and try again."),
-                             .kind = AppSnackKind::Error});
+                             .kind = AppSnackKind::Error,
+                             .onTap = {}});
 }
 
 void RailExpandController::setStatus(const QString &status)

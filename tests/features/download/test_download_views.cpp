@@ -285,7 +285,8 @@ private slots:
         static int message = 10;
         const StandInFile file = makeSignedFile(*m_service, kSize, 80 + message, QStringLiteral("hidden.mkv"));
         m_service->script(kClaimRoute, {claimGiving(file.url)}, "POST");
-        m_rig->start(3, ++message, QStringLiteral("Hidden %1.mkv").arg(message), kSize);
+        ++message;
+        m_rig->start(3, message, QStringLiteral("Hidden %1.mkv").arg(message), kSize);
         QTRY_VERIFY(feedback.toast());
         QTRY_VERIFY(feedback.toast()->property("shown").toReal() == 1.0);
         scene.frame(QStringLiteral("download_toast_over_hidden_downloads_%1").arg(width));

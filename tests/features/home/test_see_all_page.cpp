@@ -37,18 +37,6 @@ namespace {
 constexpr char kPage[] = "qrc:/Quintaro/Home/RailExpandScreen.qml";
 constexpr char kPool[] = "hundred-picks";
 
-Json getJson(StandIn &service, const QString &pathAndQuery)
-{
-    QNetworkAccessManager network;
-    QNetworkReply *reply = network.get(QNetworkRequest(service.url(pathAndQuery)));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QByteArray body = reply->readAll();
-    reply->deleteLater();
-    return Json::parse(body.toStdString(), nullptr, false);
-}
-
 void findAll(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
 {
     if (!item)

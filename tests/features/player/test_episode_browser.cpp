@@ -8,7 +8,7 @@
 #include "features/shell/shell_scene.h"
 
 #include "core/stream/premium_stream_api.h"
-#include "features/content/download_sheet/download_sheet.h"
+#include "features/download/sheet/download_sheet.h"
 #include "features/player/episode_browser.h"
 #include "features/player/episode_browser_controller.h"
 #include "features/player/player_services.h"

@@ -3,7 +3,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/widgets/poster_action_slots.h"
 #include "features/collection/collection_screen_opener.h"
-#include "features/content/download_sheet/download_sheet.h"
+#include "features/download/sheet/download_sheet.h"
 #include "features/player/player_entry_points.h"
 #include "features/premium/premium_opener.h"
 #include "features/profile/user_profile_opener.h"

@@ -8,13 +8,13 @@
 
 // A download's place in the catalogue, kept by download id.
 struct DownloadMeta {
-    std::optional<qint64> contentId;
-    std::optional<QString> title;
+    std::optional<qint64> contentId{};
+    std::optional<QString> title{};
     bool series = false;
-    std::optional<QString> seasonLabel;
-    std::optional<QString> episodeLabel;
-    std::optional<QString> poster;
-    std::optional<qint64> bytes;
+    std::optional<QString> seasonLabel{};
+    std::optional<QString> episodeLabel{};
+    std::optional<QString> poster{};
+    std::optional<qint64> bytes{};
 
     // "c", "t", "s" (true only), "se", "ep", "a", "b"; each only when set.
     Json toJson() const;

@@ -50,10 +50,10 @@ public:
         qint64 channelId = 0;
         qint64 messageId = 0;
         QString name;
-        std::optional<qint64> bytes;
-        std::optional<qint64> contentId;
-        std::optional<QString> title;
-        std::optional<QString> poster;
+        std::optional<qint64> bytes{};
+        std::optional<qint64> contentId{};
+        std::optional<QString> title{};
+        std::optional<QString> poster{};
         bool series = false;
     };
     QCoro::Task<QueuedDownload> add(Request request);

@@ -13,9 +13,9 @@
 // subtitle text held in memory (data; the id is the text).
 struct PlayerTrack {
     QString id;
-    QString title;
-    QString language;
-    QString codec;
+    QString title{};
+    QString language{};
+    QString codec{};
     bool uri = false;
     bool data = false;
 
