@@ -505,7 +505,7 @@ void seed(SocialData &data, bool demo)
 
     Circle &books = addCircle(data, "circle", "Book Swap", {{"u-ben", "owner"}, {"u-cleo", "member"}});
     ex.bookSwap = books.id;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         post(data, books, "u-cleo", std::string("Chapter ") + std::to_string(i + 1) + " done", now - (6 - i) * kHourMs);
 
     if (demo)
@@ -565,7 +565,8 @@ Json activityFor(const SocialData &data, const std::string &viewer, const std::s
     Json items = Json::array();
     for (int i = 0; i < 40; ++i) {
         const std::string verb = verbs[i % 7];
-        const Person *actor = actors[std::size_t(i / 2) % actors.size()];
+        // Four actors in turn: their repeated events fold into groups.
+        const Person *actor = actors[std::size_t(i) % 4];
         Json o{{"id", "a-" + viewer + "-" + std::to_string(i)}, {"verb", verb}, {"at", isoAt(now - std::int64_t(i) * 8 * kHourMs - 90'000)}};
         if (verb != "upvotes" || i % 3)
             o["actor"] = userJson(data, actor->id, origin);
