@@ -250,11 +250,16 @@ private slots:
         QVERIFY(PremiumStatus::instance().premium());
         QVERIFY(m_service->count(QStringLiteral("/svc/api/premium/download/status")) >= 1);
         QTRY_VERIFY(m_service->count(unreadPath) > refreshes);
-        // The stand-in gives every account unread messages: the counter shows ada's.
-        QTRY_VERIFY(CircleUnread::instance().count() > 0);
+        QTRY_COMPARE(CircleUnread::instance().count(), 5);
 
         QCoro::waitFor(AuthService::instance().signOut());
         QTRY_VERIFY(!PremiumStatus::instance().known());
+        QCOMPARE(CircleUnread::instance().count(), 0);
+
+        // The next user sees their own count, not the last one's.
+        QCoro::waitFor(AuthService::instance().signIn(QString::fromLatin1(kBen.email), QString::fromLatin1(kBen.password)));
+        QTRY_COMPARE(CircleUnread::instance().count(), 6);
+        QCoro::waitFor(AuthService::instance().signOut());
         QCOMPARE(CircleUnread::instance().count(), 0);
     }
 };
