@@ -626,11 +626,40 @@ void addSocialRoutes(Routes &routes, State &state)
         return {nullptr, nullptr};
     };
 
-    routes.Get("/svc/api/social/circles", [=, &state](const auto &request, auto &response) {
-        auto guard = state.lock();
-        auto who = caller(request, response);
-        if (!who)
-            return;
+    // Every social route answers for itself: a body that is not JSON (400), no session (401), a
+    // circle or message the caller is not in (404). These run a handler once all of that passed.
+    auto asCaller = [=, &state](bool withBody, auto handler) {
+        return [=, &state](const httplib::Request &request, httplib::Response &response) {
+            std::optional<Json> body;
+            if (withBody && !(body = readJsonBody(request, response)))
+                return;
+            auto guard = state.lock();
+            auto who = caller(request, response);
+            if (who)
+                handler(request, response, &*who, body);
+        };
+    };
+    auto inCircle = [=](bool withBody, auto handler) {
+        return asCaller(withBody,
+        [=]([[maybe_unused]] const httplib::Request &request, httplib::Response &response, Caller *who,
+                                      const std::optional<Json> &body) {
+            if (Circle *c = circleOf(*who, request.matches.str(1), response))
+                handler(request, response, who, c, body);
+        });
+    };
+    auto onMessage = [=](bool withBody, auto handler) {
+        return asCaller(withBody,
+        [=]([[maybe_unused]] const httplib::Request &request, httplib::Response &response, Caller *who,
+                                      const std::optional<Json> &body) {
+            auto [c, m] = messageOf(*who, request.matches.str(1), response);
+            if (m)
+                handler(request, response, who, c, m, body);
+        });
+    };
+
+    routes.Get("/svc/api/social/circles", asCaller(false,
+        [=]([[maybe_unused]] const httplib::Request &request, httplib::Response &response,
+            Caller *who, [[maybe_unused]] const std::optional<Json> &body) {
         std::vector<const Circle *> mine;
         for (const auto &[id, c] : who->data->circles)
             if (c.member(who->id))
@@ -643,17 +672,12 @@ void addSocialRoutes(Routes &routes, State &state)
         for (const Circle *c : mine)
             items.push_back(inboxRow(*who->data, *c, who->id, origin(request)));
         sendJson(response, Json{{"items", std::move(items)}});
-    });
+    }));
 
-    routes.Post("/svc/api/social/circles", [=, &state](const auto &request, auto &response) {
-        const auto body = readJsonBody(request, response);
-        if (!body)
-            return;
+    routes.Post("/svc/api/social/circles", asCaller(true,
+        [=]([[maybe_unused]] const httplib::Request &request, httplib::Response &response,
+            Caller *who, [[maybe_unused]] const std::optional<Json> &body) {
         const std::string name = trimmed(textField(*body, "name"));
-        auto guard = state.lock();
-        auto who = caller(request, response);
-        if (!who)
-            return;
         if (name.empty())
             return sendError(response, 400, "A circle needs a name");
         Circle &c = addCircle(*who->data, "circle", name, {{who->id, "owner"}});
@@ -661,16 +685,11 @@ void addSocialRoutes(Routes &routes, State &state)
         systemEvent(*who->data, c, who->id, "joined", std::nullopt, 0);
         c.lastRead[who->id] = c.newest();
         sendJson(response, Json{{"circle", Json{{"id", c.id}, {"name", c.name}}}}, 201);
-    });
+    }));
 
-    routes.Get("/svc/api/social/circles/([0-9]+)", [=, &state](const auto &request, auto &response) {
-        auto guard = state.lock();
-        auto who = caller(request, response);
-        if (!who)
-            return;
-        Circle *c = circleOf(*who, request.matches.str(1), response);
-        if (!c)
-            return;
+    routes.Get("/svc/api/social/circles/([0-9]+)", inCircle(false,
+        [=]([[maybe_unused]] const httplib::Request &request, httplib::Response &response,
+            Caller *who, [[maybe_unused]] Circle *c, [[maybe_unused]] const std::optional<Json> &body) {
         Json members = Json::array();
         for (const Member &m : c->members) {
             Json u = userJson(*who->data, m.userId, origin(request));
@@ -682,19 +701,11 @@ void addSocialRoutes(Routes &routes, State &state)
         sendJson(response, Json{{"id", c->id}, {"kind", c->kind}, {"name", row["name"]}, {"image", row["image"]},
                                 {"inviteCode", c->inviteCode ? Json(*c->inviteCode) : Json(nullptr)},
                                 {"isOwner", c->owner(who->id)}, {"members", std::move(members)}});
-    });
+    }));
 
-    routes.Patch("/svc/api/social/circles/([0-9]+)", [=, &state](const auto &request, auto &response) {
-        const auto body = readJsonBody(request, response);
-        if (!body)
-            return;
-        auto guard = state.lock();
-        auto who = caller(request, response);
-        if (!who)
-            return;
-        Circle *c = circleOf(*who, request.matches.str(1), response);
-        if (!c)
-            return;
+    routes.Patch("/svc/api/social/circles/([0-9]+)", inCircle(true,
+        [=]([[maybe_unused]] const httplib::Request &request, httplib::Response &response,
+            Caller *who, [[maybe_unused]] Circle *c, [[maybe_unused]] const std::optional<Json> &body) {
         if (!c->owner(who->id) || c->kind == "dm")
             return sendError(response, 403, "Only the owner can rename this circle");
         const std::string name = trimmed(textField(*body, "name"));
@@ -702,16 +713,11 @@ void addSocialRoutes(Routes &routes, State &state)
             return sendError(response, 400, "A circle needs a name");
         c->name = name;
         sendJson(response, Json{{"ok", true}});
-    });
+    }));
 
-    routes.Get("/svc/api/social/circles/([0-9]+)/messages", [=, &state](const auto &request, auto &response) {
-        auto guard = state.lock();
-        auto who = caller(request, response);
-        if (!who)
-            return;
-        Circle *c = circleOf(*who, request.matches.str(1), response);
-        if (!c)
-            return;
+    routes.Get("/svc/api/social/circles/([0-9]+)/messages", inCircle(false,
+        [=]([[maybe_unused]] const httplib::Request &request, httplib::Response &response,
+            Caller *who, [[maybe_unused]] Circle *c, [[maybe_unused]] const std::optional<Json> &body) {
         std::optional<std::int64_t> before;
         if (request.has_param("before")) {
             before = socialNumber(request.get_param_value("before"));
@@ -733,19 +739,11 @@ void addSocialRoutes(Routes &routes, State &state)
                 seen.push_back(userJson(*who->data, m.userId, origin(request)));
         }
         sendJson(response, Json{{"items", std::move(items)}, {"hasMore", from > 0}, {"seenBy", std::move(seen)}});
-    });
+    }));
 
-    routes.Post("/svc/api/social/circles/([0-9]+)/messages", [=, &state](const auto &request, auto &response) {
-        const auto body = readJsonBody(request, response);
-        if (!body)
-            return;
-        auto guard = state.lock();
-        auto who = caller(request, response);
-        if (!who)
-            return;
-        Circle *c = circleOf(*who, request.matches.str(1), response);
-        if (!c)
-            return;
+    routes.Post("/svc/api/social/circles/([0-9]+)/messages", inCircle(true,
+        [=]([[maybe_unused]] const httplib::Request &request, httplib::Response &response,
+            Caller *who, [[maybe_unused]] Circle *c, [[maybe_unused]] const std::optional<Json> &body) {
         SocialData &data = *who->data;
         if (const Json &poll = field(*body, "poll"); poll.is_object()) {
             Poll p{trimmed(textField(poll, "question")), {}, {}};
@@ -784,44 +782,26 @@ void addSocialRoutes(Routes &routes, State &state)
         }
         c->lastRead[who->id] = c->newest();
         sendJson(response, Json{{"id", c->newest()}}, 201);
-    });
+    }));
 
-    routes.Post("/svc/api/social/circles/([0-9]+)/read", [=, &state](const auto &request, auto &response) {
-        auto guard = state.lock();
-        auto who = caller(request, response);
-        if (!who)
-            return;
-        Circle *c = circleOf(*who, request.matches.str(1), response);
-        if (!c)
-            return;
+    routes.Post("/svc/api/social/circles/([0-9]+)/read", inCircle(false,
+        [=]([[maybe_unused]] const httplib::Request &request, httplib::Response &response,
+            Caller *who, [[maybe_unused]] Circle *c, [[maybe_unused]] const std::optional<Json> &body) {
         c->lastRead[who->id] = c->newest();
         sendJson(response, Json{{"ok", true}});
-    });
+    }));
 
-    routes.Post("/svc/api/social/circles/([0-9]+)/leave", [=, &state](const auto &request, auto &response) {
-        auto guard = state.lock();
-        auto who = caller(request, response);
-        if (!who)
-            return;
-        Circle *c = circleOf(*who, request.matches.str(1), response);
-        if (!c)
-            return;
+    routes.Post("/svc/api/social/circles/([0-9]+)/leave", inCircle(false,
+        [=]([[maybe_unused]] const httplib::Request &request, httplib::Response &response,
+            Caller *who, [[maybe_unused]] Circle *c, [[maybe_unused]] const std::optional<Json> &body) {
         systemEvent(*who->data, *c, who->id, "left", std::nullopt, 0);
         std::erase_if(c->members, [&](const Member &m) { return m.userId == who->id; });
         sendJson(response, Json{{"ok", true}});
-    });
+    }));
 
-    routes.Post("/svc/api/social/circles/([0-9]+)/members", [=, &state](const auto &request, auto &response) {
-        const auto body = readJsonBody(request, response);
-        if (!body)
-            return;
-        auto guard = state.lock();
-        auto who = caller(request, response);
-        if (!who)
-            return;
-        Circle *c = circleOf(*who, request.matches.str(1), response);
-        if (!c)
-            return;
+    routes.Post("/svc/api/social/circles/([0-9]+)/members", inCircle(true,
+        [=]([[maybe_unused]] const httplib::Request &request, httplib::Response &response,
+            Caller *who, [[maybe_unused]] Circle *c, [[maybe_unused]] const std::optional<Json> &body) {
         const std::string user = textField(*body, "userId");
         const Person *p = personById(*who->data, user);
         if (!p)
@@ -835,16 +815,11 @@ void addSocialRoutes(Routes &routes, State &state)
             systemEvent(*who->data, *c, who->id, "added", p->name, 0);
         }
         sendJson(response, Json{{"ok", true}});
-    });
+    }));
 
-    routes.Delete("/svc/api/social/circles/([0-9]+)/members/([^/]+)", [=, &state](const auto &request, auto &response) {
-        auto guard = state.lock();
-        auto who = caller(request, response);
-        if (!who)
-            return;
-        Circle *c = circleOf(*who, request.matches.str(1), response);
-        if (!c)
-            return;
+    routes.Delete("/svc/api/social/circles/([0-9]+)/members/([^/]+)", inCircle(false,
+        [=]([[maybe_unused]] const httplib::Request &request, httplib::Response &response,
+            Caller *who, [[maybe_unused]] Circle *c, [[maybe_unused]] const std::optional<Json> &body) {
         const std::string user = request.matches.str(2);
         if (!c->owner(who->id))
             return sendError(response, 403, "Only the owner can remove members");
@@ -857,19 +832,11 @@ void addSocialRoutes(Routes &routes, State &state)
         std::erase_if(c->members, [&](const Member &e) { return e.userId == user; });
         systemEvent(*who->data, *c, who->id, "removed", p ? std::optional(p->name) : std::nullopt, 0);
         sendJson(response, Json{{"ok", true}});
-    });
+    }));
 
-    routes.Patch("/svc/api/social/messages/([0-9]+)", [=, &state](const auto &request, auto &response) {
-        const auto body = readJsonBody(request, response);
-        if (!body)
-            return;
-        auto guard = state.lock();
-        auto who = caller(request, response);
-        if (!who)
-            return;
-        auto [c, m] = messageOf(*who, request.matches.str(1), response);
-        if (!m)
-            return;
+    routes.Patch("/svc/api/social/messages/([0-9]+)", onMessage(true,
+        [=]([[maybe_unused]] const httplib::Request &request, httplib::Response &response,
+            Caller *who, [[maybe_unused]] Circle *c, Message *m, [[maybe_unused]] const std::optional<Json> &body) {
         if (m->userId != who->id || m->poll || m->kind == "system")
             return sendError(response, 403, "You can only edit your own messages");
         const std::string text = trimmed(textField(*body, "body"));
@@ -878,38 +845,25 @@ void addSocialRoutes(Routes &routes, State &state)
         m->body = text;
         m->editedAt = isoAt(nowMs(*who->data));
         sendJson(response, Json{{"editedAt", m->editedAt}});
-    });
+    }));
 
-    routes.Delete("/svc/api/social/messages/([0-9]+)", [=, &state](const auto &request, auto &response) {
-        auto guard = state.lock();
-        auto who = caller(request, response);
-        if (!who)
-            return;
-        auto [c, m] = messageOf(*who, request.matches.str(1), response);
-        if (!m)
-            return;
+    routes.Delete("/svc/api/social/messages/([0-9]+)", onMessage(false,
+        [=]([[maybe_unused]] const httplib::Request &request, httplib::Response &response,
+            Caller *who, [[maybe_unused]] Circle *c, Message *m, [[maybe_unused]] const std::optional<Json> &body) {
         if (m->userId != who->id && !c->owner(who->id))
             return sendError(response, 403, "You can only delete your own messages");
         const std::int64_t id = m->id;
         std::erase_if(c->messages, [id](const Message &e) { return e.id == id; });
         sendJson(response, Json{{"ok", true}});
-    });
+    }));
 
-    routes.Post("/svc/api/social/messages/([0-9]+)/react", [=, &state](const auto &request, auto &response) {
-        const auto body = readJsonBody(request, response);
-        if (!body)
-            return;
+    routes.Post("/svc/api/social/messages/([0-9]+)/react", onMessage(true,
+        [=]([[maybe_unused]] const httplib::Request &request, httplib::Response &response,
+            Caller *who, Circle *, Message *m, [[maybe_unused]] const std::optional<Json> &body) {
         const std::string emoji = textField(*body, "emoji");
         const Json &on = field(*body, "on");
         if (emoji.empty() || emoji.size() > 64 || !on.is_boolean())
             return sendError(response, 400, "emoji and on are required");
-        auto guard = state.lock();
-        auto who = caller(request, response);
-        if (!who)
-            return;
-        auto [c, m] = messageOf(*who, request.matches.str(1), response);
-        if (!m)
-            return;
         auto it = std::find_if(m->reactions.begin(), m->reactions.end(), [&](const auto &r) { return r.first == emoji; });
         if (it == m->reactions.end())
             it = m->reactions.insert(m->reactions.end(), {emoji, {}});
@@ -918,19 +872,11 @@ void addSocialRoutes(Routes &routes, State &state)
         else
             it->second.erase(who->id);
         sendJson(response, Json{{"ok", true}});
-    });
+    }));
 
-    routes.Post("/svc/api/social/messages/([0-9]+)/poll-vote", [=, &state](const auto &request, auto &response) {
-        const auto body = readJsonBody(request, response);
-        if (!body)
-            return;
-        auto guard = state.lock();
-        auto who = caller(request, response);
-        if (!who)
-            return;
-        auto [c, m] = messageOf(*who, request.matches.str(1), response);
-        if (!m)
-            return;
+    routes.Post("/svc/api/social/messages/([0-9]+)/poll-vote", onMessage(true,
+        [=]([[maybe_unused]] const httplib::Request &request, httplib::Response &response,
+            Caller *who, [[maybe_unused]] Circle *c, Message *m, [[maybe_unused]] const std::optional<Json> &body) {
         if (!m->poll)
             return sendError(response, 400, "That message has no poll");
         const Json &option = field(*body, "optionIdx");
@@ -943,13 +889,11 @@ void addSocialRoutes(Routes &routes, State &state)
             return sendError(response, 400, "optionIdx is not an option of this poll");
         }
         sendJson(response, Json{{"ok", true}});
-    });
+    }));
 
-    routes.Post("/svc/api/social/dm/([^/]+)", [=, &state](const auto &request, auto &response) {
-        auto guard = state.lock();
-        auto who = caller(request, response);
-        if (!who)
-            return;
+    routes.Post("/svc/api/social/dm/([^/]+)", asCaller(false,
+        [=]([[maybe_unused]] const httplib::Request &request, httplib::Response &response,
+            Caller *who, [[maybe_unused]] const std::optional<Json> &body) {
         const std::string other = request.matches.str(1);
         if (!personById(*who->data, other))
             return sendError(response, 404, "No such person");
@@ -960,14 +904,12 @@ void addSocialRoutes(Routes &routes, State &state)
                 return sendJson(response, Json{{"circleId", id}});
         Circle &c = addCircle(*who->data, "dm", "", {{who->id, "member"}, {other, "member"}});
         sendJson(response, Json{{"circleId", c.id}}, 201);
-    });
+    }));
 
-    routes.Get("/svc/api/social/search-users", [=, &state](const auto &request, auto &response) {
+    routes.Get("/svc/api/social/search-users", asCaller(false,
+        [=]([[maybe_unused]] const httplib::Request &request, httplib::Response &response,
+            Caller *who, const std::optional<Json> &) {
         const std::string q = lowered(trimmed(request.has_param("q") ? request.get_param_value("q") : ""));
-        auto guard = state.lock();
-        auto who = caller(request, response);
-        if (!who)
-            return;
         Json items = Json::array();
         if (!q.empty())
             for (const Person &p : who->data->people)
@@ -975,33 +917,27 @@ void addSocialRoutes(Routes &routes, State &state)
                     && items.size() < 20)
                     items.push_back(userJson(*who->data, p.id, origin(request)));
         sendJson(response, Json{{"items", std::move(items)}});
-    });
+    }));
 
-    routes.Get("/svc/api/social/activity", [=, &state](const auto &request, auto &response) {
-        auto guard = state.lock();
-        auto who = caller(request, response);
-        if (!who)
-            return;
+    routes.Get("/svc/api/social/activity", asCaller(false,
+        [=]([[maybe_unused]] const httplib::Request &request, httplib::Response &response,
+            Caller *who, [[maybe_unused]] const std::optional<Json> &body) {
         sendJson(response, activityFor(*who->data, who->id, origin(request)));
-    });
+    }));
 
-    routes.Get("/svc/api/social/unread", [=, &state](const auto &request, auto &response) {
-        auto guard = state.lock();
-        auto who = caller(request, response);
-        if (!who)
-            return;
+    routes.Get("/svc/api/social/unread", asCaller(false,
+        [=]([[maybe_unused]] const httplib::Request &request, httplib::Response &response,
+            Caller *who, [[maybe_unused]] const std::optional<Json> &body) {
         std::int64_t total = 0;
         for (const auto &[id, c] : who->data->circles)
             if (c.member(who->id))
                 total += c.unreadFor(who->id);
         sendJson(response, Json{{"unread", total}});
-    });
+    }));
 
-    routes.Post("/svc/api/social/follow/([^/]+)", [=, &state](const auto &request, auto &response) {
-        auto guard = state.lock();
-        auto who = caller(request, response);
-        if (!who)
-            return;
+    routes.Post("/svc/api/social/follow/([^/]+)", asCaller(false,
+        [=]([[maybe_unused]] const httplib::Request &request, httplib::Response &response,
+            Caller *who, [[maybe_unused]] const std::optional<Json> &body) {
         const std::string other = request.matches.str(1);
         if (other == who->id)
             return sendError(response, 400, "You can't follow yourself");
@@ -1009,7 +945,7 @@ void addSocialRoutes(Routes &routes, State &state)
             return sendError(response, 404, "No such person");
         who->data->follows.insert({who->id, other});
         sendJson(response, Json{{"ok", true}});
-    });
+    }));
 
     routes.Get("/social/beacon.png", [](const auto &, auto &response) { response.status = 204; });
 
