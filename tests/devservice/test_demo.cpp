@@ -94,7 +94,8 @@ private slots:
     {
         QCOMPARE(get(QStringLiteral("/svc/api/social/unread"))["unread"].get<int>(), 5);
         QStringList names;
-        for (const Json &row : get(QStringLiteral("/svc/api/social/circles"))["items"])
+        const Json circles = get(QStringLiteral("/svc/api/social/circles"));
+        for (const Json &row : circles["items"])
             names << QString::fromStdString(row["name"].get<std::string>());
         for (const char *name : {"Film Club", "Anime Nights", "Family", "Ben Okafor", "Mara Halvorsen"})
             QVERIFY2(names.contains(QString::fromUtf8(name)), name);

@@ -53,7 +53,7 @@ private slots:
                            "  CircleFace { objectName: \"missing\"; diameter: 64; image: \"" + origin + "/nowhere/face.png\"; letter: \"M\" }\n"
                            "  CircleFace { objectName: \"good\"; diameter: 64; image: \" " + origin + "/person/2.jpg \"; letter: \"G\" }\n"
                            "}",
-                           480, 120));
+                           560, 120));
         for (const char *name : {"ftp", "empty", "none", "upper"}) {
             QQuickItem *face = m_rig.find(name);
             QVERIFY2(face->property("showsLetter").toBool(), name);
