@@ -143,7 +143,7 @@ private slots:
         // Nobody was signed in when the window came up: the Premium status and circles counter
         // were left alone.
         QVERIFY(!PremiumStatus::instance().known());
-        QCOMPARE(CircleUnread::instance().refreshes(), 0);
+        QCOMPARE(m_service->count(QStringLiteral("/svc/api/social/unread")), 0);
         QCOMPARE(m_service->count(QStringLiteral("/svc/api/premium/download/status")), 0);
 
         // The launch work finishes behind the first frame.
@@ -242,17 +242,24 @@ private slots:
 
     void premiumAndCirclesFollowTheSignedInUser()
     {
-        const int refreshes = CircleUnread::instance().refreshes();
+        const QString unreadPath = QStringLiteral("/svc/api/social/unread");
+        const int refreshes = m_service->count(unreadPath);
         QCoro::waitFor(AuthService::instance().signIn(QString::fromLatin1(kAda.email), QString::fromLatin1(kAda.password)));
         QTRY_VERIFY(PremiumStatus::instance().known());
         QVERIFY(PremiumStatus::instance().premium());
         QVERIFY(m_service->count(QStringLiteral("/svc/api/premium/download/status")) >= 1);
-        QVERIFY(CircleUnread::instance().refreshes() > refreshes);
+        QTRY_VERIFY(m_service->count(unreadPath) > refreshes);
+        QTRY_COMPARE(CircleUnread::instance().count(), 5);
 
-        const int clears = CircleUnread::instance().clears();
         QCoro::waitFor(AuthService::instance().signOut());
         QTRY_VERIFY(!PremiumStatus::instance().known());
-        QVERIFY(CircleUnread::instance().clears() > clears);
+        QCOMPARE(CircleUnread::instance().count(), 0);
+
+        // The next user sees their own count, not the last one's.
+        QCoro::waitFor(AuthService::instance().signIn(QString::fromLatin1(kBen.email), QString::fromLatin1(kBen.password)));
+        QTRY_COMPARE(CircleUnread::instance().count(), 6);
+        QCoro::waitFor(AuthService::instance().signOut());
+        QCOMPARE(CircleUnread::instance().count(), 0);
     }
 };
 

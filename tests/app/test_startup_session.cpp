@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(DownloadCount::instance().refreshes(), 1);
         QCOMPARE(ResumeCacheStore::sweeps(), 1);
         QCOMPARE(m_service->count(QString::fromLatin1(kPremiumPath)), 0);
-        QCOMPARE(CircleUnread::instance().refreshes(), 0);
+        QCOMPARE(m_service->count(QStringLiteral("/svc/api/social/unread")), 0);
         saveFrame(m_startup->window(), QStringLiteral("startup_restoring"));
 
         // The answer brings the user; the listener refreshes the Premium status after it.
@@ -123,7 +123,7 @@ private slots:
         QTRY_VERIFY(AuthService::instance().isSignedIn());
         QTRY_VERIFY(PremiumStatus::instance().known());
         QVERIFY(!PremiumStatus::instance().premium());
-        QVERIFY(CircleUnread::instance().refreshes() >= 1);
+        QTRY_COMPARE(m_service->count(QStringLiteral("/svc/api/social/unread")), 1);
         const QList<StandIn::Request> log = m_service->log(QStringLiteral("/svc/api/"));
         const int session = indexOf(log, QString::fromLatin1(kSessionPath));
         const int premium = indexOf(log, QString::fromLatin1(kPremiumPath));

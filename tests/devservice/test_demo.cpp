@@ -90,6 +90,21 @@ private slots:
         QVERIFY(signedIn.contains("token"));
     }
 
+    void adaHasHerCirclesAndFiveUnread()
+    {
+        QCOMPARE(get(QStringLiteral("/svc/api/social/unread"))["unread"].get<int>(), 5);
+        QStringList names;
+        const Json circles = get(QStringLiteral("/svc/api/social/circles"));
+        for (const Json &row : circles["items"])
+            names << QString::fromStdString(row["name"].get<std::string>());
+        for (const char *name : {"Film Club", "Anime Nights", "Family", "Ben Okafor", "Mara Halvorsen"})
+            QVERIFY2(names.contains(QString::fromUtf8(name)), name);
+        QVERIFY(!names.contains(QStringLiteral("Edge Cases"))); // test data only
+        const qint64 club = get(QStringLiteral("/__control/social/examples"))["filmClub"].get<qint64>();
+        QCOMPARE(get(QStringLiteral("/__control/social/state?circleId=%1").arg(club))["messages"].get<int>(), 120);
+        QCOMPARE(get(QStringLiteral("/svc/api/social/activity"))["items"].size(), std::size_t(40));
+    }
+
     void theFilmPlaysForMinutes()
     {
         QVERIFY2(m_filmSeconds >= 180, qPrintable(QString::number(m_filmSeconds)));

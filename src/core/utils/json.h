@@ -88,6 +88,18 @@ QList<Record> jsonRowsOf(const Json &value, const char *what)
     return out;
 }
 
+// Entries that are not objects are skipped; every object must be one Record::fromJson accepts,
+// else the read fails.
+template<typename Record>
+QList<Record> jsonObjectRowsOf(const Json &value, const char *what)
+{
+    QList<Record> out;
+    for (const Json &row : jsonListOf(value, what))
+        if (row.is_object())
+            out.append(Record::fromJson(row));
+    return out;
+}
+
 QString toQString(const Json &text);
 Json parseJson(const QByteArray &bytes); // throws Json::parse_error
 QByteArray dumpJson(const Json &value);

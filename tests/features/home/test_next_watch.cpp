@@ -10,6 +10,7 @@
 #include "core/session/auth_service.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/motion.h"
+#include "features/circle/circle_unread.h"
 #include "features/home/home_controller.h"
 #include "features/home/next_watch_api.h"
 #include "features/home/next_watch_section.h"
@@ -355,6 +356,29 @@ private slots:
         QTRY_COMPARE(nav->depth(), depth + 1);
         QTRY_VERIFY(ShellScene::screenOf(nav->topObject()));
         QCOMPARE(ShellScene::screenOf(nav->topObject())->objectName(), QStringLiteral("BrowseScreen"));
+    }
+
+    // The real counter against the stand-in: ada has five unread, and the menu button and its
+    // "Circles" entry both say so; signing out takes the badge away.
+    void theMenuBadgeShowsTheSignedInUsersUnreadCount()
+    {
+        QVERIFY(scene.load(800, 800));
+        signIn();
+        QCoro::waitFor(CircleUnread::instance().refresh());
+        QCOMPARE(CircleUnread::instance().count(), 5);
+        QQuickItem *badge = nullptr;
+        QTRY_VERIFY((badge = scene.find(QStringLiteral("homeMenuBadge"))) && badge->isVisible());
+        QCOMPARE(findIn(badge, QStringLiteral("homeMenuBadgeText"))->property("text").toString(), QStringLiteral("5"));
+        scene.click(scene.find(QStringLiteral("homeMenuButton")));
+        QQuickItem *panel = nullptr;
+        QTRY_VERIFY((panel = scene.find(QStringLiteral("liquidMenuPanel"))));
+        QCOMPARE(menuRow(panel, QStringLiteral("Circles"))->property("badgeText").toString(), QStringLiteral("5"));
+        scene.frame(QStringLiteral("home_menu_unread_5"));
+        scene.key(Qt::Key_Escape);
+        QTRY_VERIFY(!scene.find(QStringLiteral("liquidMenuPanel")));
+        signOut();
+        CircleUnread::instance().clear();
+        QTRY_VERIFY(!badge->isVisible());
     }
 
     void theBadgeReadsTheCount_data()
