@@ -20,7 +20,7 @@
 #include "core/stream/premium_stream_api.h"
 #include "core/stream/stream_api.h"
 #include "core/telemetry/scheduler.h"
-#include "features/player/app_state_source.h"
+#include "core/platform/app_state_source.h"
 #include "features/player/mpv_player.h"
 #include "features/player/open_player.h"
 #include "features/player/player_controller.h"
