@@ -25,7 +25,7 @@
 
 namespace {
 
-const char *const kLoginScreen = "qrc:/qt/qml/Quintaro/Auth/LoginScreen.qml";
+const char *const kLoginScreen = "qrc:/Quintaro/Auth/LoginScreen.qml";
 
 QCoro::Task<void> pushSignIn(QQuickItem *context)
 {
