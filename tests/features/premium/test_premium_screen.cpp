@@ -16,6 +16,8 @@
 #include "core/telemetry/scheduler.h"
 #include "core/theme/motion.h"
 #include "features/premium/data/payments_api.h"
+#include "core/navigation/navigator.h"
+#include "features/premium/premium_opener.h"
 #include "features/premium/premium_screen_controller.h"
 #include "features/premium/widgets/order_sheet_controller.h"
 #include "features/premium/widgets/order_sheet_services.h"
@@ -439,6 +441,81 @@ private slots:
         // The stand-in's origin is plain HTTP on loopback: not launchable, so only the join page opens.
         QTRY_COMPARE(m_opener.opened.size(), 1);
         QCOMPARE(m_opener.opened.first().scheme(), QStringLiteral("https"));
+    }
+
+    // As a viewer: the page pushed by the opener that Premium-requiring roads call, Telebirr
+    // chosen with the mouse, the order sheet, paid, the member view; at a wide and a narrow size.
+    void thePageThroughItsButtons_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 800;
+    }
+
+    void thePageThroughItsButtons()
+    {
+        QFETCH(int, width);
+        QVERIFY(scene.resize(width, 800));
+        QQuickItem *home = scene.find(QStringLiteral("HomeScreen"));
+        QVERIFY(home);
+        QPointer<Navigator> pages = Navigator::of(home);
+        const int depth = pages->depth();
+        bool closed = false;
+        auto opening = [](QQuickItem *context, bool *done) -> QCoro::Task<void> {
+            co_await openPremium(context);
+            *done = true;
+        };
+        opening(home, &closed);
+        QTRY_COMPARE(pages->depth(), depth + 1);
+        auto *screen = qobject_cast<QQuickItem *>(pages->topObject());
+        QCOMPARE(screen->objectName(), QStringLiteral("premiumScreen"));
+        // Visible items only: the member and sales views are both built, one faded out.
+        auto child = [screen](const char *name) -> QQuickItem * {
+            for (QQuickItem *item : ViewRig::descendants(screen))
+                if (item->objectName() == QLatin1String(name) && item->isVisible())
+                    return item;
+            return nullptr;
+        };
+        QTRY_VERIFY(child("panelHeading"));
+        QTRY_COMPARE(child("panelHeading")->property("text").toString(), QStringLiteral("6 Months — 900 ETB"));
+        QTRY_VERIFY(child("posterWall"));
+        int tiles = 0;
+        for (QQuickItem *item : ViewRig::descendants(screen))
+            tiles += item->objectName() == QLatin1String("wallTile");
+        QVERIFY(tiles > 0 && tiles <= 16);
+
+        // Scrolls the page's list until the item is in the window, as a viewer would.
+        auto reveal = [&](QQuickItem *item) {
+            QQuickItem *list = child("premiumList");
+            const QPointF at = item->mapToItem(list, QPointF(0, 0));
+            const qreal maxY = qMax(0.0, list->property("contentHeight").toReal() - list->height());
+            const qreal target = list->property("contentY").toReal() + at.y() - list->height() / 2;
+            list->setProperty("contentY", qBound(0.0, target, maxY));
+            return item;
+        };
+
+        // The India card with the mouse: closed in tests, so the panel offers Telebirr.
+        scene.click(child("method_india"));
+        QTRY_COMPARE(child("panelHeading")->property("text").toString(), QStringLiteral("India payments are coming soon"));
+        scene.frame(QStringLiteral("premium_india_closed_%1").arg(width));
+        scene.click(reveal(child("panel_useTelebirr")));
+        QTRY_COMPARE(child("panelHeading")->property("text").toString(), QStringLiteral("1 Month — 300 ETB"));
+        scene.frame(QStringLiteral("premium_sales_%1").arg(width));
+
+        scene.click(reveal(child("panel_startCheckout")));
+        QTRY_VERIFY(sheet());
+        settle(lastOrderId(), "paid");
+        m_scheduler.advance(OrderSheetController::kPollMs);
+        QTRY_VERIFY(!sheet());
+        QTRY_VERIFY(showsText(QStringLiteral("Welcome to Premium")));
+        QTRY_VERIFY(child("memberLine"));
+        QVERIFY(child("memberLine")->property("text").toString().startsWith(QStringLiteral("Until ")));
+        child("premiumList")->setProperty("contentY", 0);
+        scene.frame(QStringLiteral("premium_member_%1").arg(width));
+
+        scene.click(child("premiumBack"));
+        QTRY_VERIFY(closed);
+        QCOMPARE(pages->depth(), depth);
     }
 
     void wallTakesTheTrendingPosters()
