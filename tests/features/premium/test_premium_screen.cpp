@@ -498,6 +498,12 @@ private slots:
         scene.click(child("method_india"));
         QTRY_COMPARE(child("panelHeading")->property("text").toString(), QStringLiteral("India payments are coming soon"));
         scene.frame(QStringLiteral("premium_india_closed_%1").arg(width));
+        scene.click(child("method_patreon"));
+        QTRY_COMPARE(child("panelHeading")->property("text").toString(), QStringLiteral("Monthly membership — $1.99"));
+        QVERIFY(child("panel_connectPatreon"));
+        scene.frame(QStringLiteral("premium_patreon_%1").arg(width));
+        scene.click(child("method_india"));
+        QTRY_COMPARE(child("panelHeading")->property("text").toString(), QStringLiteral("India payments are coming soon"));
         scene.click(reveal(child("panel_useTelebirr")));
         QTRY_COMPARE(child("panelHeading")->property("text").toString(), QStringLiteral("1 Month — 300 ETB"));
         scene.frame(QStringLiteral("premium_sales_%1").arg(width));
