@@ -95,3 +95,29 @@ bool isSiteHost(const QString &host)
         h.remove(0, 4);
     return siteDomains().contains(h);
 }
+
+QString acceptedJoinUrl(const QString &candidate)
+{
+    const QUrl url(candidate.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().toLower() != QLatin1String("https") || url.host().isEmpty()
+        || !url.userInfo().isEmpty())
+        return {};
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QString patreonJoinUrl()
+{
+    static const QString address = [] {
+        const QString compiled = acceptedJoinUrl(QString::fromLatin1(QUINTARO_PATREON_JOIN_URL));
+        const QString fromEnv = qEnvironmentVariable("QUINTARO_PATREON_JOIN_URL");
+        if (fromEnv.isEmpty())
+            return compiled;
+        const QString accepted = acceptedJoinUrl(fromEnv);
+        if (accepted.isEmpty()) {
+            qCWarning(lcApi) << "ignored QUINTARO_PATREON_JOIN_URL: it must be an https address";
+            return compiled;
+        }
+        return accepted;
+    }();
+    return address;
+}

@@ -26,6 +26,12 @@ QString youTubeOrigin();
 // matches itself and its subdomains.
 QStringList youTubeMediaHosts();
 
+// The service's Patreon join page, compiled in; QUINTARO_PATREON_JOIN_URL overrides it when it is
+// an https address with a host. Another value is ignored with a log line.
+QString patreonJoinUrl();
+// Checks one candidate join page by the rule above; gives it or an empty text.
+QString acceptedJoinUrl(const QString &candidate);
+
 // The service's site domains: the main one first, then the alternatives.
 QStringList siteDomains();
 

@@ -1,13 +1,15 @@
 #include "features/premium/premium_opener.h"
 
 #include "core/navigation/navigator.h"
-#include "core/widgets/placeholder_page.h"
 
 #include <QJSEngine>
 #include <QPointer>
 #include <QQuickItem>
+#include <QUrl>
 
 namespace {
+
+const char *const kPremiumScreen = "qrc:/Quintaro/Premium/PremiumScreen.qml";
 
 // The page openPremium pushed last.
 struct LastPage {
@@ -31,7 +33,7 @@ QCoro::Task<void> openPremium(QQuickItem *context)
     QPointer<Navigator> navigator = Navigator::of(context);
     if (!navigator)
         co_return;
-    const int route = pushPlaceholderPage(navigator, QStringLiteral("Premium"));
+    const int route = navigator->push(QUrl(QString::fromLatin1(kPremiumScreen)));
     if (route < 0)
         co_return;
     last = {navigator, route};

@@ -9,8 +9,7 @@ class QQmlEngine;
 #include <QQuickItem>
 
 // Pushes the Premium screen on the navigator of context and completes when it closes. While the
-// page it pushed last is still open it pushes nothing and completes at once. Until the Premium
-// screen lands, the page names it.
+// page it pushed last is still open it pushes nothing and completes at once.
 QCoro::Task<void> openPremium(QQuickItem *context);
 
 class PremiumOpener : public QObject

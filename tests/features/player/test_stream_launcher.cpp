@@ -384,9 +384,7 @@ private slots:
         start(film, QStringLiteral("Block Party"));
         QTRY_COMPARE(pages()->depth(), depth + 1);
         QCOMPARE(launch->settled, 1);
-        QQuickItem *name = scene.find(QStringLiteral("placeholderName"));
-        QVERIFY(name);
-        QCOMPARE(name->property("text").toString(), QStringLiteral("Premium"));
+        QVERIFY(scene.find(QStringLiteral("premiumScreen")));
         Launch first = *launch;
         auto again = std::make_unique<Launch>();
         Launch *a = again.get();

@@ -44,7 +44,9 @@ class TestEntryPoints : public QObject
         // A page still moving in takes no taps.
         QTRY_VERIFY(!navigator->stack()->property("busy").toBool());
         QQuickItem *page = top(navigator);
-        auto *button = page ? page->findChild<QQuickItem *>(QStringLiteral("placeholderBack")) : nullptr;
+        auto *button = page ? page->findChild<QQuickItem *>(QStringLiteral("premiumBack")) : nullptr;
+        if (!button && page)
+            button = page->findChild<QQuickItem *>(QStringLiteral("placeholderBack"));
         QVERIFY(button && button->isVisible());
         scene.click(button);
     }
@@ -84,7 +86,9 @@ private slots:
                                                               [&] { ++settled; }));
         QTRY_COMPARE_WITH_TIMEOUT(pages->depth(), depth + 1, 10000);
         QCOMPARE(settled, 1);
-        QCOMPARE(textOf(top(pages), "placeholderName"), QStringLiteral("Premium"));
+        QCOMPARE(top(pages)->objectName(), QStringLiteral("premiumScreen"));
+        QTRY_COMPARE(textOf(top(pages), "panelHeading"), QStringLiteral("6 Months — 900 ETB"));
+        QCOMPARE(textOf(top(pages), "salesHeadline"), QStringLiteral("Every movie. Full speed. No ads."));
         QVERIFY(!launch.done);
         scene.frame(QStringLiteral("entry_play_premium_%1").arg(width));
         back(pages);
@@ -115,7 +119,8 @@ private slots:
         // The page from the first call is still open: the second pushes nothing.
         QVERIFY(second.done);
         Navigator *navigator = Navigator::of(home());
-        QCOMPARE(textOf(top(navigator), "placeholderName"), QStringLiteral("Premium"));
+        QCOMPARE(top(navigator)->objectName(), QStringLiteral("premiumScreen"));
+        QTRY_COMPARE(textOf(top(navigator), "panelLine"), QStringLiteral("Sign in to continue — it takes a few seconds."));
         scene.frame(QStringLiteral("entry_premium"));
         back(navigator);
         QTRY_VERIFY(first.done);

@@ -232,9 +232,7 @@ private slots:
         const int rootBefore = scene.root()->depth();
         clickOnPage(named(QStringLiteral("streamPill")));
         QTRY_COMPARE_WITH_TIMEOUT(depth(), before + 1, 10000);
-        QQuickItem *name = nullptr;
-        QTRY_VERIFY((name = scene.find(QStringLiteral("placeholderName"))));
-        QCOMPARE(name->property("text").toString(), QStringLiteral("Premium"));
+        QTRY_VERIFY(scene.find(QStringLiteral("premiumScreen")));
         scene.frame(QStringLiteral("detail_stream_premium"));
         leaveTopPage(rootBefore);
         QTRY_COMPARE(depth(), before);
