@@ -1,0 +1,26 @@
+#include "features/studio/studio_page.h"
+
+#include "core/utils/json.h"
+
+StudioPage StudioPage::fromAnswer(const Json &answer)
+{
+    StudioPage page;
+    if (!answer.is_object())
+        return page;
+    const Json &studio = jsonObjectOf(jsonAt(answer, "studio"), "studio");
+    const QString bio = jsonText(studio, "biography").trimmed();
+    if (!bio.isEmpty())
+        page.bio = bio;
+    page.title = jsonText(studio, "title");
+    page.photo = jsonOptionalText(studio, "photo");
+    for (const Json &entry : jsonListOf(jsonAt(answer, "titles"), "titles"))
+        if (entry.is_object())
+            page.titles.append(ApiContent::fromJson(entry));
+    return page;
+}
+
+QCoro::Task<StudioPage> fetchStudio(qint64 id, ApiClient &client)
+{
+    const Json answer = co_await client.getJson(QStringLiteral("/api/studios/") + QString::number(id));
+    co_return StudioPage::fromAnswer(answer);
+}
