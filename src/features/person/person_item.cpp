@@ -3,6 +3,7 @@
 #include "core/utils/json.h"
 
 #include <QDateTime>
+#include <QUrl>
 
 #include <array>
 
@@ -95,4 +96,38 @@ QCoro::Task<PersonItem> fetchPerson(qint64 personId, QStringList roles, ApiClien
 {
     const Json answer = co_await client.getJson(QStringLiteral("/api/people/") + QString::number(personId));
     co_return PersonItem::fromAnswer(answer, roles);
+}
+
+namespace {
+
+constexpr qsizetype kBioPreview = 300;
+
+} // namespace
+
+bool bioIsLong(const QString &bio)
+{
+    return bio.size() > kBioPreview;
+}
+
+QString collapsedBio(const QString &bio)
+{
+    if (!bioIsLong(bio))
+        return bio;
+    qsizetype cut = kBioPreview;
+    if (bio.at(cut - 1).isHighSurrogate())
+        --cut;
+    QString head = bio.left(cut);
+    while (!head.isEmpty() && head.back().isSpace())
+        head.chop(1);
+    return head + QChar(0x2026);
+}
+
+QString personShareLink(const QString &siteOrigin, const QString &name)
+{
+    return siteOrigin + QStringLiteral("/person/") + QString::fromLatin1(QUrl::toPercentEncoding(name));
+}
+
+QString personHeroTag(const QString &scope, qint64 personId)
+{
+    return QStringLiteral("person/") + scope + u'/' + QString::number(personId);
 }

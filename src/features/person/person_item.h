@@ -41,3 +41,17 @@ int yearsBetween(const QDate &birth, const QDate &today);
 
 // GET "/api/people/<id>" through the cached catalogue read.
 QCoro::Task<PersonItem> fetchPerson(qint64 personId, QStringList roles, ApiClient &client = api());
+
+// A biography as shown while collapsed: whole up to 300 characters; longer, its first 300 with
+// trailing white space removed and "…" appended. The cut steps back over a high surrogate so a
+// pair is never split.
+QString collapsedBio(const QString &bio);
+// Whether collapsedBio shortens the text (and "Read More" is offered).
+bool bioIsLong(const QString &bio);
+
+// The link shared for a person: the site origin, "/person/" and the name as one
+// percent-encoded path segment (plain names come out unchanged, "/" cannot add a segment).
+QString personShareLink(const QString &siteOrigin, const QString &name);
+
+// "person/<scope>/<id>": the shared element's tag of a portrait.
+QString personHeroTag(const QString &scope, qint64 personId);

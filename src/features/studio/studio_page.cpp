@@ -2,6 +2,8 @@
 
 #include "core/utils/json.h"
 
+#include <QUrl>
+
 StudioPage StudioPage::fromAnswer(const Json &answer)
 {
     StudioPage page;
@@ -23,4 +25,9 @@ QCoro::Task<StudioPage> fetchStudio(qint64 id, ApiClient &client)
 {
     const Json answer = co_await client.getJson(QStringLiteral("/api/studios/") + QString::number(id));
     co_return StudioPage::fromAnswer(answer);
+}
+
+QString studioShareLink(const QString &siteOrigin, const QString &name)
+{
+    return siteOrigin + QStringLiteral("/studio/") + QString::fromLatin1(QUrl::toPercentEncoding(name));
 }

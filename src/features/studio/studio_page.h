@@ -24,3 +24,7 @@ struct StudioPage
 
 // GET "/api/studios/<id>" through the cached catalogue read.
 QCoro::Task<StudioPage> fetchStudio(qint64 id, ApiClient &client = api());
+
+// The link shared for a studio: the site origin, "/studio/" and the name as one percent-encoded
+// path segment.
+QString studioShareLink(const QString &siteOrigin, const QString &name);

@@ -175,6 +175,50 @@ private slots:
         QVERIFY(!none.metaLine(clock) && !none.age(clock) && !none.dobLabel());
     }
 
+    void bioCut_data()
+    {
+        QTest::addColumn<QString>("bio");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("readMore");
+        const QString a300(300, u'a');
+        QTest::newRow("300 whole") << a300 << a300 << false;
+        QTest::newRow("301 cut") << a300 + u'b' << a300 + QChar(0x2026) << true;
+        QTest::newRow("trailing blanks removed")
+            << QString(297, u'a') + QStringLiteral("   tail") << QString(297, u'a') + QChar(0x2026) << true;
+        // A pair straddling the cut stays out whole rather than leaving half of it.
+        const QString pair = QStringLiteral("\U0001F600");
+        QTest::newRow("pair at the cut") << QString(299, u'a') + pair + u'z' << QString(299, u'a') + QChar(0x2026) << true;
+        QTest::newRow("pair before the cut") << QString(298, u'a') + pair + u'z' << QString(298, u'a') + pair + QChar(0x2026) << true;
+    }
+
+    void bioCut()
+    {
+        QFETCH(QString, bio);
+        QFETCH(QString, shown);
+        QFETCH(bool, readMore);
+        QCOMPARE(collapsedBio(bio), shown);
+        QCOMPARE(bioIsLong(bio), readMore);
+    }
+
+    void shareLinkAndTag_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("plain") << "AdaVance" << "https://site.test/person/AdaVance";
+        QTest::newRow("space") << "Ada Vance" << "https://site.test/person/Ada%20Vance";
+        QTest::newRow("slash stays one segment") << "AC/DC" << "https://site.test/person/AC%2FDC";
+        QTest::newRow("question and hash") << "Who?#1" << "https://site.test/person/Who%3F%231";
+        QTest::newRow("accent") << QStringLiteral("\u00c9mile") << "https://site.test/person/%C3%89mile";
+    }
+
+    void shareLinkAndTag()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, link);
+        QCOMPARE(personShareLink(QStringLiteral("https://site.test"), name), link);
+        QCOMPARE(personHeroTag(QStringLiteral("cast"), 42), QStringLiteral("person/cast/42"));
+    }
+
     // The age turns at local midnight: the clock moving over it changes the answer, no refetch.
     void ageFollowsTheClock()
     {

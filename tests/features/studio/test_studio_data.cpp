@@ -90,6 +90,14 @@ private slots:
         QVERIFY(!studioFrom(Json::parse(body.toStdString())).ok());
     }
 
+    void shareLink()
+    {
+        QCOMPARE(studioShareLink(QStringLiteral("https://site.test"), QStringLiteral("North")),
+                 QStringLiteral("https://site.test/studio/North"));
+        QCOMPARE(studioShareLink(QStringLiteral("https://site.test"), QStringLiteral("A/B Films?")),
+                 QStringLiteral("https://site.test/studio/A%2FB%20Films%3F"));
+    }
+
     void failureReachesTheCaller()
     {
         m_service->script(QStringLiteral("/svc/api/studios/31"), {Answer::withJson(Json{{"error", "down"}}, 503)});
