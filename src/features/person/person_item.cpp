@@ -72,6 +72,11 @@ std::optional<QString> PersonItem::metaLine(const Clock &clock) const
     return *label + QStringLiteral(" \u00b7 ") + QString::number(*years) + QStringLiteral(" years old");
 }
 
+ApiPage PersonItem::knownForPage() const
+{
+    return ApiPage{knownFor, count.value_or(knownFor.size()), false};
+}
+
 PersonItem PersonItem::fromAnswer(const Json &answer, const QStringList &roles)
 {
     PersonItem item;

@@ -30,6 +30,9 @@ struct PersonItem
     std::optional<int> age(const Clock &clock = Clock::system()) const;
     // "March 4, 1971 · 55 years old", the date alone without an age, none without a date.
     std::optional<QString> metaLine(const Clock &clock = Clock::system()) const;
+    // The titles as the collection page's one page: total is count (the titles' number without
+    // one), never capped.
+    ApiPage knownForPage() const;
 
     // The read of an answer: a non-object gives an empty record with the roles; a present
     // "person", "knownFor" or text of another JSON kind throws FormatError.

@@ -21,6 +21,11 @@ StudioPage StudioPage::fromAnswer(const Json &answer)
     return page;
 }
 
+ApiPage StudioPage::titlesPage() const
+{
+    return ApiPage{titles, titles.size(), false};
+}
+
 QCoro::Task<StudioPage> fetchStudio(qint64 id, ApiClient &client)
 {
     const Json answer = co_await client.getJson(QStringLiteral("/api/studios/") + QString::number(id));

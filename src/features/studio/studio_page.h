@@ -20,6 +20,8 @@ struct StudioPage
     // A non-object gives the empty page; a present "studio", "titles" or text of another JSON
     // kind throws FormatError.
     static StudioPage fromAnswer(const Json &answer);
+    // The titles as the collection page's one page, never capped.
+    ApiPage titlesPage() const;
 };
 
 // GET "/api/studios/<id>" through the cached catalogue read.

@@ -55,6 +55,13 @@ private slots:
         QCOMPARE(p.roles, roles);
         QVERIFY(!p.knownFor.isEmpty());
         QCOMPARE(p.count, p.knownFor.size());
+        const ApiPage page = p.knownForPage();
+        QCOMPARE(page.items, p.knownFor);
+        QCOMPARE(page.total, p.knownFor.size());
+        QVERIFY(!page.capped);
+        PersonItem uncounted;
+        uncounted.knownFor = p.knownFor.mid(0, 1);
+        QCOMPARE(uncounted.knownForPage().total, 1);
         QCOMPARE(m_service->log(QStringLiteral("/svc/api/people/1")).size(), 1);
     }
 

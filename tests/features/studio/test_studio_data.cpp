@@ -41,6 +41,9 @@ private slots:
         QVERIFY(!read.value->title.isEmpty());
         QVERIFY(read.value->photo.has_value());
         QVERIFY(!read.value->titles.isEmpty());
+        const ApiPage page = read.value->titlesPage();
+        QCOMPARE(page.total, read.value->titles.size());
+        QVERIFY(!page.capped && page.items == read.value->titles);
         QCOMPARE(m_service->log(QStringLiteral("/svc/api/studios/1")).size(), 1);
     }
 
