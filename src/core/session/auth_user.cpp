@@ -1,5 +1,7 @@
 #include "core/session/auth_user.h"
 
+#include "core/utils/format.h"
+
 #include <QDateTime>
 
 namespace {
@@ -41,11 +43,7 @@ AuthUser AuthUser::fromJson(const Json &json)
 
 QString AuthUser::initial() const
 {
-    if (name.isEmpty())
-        return QStringLiteral("?");
-    // One user-perceived character: a surrogate pair stays whole.
-    const int length = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
-    return name.left(length).toUpper();
+    return displayInitial(name);
 }
 
 QString AuthUser::handle() const

@@ -1,6 +1,7 @@
 #include "core/utils/format.h"
 
 #include <QDateTime>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -148,4 +149,13 @@ std::optional<QString> shortDateLabel(const QString &isoTime)
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     return QString::fromLatin1(months[date.month() - 1]) + u' ' + QString::number(date.day())
            + QStringLiteral(", ") + QString::number(date.year());
+}
+
+QString displayInitial(const QString &text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("?");
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype end = graphemes.toNextBoundary();
+    return text.left(end > 0 ? end : text.size()).toUpper();
 }

@@ -28,3 +28,8 @@ QString byteSizeLabel(qint64 bytes);
 // in UTC when the time carries a zone or offset, as written otherwise; none when it does not
 // parse.
 std::optional<QString> shortDateLabel(const QString &isoTime);
+
+// The initial shown where a name has no picture: the first user-perceived character (a whole
+// grapheme: an accent, a surrogate pair and a joined emoji stay together) in capitals; "?" for
+// an empty text.
+QString displayInitial(const QString &text);

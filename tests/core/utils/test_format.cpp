@@ -88,6 +88,31 @@ private slots:
             QCOMPARE(formatThousands(value), text);
     }
 
+    void initial_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("initial");
+        QTest::newRow("empty") << "" << "?";
+        QTest::newRow("plain") << "ada" << "A";
+        QTest::newRow("accented small") << QStringLiteral("\u00e9mile") << QStringLiteral("\u00c9");
+        QTest::newRow("combining accent") << QStringLiteral("e\u0301mile") << QStringLiteral("E\u0301");
+        QTest::newRow("family emoji")
+            << QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467 Kin")
+            << QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+        QTest::newRow("space") << " Lead" << " ";
+        QTest::newRow("question mark") << "?x" << "?";
+        QTest::newRow("hash") << "#7" << "#";
+        QTest::newRow("slash") << "/a" << "/";
+        QTest::newRow("lone high surrogate") << QString(QChar(0xD83D)) << QString(QChar(0xD83D));
+    }
+
+    void initial()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, initial);
+        QCOMPARE(displayInitial(text), initial);
+    }
+
     void launchable_data()
     {
         QTest::addColumn<bool>("present");

@@ -6,6 +6,7 @@
 #include "features/content/data/strict_json.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QUrl>
 
 namespace {
@@ -19,8 +20,10 @@ QString upperFirst(const QString &text)
 {
     if (text.isEmpty())
         return text;
-    const QString first = strict::initialOf(text);
-    return first.toUpper() + text.mid(first.size());
+    // Cut at the grapheme boundary of the original: upper-casing may change the length ("ß").
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype end = qMax<qsizetype>(graphemes.toNextBoundary(), 1);
+    return text.left(end).toUpper() + text.mid(end);
 }
 
 QVariant optionalVariant(const std::optional<QString> &v)

@@ -1,6 +1,7 @@
 #include "features/content/data/strict_json.h"
 
 #include "core/utils/decimal.h"
+#include "core/utils/format.h"
 #include "core/utils/json.h"
 
 #include <QLocale>
@@ -68,10 +69,7 @@ int yearOf(const QString &releaseDate)
 
 QString initialOf(const QString &text)
 {
-    if (text.isEmpty())
-        return QStringLiteral("?");
-    const int length = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
-    return text.left(length);
+    return displayInitial(text);
 }
 
 } // namespace strict

@@ -30,7 +30,7 @@ QStringList titles(const Json &value, const char *what);
 QString ratingText(double value);
 // The year of a release date: the part before the first "-" as a whole number, else 0.
 int yearOf(const QString &releaseDate);
-// The first character (a whole code point), or "?" for an empty text.
+// displayInitial: the first grapheme in capitals, or "?" for an empty text.
 QString initialOf(const QString &text);
 
 } // namespace strict
