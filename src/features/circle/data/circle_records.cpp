@@ -1,7 +1,7 @@
 #include "features/circle/data/circle_records.h"
 
 #include "core/site/site.h"
-#include "core/utils/initial.h"
+#include "core/utils/format.h"
 #include "core/utils/url.h"
 
 namespace {
@@ -89,7 +89,7 @@ QString SocialUser::label() const
 
 QString SocialUser::initial() const
 {
-    return initialOf(label());
+    return displayInitial(label());
 }
 
 MessageReaction MessageReaction::fromJson(const Json &object)
@@ -393,7 +393,7 @@ Json CircleListItem::toJson() const
 
 QString CircleListItem::initial() const
 {
-    return initialOf(name);
+    return displayInitial(name);
 }
 
 QString CircleListItem::subtitle() const
