@@ -122,7 +122,7 @@ void addAccountsRoutes(Routes &routes, State &state)
             return sendJson(response, Json(nullptr));
         // A sliding session: every check extends the cookie.
         response.set_header("Set-Cookie", setCookie(*token, kSessionSeconds));
-        sendJson(response, Json{{"session", {{"id", *token}, {"userId", account->id}}}, {"user", account->user}});
+        sendJson(response, Json{{"session", {{"id", *token}, {"token", *token}, {"userId", account->id}}}, {"user", account->user}});
     });
 
     routes.Post("/svc/api/auth/sign-out", [&state](const auto &request, auto &response) {

@@ -305,6 +305,10 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(QByteArray method, QUrl url,
                                                     cookie, &left,
                                                     textMode ? m_limits.textBytes : m_limits.jsonBytes);
             ensureAlive(self);
+            // An answer proves the request arrived: Qt signals a request as sent only when it
+            // carried a body, and a write without one (an e-mail sent, a session ended) must
+            // not go twice either.
+            left = true;
             if (answer.status >= 200 && answer.status < 300) {
                 Outcome outcome;
                 if (textMode)
