@@ -28,3 +28,7 @@ QString byteSizeLabel(qint64 bytes);
 // in UTC when the time carries a zone or offset, as written otherwise; none when it does not
 // parse.
 std::optional<QString> shortDateLabel(const QString &isoTime);
+// The month and year of such a time: "Mar 2021", none when it does not parse.
+std::optional<QString> shortMonthYearLabel(const QString &isoTime);
+// "March 2021", the year in at least four digits; none when it does not parse.
+std::optional<QString> longMonthYearLabel(const QString &isoTime);
