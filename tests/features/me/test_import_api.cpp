@@ -326,6 +326,8 @@ private slots:
         client().emptyMemoryCache();
         QVERIFY(settle(client().getJson(QStringLiteral("/api/home"))).ok()); // stored now
         QTRY_VERIFY_WITH_TIMEOUT(m_rig->cache->peek(m_service->apiBase() + "/api/home").has_value(), 30000);
+        // A revalidation still under way would answer the last read without the cache.
+        QTRY_COMPARE_WITH_TIMEOUT(client().sharedGetsInFlight(), 0, 30000);
         for (int i = 0; i < 10; ++i)
             QVERIFY(settle(LibraryImport::latest(client())).ok());
         // With the service holding the rail, only the stored answer can serve it.
