@@ -12,6 +12,7 @@
 
 #include <QCoroNetworkReply>
 #include <QCoreApplication>
+#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -195,7 +196,8 @@ QCoro::Task<ApiClient::Answer> ApiClient::exchange(QNetworkAccessManager *client
                                                    QUrl url, QByteArray body,
                                                    QByteArray contentType, HeaderList headers,
                                                    bool upload, std::optional<QByteArray> cookie,
-                                                   bool *left, qint64 maxBytes)
+                                                   bool *left, qint64 maxBytes,
+                                                   QHttpMultiPart *multipart)
 {
     const qint64 cap = maxBytes > 0 ? maxBytes : m_limits.jsonBytes;
     const QPointer<ApiClient> self(this);
@@ -208,9 +210,13 @@ QCoro::Task<ApiClient::Answer> ApiClient::exchange(QNetworkAccessManager *client
         QNetworkRequest request = requestFor(url, headers, cookie);
         if (!contentType.isEmpty())
             request.setRawHeader("content-type", contentType);
-        LaterPtr<QNetworkReply> reply(body.isEmpty() && method == "GET"
-                           ? client->get(request)
-                           : client->sendCustomRequest(request, method, body));
+        LaterPtr<QNetworkReply> reply(multipart ? client->sendCustomRequest(request, method, multipart)
+                                      : body.isEmpty() && method == "GET"
+                                          ? client->get(request)
+                                          : client->sendCustomRequest(request, method, body));
+        // The parts are read while the request is written: they go with the reply.
+        if (multipart)
+            multipart->setParent(reply.get());
         // A local copy: GCC 12 mishandles lambdas that capture a coroutine's own parameters.
         bool *const sent = left;
         // The flag lives in the caller's frame, which may be gone before the reply is deleted.
@@ -583,10 +589,40 @@ QCoro::Task<Json> ApiClient::postMultipart(QString path, QueryItems fields, QLis
     emptyMemoryCache();
     const QByteArray boundary =
         "----quintaro" + QByteArray::number(m_clock.nowMs() * 1000, 16);
-    const QByteArray body = multipartBody(boundary, fields, files);
+    // The parts share the callers' arrays and are read as the request is written, so an export
+    // of hundreds of megabytes is held once, not copied into one body. The bytes on the wire
+    // are those of multipartBody.
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType, this);
+    multipart->setBoundary(boundary);
+    for (const auto &[name, value] : fields) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition",
+                          "form-data; name=\"" + apiwire::dispositionName(name) + '"');
+        part.setBody(value.toUtf8());
+        multipart->append(part);
+    }
+    for (const auto &file : files) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition", "form-data; name=\"" + apiwire::dispositionName(file.field)
+                                                     + "\"; filename=\"" + apiwire::dispositionName(file.fileName)
+                                                     + '"');
+        part.setRawHeader("Content-Type", file.contentType.toUtf8());
+        part.setBody(file.bytes);
+        multipart->append(part);
+    }
     // One attempt on the shared client; a transport failure reaches the caller as it is.
-    const Answer answer = co_await exchange(m_client, "POST", uri(path), body,
-                                            "multipart/form-data; boundary=" + boundary, {}, true);
+    const QPointer<QHttpMultiPart> parts(multipart);
+    Answer answer;
+    try {
+        answer = co_await exchange(m_client, "POST", uri(path), {},
+                                   "multipart/form-data; boundary=" + boundary, {}, true,
+                                   std::nullopt, nullptr, 0, multipart);
+    } catch (...) {
+        // Refused before a reply took the parts over (the client closed): let the files go now.
+        if (parts && parts->parent() == this)
+            delete parts.data();
+        throw;
+    }
     if (answer.status >= 200 && answer.status < 300)
         co_return co_await apiwire::take(co_await apiwire::decode(answer.body));
     throw ApiException(apiwire::errorMessageOf(answer.body)

@@ -25,6 +25,7 @@ class CatalogueCache;
 class CatalogueUpdates;
 class Clock;
 class CookieJar;
+class QHttpMultiPart;
 class QNetworkAccessManager;
 class QNetworkRequest;
 
@@ -179,10 +180,12 @@ private:
                                const std::optional<QByteArray> &cookie);
     // left: set once the whole request has been written to the connection.
     // maxBytes: the largest body read (0: Limits::jsonBytes).
+    // multipart: sent instead of body, read part by part; the reply takes it over.
     QCoro::Task<Answer> exchange(QNetworkAccessManager *client, QByteArray method, QUrl url,
                                  QByteArray body, QByteArray contentType, HeaderList headers,
                                  bool upload, std::optional<QByteArray> cookie = std::nullopt,
-                                 bool *left = nullptr, qint64 maxBytes = 0);
+                                 bool *left = nullptr, qint64 maxBytes = 0,
+                                 QHttpMultiPart *multipart = nullptr);
     // cookie: sent instead of the jar's, and the answer's cookies are dropped.
     QCoro::Task<Outcome> send(QByteArray method, QUrl url, std::optional<Json> body,
                               HeaderList headers, SendOptions options,

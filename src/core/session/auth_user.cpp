@@ -53,19 +53,7 @@ QString AuthUser::handle() const
 
 std::optional<QString> AuthUser::memberSinceLabel() const
 {
-    if (!createdAt)
-        return std::nullopt;
-    QDateTime at = QDateTime::fromString(*createdAt, Qt::ISODateWithMs);
-    if (!at.isValid())
-        return std::nullopt;
-    // A zone designator means an instant, read in UTC; without one the text is taken as written.
-    if (at.timeSpec() != Qt::LocalTime)
-        at = at.toUTC();
-    static const char *const months[] = {"January", "February", "March",     "April",   "May",      "June",
-                                         "July",    "August",   "September", "October", "November", "December"};
-    const QDate date = at.date();
-    return QString::fromLatin1(months[date.month() - 1]) + QLatin1Char(' ')
-        + QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+    return createdAt ? longMonthYearLabel(*createdAt) : std::nullopt;
 }
 
 bool AuthUser::isAdmin() const

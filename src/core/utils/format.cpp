@@ -126,7 +126,16 @@ QString byteSizeLabel(qint64 bytes)
     return byteSizeText(size, size.value < 100 && size.unit > 0 ? 1 : 0);
 }
 
-std::optional<QString> shortDateLabel(const QString &isoTime)
+namespace {
+
+const char *const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char *const kLongMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+
+// The one ISO-8601 reader of the labels below: the date in UTC when the time carries a zone or
+// offset, as written otherwise.
+std::optional<QDate> isoDate(const QString &isoTime)
 {
     QString text = isoTime.trimmed();
     // The service writes either separator between date and time.
@@ -145,10 +154,35 @@ std::optional<QString> shortDateLabel(const QString &isoTime)
     }
     if (!date.isValid())
         return std::nullopt;
-    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    return QString::fromLatin1(months[date.month() - 1]) + u' ' + QString::number(date.day())
-           + QStringLiteral(", ") + QString::number(date.year());
+    return date;
+}
+
+} // namespace
+
+std::optional<QString> shortDateLabel(const QString &isoTime)
+{
+    const auto date = isoDate(isoTime);
+    if (!date)
+        return std::nullopt;
+    return QString::fromLatin1(kShortMonths[date->month() - 1]) + u' ' + QString::number(date->day())
+           + QStringLiteral(", ") + QString::number(date->year());
+}
+
+std::optional<QString> shortMonthYearLabel(const QString &isoTime)
+{
+    const auto date = isoDate(isoTime);
+    if (!date)
+        return std::nullopt;
+    return QString::fromLatin1(kShortMonths[date->month() - 1]) + u' ' + QString::number(date->year());
+}
+
+std::optional<QString> longMonthYearLabel(const QString &isoTime)
+{
+    const auto date = isoDate(isoTime);
+    if (!date)
+        return std::nullopt;
+    return QString::fromLatin1(kLongMonths[date->month() - 1]) + u' '
+           + QStringLiteral("%1").arg(date->year(), 4, 10, QLatin1Char('0'));
 }
 
 QString displayInitial(const QString &text)

@@ -33,3 +33,7 @@ std::optional<QString> shortDateLabel(const QString &isoTime);
 // grapheme: an accent, a surrogate pair and a joined emoji stay together) in capitals; "?" for
 // an empty text.
 QString displayInitial(const QString &text);
+// The month and year of such a time: "Mar 2021", none when it does not parse.
+std::optional<QString> shortMonthYearLabel(const QString &isoTime);
+// "March 2021", the year in at least four digits; none when it does not parse.
+std::optional<QString> longMonthYearLabel(const QString &isoTime);

@@ -113,6 +113,34 @@ private slots:
         QCOMPARE(displayInitial(text), initial);
     }
 
+    // The three date labels share one reader: each row gives the day, month-and-year and long
+    // month-and-year texts of one time ("" where it does not parse).
+    void dateLabels_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("longMonth");
+        QTest::newRow("date alone") << "2021-03-05" << "Mar 5, 2021" << "Mar 2021" << "March 2021";
+        QTest::newRow("offset read in UTC") << "2021-03-31T23:30:00-05:00" << "Apr 1, 2021" << "Apr 2021" << "April 2021";
+        QTest::newRow("Z with fraction") << "2023-07-20T16:45:00.123Z" << "Jul 20, 2023" << "Jul 2023" << "July 2023";
+        QTest::newRow("no zone: as written") << "2022-12-31T23:50:00" << "Dec 31, 2022" << "Dec 2022" << "December 2022";
+        QTest::newRow("space separator") << "2020-09-01 08:00:00" << "Sep 1, 2020" << "Sep 2020" << "September 2020";
+        QTest::newRow("not a date") << "last spring" << "" << "" << "";
+        QTest::newRow("empty") << "" << "" << "" << "";
+    }
+
+    void dateLabels()
+    {
+        QFETCH(QString, time);
+        QFETCH(QString, day);
+        QFETCH(QString, month);
+        QFETCH(QString, longMonth);
+        QCOMPARE(shortDateLabel(time).value_or(QString()), day);
+        QCOMPARE(shortMonthYearLabel(time).value_or(QString()), month);
+        QCOMPARE(longMonthYearLabel(time).value_or(QString()), longMonth);
+    }
+
     void launchable_data()
     {
         QTest::addColumn<bool>("present");
