@@ -32,14 +32,14 @@ public:
         qint64 contentId = 0;
         bool deliberate = false; // an explicit seek near the start, or the end of playback
         int duration = 0;        // seconds
-        std::optional<int> episodeIndex;
-        std::optional<QString> episodeLabel;
-        std::optional<QString> fileKey;
+        std::optional<int> episodeIndex{};
+        std::optional<QString> episodeLabel{};
+        std::optional<QString> fileKey{};
         int position = 0;        // seconds
-        std::optional<QString> poster;
-        std::optional<QString> seasonKey;
+        std::optional<QString> poster{};
+        std::optional<QString> seasonKey{};
         bool sync = true;        // false for downloaded files: never mirrored
-        QString title;
+        QString title{};
     };
 
     ContinueWatching(AppStorage &storage, Clock &clock, QObject *parent = nullptr);

@@ -10,7 +10,7 @@
 struct EpisodeMark {
     int position = 0; // seconds
     int duration = 0; // seconds
-    std::optional<QString> fileKey;
+    std::optional<QString> fileKey{};
 
     // [position, duration] or [position, duration, fileKey]
     Json toJson() const;

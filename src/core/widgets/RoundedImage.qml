@@ -15,6 +15,8 @@ Item {
     property int bucketWidth: 0
     // Above 0: the URL is fetched as given and decoded this many pixels wide (no bucket).
     property int exactWidth: 0
+    // Off where a picture belongs to a still backdrop and should simply be there once loaded.
+    property bool fadeIn: true
     readonly property bool failed: image.status === Image.Error
     readonly property bool ready: image.status === Image.Ready
 
@@ -28,7 +30,7 @@ Item {
         visible: root.ready
         opacity: root.ready ? 1 : 0
         Behavior on opacity {
-            enabled: !Motion.animationsOff
+            enabled: root.fadeIn && !Motion.animationsOff
             NumberAnimation { duration: 200 }
         }
         layer.enabled: root.ready && root.radius > 0

@@ -17,16 +17,16 @@ class QQuickItem;
 struct LocalPlayback {
     QString path;
     bool isSeries = false;
-    std::optional<qint64> expectedBytes;
-    std::optional<LocalEpisodeRun> run;
+    std::optional<qint64> expectedBytes{};
+    std::optional<LocalEpisodeRun> run{};
 };
 
 // The rest of openPlayer's named arguments.
 struct PlayerRequest {
-    QList<StreamOption> options; // playable copies, best first
-    std::optional<SeriesPlayback> series;
+    QList<StreamOption> options{}; // playable copies, best first
+    std::optional<SeriesPlayback> series{};
     bool startOver = false;
-    std::optional<LocalPlayback> local;
+    std::optional<LocalPlayback> local{};
 };
 
 // What one player screen is opened with.

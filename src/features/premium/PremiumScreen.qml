@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Shapes
 import Quintaro.Theme
 import Quintaro.Widgets
 import Quintaro.Images
@@ -51,15 +52,16 @@ Item {
                 spacing: 8
                 Repeater {
                     model: page.wallPosters
-                    NetImage {
+                    RoundedImage {
                         required property string modelData
                         objectName: "wallTile"
                         width: wall.tileWidth
                         height: wall.tileHeight
+                        radius: 12
+                        fadeIn: false
                         url: modelData
                         bucketWidth: 160
                         paintedWidth: wall.tileWidth
-                        fillMode: Image.PreserveAspectCrop
                     }
                 }
             }
@@ -67,21 +69,27 @@ Item {
         Rectangle {
             anchors.fill: parent
             color: "transparent"
-            // The warm glow above the centre.
-            Rectangle {
-                readonly property real r: 0.85 * Math.max(root.width, root.height) / 2
-                x: root.width / 2 - r
-                y: root.height / 2 - 0.4 * root.height / 2 - r
-                width: 2 * r
-                height: 2 * r
-                radius: r
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-                    GradientStop { position: 0.0; color: "transparent" }
-                    GradientStop { position: 0.5; color: Qt.rgba(AppColors.accent.r, AppColors.accent.g, AppColors.accent.b, 0.14) }
-                    GradientStop { position: 1.0; color: "transparent" }
+            // The warm glow above the centre: its radius is a share of the page's shorter side,
+            // and it has faded out at 0.7 of it.
+            Shape {
+                anchors.fill: parent
+                ShapePath {
+                    strokeColor: "transparent"
+                    fillGradient: RadialGradient {
+                        centerX: root.width / 2
+                        centerY: root.height / 2 - 0.4 * root.height / 2
+                        centerRadius: 0.85 * Math.min(root.width, root.height)
+                        focalX: centerX
+                        focalY: centerY
+                        GradientStop { position: 0.0; color: Qt.rgba(AppColors.accent.r, AppColors.accent.g, AppColors.accent.b, 0.14) }
+                        GradientStop { position: 0.7; color: "transparent" }
+                    }
+                    startX: 0; startY: 0
+                    PathLine { x: root.width; y: 0 }
+                    PathLine { x: root.width; y: root.height }
+                    PathLine { x: 0; y: root.height }
+                    PathLine { x: 0; y: 0 }
                 }
-                opacity: 0.9
             }
         }
         Rectangle {
@@ -122,11 +130,19 @@ Item {
 
             // The legal footer.
             Rectangle { width: column.width; height: 1; color: Qt.rgba(1, 1, 1, 0.1) }
-            Flow {
-                objectName: "legalFooter"
+            // One centred block: as wide as its pieces on one line, the column's width when it wraps.
+            Item {
                 width: column.width
+                height: footer.height
+            Flow {
+                id: footer
+                objectName: "legalFooter"
+                property real piecesWidth: 0
+                width: Math.min(parent.width, piecesWidth)
+                anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 0
                 Repeater {
+                    onItemAdded: (index, item) => footer.piecesWidth += item.width
                     model: [
                         { text: "By subscribing you agree to our " }, { text: "Terms of Service", path: "/terms" },
                         { text: ", " }, { text: "Privacy Policy", path: "/privacy" }, { text: " and " },
@@ -150,6 +166,7 @@ Item {
                         }
                     }
                 }
+            }
             }
         }
     }

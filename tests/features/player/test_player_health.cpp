@@ -270,7 +270,7 @@ private slots:
         QVERIFY(clip.size() > 10'000);
         QTemporaryDir dir(downloadFolder());
         LocalEpisodeRun run;
-        for (const QString label : {QStringLiteral("S01E01"), QStringLiteral("S01E02")}) {
+        for (const QString &label : {QStringLiteral("S01E01"), QStringLiteral("S01E02")}) {
             const LocalEpisode episode = LocalEpisode::inFolder(label, dir.path(), label + QStringLiteral(".mp4"));
             QFile file(episode.path);
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(clip) == clip.size());

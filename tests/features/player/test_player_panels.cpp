@@ -132,7 +132,7 @@ class TestPlayerPanels : public QObject, PlayerRig
             QTest::mouseMove(scene.window, QPoint(w / 2 + 10 + attempt, 300));
             QTRY_VERIFY((button = find("playerTracks")) && button->isVisible() && button->opacity() > 0.99);
             scene.click(button);
-            QTest::qWaitFor([&] { return find("tracksPanel") != nullptr; }, 2000);
+            (void)QTest::qWaitFor([&] { return find("tracksPanel") != nullptr; }, 2000);
         }
         QTRY_VERIFY(find("tracksPanel"));
         QTRY_VERIFY(settled());

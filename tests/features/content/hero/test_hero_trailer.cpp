@@ -491,7 +491,6 @@ private slots:
     // WebRTC gathers no UDP candidate at all.
     void webRtcSendsNoDirectUdp()
     {
-        QSKIP("the probe page's script never reports back in this web view; to be made to run");
         if (!WindowsTrailer().engineHere())
             QSKIP("this build has no web view");
         WindowsTrailer trailer;
@@ -504,7 +503,9 @@ private slots:
                          320, 240));
         QQuickItem *web = rig.find("web");
         QVERIFY(web);
-        QTRY_VERIFY_WITH_TIMEOUT(!web->property("loading").toBool(), 30000);
+        // Not loading is also how the view starts: the page is there once it has loaded whole.
+        QTRY_VERIFY_WITH_TIMEOUT(web->property("loadProgress").toInt() == 100 && !web->property("loading").toBool(),
+                                 30000);
         // The page's own timer ends the gathering if it never reports its end.
         const QString script = QStringLiteral(
             "(function () {"
@@ -553,7 +554,9 @@ private slots:
         QVERIFY(!hero->muted());
         QTRY_COMPARE_WITH_TIMEOUT(web->property("url").toUrl().toString(),
                                   trailerWrapperUrl(serviceOrigin(), QString::fromLatin1(kId), false), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!web->property("loading").toBool(), 30000);
+        // Not loading is also how the view starts: the page is there once it has loaded whole.
+        QTRY_VERIFY_WITH_TIMEOUT(web->property("loadProgress").toInt() == 100 && !web->property("loading").toBool(),
+                                 30000);
         QVERIFY(hero->windowsPlaying());
         rig.reset();
         HeroState::useProbe(nullptr);
