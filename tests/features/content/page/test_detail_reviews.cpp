@@ -763,8 +763,12 @@ private slots:
         QQuickItem *replyField = nullptr;
         QTRY_VERIFY((replyField = findIn(first, QStringLiteral("replyField"))));
         QTRY_VERIFY(findIn(first, QStringLiteral("threadNote")));
-        scene.click(replyField);
-        QTRY_VERIFY(replyField->hasActiveFocus());
+        // The thread opens with a motion; a click that lands while the field still moves misses it.
+        for (int attempt = 0; attempt < 5 && !replyField->hasActiveFocus(); ++attempt) {
+            scene.click(replyField);
+            (void)QTest::qWaitFor([&] { return replyField->hasActiveFocus(); }, 2000);
+        }
+        QVERIFY(replyField->hasActiveFocus());
         typeInto(scene.window, "Half a thought");
         QTRY_COMPARE(replyField->property("text").toString(), QStringLiteral("Half a thought"));
 
