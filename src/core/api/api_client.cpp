@@ -614,9 +614,12 @@ QCoro::Task<Json> ApiClient::postMultipart(QString path, QueryItems fields, QLis
     const QPointer<QHttpMultiPart> parts(multipart);
     Answer answer;
     try {
-        answer = co_await exchange(m_client, "POST", uri(path), {},
-                                   "multipart/form-data; boundary=" + boundary, {}, true,
-                                   std::nullopt, nullptr, 0, multipart);
+        // The task is named before it is awaited: GCC 12 destroys temporaries of a coroutine
+        // call inside co_await twice.
+        QCoro::Task<Answer> sending = exchange(m_client, "POST", uri(path), QByteArray(),
+                                               "multipart/form-data; boundary=" + boundary, HeaderList(), true,
+                                               std::nullopt, nullptr, 0, multipart);
+        answer = co_await std::move(sending);
     } catch (...) {
         // Refused before a reply took the parts over (the client closed): let the files go now.
         if (parts && parts->parent() == this)
