@@ -26,6 +26,8 @@ public:
     void flush();
     bool pending() const { return m_id != 0; }
     qint64 delayMs() const { return m_delayMs; }
+    // Takes effect from the next trigger().
+    void setDelayMs(qint64 ms) { m_delayMs = ms; }
 
 private:
     Scheduler &m_scheduler;

@@ -11,13 +11,21 @@
 
 #include <QVariantMap>
 
+namespace {
+Scheduler *g_scheduler = nullptr;
+Scheduler &searchScheduler() { return g_scheduler ? *g_scheduler : Scheduler::system(); }
+} // namespace
+
+void SearchController::useScheduler(Scheduler *scheduler)
+{
+    g_scheduler = scheduler;
+}
+
 SearchController::SearchController(QObject *parent) : SearchController(api(), parent) {}
 
-SearchController::SearchController(ApiClient &client, QObject *parent) : QObject(parent), m_client(client)
+SearchController::SearchController(ApiClient &client, QObject *parent)
+    : QObject(parent), m_client(client), m_debounce(searchScheduler(), kDebounceMs, this)
 {
-    m_debounce.setSingleShot(true);
-    m_debounce.setInterval(kDebounceMs);
-    connect(&m_debounce, &QTimer::timeout, this, [this] { runInBackground(search(), lcSearch, "search not run"); });
 }
 
 SearchController::~SearchController() = default;
@@ -55,9 +63,9 @@ void SearchController::setMenuOpen(bool open)
 
 void SearchController::setDebounceInterval(int ms)
 {
-    if (ms == m_debounce.interval())
+    if (ms == m_debounce.delayMs())
         return;
-    m_debounce.setInterval(ms);
+    m_debounce.setDelayMs(ms);
     emit debounceIntervalChanged();
 }
 
@@ -133,7 +141,7 @@ void SearchController::edited(const QString &text)
         emit textChanged();
     if (face() != before)
         emit faceChanged();
-    m_debounce.start();
+    m_debounce.trigger([this] { runInBackground(search(), lcSearch, "search not run"); });
 }
 
 QCoro::Task<void> SearchController::search()
@@ -180,7 +188,7 @@ QCoro::Task<void> SearchController::search()
 void SearchController::submit()
 {
     SearchHistory::instance().recordTerm(m_text);
-    m_debounce.stop();
+    m_debounce.cancel();
     runInBackground(search(), lcSearch, "search not run");
 }
 
@@ -197,7 +205,7 @@ void SearchController::chooseCategory(int index)
     resetResults();
     setFace(false, false);
     if (!trimmed().isEmpty()) {
-        m_debounce.stop();
+        m_debounce.cancel();
         runInBackground(search(), lcSearch, "search not run");
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/search/search_category.h"
+#include "core/telemetry/debouncer.h"
 #include "features/search/search_results_model.h"
 
 #include <QCoroTask>
@@ -8,7 +9,6 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QStringList>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 class ApiClient;
@@ -40,6 +40,10 @@ class SearchController : public QObject
 public:
     static constexpr int kDebounceMs = 300;
 
+    // Where the pause is measured: the app's timers unless a test hands its own (taken when a
+    // controller is made).
+    static void useScheduler(Scheduler *scheduler);
+
     explicit SearchController(QObject *parent = nullptr);
     SearchController(ApiClient &client, QObject *parent = nullptr);
     ~SearchController() override;
@@ -57,7 +61,7 @@ public:
     int expandedIndex() const { return m_expanded; }
     QStringList popular() const { return m_popular.value_or(QStringList()); }
     bool popularLoaded() const { return m_popular.has_value(); }
-    int debounceInterval() const { return m_debounce.interval(); }
+    int debounceInterval() const { return int(m_debounce.delayMs()); }
     void setDebounceInterval(int ms);
     QQuickItem *opener() const { return m_opener; }
     void setOpener(QQuickItem *opener);
@@ -114,6 +118,6 @@ private:
     int m_rowsGeneration = 0;
     std::optional<QStringList> m_popular;
     SearchResultsModel m_results;
-    QTimer m_debounce;
+    Debouncer m_debounce;
     QPointer<QQuickItem> m_opener;
 };

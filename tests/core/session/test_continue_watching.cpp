@@ -20,7 +20,7 @@ using Report = ContinueWatching::Report;
 
 namespace {
 
-Report film(qint64 id, int position, int duration, bool deliberate = false)
+Report watchedFilm(qint64 id, int position, int duration, bool deliberate = false)
 {
     Report r;
     r.contentId = id;
@@ -34,7 +34,7 @@ Report film(qint64 id, int position, int duration, bool deliberate = false)
 Report episode(qint64 id, const QString &season, int index, int position, int duration,
                std::optional<QString> fileKey = std::nullopt)
 {
-    Report r = film(id, position, duration);
+    Report r = watchedFilm(id, position, duration);
     r.seasonKey = season;
     r.episodeIndex = index;
     r.episodeLabel = QStringLiteral("E%1").arg(index);
@@ -135,8 +135,8 @@ private slots:
         QFETCH(int, kept);
         Store s;
         if (storedPosition > 0)
-            s.record(film(7, storedPosition, duration ? duration : 3600, true));
-        s.record(film(7, position, duration, deliberate));
+            s.record(watchedFilm(7, storedPosition, duration ? duration : 3600, true));
+        s.record(watchedFilm(7, position, duration, deliberate));
         const auto entry = s.list.entryFor(7);
         QCOMPARE(entry ? entry->position : 0, kept);
     }
@@ -228,7 +228,7 @@ private slots:
         QFETCH(int, onCopy);
         QFETCH(int, withoutCopy);
         Store s;
-        Report r = film(3, position, 500);
+        Report r = watchedFilm(3, position, 500);
         r.fileKey = QStringLiteral("1:2");
         s.record(r);
         QCOMPARE(s.list.positionFor(3, std::nullopt, std::nullopt, QStringLiteral("1:2")), onCopy);
@@ -239,7 +239,7 @@ private slots:
     {
         Store s;
         for (int id = 1; id <= 21; ++id)
-            s.record(film(id, 100, 3600));
+            s.record(watchedFilm(id, 100, 3600));
         QCOMPARE(s.list.entries().size(), 20);
         QCOMPARE(s.list.entries().first().contentId, qint64(21));
         QVERIFY(!s.list.entryFor(1));
@@ -275,8 +275,8 @@ private slots:
     {
         Store s;
         QSignalSpy changed(&s.list, &ContinueWatching::changed);
-        settle(s.list.record(film(8, 200, 3600)));
-        settle(s.list.record(film(8, 200, 3600)));
+        settle(s.list.record(watchedFilm(8, 200, 3600)));
+        settle(s.list.record(watchedFilm(8, 200, 3600)));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(s.mirrored.size(), 1);
     }
@@ -285,7 +285,7 @@ private slots:
     {
         Store s;
         s.record(episode(1, "local:abc", 1, 100, 1500));
-        Report r = film(2, 100, 1500);
+        Report r = watchedFilm(2, 100, 1500);
         r.sync = false;
         s.record(r);
         QCOMPARE(s.list.entries().size(), 2);
@@ -295,17 +295,17 @@ private slots:
     void stampsRiseEvenWhenTheClockGoesBack()
     {
         Store s;
-        s.record(film(1, 100, 3600));
+        s.record(watchedFilm(1, 100, 3600));
         s.clock.setWall(s.clock.nowMs() - 3'600'000);
-        s.record(film(2, 100, 3600));
+        s.record(watchedFilm(2, 100, 3600));
         QVERIFY(s.list.entries().at(0).updatedAt > s.list.entries().at(1).updatedAt);
     }
 
     void removeAndClearTellTheHooksAndTheStore()
     {
         Store s;
-        s.record(film(1, 100, 3600));
-        s.record(film(2, 100, 3600));
+        s.record(watchedFilm(1, 100, 3600));
+        s.record(watchedFilm(2, 100, 3600));
         settle(s.list.remove(1));
         QCOMPARE(s.removed, QList<qint64>{1});
         QCOMPARE(ids(s.list.entries()), QList<qint64>{2});
@@ -361,7 +361,7 @@ private slots:
         ContinueWatching list(storage, clock);
         settle(list.load());
         QVERIFY(!list.persists());
-        settle(list.record(film(1, 100, 3600)));
+        settle(list.record(watchedFilm(1, 100, 3600)));
         QCOMPARE(list.entries().size(), 1);
         QVERIFY(!list.isDirty());
         settle(list.clearLocal());
@@ -373,7 +373,7 @@ private slots:
     {
         Store s;
         s.record(episode(1, "s1", 2, 300, 1500));
-        s.record(film(2, 400, 3600));
+        s.record(watchedFilm(2, 400, 3600));
         const qint64 localStamp = s.list.entryFor(2)->updatedAt; // the newer of the two
 
         ContinueEntry tie = *s.list.entryFor(2);
@@ -442,11 +442,11 @@ int recordUntilKilled(const QString &dir)
     ContinueWatching list(storage, clock);
     settle(list.load());
     for (int id = 1; id <= 5; ++id)
-        settle(list.record(film(id, 100, 3600)));
+        settle(list.record(watchedFilm(id, 100, 3600)));
     std::printf("saved 5\n");
     std::fflush(stdout);
     for (int step = 0;; ++step) {
-        settle(list.record(film(6 + step % 10, 100 + step, 3600)));
+        settle(list.record(watchedFilm(6 + step % 10, 100 + step, 3600)));
         clock.advance(10);
     }
 }

@@ -23,7 +23,7 @@ using Answer = StandIn::Answer;
 namespace {
 
 constexpr char kSignInPath[] = "/svc/api/auth/sign-in/email";
-constexpr char kProbePath[] = "/svc/api/auth-helper/mobile-callback";
+constexpr char kLoginProbePath[] = "/svc/api/auth-helper/mobile-callback";
 
 // Qt 6.4 types a whole text only into widgets: one key at a time into a window.
 void typeInto(QWindow *window, const QString &text)
@@ -279,7 +279,7 @@ private slots:
         view.click(view.find("googleButton"));
         view.click(view.find("signInButton"));
         QTest::qWait(100);
-        QCOMPARE(m_service->count(QString::fromLatin1(kProbePath)), 0);
+        QCOMPARE(m_service->count(QString::fromLatin1(kLoginProbePath)), 0);
         QCOMPARE(m_service->count(QString::fromLatin1(kSignInPath)), 1);
 
         QCOMPARE(m_service->release(QString::fromLatin1(kSignInPath)), 1);
@@ -354,7 +354,7 @@ private slots:
 
     void googleFailureShowsItsMessage()
     {
-        m_service->script(QString::fromLatin1(kProbePath), {Answer{.status = 404, .times = 2}});
+        m_service->script(QString::fromLatin1(kLoginProbePath), {Answer{.status = 404, .times = 2}});
         auto r = rig();
         LoginView view;
         QVERIFY(view.open(*r));
@@ -380,7 +380,7 @@ private slots:
     // the focused button; the theme's ring shows only where the keyboard put the focus.
     void keyboardReachesEveryButtonInOrder()
     {
-        m_service->script(QString::fromLatin1(kProbePath), {Answer{.status = 404, .times = 2}});
+        m_service->script(QString::fromLatin1(kLoginProbePath), {Answer{.status = 404, .times = 2}});
         auto r = rig();
         LoginView view;
         QVERIFY(view.open(*r));

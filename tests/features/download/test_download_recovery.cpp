@@ -13,13 +13,13 @@ using Answer = StandIn::Answer;
 
 namespace {
 
-constexpr qint64 kSize = 128 * 1024;
+constexpr qint64 kRecoveredSize = 128 * 1024;
 constexpr qint64 kT0 = 1'767'225'600'000;
 
 Json entry(const char *id, qint64 messageId, const char *name, qint64 createdAt, int tries = 0,
            std::optional<QString> task = std::nullopt, std::optional<qint64> notBefore = std::nullopt)
 {
-    Json e{{"id", id}, {"ch", 1}, {"msg", messageId}, {"name", name}, {"bytes", kSize}, {"t", createdAt}};
+    Json e{{"id", id}, {"ch", 1}, {"msg", messageId}, {"name", name}, {"bytes", kRecoveredSize}, {"t", createdAt}};
     if (task)
         e["task"] = task->toStdString();
     if (tries > 0)
@@ -67,7 +67,7 @@ private:
                          std::optional<QString> episode)
     {
         m_service->script(kClaimRoute, {claimGiving(file.url)}, "POST");
-        const DownloadResult result = rig.start(2, messageId, name, kSize, 42, episode);
+        const DownloadResult result = rig.start(2, messageId, name, kRecoveredSize, 42, episode);
         [&] { QVERIFY(rig.settled()); }();
         return result;
     }
@@ -115,13 +115,13 @@ private slots:
         gone.contentId = 42;
         gone.title = QStringLiteral("Gone");
         QCoro::waitFor(rig.meta.remember(QStringLiteral("dt_9_0"), gone));
-        QCoro::waitFor(rig.side.rememberSize(QStringLiteral("dt_9_0"), kSize));
+        QCoro::waitFor(rig.side.rememberSize(QStringLiteral("dt_9_0"), kRecoveredSize));
         QCoro::waitFor(rig.side.rememberPoster(QStringLiteral("dt_9_0"), QStringLiteral("https://cdn.example/g.jpg")));
 
         QList<Answer> answers;
         QList<StandInFile> files;
         for (int i = 0; i < 4; ++i) {
-            files.append(makeSignedFile(*m_service, kSize, 40 + i, QStringLiteral("r%1.mkv").arg(i)));
+            files.append(makeSignedFile(*m_service, kRecoveredSize, 40 + i, QStringLiteral("r%1.mkv").arg(i)));
             setFileFaults(*m_service, files[i], Json::array({{{"throttle", 16 * 1024}}}));
             answers.append(claimGiving(files[i].url));
         }
@@ -152,7 +152,7 @@ private slots:
         const QMap<QString, DownloadMeta> records = QCoro::waitFor(rig.meta.all());
         QVERIFY(!records.contains(QStringLiteral("dt_9_0")));
         QCOMPARE(records.value(QStringLiteral("q_d")), gone);
-        QCOMPARE(QCoro::waitFor(rig.side.sizes()), (QMap<QString, qint64>{{QStringLiteral("q_d"), kSize}}));
+        QCOMPARE(QCoro::waitFor(rig.side.sizes()), (QMap<QString, qint64>{{QStringLiteral("q_d"), kRecoveredSize}}));
         QCOMPARE(QCoro::waitFor(rig.side.posters()).keys(), QStringList{QStringLiteral("q_d")});
 
         // The first pump takes two; the paused task holds no lane.
@@ -181,10 +181,10 @@ private slots:
         QTemporaryDir dir;
         ManagerRig rig(dir.path(), m_account->client);
         rig.ready();
-        const StandInFile file = makeSignedFile(*m_service, kSize, 61, QStringLiteral("kept.mkv"));
+        const StandInFile file = makeSignedFile(*m_service, kRecoveredSize, 61, QStringLiteral("kept.mkv"));
         setFileFaults(*m_service, file, Json::array({{{"throttle", 16 * 1024}}}));
         m_service->script(kClaimRoute, {claimGiving(file.url)}, "POST");
-        rig.start(2, 20, QStringLiteral("kept.mkv"), kSize);
+        rig.start(2, 20, QStringLiteral("kept.mkv"), kRecoveredSize);
         QTRY_VERIFY(rig.taskOf(QStringLiteral("kept.mkv")) && rig.taskOf(QStringLiteral("kept.mkv"))->progress >= 5);
         const QString first = rig.taskOf(QStringLiteral("kept.mkv"))->id;
         QCoro::waitFor(rig.manager.pause(first));
@@ -205,7 +205,7 @@ private slots:
         // Asked for again, the file is fetched whole under its own name.
         m_service->script(kClaimRoute, {claimGiving(file.url)}, "POST");
         setFileFaults(*m_service, file, Json::array());
-        rig.start(2, 20, QStringLiteral("kept.mkv"), kSize);
+        rig.start(2, 20, QStringLiteral("kept.mkv"), kRecoveredSize);
         QVERIFY(rig.settled());
         QTRY_COMPARE(rig.taskOf(QStringLiteral("kept.mkv")) ? rig.taskOf(QStringLiteral("kept.mkv"))->status
                                                             : DownloadStatus::undefined,
@@ -230,7 +230,7 @@ private slots:
             request.channelId = 2;
             request.messageId = 30;
             request.fileName = QStringLiteral("Show.S02E05.mkv");
-            request.bytes = kSize;
+            request.bytes = kRecoveredSize;
             request.contentId = 42;
             request.title = QStringLiteral("Show");
             request.isSeries = true;
@@ -262,7 +262,7 @@ private slots:
         const QMap<QString, DownloadMeta> records = QCoro::waitFor(rig.meta.all());
         QCOMPARE(records.value(id).episodeLabel, std::optional<QString>(QStringLiteral("S02E05")));
         QCOMPARE(records.value(id).title, std::optional<QString>(QStringLiteral("Show")));
-        QCOMPARE(QCoro::waitFor(rig.side.sizes()).value(id), kSize);
+        QCOMPARE(QCoro::waitFor(rig.side.sizes()).value(id), kRecoveredSize);
         QCOMPARE(QCoro::waitFor(rig.side.posters()).value(id), QStringLiteral("https://cdn.example/s.jpg"));
         // Put back into the lists and stored there, the journal is gone.
         QVERIFY(rig.store.leftJournal().isEmpty());
@@ -276,11 +276,11 @@ private slots:
         QTemporaryDir dir;
         ManagerRig rig(dir.path(), m_account->client);
         rig.ready();
-        const StandInFile broken = makeSignedFile(*m_service, kSize, 51, QStringLiteral("bad.mkv"));
-        setFileFaults(*m_service, broken, Json::array({{{"dropAfter", kSize / 2}, {"throttle", 256 * 1024}}}));
-        const StandInFile one = makeSignedFile(*m_service, kSize, 52, QStringLiteral("e1.mkv"));
-        const StandInFile two = makeSignedFile(*m_service, kSize, 53, QStringLiteral("e2.mkv"));
-        const StandInFile slow = makeSignedFile(*m_service, kSize, 54, QStringLiteral("slow.mkv"));
+        const StandInFile broken = makeSignedFile(*m_service, kRecoveredSize, 51, QStringLiteral("bad.mkv"));
+        setFileFaults(*m_service, broken, Json::array({{{"dropAfter", kRecoveredSize / 2}, {"throttle", 256 * 1024}}}));
+        const StandInFile one = makeSignedFile(*m_service, kRecoveredSize, 52, QStringLiteral("e1.mkv"));
+        const StandInFile two = makeSignedFile(*m_service, kRecoveredSize, 53, QStringLiteral("e2.mkv"));
+        const StandInFile slow = makeSignedFile(*m_service, kRecoveredSize, 54, QStringLiteral("slow.mkv"));
         setFileFaults(*m_service, slow, Json::array({{{"throttle", 16 * 1024}}}));
 
         // A failed download of the title is listed before its finished ones.
@@ -307,7 +307,7 @@ private slots:
 
         // A paused download, a finished one and a failed one go with their files and requests.
         m_service->script(kClaimRoute, {claimGiving(slow.url)}, "POST");
-        const DownloadResult paused = rig.start(2, 4, QStringLiteral("slow.mkv"), kSize, 42);
+        const DownloadResult paused = rig.start(2, 4, QStringLiteral("slow.mkv"), kRecoveredSize, 42);
         QTRY_VERIFY(rig.taskOf(QStringLiteral("slow.mkv")) && rig.taskOf(QStringLiteral("slow.mkv"))->progress > 0);
         const auto slowTask = rig.taskOf(QStringLiteral("slow.mkv"));
         QCoro::waitFor(rig.manager.pause(slowTask->id));
@@ -326,7 +326,7 @@ private slots:
 
         // The same file asked for again is a new request.
         m_service->script(kClaimRoute, {Answer{.status = 503, .json = Json{{"message", "busy"}}}}, "POST");
-        const DownloadResult again = rig.start(2, 4, QStringLiteral("slow.mkv"), kSize, 42);
+        const DownloadResult again = rig.start(2, 4, QStringLiteral("slow.mkv"), kRecoveredSize, 42);
         QVERIFY(again.id && paused.id);
         QVERIFY(*again.id != *paused.id);
         QVERIFY(rig.settled());

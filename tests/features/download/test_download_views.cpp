@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr qint64 kSize = 256 * 1024;
+constexpr qint64 kViewsFileSize = 256 * 1024;
 
 QString textOf(QQuickItem *item)
 {
@@ -109,10 +109,10 @@ private slots:
         QVERIFY(!DownloadCount::instance().pollArmed());
 
         // One download, paused: "1".
-        const StandInFile file = makeSignedFile(*m_service, kSize, 61, QStringLiteral("paused.mkv"));
+        const StandInFile file = makeSignedFile(*m_service, kViewsFileSize, 61, QStringLiteral("paused.mkv"));
         setFileFaults(*m_service, file, Json::array({{{"throttle", 16 * 1024}}}));
         m_service->script(kClaimRoute, {claimGiving(file.url)}, "POST");
-        m_rig->start(3, 1, QStringLiteral("Paused film.mkv"), kSize);
+        m_rig->start(3, 1, QStringLiteral("Paused film.mkv"), kViewsFileSize);
         QTRY_VERIFY(m_rig->taskOf(QStringLiteral("Paused film.mkv")));
         QCoro::waitFor(m_rig->manager.pause(m_rig->taskOf(QStringLiteral("Paused film.mkv"))->id));
         QCoro::waitFor(DownloadCount::instance().refresh());
@@ -283,10 +283,10 @@ private slots:
         QTRY_COMPARE(DownloadsScreenCount::instance().openCount(), 0);
 
         static int message = 10;
-        const StandInFile file = makeSignedFile(*m_service, kSize, 80 + message, QStringLiteral("hidden.mkv"));
+        const StandInFile file = makeSignedFile(*m_service, kViewsFileSize, 80 + message, QStringLiteral("hidden.mkv"));
         m_service->script(kClaimRoute, {claimGiving(file.url)}, "POST");
         ++message;
-        m_rig->start(3, message, QStringLiteral("Hidden %1.mkv").arg(message), kSize);
+        m_rig->start(3, message, QStringLiteral("Hidden %1.mkv").arg(message), kViewsFileSize);
         QTRY_VERIFY(feedback.toast());
         QTRY_VERIFY(feedback.toast()->property("shown").toReal() == 1.0);
         scene.frame(QStringLiteral("download_toast_over_hidden_downloads_%1").arg(width));
@@ -301,9 +301,9 @@ private slots:
 
     void aDownloadTellsItsStartAndTheToastOpensDownloads()
     {
-        const StandInFile file = makeSignedFile(*m_service, kSize, 71, QStringLiteral("tapped.mkv"));
+        const StandInFile file = makeSignedFile(*m_service, kViewsFileSize, 71, QStringLiteral("tapped.mkv"));
         m_service->script(kClaimRoute, {claimGiving(file.url)}, "POST");
-        m_rig->start(3, 2, QStringLiteral("Tapped film.mkv"), kSize);
+        m_rig->start(3, 2, QStringLiteral("Tapped film.mkv"), kViewsFileSize);
         DownloadFeedback &feedback = DownloadFeedback::instance();
         QTRY_VERIFY(feedback.toast());
         QTRY_COMPARE(feedback.title(), QStringLiteral("Download finished")); // it finished meanwhile
@@ -319,7 +319,7 @@ private slots:
 
         // With the Downloads screen open, the next start is not told, and the opener does nothing.
         m_service->script(kClaimRoute, {claimGiving(file.url)}, "POST");
-        m_rig->start(3, 3, QStringLiteral("Again.mkv"), kSize);
+        m_rig->start(3, 3, QStringLiteral("Again.mkv"), kViewsFileSize);
         QVERIFY(m_rig->settled());
         QVERIFY(!feedback.toast());
     }

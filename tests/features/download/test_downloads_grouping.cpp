@@ -13,7 +13,7 @@
 
 namespace {
 
-DownloadTaskInfo task(const QString &id, qint64 created, DownloadStatus status = DownloadStatus::complete,
+DownloadTaskInfo groupingTask(const QString &id, qint64 created, DownloadStatus status = DownloadStatus::complete,
                       std::optional<QString> name = std::nullopt, int progress = 0)
 {
     DownloadTaskInfo t;
@@ -37,7 +37,7 @@ DownloadMeta episode(qint64 contentId, const QString &label, std::optional<qint6
     return m;
 }
 
-QStringList idsOf(const QList<DownloadTaskInfo> &tasks)
+QStringList groupIdsOf(const QList<DownloadTaskInfo> &tasks)
 {
     QStringList out;
     for (const DownloadTaskInfo &t : tasks)
@@ -106,8 +106,8 @@ private slots:
     void groupsByTitleInThePlaceOfTheirNewestTask()
     {
         // Newest first: a film without metadata, two episodes of one series, another film.
-        const QList<DownloadTaskInfo> tasks{task("a", 40), task("b", 30, DownloadStatus::running),
-                                            task("c", 20), task("d", 10)};
+        const QList<DownloadTaskInfo> tasks{groupingTask("a", 40), groupingTask("b", 30, DownloadStatus::running),
+                                            groupingTask("c", 20), groupingTask("d", 10)};
         QMap<QString, DownloadMeta> meta;
         meta.insert("b", episode(7, "S01E02", 300));
         meta.insert("d", episode(7, "S01E01", 100));
@@ -122,7 +122,7 @@ private slots:
         QVERIFY(!groups[0].contentId);
         QCOMPARE(groups[0].key(), QStringLiteral("t:a"));
         QCOMPARE(groups[1].title, QStringLiteral("Night Shift"));
-        QCOMPARE(idsOf(groups[1].tasks), QStringList({"d", "b"}));
+        QCOMPARE(groupIdsOf(groups[1].tasks), QStringList({"d", "b"}));
         QVERIFY(groups[1].series);
         QCOMPARE(groups[1].totalBytes, 400);
         QCOMPARE(groups[1].unfinished, 1);
@@ -146,24 +146,24 @@ private slots:
 
     void episodesInSeasonOrderUnlessOneHasNoLabel()
     {
-        const QList<DownloadTaskInfo> tasks{task("x", 30), task("y", 20), task("z", 10)};
+        const QList<DownloadTaskInfo> tasks{groupingTask("x", 30), groupingTask("y", 20), groupingTask("z", 10)};
         QMap<QString, DownloadMeta> meta;
         meta.insert("x", episode(7, "S02E01"));
         meta.insert("y", episode(7, "S01E10"));
         meta.insert("z", episode(7, "S01E02"));
-        QCOMPARE(idsOf(groupDownloads(tasks, meta)[0].tasks), QStringList({"z", "y", "x"}));
+        QCOMPARE(groupIdsOf(groupDownloads(tasks, meta)[0].tasks), QStringList({"z", "y", "x"}));
 
         // One download without a label: the whole title in creation order, oldest first.
         DownloadMeta unlabelled = episode(7, "Extras");
         unlabelled.episodeLabel.reset();
         meta.insert("w", unlabelled);
-        const QList<DownloadTaskInfo> more{task("x", 30), task("w", 25), task("y", 20), task("z", 10)};
-        QCOMPARE(idsOf(groupDownloads(more, meta)[0].tasks), QStringList({"z", "y", "w", "x"}));
+        const QList<DownloadTaskInfo> more{groupingTask("x", 30), groupingTask("w", 25), groupingTask("y", 20), groupingTask("z", 10)};
+        QCOMPARE(groupIdsOf(groupDownloads(more, meta)[0].tasks), QStringList({"z", "y", "w", "x"}));
     }
 
     void mergesSideMapsIntoTheRecords()
     {
-        const QList<DownloadTaskInfo> tasks{task("a", 3), task("b", 2), task("c", 1)};
+        const QList<DownloadTaskInfo> tasks{groupingTask("a", 3), groupingTask("b", 2), groupingTask("c", 1)};
         QMap<QString, DownloadMeta> stored;
         DownloadMeta a;
         a.contentId = 1;
@@ -185,8 +185,8 @@ private slots:
 
     void runsOfDownloadedEpisodes()
     {
-        const QList<DownloadTaskInfo> tasks{task("e3", 40), task("e1", 30), task("run", 20, DownloadStatus::running),
-                                            task("e2", 10)};
+        const QList<DownloadTaskInfo> tasks{groupingTask("e3", 40), groupingTask("e1", 30), groupingTask("run", 20, DownloadStatus::running),
+                                            groupingTask("e2", 10)};
         QMap<QString, DownloadMeta> meta;
         meta.insert("e3", episode(7, "S01E03"));
         meta.insert("e1", episode(7, "S01E01"));
@@ -209,7 +209,7 @@ private slots:
         film.contentId = 3;
         film.title = QStringLiteral("Film");
         meta.insert("f", film);
-        const QList<DownloadTaskInfo> withFilm{task("f", 50)};
+        const QList<DownloadTaskInfo> withFilm{groupingTask("f", 50)};
         QVERIFY(!localEpisodeRun(withFilm[0], groupDownloads(withFilm, meta), meta));
     }
 

@@ -6,6 +6,7 @@
 #include "features/home/continue_cards_model.h"
 #include "features/home/home_controller.h"
 #include "features/shell/shell_scene.h"
+#include "support/item_search.h"
 #include "support/client_rig.h"
 #include "support/stand_in.h"
 #include "support/test_main.h"
@@ -14,16 +15,6 @@
 #include <QTest>
 
 namespace {
-
-void findAll(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
-{
-    if (!item)
-        return;
-    if (item->objectName() == name && item->isVisible())
-        out.push_back(item);
-    for (QQuickItem *child : item->childItems())
-        findAll(child, name, out);
-}
 
 ContinueWatching::Report report(qint64 id, const QString &title, int position, std::optional<QString> poster = {})
 {
@@ -49,7 +40,7 @@ class TestContinueRail : public QObject
     QList<QQuickItem *> cards()
     {
         QList<QQuickItem *> found;
-        findAll(scene.window->contentItem(), QStringLiteral("continueCard"), found);
+        findAllVisible(scene.window->contentItem(), QStringLiteral("continueCard"), found);
         return found;
     }
 
@@ -103,7 +94,7 @@ private slots:
         card->setPosition(QPointF(40, 40));
         card->setZ(1000);
         QList<QQuickItem *> badges;
-        findAll(card.get(), QStringLiteral("continueRemaining"), badges);
+        findAllVisible(card.get(), QStringLiteral("continueRemaining"), badges);
         QCOMPARE(badges.size(), 1);
         QQuickItem *badge = badges.first();
         if (empty) {
@@ -145,7 +136,7 @@ private slots:
         QVERIFY(section);
         QQuickItem *rail = nullptr;
         QList<QQuickItem *> rails;
-        findAll(section, QStringLiteral("continueRail"), rails);
+        findAllVisible(section, QStringLiteral("continueRail"), rails);
         rail = rails.value(0);
         QVERIFY(rail);
         QCOMPARE(rail->height(), ContinueCardsModel::railHeight(section->width()));

@@ -6,6 +6,7 @@
 #include "features/home/franchise_card_metrics.h"
 #include "features/home/home_controller.h"
 #include "features/shell/shell_scene.h"
+#include "support/item_search.h"
 #include "support/client_rig.h"
 #include "support/stand_in.h"
 #include "support/test_main.h"
@@ -19,16 +20,6 @@
 using Answer = StandIn::Answer;
 
 namespace {
-
-void findAll(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
-{
-    if (!item)
-        return;
-    if (item->objectName() == name && item->isVisible())
-        out.push_back(item);
-    for (QQuickItem *child : item->childItems())
-        findAll(child, name, out);
-}
 
 Json franchise(const std::string &slug, int entries, Json extra, const std::string &origin)
 {
@@ -134,7 +125,7 @@ private slots:
         QQuickItem *page = scene.find(QStringLiteral("homePage"));
         QMetaObject::invokeMethod(page, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1));
         QList<QQuickItem *> cards;
-        QTRY_VERIFY_WITH_TIMEOUT((cards.clear(), findAll(scene.window->contentItem(), QStringLiteral("franchiseCard"), cards),
+        QTRY_VERIFY_WITH_TIMEOUT((cards.clear(), findAllVisible(scene.window->contentItem(), QStringLiteral("franchiseCard"), cards),
                                   cards.size() >= 3),
                                  10000);
         QTest::qWait(600);
@@ -148,7 +139,7 @@ private slots:
                 six = c;
         QVERIFY(six);
         QList<QQuickItem *> posters;
-        findAll(six, QStringLiteral("franchisePoster"), posters);
+        findAllVisible(six, QStringLiteral("franchisePoster"), posters);
         QCOMPARE(posters.size(), 6);
 
         // The rail shows neither progress nor a save button; a caller that knows them gets both.
@@ -207,7 +198,7 @@ private slots:
         scene.frame(QStringLiteral("franchise_rail_narrow"));
         QVERIFY(scene.resize(1280, 800));
         QMetaObject::invokeMethod(page, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1));
-        QTRY_VERIFY((cards.clear(), findAll(scene.window->contentItem(), QStringLiteral("franchiseCard"), cards),
+        QTRY_VERIFY((cards.clear(), findAllVisible(scene.window->contentItem(), QStringLiteral("franchiseCard"), cards),
                      cards.size() >= 3 && cards[1]->mapToScene(QPointF(0, 0)).y() < 600));
         QTest::qWait(300);
         // The second card by its place on screen.

@@ -16,6 +16,7 @@
 #include "features/home/home_loaders.h"
 #include "features/shell/shell_scene.h"
 #include "secure_store_check.h"
+#include "support/item_search.h"
 #include "support/stand_in.h"
 
 #include "support/test_main.h"
@@ -69,16 +70,6 @@ QString text(QQuickItem *item)
     return item ? item->property("text").toString() : QString();
 }
 
-void findAll(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
-{
-    if (!item)
-        return;
-    if (item->objectName() == name)
-        out.push_back(item);
-    for (QQuickItem *child : item->childItems())
-        findAll(child, name, out);
-}
-
 } // namespace
 
 class TestHomeScreen : public QObject
@@ -104,7 +95,7 @@ class TestHomeScreen : public QObject
     QQuickItem *findIn(QQuickItem *root, const QString &name)
     {
         QList<QQuickItem *> found;
-        findAll(root, name, found);
+        findAllNamed(root, name, found);
         return found.value(0);
     }
     // Scrolls the page so that a section starts at its top.
@@ -657,7 +648,7 @@ private slots:
         QTRY_COMPARE(ExpandFlight::instance().flying(), 0);
         // Every card is shown again.
         QList<QQuickItem *> cards;
-        findAll(latest, QStringLiteral("homeCard"), cards);
+        findAllNamed(latest, QStringLiteral("homeCard"), cards);
         for (QQuickItem *card : cards)
             QCOMPARE(card->opacity(), 1.0);
     }

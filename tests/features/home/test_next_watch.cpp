@@ -15,6 +15,7 @@
 #include "features/home/next_watch_api.h"
 #include "features/home/next_watch_section.h"
 #include "features/shell/shell_scene.h"
+#include "support/item_search.h"
 #include "support/client_rig.h"
 #include "secure_store_check.h"
 #include "support/stand_in.h"
@@ -29,26 +30,6 @@ using Answer = StandIn::Answer;
 namespace {
 
 constexpr char kPath[] = "/svc/api/me/recommendations";
-
-void findAll(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
-{
-    if (!item)
-        return;
-    if (item->objectName() == name)
-        out.push_back(item);
-    for (QQuickItem *child : item->childItems())
-        findAll(child, name, out);
-}
-
-QQuickItem *findIn(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> found;
-    findAll(root, name, found);
-    for (QQuickItem *item : found)
-        if (item->isVisible())
-            return item;
-    return found.value(0);
-}
 
 QQuickItem *menuRow(QQuickItem *item, const QString &label)
 {
@@ -286,8 +267,8 @@ private slots:
         QVERIFY(scene.load(1280, 800));
         QTRY_VERIFY(section() && section()->view() == QStringLiteral("ready"));
         QQuickItem *view = showNextWatch();
-        QTRY_VERIFY(findIn(view, QStringLiteral("nextWatchTabs")));
-        QTRY_VERIFY(findIn(view, QStringLiteral("homeCard")));
+        QTRY_VERIFY(findPreferVisible(view, QStringLiteral("nextWatchTabs")));
+        QTRY_VERIFY(findPreferVisible(view, QStringLiteral("homeCard")));
         QCOMPARE(section()->shelfScope(), QStringLiteral("next-watch/fresh"));
         QTest::qWait(800);
         scene.frame(QStringLiteral("next_watch_ready"));
@@ -299,7 +280,7 @@ private slots:
         QTRY_VERIFY(m_service->count(QString::fromLatin1(kPath)) >= 2);
         QCOMPARE(section()->selectedIndex(), 1);
         // Its heading opens the shelf's see-all page under the shelf's own name.
-        QQuickItem *heading = findIn(scene.find(QStringLiteral("homeSection_row-next-watch")), QStringLiteral("railHeadingTitle"));
+        QQuickItem *heading = findPreferVisible(scene.find(QStringLiteral("homeSection_row-next-watch")), QStringLiteral("railHeadingTitle"));
         QVERIFY(heading);
         scene.click(heading);
         QTRY_COMPARE(scene.inner()->depth(), 2);
@@ -319,16 +300,16 @@ private slots:
         controller()->retry();
         QTRY_COMPARE(section()->view(), QStringLiteral("lockedBelow"));
         view = showNextWatch();
-        QTRY_VERIFY(findIn(view, QStringLiteral("nextWatchCtaLabel")));
-        QCOMPARE(findIn(view, QStringLiteral("nextWatchCtaLabel"))->property("text").toString(), QStringLiteral("Rate your movies"));
-        QTRY_VERIFY(findIn(view, QStringLiteral("nextWatchGateCount")));
+        QTRY_VERIFY(findPreferVisible(view, QStringLiteral("nextWatchCtaLabel")));
+        QCOMPARE(findPreferVisible(view, QStringLiteral("nextWatchCtaLabel"))->property("text").toString(), QStringLiteral("Rate your movies"));
+        QTRY_VERIFY(findPreferVisible(view, QStringLiteral("nextWatchGateCount")));
         QTest::qWait(500);
         scene.frame(QStringLiteral("next_watch_below"));
 
         // Signed out: "Sign in", whatever was loaded.
         signOut();
         QTRY_COMPARE(section()->view(), QStringLiteral("lockedOut"));
-        QTRY_COMPARE(findIn(showNextWatch(), QStringLiteral("nextWatchCtaLabel"))->property("text").toString(),
+        QTRY_COMPARE(findPreferVisible(showNextWatch(), QStringLiteral("nextWatchCtaLabel"))->property("text").toString(),
                      QStringLiteral("Sign in"));
         scene.frame(QStringLiteral("next_watch_locked_out"));
     }
@@ -368,7 +349,7 @@ private slots:
         QCOMPARE(CircleUnread::instance().count(), 5);
         QQuickItem *badge = nullptr;
         QTRY_VERIFY((badge = scene.find(QStringLiteral("homeMenuBadge"))) && badge->isVisible());
-        QCOMPARE(findIn(badge, QStringLiteral("homeMenuBadgeText"))->property("text").toString(), QStringLiteral("5"));
+        QCOMPARE(findPreferVisible(badge, QStringLiteral("homeMenuBadgeText"))->property("text").toString(), QStringLiteral("5"));
         scene.click(scene.find(QStringLiteral("homeMenuButton")));
         QQuickItem *panel = nullptr;
         QTRY_VERIFY((panel = scene.find(QStringLiteral("liquidMenuPanel"))));
@@ -401,7 +382,7 @@ private slots:
         QVERIFY2(badge, qPrintable(component.errorString()));
         auto *item = qobject_cast<QQuickItem *>(badge.get());
         QTEST(item->isVisible(), "shown");
-        QTEST(findIn(item, QStringLiteral("homeMenuBadgeText"))->property("text").toString(), "text");
+        QTEST(findPreferVisible(item, QStringLiteral("homeMenuBadgeText"))->property("text").toString(), "text");
         QCOMPARE(item->height(), 18.0);
         QVERIFY(item->width() >= 18);
     }

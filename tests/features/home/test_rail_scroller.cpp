@@ -8,6 +8,7 @@
 #include "core/theme/motion.h"
 #include "features/home/home_controller.h"
 #include "features/shell/shell_scene.h"
+#include "support/item_search.h"
 #include "support/stand_in.h"
 #include "support/test_main.h"
 
@@ -17,20 +18,10 @@
 
 namespace {
 
-void findAll(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
-{
-    if (!item)
-        return;
-    if (item->objectName() == name)
-        out.push_back(item);
-    for (QQuickItem *child : item->childItems())
-        findAll(child, name, out);
-}
-
-QQuickItem *findIn(QQuickItem *root, const QString &name)
+QQuickItem *firstNamed(QQuickItem *root, const QString &name)
 {
     QList<QQuickItem *> found;
-    findAll(root, name, found);
+    findAllNamed(root, name, found);
     return found.value(0);
 }
 
@@ -71,8 +62,8 @@ class TestRailScroller : public QObject
         QMetaObject::invokeMethod(page(), "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1));
         QQuickItem *rail = nullptr;
         if (!QTest::qWaitFor([&] {
-                rail = findIn(section(QStringLiteral("row-latest")), QStringLiteral("railScroller"));
-                return rail && rail->property("measured").toBool() && findIn(rail, QStringLiteral("homeCard"));
+                rail = firstNamed(section(QStringLiteral("row-latest")), QStringLiteral("railScroller"));
+                return rail && rail->property("measured").toBool() && firstNamed(rail, QStringLiteral("homeCard"));
             }, 10000))
             return nullptr;
         return rail;
@@ -118,7 +109,7 @@ private slots:
         QVERIFY(scene.load(1280, 800));
         QQuickItem *rail = latestRail();
         QVERIFY(rail);
-        QQuickItem *right = findIn(rail, QStringLiteral("railArrowRight"));
+        QQuickItem *right = firstNamed(rail, QStringLiteral("railArrowRight"));
         QVERIFY(right);
         const double step = (std::floor(rail->width() / 163.6) - 1) * 163.6;
         const QPoint away = rail->mapToScene(QPointF(rail->width() / 2, -40)).toPoint();
@@ -155,8 +146,8 @@ private slots:
         QVERIFY(scene.load(1280, 800));
         QQuickItem *rail = latestRail();
         QVERIFY(rail);
-        QQuickItem *left = findIn(rail, QStringLiteral("railArrowLeft"));
-        QQuickItem *right = findIn(rail, QStringLiteral("railArrowRight"));
+        QQuickItem *left = firstNamed(rail, QStringLiteral("railArrowLeft"));
+        QQuickItem *right = firstNamed(rail, QStringLiteral("railArrowRight"));
         QTest::mouseMove(scene.window, rail->mapToScene(QPointF(rail->width() / 2, -60)).toPoint());
         QTRY_COMPARE(right->opacity(), 0.0);
         QCOMPARE(right->property("focusPolicy").toInt(), int(Qt::NoFocus));
@@ -208,20 +199,20 @@ private slots:
         rail->setProperty("contentX", 700.0);
         QTRY_VERIFY(pixels(rail) > 600);
 
-        QQuickItem *tabs = findIn(latest, QStringLiteral("typeTabs"));
+        QQuickItem *tabs = firstNamed(latest, QStringLiteral("typeTabs"));
         QVERIFY(tabs);
-        QQuickItem *second = findIn(tabs, QStringLiteral("segmentedTab1"));
+        QQuickItem *second = firstNamed(tabs, QStringLiteral("segmentedTab1"));
         QVERIFY(second);
         scene.click(second);
         QTRY_COMPARE(pixels(rail), 0.0);
-        QTRY_VERIFY(findIn(rail, QStringLiteral("homeCard")));
+        QTRY_VERIFY(firstNamed(rail, QStringLiteral("homeCard")));
         QTest::qWait(100);
         QCOMPARE(pixels(rail), 0.0);
-        QVERIFY(!findIn(rail, QStringLiteral("railArrowLeft"))->property("active").toBool());
+        QVERIFY(!firstNamed(rail, QStringLiteral("railArrowLeft"))->property("active").toBool());
         // The first card sits 16 px in from the rail's edge.
         QQuickItem *first = nullptr;
         QList<QQuickItem *> cards;
-        findAll(rail, QStringLiteral("homeCard"), cards);
+        findAllNamed(rail, QStringLiteral("homeCard"), cards);
         for (QQuickItem *card : cards)
             if (!first || card->mapToScene(QPointF()).x() < first->mapToScene(QPointF()).x())
                 first = card;
@@ -237,7 +228,7 @@ private slots:
         rail->setProperty("contentX", rail->property("contentWidth").toDouble());
         QTest::qWait(300);
         QCOMPARE(latestRequests(), 0);
-        QVERIFY(!findIn(rail, QStringLiteral("railArrowRight"))->isVisible());
+        QVERIFY(!firstNamed(rail, QStringLiteral("railArrowRight"))->isVisible());
         scene.frame(QStringLiteral("rail_narrow"));
     }
 };

@@ -18,6 +18,7 @@
 #include "features/home/title_maps.h"
 #include "features/shell/shell_scene.h"
 #include "secure_store_check.h"
+#include "support/item_search.h"
 #include "support/stand_in.h"
 
 #include "support/test_main.h"
@@ -37,40 +38,20 @@ namespace {
 constexpr char kPage[] = "qrc:/Quintaro/Home/RailExpandScreen.qml";
 constexpr char kPool[] = "hundred-picks";
 
-void findAll(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
-{
-    if (!item)
-        return;
-    if (item->objectName() == name)
-        out.push_back(item);
-    for (QQuickItem *child : item->childItems())
-        findAll(child, name, out);
-}
-
-QQuickItem *findIn(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> found;
-    findAll(root, name, found);
-    for (QQuickItem *item : found)
-        if (item->isVisible())
-            return item;
-    return found.value(0);
-}
-
 // The row of the open pop-up menu that reads `label`.
-QQuickItem *menuRow(QQuickItem *item, const QString &label)
+QQuickItem *seeAllMenuRow(QQuickItem *item, const QString &label)
 {
     if (!item)
         return nullptr;
     if (item->property("label").toString() == label && item->metaObject()->indexOfSignal("chosen()") >= 0)
         return item;
     for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = menuRow(child, label))
+        if (QQuickItem *found = seeAllMenuRow(child, label))
             return found;
     return nullptr;
 }
 
-QList<qint64> idsOf(const QList<ApiContent> &titles)
+QList<qint64> contentIdsOf(const QList<ApiContent> &titles)
 {
     QList<qint64> ids;
     for (const ApiContent &c : titles)
@@ -155,7 +136,7 @@ private slots:
         const ApiPage full = QCoro::waitFor(fetchWatchTypePage(QString::fromLatin1(kPool), 48));
         m_poolTotal = full.total;
         m_expectedItems = int(first.items.size());
-        const QList<qint64> seedIds = idsOf(first.items);
+        const QList<qint64> seedIds = contentIdsOf(first.items);
         for (const ApiContent &c : full.items)
             m_expectedItems += seedIds.contains(c.contentId) ? 0 : 1;
         QVERIFY(m_seed.size() >= 10);
@@ -182,30 +163,30 @@ private slots:
         QList<qint64> seedIds;
         for (const QVariant &m : m_seed)
             seedIds.push_back(m.toMap().value("contentId").toLongLong());
-        QCOMPARE(idsOf(c->state().items).mid(0, seedIds.size()), seedIds);
+        QCOMPARE(contentIdsOf(c->state().items).mid(0, seedIds.size()), seedIds);
         QCOMPARE(c->shownCount(), int(m_poolTotal));
         QCOMPARE(c->countText(), QStringLiteral("%1 titles").arg(m_poolTotal));
-        QTRY_VERIFY(findIn(page, QStringLiteral("seeAllCard")));
-        QTRY_COMPARE(findIn(page, QStringLiteral("seeAllCount"))->property("text").toString(), c->countText());
+        QTRY_VERIFY(findPreferVisible(page, QStringLiteral("seeAllCard")));
+        QTRY_COMPARE(findPreferVisible(page, QStringLiteral("seeAllCount"))->property("text").toString(), c->countText());
         // The shell's content column is the view: cards take the column width at once.
         const double width = page->width();
-        QCOMPARE(findIn(page, QStringLiteral("seeAllCard"))->width(), seeAllGridMetrics(width).columnWidth);
-        QVERIFY(findIn(page, QStringLiteral("watchStatusBar"))->isVisible());
-        QVERIFY(findIn(page, QStringLiteral("collectionToolbar"))->isVisible());
-        QVERIFY(!findIn(page, QStringLiteral("sortDropdown"))->isVisible());
+        QCOMPARE(findPreferVisible(page, QStringLiteral("seeAllCard"))->width(), seeAllGridMetrics(width).columnWidth);
+        QVERIFY(findPreferVisible(page, QStringLiteral("watchStatusBar"))->isVisible());
+        QVERIFY(findPreferVisible(page, QStringLiteral("collectionToolbar"))->isVisible());
+        QVERIFY(!findPreferVisible(page, QStringLiteral("sortDropdown"))->isVisible());
         QTest::qWait(1200); // posters from the stand-in's image service
         scene.frame(QStringLiteral("see_all_grid_1280"));
 
         // Rows, from the toggle.
-        scene.click(findIn(page, QStringLiteral("listViewWell")));
+        scene.click(findPreferVisible(page, QStringLiteral("listViewWell")));
         QTRY_COMPARE(c->face(), QStringLiteral("rows"));
-        QTRY_VERIFY(findIn(page, QStringLiteral("seeAllRow")));
-        QVERIFY(!findIn(page, QStringLiteral("seeAllRowMeta"))->property("text").toString().isEmpty());
+        QTRY_VERIFY(findPreferVisible(page, QStringLiteral("seeAllRow")));
+        QVERIFY(!findPreferVisible(page, QStringLiteral("seeAllRowMeta"))->property("text").toString().isEmpty());
         QTest::qWait(600);
         scene.frame(QStringLiteral("see_all_rows_1280"));
 
         // Back to the grid from its well.
-        scene.click(findIn(page, QStringLiteral("gridViewWell")));
+        scene.click(findPreferVisible(page, QStringLiteral("gridViewWell")));
         QTRY_COMPARE(c->face(), QStringLiteral("grid"));
 
         // Narrow: the dock layout, two columns at least.
@@ -216,7 +197,7 @@ private slots:
                  &page);
         QVERIFY(c);
         QTRY_COMPARE(c->itemCount(), m_expectedItems);
-        QTRY_VERIFY(findIn(page, QStringLiteral("seeAllCard")));
+        QTRY_VERIFY(findPreferVisible(page, QStringLiteral("seeAllCard")));
         QVERIFY(page->property("columns").toInt() >= 2);
         QTest::qWait(800);
         scene.frame(QStringLiteral("see_all_grid_600"));
@@ -240,10 +221,10 @@ private slots:
                                          {"slug", QString::fromLatin1(kPool)}, {"withStatus", true}},
                                         &page);
         QVERIFY(c);
-        QTRY_VERIFY(findIn(page, QStringLiteral("seeAllCard")));
-        QQuickItem *grid = findIn(page, QStringLiteral("expandGrid"));
-        QQuickItem *filter = findIn(page, QStringLiteral("toolbarFilter"));
-        QQuickItem *title = findIn(page, QStringLiteral("expandTitle"));
+        QTRY_VERIFY(findPreferVisible(page, QStringLiteral("seeAllCard")));
+        QQuickItem *grid = findPreferVisible(page, QStringLiteral("expandGrid"));
+        QQuickItem *filter = findPreferVisible(page, QStringLiteral("toolbarFilter"));
+        QQuickItem *title = findPreferVisible(page, QStringLiteral("expandTitle"));
         QVERIFY(grid && filter && title);
         const auto atStart = [&] {
             return qAbs(grid->property("contentY").toDouble() - grid->property("originY").toDouble()) < 0.5;
@@ -255,21 +236,21 @@ private slots:
 
         // The viewer opens the filter panel, then picks a type: the header grows below the button.
         scene.click(filter);
-        QTRY_VERIFY(findIn(page, QStringLiteral("filterPanel")) && findIn(page, QStringLiteral("filterPanel"))->isVisible());
+        QTRY_VERIFY(findPreferVisible(page, QStringLiteral("filterPanel")) && findPreferVisible(page, QStringLiteral("filterPanel"))->isVisible());
         QTest::qWait(100);
         QVERIFY(atStart());
         QCOMPARE(filter->mapToScene(QPointF()).y(), buttonAt);
         QCOMPARE(title->mapToScene(QPointF()).y(), titleAt);
         scene.frame(QStringLiteral("see_all_filter_open_") + QString::number(width));
-        scene.click(findIn(page, QStringLiteral("filterType_Movie")));
-        QTRY_VERIFY(findIn(page, QStringLiteral("activeChip_type")) && findIn(page, QStringLiteral("activeChip_type"))->isVisible());
+        scene.click(findPreferVisible(page, QStringLiteral("filterType_Movie")));
+        QTRY_VERIFY(findPreferVisible(page, QStringLiteral("activeChip_type")) && findPreferVisible(page, QStringLiteral("activeChip_type"))->isVisible());
         QTest::qWait(100);
         QVERIFY(atStart());
         QCOMPARE(filter->mapToScene(QPointF()).y(), buttonAt);
         scene.frame(QStringLiteral("see_all_filter_chip_") + QString::number(width));
         // Closed again, the header shrinks and the page is still at its start.
         scene.click(filter);
-        QTRY_VERIFY(!findIn(page, QStringLiteral("filterPanel"))->isVisible());
+        QTRY_VERIFY(!findPreferVisible(page, QStringLiteral("filterPanel"))->isVisible());
         QTest::qWait(100);
         QVERIFY(atStart());
         QCOMPARE(title->mapToScene(QPointF()).y(), titleAt);
@@ -290,10 +271,10 @@ private slots:
         c = open({{"title", "Without seed"}, {"loader", watchTypeLoader()}}, &page);
         QCOMPARE(c->face(), QStringLiteral("skeleton"));
         QTRY_COMPARE(c->face(), QStringLiteral("error"));
-        QTRY_VERIFY(findIn(page, QStringLiteral("seeAllNoteTitle")));
-        QCOMPARE(findIn(page, QStringLiteral("seeAllNoteTitle"))->property("text").toString(),
+        QTRY_VERIFY(findPreferVisible(page, QStringLiteral("seeAllNoteTitle")));
+        QCOMPARE(findPreferVisible(page, QStringLiteral("seeAllNoteTitle"))->property("text").toString(),
                  QStringLiteral("Couldn't load this page."));
-        QVERIFY(!findIn(page, QStringLiteral("seeAllCount"))->isVisible());
+        QVERIFY(!findPreferVisible(page, QStringLiteral("seeAllCount"))->isVisible());
         scene.frame(QStringLiteral("see_all_error"));
     }
 
@@ -333,7 +314,7 @@ private slots:
         QTRY_VERIFY(!c->refetching());
 
         // A failure: the snack, the skeleton gone, the titles kept; the same choice is asked again.
-        const QList<qint64> before = idsOf(c->state().items);
+        const QList<qint64> before = contentIdsOf(c->state().items);
         m_service->script(QStringLiteral("/svc/api/watch-type/%1/content").arg(kPool), {Answer{.status = 500, .times = 10}});
         const CollectionFilterState rated = CollectionFilterState{}.copyWith({{"minRating", 7}});
         c->applyFilters(rated);
@@ -342,7 +323,7 @@ private slots:
         QCOMPARE(scene.find(QStringLiteral("snackDetail"))->property("text").toString(),
                  QStringLiteral("Check your connection and try again."));
         QTRY_VERIFY(!c->refetching());
-        QCOMPARE(idsOf(c->state().items), before);
+        QCOMPARE(contentIdsOf(c->state().items), before);
         QCOMPARE(c->state().filters, rated);
         const int failed = listings();
         m_service->script(QStringLiteral("/svc/api/watch-type/%1/content").arg(kPool), {});
@@ -364,7 +345,7 @@ private slots:
         c->setDebounceMs(0);
         c->applyFilters(CollectionFilterState{}.copyWith({{"type", "Anime"}}));
         QTRY_VERIFY(!c->refetching());
-        const QList<qint64> listed = idsOf(c->state().items);
+        const QList<qint64> listed = contentIdsOf(c->state().items);
         QVERIFY(!listed.isEmpty());
         ApiPage late;
         late.items = {ApiContent{}};
@@ -373,7 +354,7 @@ private slots:
         gate->addResult(late);
         gate->finish();
         QTest::qWait(200);
-        QCOMPARE(idsOf(c->state().items), listed);
+        QCOMPARE(contentIdsOf(c->state().items), listed);
     }
 
     void resultsWaitForTheRouteAndDieWithIt()
@@ -405,7 +386,7 @@ private slots:
         QTRY_VERIFY(InteractionsStore::instance().isLoaded());
         QQuickItem *page = nullptr;
         RailExpandController *c = open({{"title", "Marks"}, {"seed", m_seed}, {"withStatus", true}}, &page);
-        QTRY_VERIFY(findIn(page, QStringLiteral("seeAllCard")));
+        QTRY_VERIFY(findPreferVisible(page, QStringLiteral("seeAllCard")));
         c->setDimWatched(true);
         // A title of the seed nobody has marked.
         qint64 id = 0;
@@ -417,7 +398,7 @@ private slots:
         QVERIFY(id != 0);
         const int before = c->watchedCount();
         QList<QQuickItem *> dims;
-        findAll(page, QStringLiteral("seeAllDim"), dims);
+        findAllNamed(page, QStringLiteral("seeAllDim"), dims);
         const int dimmedBefore = int(std::count_if(dims.begin(), dims.end(), [](QQuickItem *d) { return d->property("watched").toBool(); }));
         QCoro::waitFor(InteractionsStore::instance().toggle(Interaction::watched, id));
         QCOMPARE(c->watchedCount(), before + 1);
@@ -435,20 +416,20 @@ private slots:
         QQuickItem *page = nullptr;
         RailExpandController *c = open({{"title", "A shelf"}, {"seed", m_seed}}, &page);
         QQuickItem *dropdown = nullptr;
-        QTRY_VERIFY((dropdown = findIn(page, QStringLiteral("sortDropdown"))) && dropdown->isVisible());
+        QTRY_VERIFY((dropdown = findPreferVisible(page, QStringLiteral("sortDropdown"))) && dropdown->isVisible());
         const double width = dropdown->width();
-        QCOMPARE(findIn(dropdown, QStringLiteral("railDropdownLabel"))->property("text").toString(), QStringLiteral("Default"));
+        QCOMPARE(findPreferVisible(dropdown, QStringLiteral("railDropdownLabel"))->property("text").toString(), QStringLiteral("Default"));
         scene.click(dropdown);
         QTRY_VERIFY(scene.find(QStringLiteral("liquidMenuPanel")));
         QTRY_VERIFY(dropdown->property("open").toBool());
         scene.frame(QStringLiteral("see_all_sort_menu"));
-        QQuickItem *rating = menuRow(scene.find(QStringLiteral("liquidMenuPanel")), QStringLiteral("Rating"));
+        QQuickItem *rating = seeAllMenuRow(scene.find(QStringLiteral("liquidMenuPanel")), QStringLiteral("Rating"));
         QVERIFY(rating);
         scene.click(rating);
         QTRY_COMPARE(c->state().filters.sort, QStringLiteral("Rating"));
         QTRY_VERIFY(!dropdown->property("open").toBool());
         QTRY_VERIFY(!scene.find(QStringLiteral("liquidMenuPanel")));
-        QCOMPARE(findIn(dropdown, QStringLiteral("railDropdownLabel"))->property("text").toString(), QStringLiteral("Rating"));
+        QCOMPARE(findPreferVisible(dropdown, QStringLiteral("railDropdownLabel"))->property("text").toString(), QStringLiteral("Rating"));
         // The pill keeps its width whatever is chosen.
         QCOMPARE(dropdown->width(), width);
         // A shelf of 12 known whole: nothing sorted "within".
@@ -461,15 +442,15 @@ private slots:
         QTRY_VERIFY(!scene.find(QStringLiteral("liquidMenuPanel")));
         scene.click(dropdown);
         QTRY_VERIFY(scene.find(QStringLiteral("liquidMenuPanel")));
-        scene.click(menuRow(scene.find(QStringLiteral("liquidMenuPanel")), QStringLiteral("Rating")));
+        scene.click(seeAllMenuRow(scene.find(QStringLiteral("liquidMenuPanel")), QStringLiteral("Rating")));
         QTRY_VERIFY(!scene.find(QStringLiteral("liquidMenuPanel")));
         QCOMPARE(picked.size(), 0);
         // An unmatched selection shows the first label, and picking it is a change.
         dropdown->setProperty("selected", QStringLiteral("Popularity"));
-        QCOMPARE(findIn(dropdown, QStringLiteral("railDropdownLabel"))->property("text").toString(), QStringLiteral("Default"));
+        QCOMPARE(findPreferVisible(dropdown, QStringLiteral("railDropdownLabel"))->property("text").toString(), QStringLiteral("Default"));
         scene.click(dropdown);
         QTRY_VERIFY(scene.find(QStringLiteral("liquidMenuPanel")));
-        scene.click(menuRow(scene.find(QStringLiteral("liquidMenuPanel")), QStringLiteral("Default")));
+        scene.click(seeAllMenuRow(scene.find(QStringLiteral("liquidMenuPanel")), QStringLiteral("Default")));
         QTRY_COMPARE(picked.size(), 1);
         QCOMPARE(picked.first().first().toString(), QStringLiteral("Default"));
     }
@@ -478,8 +459,8 @@ private slots:
     {
         QTRY_VERIFY(scene.find(QStringLiteral("homeSection_row-latest")));
         QQuickItem *latest = scene.find(QStringLiteral("homeSection_row-latest"));
-        QTRY_VERIFY(findIn(latest, QStringLiteral("homeCard")));
-        scene.click(findIn(latest, QStringLiteral("railHeadingTitle")));
+        QTRY_VERIFY(findPreferVisible(latest, QStringLiteral("homeCard")));
+        scene.click(findPreferVisible(latest, QStringLiteral("railHeadingTitle")));
         QTRY_COMPARE(scene.inner()->depth(), 2);
         auto *page = qobject_cast<QQuickItem *>(scene.inner()->topObject());
         auto *c = page->property("controller").value<RailExpandController *>();
@@ -491,16 +472,16 @@ private slots:
             qInfo("the flight was over before the page could be looked at: its in-flight width is not checked");
         QTRY_VERIFY(!c->inFlight());
         const double column = page->property("columnWidth").toDouble();
-        QTRY_COMPARE(findIn(page, QStringLiteral("seeAllCard"))->width(), column);
+        QTRY_COMPARE(findPreferVisible(page, QStringLiteral("seeAllCard"))->width(), column);
         // Posters are asked at the rail's width whatever the card's.
-        QCOMPARE(findIn(page, QStringLiteral("seeAllCard"))->property("posterPaintedWidth").toDouble(), 153.6);
+        QCOMPARE(findPreferVisible(page, QStringLiteral("seeAllCard"))->property("posterPaintedWidth").toDouble(), 153.6);
         // Only the seed's titles carry a flight tag.
         QTRY_VERIFY(c->itemCount() > c->state().seededIds.size());
         QList<QQuickItem *> cells;
-        findAll(page, QStringLiteral("seeAllCell"), cells);
+        findAllNamed(page, QStringLiteral("seeAllCell"), cells);
         QVERIFY(!cells.isEmpty());
         for (QQuickItem *cell : cells) {
-            QQuickItem *card = findIn(cell, QStringLiteral("seeAllCard"));
+            QQuickItem *card = findPreferVisible(cell, QStringLiteral("seeAllCard"));
             const qint64 id = qint64(card->property("contentId").toDouble());
             const QString tag = card->parentItem()->property("tag").toString();
             QCOMPARE(tag.isEmpty(), !c->state().seededIds.contains(id));
@@ -511,7 +492,7 @@ private slots:
         scene.key(Qt::Key_Escape);
         QVERIFY(c->reversing());
         QCOMPARE(page->property("cardWidth").toDouble(), 153.6);
-        QCOMPARE(findIn(page, QStringLiteral("seeAllCard"))->width(), 153.6);
+        QCOMPARE(findPreferVisible(page, QStringLiteral("seeAllCard"))->width(), 153.6);
         QTRY_COMPARE(scene.inner()->depth(), 1);
     }
 
@@ -520,12 +501,12 @@ private slots:
         Motion::instance().setAnimationsOff(true);
         QTRY_VERIFY(scene.find(QStringLiteral("homeSection_row-latest")));
         QQuickItem *latest = scene.find(QStringLiteral("homeSection_row-latest"));
-        QTRY_VERIFY(findIn(latest, QStringLiteral("homeCard")));
-        scene.click(findIn(latest, QStringLiteral("railHeadingTitle")));
+        QTRY_VERIFY(findPreferVisible(latest, QStringLiteral("homeCard")));
+        scene.click(findPreferVisible(latest, QStringLiteral("railHeadingTitle")));
         QTRY_COMPARE(scene.inner()->depth(), 2);
         auto *page = qobject_cast<QQuickItem *>(scene.inner()->topObject());
-        QTRY_VERIFY(findIn(page, QStringLiteral("seeAllCard")));
-        QCOMPARE(findIn(page, QStringLiteral("seeAllCard"))->width(), page->property("columnWidth").toDouble());
+        QTRY_VERIFY(findPreferVisible(page, QStringLiteral("seeAllCard")));
+        QCOMPARE(findPreferVisible(page, QStringLiteral("seeAllCard"))->width(), page->property("columnWidth").toDouble());
     }
 };
 

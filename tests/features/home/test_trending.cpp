@@ -15,6 +15,7 @@
 #include "features/home/trending_metrics.h"
 #include "features/home/trending_section.h"
 #include "features/shell/shell_scene.h"
+#include "support/item_search.h"
 #include "support/client_rig.h"
 #include "support/stand_in.h"
 #include "support/test_main.h"
@@ -29,20 +30,10 @@ using Answer = StandIn::Answer;
 
 namespace {
 
-void findAll(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
-{
-    if (!item)
-        return;
-    if (item->objectName() == name && item->isVisible())
-        out.push_back(item);
-    for (QQuickItem *child : item->childItems())
-        findAll(child, name, out);
-}
-
 QQuickItem *first(QQuickItem *in, const QString &name)
 {
     QList<QQuickItem *> found;
-    findAll(in, name, found);
+    findAllVisible(in, name, found);
     return found.value(0);
 }
 
@@ -289,7 +280,7 @@ private slots:
         QCOMPARE(carousel->property("count").toInt(), 8); // 24 trending titles, 8 pages
         QCOMPARE(carousel->height(), TrendingHeroMetrics::heightFor(carousel->width(), 800));
         QList<QQuickItem *> dots;
-        findAll(carousel, QStringLiteral("heroDot"), dots);
+        findAllVisible(carousel, QStringLiteral("heroDot"), dots);
         QCOMPARE(dots.size(), 8);
         QTest::qWait(600); // pictures in
         scene.frame(QStringLiteral("trending_hero_wide"));
@@ -406,7 +397,7 @@ private slots:
         QTRY_VERIFY(first(scene.window->contentItem(), QStringLiteral("trendingSkeleton")));
         QQuickItem *skeleton = first(scene.window->contentItem(), QStringLiteral("trendingSkeleton"));
         QList<QQuickItem *> blocks;
-        findAll(skeleton, QStringLiteral("trendingSkeletonBlock"), blocks);
+        findAllVisible(skeleton, QStringLiteral("trendingSkeletonBlock"), blocks);
         QCOMPARE(blocks.size(), 3);
         QCOMPARE(blocks[0]->width(), TrendingCardMetrics::heroWidthFor(skeleton->width()));
         QCOMPARE(blocks[1]->width(), 280.0);
@@ -439,7 +430,7 @@ private slots:
         m_service->script(QStringLiteral("/svc/api/home/trending"), {Answer{.json = answer}});
         trending()->pickWindow(1);
         QList<QQuickItem *> cards;
-        QTRY_VERIFY_WITH_TIMEOUT((cards.clear(), findAll(scene.window->contentItem(), QStringLiteral("trendingCard"), cards),
+        QTRY_VERIFY_WITH_TIMEOUT((cards.clear(), findAllVisible(scene.window->contentItem(), QStringLiteral("trendingCard"), cards),
                                   cards.size() >= 2),
                                  10000);
         QQuickItem *row = first(scene.window->contentItem(), QStringLiteral("trendingRow"));
@@ -459,11 +450,11 @@ private slots:
 
         // Ranks 1 and 2 take the same width, so the titles beside them line up.
         QList<QQuickItem *> numerals;
-        findAll(row, QStringLiteral("rankNumeral"), numerals);
+        findAllVisible(row, QStringLiteral("rankNumeral"), numerals);
         QVERIFY(numerals.size() >= 2);
         QCOMPARE(numerals[0]->property("numeralWidth").toReal(), numerals[1]->property("numeralWidth").toReal());
         QList<QQuickItem *> ratings;
-        findAll(row, QStringLiteral("trendingRating"), ratings);
+        findAllVisible(row, QStringLiteral("trendingRating"), ratings);
         QCOMPARE(ratings[0]->property("text").toString(), QStringLiteral("7.4 · 2021"));
         QTest::qWait(600);
         scene.frame(QStringLiteral("trending_cards_narrow"));
@@ -472,7 +463,7 @@ private slots:
         QMetaObject::invokeMethod(row, "positionViewAtIndex", Q_ARG(int, 2), Q_ARG(int, 1));
         const auto thirdFailed = [&] {
             cards.clear();
-            findAll(row, QStringLiteral("trendingCard"), cards);
+            findAllVisible(row, QStringLiteral("trendingCard"), cards);
             for (QQuickItem *c : cards)
                 if (c->property("rank").toInt() == 3 && first(c, QStringLiteral("trendingImageFailed")))
                     return true;
@@ -485,7 +476,7 @@ private slots:
         scene.frame(QStringLiteral("trending_cards_narrow_failed"));
         QQuickItem *fourth = nullptr;
         cards.clear();
-        findAll(row, QStringLiteral("trendingCard"), cards);
+        findAllVisible(row, QStringLiteral("trendingCard"), cards);
         for (QQuickItem *c : cards)
             if (c->property("rank").toInt() == 4)
                 fourth = c;

@@ -10,7 +10,7 @@
 
 namespace {
 
-StreamEpisode episode(const QString &label, const QString &name = QStringLiteral("Show.S02E05.mkv"),
+StreamEpisode browserEpisode(const QString &label, const QString &name = QStringLiteral("Show.S02E05.mkv"),
                       qint64 bytes = 734'003'200)
 {
     StreamEpisode e;
@@ -31,7 +31,7 @@ EpisodeMeta meta(int season, int number, std::optional<QString> title = std::nul
     return m;
 }
 
-SeasonVariant variant(const char *key, std::optional<qint64> season, const char *label = "")
+SeasonVariant browserVariant(const char *key, std::optional<qint64> season, const char *label = "")
 {
     return SeasonVariant{QString::fromLatin1(key), QString::fromUtf8(label), season, std::nullopt};
 }
@@ -137,9 +137,9 @@ private slots:
         EpisodeMetaMap map;
         map.insert(WatchApi::metaKey(2, 5), meta(2, 5, QStringLiteral("Two five")));
         map.insert(WatchApi::metaKey(2, 3), meta(2, 3, QStringLiteral("Two three")));
-        const auto found = episodeMetaFor(map, episode(label), index, season);
+        const auto found = episodeMetaFor(map, browserEpisode(label), index, season);
         QCOMPARE(found ? found->title.value_or(QString()) : QString(), title);
-        QVERIFY(!episodeMetaFor({}, episode(QStringLiteral("S02E05")), 0, 2));
+        QVERIFY(!episodeMetaFor({}, browserEpisode(QStringLiteral("S02E05")), 0, 2));
     }
 
     void titleAndSub_data()
@@ -168,23 +168,23 @@ private slots:
         std::optional<EpisodeMeta> m;
         if (metaTitle != QStringLiteral("-"))
             m = meta(1, 1, metaTitle, seconds > 0 ? std::optional<qint64>(seconds) : std::nullopt);
-        const StreamEpisode e = episode(label);
+        const StreamEpisode e = browserEpisode(label);
         QCOMPARE(episodeCardTitle(m, e), title);
         const auto line = episodeCardSub(m, e, audio.isEmpty() ? std::nullopt : std::optional(audio));
         QCOMPARE(line.value_or(QString()), sub);
-        QVERIFY(!episodeCardSub(std::nullopt, episode(label, QStringLiteral("x"), 0), std::nullopt));
+        QVERIFY(!episodeCardSub(std::nullopt, browserEpisode(label, QStringLiteral("x"), 0), std::nullopt));
     }
 
     void seasonTexts()
     {
-        QCOMPARE(seasonChipText(variant("s2", 2, "Season 2 720p")), QStringLiteral("Season 2"));
-        QCOMPARE(seasonChipText(variant("sp", std::nullopt, "Specials")), QStringLiteral("Specials"));
-        QCOMPARE(seasonChipText(variant("x", std::nullopt, "")), QStringLiteral("Season"));
+        QCOMPARE(seasonChipText(browserVariant("s2", 2, "Season 2 720p")), QStringLiteral("Season 2"));
+        QCOMPARE(seasonChipText(browserVariant("sp", std::nullopt, "Specials")), QStringLiteral("Specials"));
+        QCOMPARE(seasonChipText(browserVariant("x", std::nullopt, "")), QStringLiteral("Season"));
         QCOMPARE(seasonChipText(std::nullopt), QStringLiteral("Season"));
-        QCOMPARE(seasonRowLabel(variant("sp", std::nullopt, "Harbor Arc / Part 1")), QStringLiteral("Harbor Arc / Part 1"));
-        QCOMPARE(seasonAudioSummary(variant("a", 2, "Season 2 720p x264 Dual Audio [English-Hindi]")).value_or(QString()),
+        QCOMPARE(seasonRowLabel(browserVariant("sp", std::nullopt, "Harbor Arc / Part 1")), QStringLiteral("Harbor Arc / Part 1"));
+        QCOMPARE(seasonAudioSummary(browserVariant("a", 2, "Season 2 720p x264 Dual Audio [English-Hindi]")).value_or(QString()),
                  QStringLiteral("English · Hindi"));
-        QCOMPARE(seasonAudioSummary(variant("b", 1, "Season 1 1080p x265")), std::optional<QString>());
+        QCOMPARE(seasonAudioSummary(browserVariant("b", 1, "Season 1 1080p x265")), std::optional<QString>());
     }
 
     void overlayOpening_data()
@@ -200,8 +200,8 @@ private slots:
     {
         QFETCH(OptInt, current);
         QFETCH(double, offset);
-        const QList<SeasonVariant> seasons{variant("s1", 1), variant("arc", std::nullopt, "Arc"), variant("s3", 3),
-                                           variant("sp", std::nullopt, "Specials")};
+        const QList<SeasonVariant> seasons{browserVariant("s1", 1), browserVariant("arc", std::nullopt, "Arc"), browserVariant("s3", 3),
+                                           browserVariant("sp", std::nullopt, "Specials")};
         QCOMPARE(seasonOverlayOpeningOffset(seasons, current), offset);
         QCOMPARE(seasonIsCurrent(seasons[3], current), !current.has_value());
     }

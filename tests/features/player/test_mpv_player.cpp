@@ -21,14 +21,14 @@ namespace {
 
 // Runs a task to its end while the event loop keeps turning.
 template<typename T>
-struct Outcome {
+struct RunOutcome {
     bool done = false;
     std::optional<T> value;
     QString error;
 };
 
 template<typename T>
-QCoro::Task<void> follow(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> out)
+QCoro::Task<void> follow(QCoro::Task<T> task, std::shared_ptr<RunOutcome<T>> out)
 {
     try {
         if constexpr (std::is_void_v<T>)
@@ -42,9 +42,9 @@ QCoro::Task<void> follow(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> out)
 }
 
 template<typename T>
-std::shared_ptr<Outcome<T>> start(QCoro::Task<T> task)
+std::shared_ptr<RunOutcome<T>> start(QCoro::Task<T> task)
 {
-    auto out = std::make_shared<Outcome<T>>();
+    auto out = std::make_shared<RunOutcome<T>>();
     follow(std::move(task), out);
     return out;
 }

@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr char kTitle[] = "Lantern Coast";
+constexpr char kSwitchTitle[] = "Lantern Coast";
 constexpr char kClaimPath[] = "/svc/api/premium/stream/claim";
 constexpr int kRounds = 4;
 
@@ -73,7 +73,7 @@ class TestPlayerCloseAfterSwitch : public QObject, PlayerRig
         const QList<StreamEpisode> episodes = seasonOf(seasonKey);
         QVERIFY(index < episodes.size());
         watched = std::make_unique<Watched>();
-        watched->run(openPlayer(scene.shell(), series, std::nullopt, QString::fromLatin1(kTitle),
+        watched->run(openPlayer(scene.shell(), series, std::nullopt, QString::fromLatin1(kSwitchTitle),
                                 PlayerRequest{.series = SeriesPlayback{catalogue, seasonKey, episodes, index}}));
         QTRY_VERIFY(screen());
         QTRY_VERIFY_WITH_TIMEOUT(controller() && controller()->ready(), 10000);

@@ -94,7 +94,7 @@ struct Rig {
     }
 };
 
-QString describe(const PlayerIntent &intent)
+QString describeIntent(const PlayerIntent &intent)
 {
     struct {
         QString operator()(PlayPauseIntent) const { return QStringLiteral("play/pause"); }
@@ -259,7 +259,7 @@ private slots:
         const auto shortcut = playerShortcutFor(desktopPlayerShortcuts(), key, Qt::KeyboardModifiers(modifiers), text);
         // A held key acts again only on the rows that repeat.
         const bool acts = shortcut && (!autoRepeat || shortcut->repeats);
-        QCOMPARE(acts ? describe(shortcut->intent) : QString(), intent);
+        QCOMPARE(acts ? describeIntent(shortcut->intent) : QString(), intent);
     }
 
     // Each intent reaches its own callback; leaving full screen is enabled only in full screen,

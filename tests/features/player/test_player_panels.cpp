@@ -50,7 +50,7 @@ struct Awaited {
     }
 };
 
-PrefStore &prefs()
+PrefStore &panelPrefs()
 {
     PrefStore *store = QCoro::waitFor(AppStorage::instance().prefs());
     Q_ASSERT(store);
@@ -222,10 +222,10 @@ private slots:
     {
         service->reset();
         QVERIFY(rig->signIn(kAda));
-        for (const QString &key : prefs().keys())
+        for (const QString &key : panelPrefs().keys())
             if (key.startsWith(QLatin1String("player.")) || key.startsWith(QLatin1String("qn:player:")))
-                prefs().remove(key);
-        prefs().setString(QString::fromLatin1(SubtitleLanguagePrefs::kKey), QStringLiteral("eng"));
+                panelPrefs().remove(key);
+        panelPrefs().setString(QString::fromLatin1(SubtitleLanguagePrefs::kKey), QStringLiteral("eng"));
         QVERIFY(scene.load(1280, 800));
         MacWindow::instance().attach(scene.window);
     }
@@ -521,15 +521,15 @@ private slots:
             QTest::mouseMove(scene.window, from + QPoint(qRound(step * perStep), 0));
             QTRY_COMPARE(controller()->subFontSize(), 34.0 + step);
             seen.append(controller()->subFontSize());
-            QVERIFY(!prefs().contains(sizeKey)); // nothing stored while dragging
+            QVERIFY(!panelPrefs().contains(sizeKey)); // nothing stored while dragging
         }
         QTest::mouseRelease(scene.window, Qt::LeftButton, {}, from + QPoint(qRound(6 * perStep), 0));
         QCOMPARE(seen, (QList<double>{36, 37, 38, 39, 40}));
-        QTRY_COMPARE(prefs().getDouble(sizeKey), std::optional<double>(40));
+        QTRY_COMPARE(panelPrefs().getDouble(sizeKey), std::optional<double>(40));
         QCOMPARE(text("styleValue_Text size"), QStringLiteral("40"));
 
         tap("styleSwatch_Yellow");
-        QTRY_COMPARE(prefs().getInt(QString::fromLatin1(SubtitleStylePrefs::kColorKey)),
+        QTRY_COMPARE(panelPrefs().getInt(QString::fromLatin1(SubtitleStylePrefs::kColorKey)),
                      std::optional<qint64>(0xFFFFD54A));
         QCOMPARE(controller()->subColor(), QColor::fromRgba(0xFFFFD54A));
         QVERIFY(find("styleSwatch_Yellow")->property("current").toBool());
@@ -538,7 +538,7 @@ private slots:
         // "Reset" brings back the default look and stores it.
         tap("styleReset");
         QTRY_COMPARE(controller()->subFontSize(), 34.0);
-        QTRY_COMPARE(prefs().getDouble(sizeKey), std::optional<double>(34));
+        QTRY_COMPARE(panelPrefs().getDouble(sizeKey), std::optional<double>(34));
         tap("styleBack");
         QTRY_VERIFY(!find("subtitleStylePage"));
         QCOMPARE(text("playerPanelTitle"), QStringLiteral("Audio & Subtitles"));

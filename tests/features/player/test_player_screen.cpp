@@ -31,16 +31,16 @@ using Answer = StandIn::Answer;
 
 namespace {
 
-constexpr char kClaimPath[] = "/svc/api/premium/stream/claim";
+constexpr char kScreenClaimPath[] = "/svc/api/premium/stream/claim";
 
 
-bool near(QColor actual, QColor wanted, int tolerance = 56)
+bool nearColour(QColor actual, QColor wanted, int tolerance = 56)
 {
     return std::abs(actual.red() - wanted.red()) <= tolerance && std::abs(actual.green() - wanted.green()) <= tolerance
            && std::abs(actual.blue() - wanted.blue()) <= tolerance;
 }
 
-QString describe(QColor c)
+QString describeColour(QColor c)
 {
     return QStringLiteral("(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }
@@ -99,7 +99,7 @@ class TestPlayerScreen : public QObject, PlayerRig
                       {0.25, 0.7, QColor(0x10, 0x10, 0xE0)},
                       {0.75, 0.7, QColor(0xF0, 0xF0, 0xF0)}};
         for (const auto &b : blocks)
-            QVERIFY2(near(at(b.x, b.y), b.colour), qPrintable(describe(at(b.x, b.y))));
+            QVERIFY2(nearColour(at(b.x, b.y), b.colour), qPrintable(describeColour(at(b.x, b.y))));
     }
 
     void closeWithBack()
@@ -323,15 +323,15 @@ private slots:
     // The screen goes while its claim is held: the late lease is closed as "abandoned".
     void aClaimThatArrivesAfterTheScreenWentIsAbandoned()
     {
-        service->hold(QString::fromLatin1(kClaimPath));
+        service->hold(QString::fromLatin1(kScreenClaimPath));
         openFilm();
         QTRY_VERIFY(shown("playerSpinner"));
-        QTRY_COMPARE(service->count(QString::fromLatin1(kClaimPath)), 1);
+        QTRY_COMPARE(service->count(QString::fromLatin1(kScreenClaimPath)), 1);
         QVERIFY(!controller()->ready());
         scene.key(Qt::Key_Escape); // leaves full screen
         scene.key(Qt::Key_Escape); // closes
         QTRY_VERIFY_WITH_TIMEOUT(watched->done, 10000);
-        QCOMPARE(service->release(QString::fromLatin1(kClaimPath)), 1);
+        QCOMPARE(service->release(QString::fromLatin1(kScreenClaimPath)), 1);
         QTRY_COMPARE(closeReasons(), QStringList{QStringLiteral("abandoned")});
     }
 
@@ -359,7 +359,7 @@ private slots:
             answer.json = Json{{"url", "x"}, {"sessionToken", "y"}, {"expiresAt", "z"}};
             answer.closeAfter = 0;
         }
-        service->script(QString::fromLatin1(kClaimPath), {answer}, "POST");
+        service->script(QString::fromLatin1(kScreenClaimPath), {answer}, "POST");
         openFilm();
         QTRY_COMPARE_WITH_TIMEOUT(errorText(), text, 10000);
         QCOMPARE(shown("playerRetry"), retry);

@@ -36,11 +36,11 @@ using Answer = StandIn::Answer;
 
 namespace {
 
-constexpr char kClaimPath[] = "/svc/api/premium/stream/claim";
-constexpr char kTitle[] = "Lantern Coast";
+constexpr char kSeriesClaimPath[] = "/svc/api/premium/stream/claim";
+constexpr char kSeriesTitle[] = "Lantern Coast";
 
 
-bool near(QColor actual, QColor wanted, int tolerance = 56)
+bool seriesNearColour(QColor actual, QColor wanted, int tolerance = 56)
 {
     return std::abs(actual.red() - wanted.red()) <= tolerance && std::abs(actual.green() - wanted.green()) <= tolerance
            && std::abs(actual.blue() - wanted.blue()) <= tolerance;
@@ -48,7 +48,7 @@ bool near(QColor actual, QColor wanted, int tolerance = 56)
 
 // The stand-in's message id of an episode: 30000 + the variant's place in the catalogue x 100 +
 // the episode number.
-qint64 messageIdOf(const QString &key, int index)
+qint64 seriesMessageIdOf(const QString &key, int index)
 {
     static const QStringList order{"s1-1080", "s1-720", "s2-720", "s2-1080", "s3", "specials"};
     return 30000 + order.indexOf(key) * 100 + index + 1;
@@ -94,7 +94,7 @@ class TestPlayerSeries : public QObject, PlayerRig
         const QList<StreamEpisode> episodes = seasonOf(seasonKey);
         QVERIFY(index < episodes.size());
         watched = std::make_unique<Watched>();
-        watched->run(openPlayer(scene.shell(), series, std::nullopt, QString::fromLatin1(kTitle),
+        watched->run(openPlayer(scene.shell(), series, std::nullopt, QString::fromLatin1(kSeriesTitle),
                                 PlayerRequest{.series = SeriesPlayback{catalogue, seasonKey, episodes, index}}));
         QTRY_VERIFY(screen());
         QTRY_VERIFY_WITH_TIMEOUT(controller() && controller()->ready(), 10000);
@@ -113,9 +113,9 @@ class TestPlayerSeries : public QObject, PlayerRig
             return pixel(frame, scene.window, QPointF(box.x() + box.width() * fx, box.y() + box.height() * fy));
         };
         const auto describe = [](QColor c) { return QStringLiteral("(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue()); };
-        QVERIFY2(near(at(0.25, 0.3), QColor(0xE0, 0x10, 0x10)),
+        QVERIFY2(seriesNearColour(at(0.25, 0.3), QColor(0xE0, 0x10, 0x10)),
                  qPrintable(describe(at(0.25, 0.3)) + QStringLiteral(" in ") + QString::number(box.width())));
-        QVERIFY2(near(at(0.75, 0.7), QColor(0xF0, 0xF0, 0xF0)), qPrintable(describe(at(0.75, 0.7))));
+        QVERIFY2(seriesNearColour(at(0.75, 0.7), QColor(0xF0, 0xF0, 0xF0)), qPrintable(describe(at(0.75, 0.7))));
     }
 
     void clickAction(const char *name)
@@ -138,7 +138,7 @@ class TestPlayerSeries : public QObject, PlayerRig
         QTRY_COMPARE_WITH_TIMEOUT(controller()->seasonKey().value_or(QString()) + QLatin1Char('#')
                                       + QString::number(controller()->episodeIndex()),
                                   key + QLatin1Char('#') + QString::number(index), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(leasedMessages().value(leasedMessages().size() - 1), messageIdOf(key, index), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(leasedMessages().value(leasedMessages().size() - 1), seriesMessageIdOf(key, index), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(controller()->ready() && controller()->error().isEmpty(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->playing(), 15000);
     }
@@ -222,8 +222,8 @@ private slots:
         clickAction("playerPrevEpisode");
         waitForEpisode(QStringLiteral("s1-1080"), 2);
         QCOMPARE(closeReasons(), (QStringList{QStringLiteral("episode-switch"), QStringLiteral("episode-switch")}));
-        QCOMPARE(leasedMessages(), (QList<qint64>{messageIdOf("s1-1080", 2), messageIdOf("s2-1080", 0),
-                                                  messageIdOf("s1-1080", 2)}));
+        QCOMPARE(leasedMessages(), (QList<qint64>{seriesMessageIdOf("s1-1080", 2), seriesMessageIdOf("s2-1080", 0),
+                                                  seriesMessageIdOf("s1-1080", 2)}));
         closePlayer();
         QTRY_COMPARE(closeReasons().value(2), QStringLiteral("closed"));
     }
@@ -412,10 +412,10 @@ private slots:
         QCoro::waitFor(rig->continueWatching.record(ContinueWatching::Report{
             .contentId = series, .duration = 30, .episodeIndex = 2, .episodeLabel = QStringLiteral("S01E02"),
             .position = 16, .seasonKey = QStringLiteral("local:S01"), .sync = false,
-            .title = QString::fromLatin1(kTitle)}));
+            .title = QString::fromLatin1(kSeriesTitle)}));
         QCOMPARE(rig->continueWatching.positionFor(series, QStringLiteral("local:S01"), 2), 16);
         watched = std::make_unique<Watched>();
-        watched->run(openPlayer(scene.shell(), series, std::nullopt, QString::fromLatin1(kTitle),
+        watched->run(openPlayer(scene.shell(), series, std::nullopt, QString::fromLatin1(kSeriesTitle),
                                 LocalPlayback{.path = run.episodes.at(0).path, .isSeries = true, .run = run}));
         QTRY_VERIFY(controller());
         QTRY_VERIFY_WITH_TIMEOUT(controller()->ready() && controller()->player()->playing(), 15000);
@@ -451,13 +451,13 @@ private slots:
     // While a claim is held the read-out says "Connecting…" below the top edge.
     void theReadOutWhileConnecting()
     {
-        service->hold(QString::fromLatin1(kClaimPath));
+        service->hold(QString::fromLatin1(kSeriesClaimPath));
         const QList<StreamEpisode> episodes = seasonOf(QStringLiteral("s3"));
         watched = std::make_unique<Watched>();
-        watched->run(openPlayer(scene.shell(), series, std::nullopt, QString::fromLatin1(kTitle),
+        watched->run(openPlayer(scene.shell(), series, std::nullopt, QString::fromLatin1(kSeriesTitle),
                                 PlayerRequest{.series = SeriesPlayback{catalogue, QStringLiteral("s3"), episodes, 0}}));
         QTRY_VERIFY(screen());
-        QTRY_COMPARE(service->count(QString::fromLatin1(kClaimPath)), 1);
+        QTRY_COMPARE(service->count(QString::fromLatin1(kSeriesClaimPath)), 1);
         QVERIFY(!shown("bufferHudCard"));
         controlsScheduler.advance(250);
         QTRY_VERIFY(shown("bufferHudCard"));
@@ -469,7 +469,7 @@ private slots:
         QCOMPARE(box.width(), 320.0);
         scene.frame(QStringLiteral("series_buffer_connecting"));
         QVERIFY(card->isVisible());
-        QCOMPARE(service->release(QString::fromLatin1(kClaimPath)), 1);
+        QCOMPARE(service->release(QString::fromLatin1(kSeriesClaimPath)), 1);
         QTRY_VERIFY_WITH_TIMEOUT(controller()->ready(), 10000);
         // Connected and playing: the read-out goes once the position moves.
         QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->playing() && controller()->player()->position() > 0.5, 15000);

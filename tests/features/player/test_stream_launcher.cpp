@@ -35,7 +35,7 @@ using Answer = StandIn::Answer;
 
 namespace {
 
-constexpr char kClaimPath[] = "/svc/api/premium/stream/claim";
+constexpr char kLauncherClaimPath[] = "/svc/api/premium/stream/claim";
 constexpr qint64 kReleaseChannelBase = -1001000000000LL;
 
 struct Launch {
@@ -105,7 +105,7 @@ class TestStreamLauncher : public QObject
     QList<Json> claims()
     {
         QList<Json> out;
-        for (const StandIn::Request &r : service->log(QString::fromLatin1(kClaimPath)))
+        for (const StandIn::Request &r : service->log(QString::fromLatin1(kLauncherClaimPath)))
             out.append(r.json());
         return out;
     }

@@ -27,14 +27,14 @@ public:
     QCoro::Task<bool> seekSafely(double) override { co_return true; }
 };
 
-struct Rig {
+struct GestureRig {
     TestClock clock;
     ManualScheduler scheduler{clock};
     PlayingFilm film;
     DesktopControlsLink link;
     std::unique_ptr<PlayerControlsState> state = std::make_unique<PlayerControlsState>();
 
-    Rig()
+    GestureRig()
     {
         state->setScheduler(&scheduler);
         state->setPlayback(&film);
@@ -49,7 +49,7 @@ struct Rig {
     }
 };
 
-bool near(double a, double b)
+bool gestureNear(double a, double b)
 {
     return std::abs(a - b) < 1e-9;
 }
@@ -93,7 +93,7 @@ private slots:
         for (double dy : deltas)
             got.append(wheel.add(dy));
         QCOMPARE(got, steps);
-        QVERIFY2(near(wheel.carry(), carry), qPrintable(QString::number(wheel.carry())));
+        QVERIFY2(gestureNear(wheel.carry(), carry), qPrintable(QString::number(wheel.carry())));
     }
 
     // The toolkit's deltas: pixels as they are, a notch of angle worth a full step, both turned.
@@ -149,7 +149,7 @@ private slots:
     {
         QFETCH(QStringList, actions);
         QFETCH(QList<double>, volumes);
-        Rig r;
+        GestureRig r;
         QList<double> got;
         for (const QString &action : actions) {
             const QStringList parts = action.split(QLatin1Char(' '));
@@ -163,14 +163,14 @@ private slots:
         }
         QCOMPARE(got.size(), volumes.size());
         for (int i = 0; i < got.size(); ++i)
-            QVERIFY2(near(got[i], volumes[i]), qPrintable(QStringLiteral("%1: %2").arg(i).arg(got[i])));
+            QVERIFY2(gestureNear(got[i], volumes[i]), qPrintable(QStringLiteral("%1: %2").arg(i).arg(got[i])));
     }
 
     // The first read of the machine's volume fails here; without a player to carry the level the
     // controls keep 0.5, and a level set before the read answers is never overwritten by it.
     void withoutTheMachinesVolumeTheControlsStartAtHalf()
     {
-        Rig r;
+        GestureRig r;
         QCOMPARE(r.volume().value(), 0.5);
         QTest::qWait(50);
         QCOMPARE(r.volume().value(), 0.5);
@@ -182,11 +182,11 @@ private slots:
 
     void levelsAndFlashFollowTheLastChange()
     {
-        Rig r;
+        GestureRig r;
         r.link.volumeBy(-0.05);
         QVERIFY(r.volume().levelsAwake());
         QVERIFY(r.volume().flashing());
-        QVERIFY(near(r.volume().flashValue(), 0.45));
+        QVERIFY(gestureNear(r.volume().flashValue(), 0.45));
         r.advance(699);
         QVERIFY(r.volume().flashing());
         r.advance(1);
@@ -207,7 +207,7 @@ private slots:
     // The level column wakes the controls; a key step does not (its screen wakes them itself).
     void theColumnWakesTheControls()
     {
-        Rig r;
+        GestureRig r;
         r.advance(3200);
         QVERIFY(!r.state->shown());
         r.link.volumeBy(0.05);
@@ -220,32 +220,32 @@ private slots:
 
     void wheelAndDragGates()
     {
-        Rig r;
+        GestureRig r;
         r.state->wheel(0, -120);
-        QVERIFY(near(r.volume().value(), 0.45));
+        QVERIFY(gestureNear(r.volume().value(), 0.45));
         r.state->wheel(0, 120);
-        QVERIFY(near(r.volume().value(), 0.5));
+        QVERIFY(gestureNear(r.volume().value(), 0.5));
         r.state->lock();
         r.state->wheel(0, -120);
-        QVERIFY(near(r.volume().value(), 0.5));
+        QVERIFY(gestureNear(r.volume().value(), 0.5));
         r.link.volumeBy(0.05); // keys and window commands still arrive while locked
-        QVERIFY(near(r.volume().value(), 0.55));
+        QVERIFY(gestureNear(r.volume().value(), 0.55));
         r.state->unlock();
 
         // A touch drag up over half the height on the right half: +0.25.
         r.state->notePointer(PlayerControlsState::Touch);
         r.state->volumeDrag(800, -100, 1000, 400);
         r.state->volumeDrag(800, -100, 1000, 400);
-        QVERIFY(near(r.volume().value(), 0.8));
+        QVERIFY(gestureNear(r.volume().value(), 0.8));
         r.state->volumeDrag(300, 200, 1000, 400); // the left half has no drag
-        QVERIFY(near(r.volume().value(), 0.8));
+        QVERIFY(gestureNear(r.volume().value(), 0.8));
         r.state->setSliderPressed(true);
         r.state->volumeDrag(800, 200, 1000, 400);
-        QVERIFY(near(r.volume().value(), 0.8));
+        QVERIFY(gestureNear(r.volume().value(), 0.8));
         r.state->setSliderPressed(false);
         r.state->notePointer(PlayerControlsState::Mouse);
         r.state->volumeDrag(800, 200, 1000, 400); // a mouse drag changes nothing
-        QVERIFY(near(r.volume().value(), 0.8));
+        QVERIFY(gestureNear(r.volume().value(), 0.8));
     }
 
     // ---- hold for double speed ----
@@ -326,7 +326,7 @@ private slots:
     // takes no new press but lets a hold under way run to its lift; locked controls take none.
     void theControlsHold()
     {
-        Rig r;
+        GestureRig r;
         QSignalSpy speed(r.state.get(), &PlayerControlsState::holdSpeed);
         auto area = std::make_unique<HoldToSpeed>();
         area->setControls(r.state.get());

@@ -44,7 +44,7 @@ QCoro::Task<void> runSheet(QQuickItem *context, bool hosted, PaymentOrder order,
     out->done = true;
 }
 
-struct RecordingOpener final : UrlOpener {
+struct OrderRecordingOpener final : UrlOpener {
     QList<QUrl> opened;
     bool openExternal(const QUrl &url) override
     {
@@ -64,7 +64,7 @@ class TestOrderSheet : public QObject
     TestClock m_clock;
     ManualScheduler m_scheduler{m_clock};
     AppStateSource m_states;
-    RecordingOpener m_opener;
+    OrderRecordingOpener m_opener;
     Pending m_answer;
     QPointer<QObject> m_sheet;
 

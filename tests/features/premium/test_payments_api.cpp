@@ -14,9 +14,9 @@ using Answer = StandIn::Answer;
 
 namespace {
 
-const QString kOrders = QStringLiteral("/svc/api/payments/orders");
+const QString kOrdersPath = QStringLiteral("/svc/api/payments/orders");
 
-PremiumPlan plan(const char *code, qint64 days, qint64 etb, QStringList rails)
+PremiumPlan planJson(const char *code, qint64 days, qint64 etb, QStringList rails)
 {
     PremiumPlan p;
     p.code = QString::fromLatin1(code);
@@ -54,9 +54,9 @@ class TestPaymentsApi : public QObject
         QVERIFY(settle(client().postJson(QStringLiteral("/api/auth/sign-in/email"), body)).ok());
     }
 
-    PaymentOrder newOrder(const char *plan = "month", PayRail rail = PayRail::ethiopia)
+    PaymentOrder newOrder(const char *planJson = "month", PayRail rail = PayRail::ethiopia)
     {
-        const auto made = settle(createOrder(QString::fromLatin1(plan), rail, client()));
+        const auto made = settle(createOrder(QString::fromLatin1(planJson), rail, client()));
         if (!made.ok())
             qWarning("createOrder failed");
         return made.value.value_or(PaymentOrder{});
@@ -116,18 +116,18 @@ private slots:
         QVERIFY(!offer.defaultPlanFor(PayRail::ethiopia));
 
         // Equal price per day: the earlier plan stays.
-        offer.plans = {plan("a", 30, 30000, {"ethiopia"}), plan("b", 60, 60000, {"ethiopia"})};
+        offer.plans = {planJson("a", 30, 30000, {"ethiopia"}), planJson("b", 60, 60000, {"ethiopia"})};
         QCOMPARE(offer.bestValueCode().value_or(QString()), QStringLiteral("a"));
         // A duration of 0 is judged as one day: 500 a day loses to 100 a day.
-        offer.plans = {plan("zero", 0, 500, {"ethiopia"}), plan("month", 30, 3000, {"ethiopia"})};
+        offer.plans = {planJson("zero", 0, 500, {"ethiopia"}), planJson("month", 30, 3000, {"ethiopia"})};
         QCOMPARE(offer.bestValueCode().value_or(QString()), QStringLiteral("month"));
         // Without a birr price a plan is the cheapest.
-        offer.plans << plan("free", 30, 0, {"india"});
+        offer.plans << planJson("free", 30, 0, {"india"});
         QCOMPARE(offer.bestValueCode().value_or(QString()), QStringLiteral("free"));
 
         // The best value sold only on ethiopia: india takes the first plan that lists it.
-        offer.plans = {plan("month", 30, 30000, {"ethiopia", "world"}), plan("upi", 30, 30000, {"india"}),
-                       plan("half", 180, 90000, {"ethiopia"})};
+        offer.plans = {planJson("month", 30, 30000, {"ethiopia", "world"}), planJson("upi", 30, 30000, {"india"}),
+                       planJson("half", 180, 90000, {"ethiopia"})};
         QCOMPARE(offer.bestValueCode().value_or(QString()), QStringLiteral("half"));
         QCOMPARE(offer.defaultPlanFor(PayRail::ethiopia).value_or(QString()), QStringLiteral("half"));
         QCOMPARE(offer.defaultPlanFor(PayRail::india).value_or(QString()), QStringLiteral("upi"));
@@ -152,14 +152,14 @@ private slots:
         QVERIFY(!PaymentOrder::fromJson(Json::parse(R"({"id":"","status":"paid"})")));
         QVERIFY(!PaymentOrder::fromJson(Json::parse(R"({"status":"paid"})")));
 
-        const auto plan = PremiumPlan::fromJson(
+        const auto planJson = PremiumPlan::fromJson(
             Json::parse(R"({"code":"q","durationDays":90.9,"etbMinor":-3.5,"rails":["ethiopia",2,true]})"));
-        QCOMPARE(plan.durationDays, 90);
-        QCOMPARE(plan.etbMinor, -3);
-        QCOMPARE(plan.rails, (QStringList{"ethiopia", "2", "true"}));
-        QVERIFY(plan.sellableOn(PayRail::ethiopia));
-        QVERIFY(!plan.sellableOn(PayRail::world));
-        QCOMPARE(plan.priceOn(PayRail::india), QString());
+        QCOMPARE(planJson.durationDays, 90);
+        QCOMPARE(planJson.etbMinor, -3);
+        QCOMPARE(planJson.rails, (QStringList{"ethiopia", "2", "true"}));
+        QVERIFY(planJson.sellableOn(PayRail::ethiopia));
+        QVERIFY(!planJson.sellableOn(PayRail::world));
+        QCOMPARE(planJson.priceOn(PayRail::india), QString());
         QVERIFY(throwsFormatError([] { PremiumPlan::fromJson(Json::parse(R"({"rails":"ethiopia"})")); }));
         QVERIFY(throwsFormatError([] { PremiumPlan::fromJson(Json::parse(R"({"usdMinor":"199"})")); }));
 
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(order.status, QStringLiteral("pending"));
         QCOMPARE(order.amountLabel(), QStringLiteral("2000.00 ETB"));
         QVERIFY(!order.redirectUrl);
-        const auto sent = m_service->log(kOrders).last();
+        const auto sent = m_service->log(kOrdersPath).last();
         QVERIFY(sent.json() == (Json{{"planCode", "year"}, {"rail", "ethiopia"}}));
 
         // Closed rails refuse; an open one hands out an https page.
@@ -257,17 +257,17 @@ private slots:
         // A server failure is not tried again: the service may have made the order.
         m_service->reset();
         signIn(kBen);
-        m_service->script(kOrders, {Answer{.status = 503}}, "POST");
+        m_service->script(kOrdersPath, {Answer{.status = 503}}, "POST");
         QVERIFY(!settle(createOrder(QStringLiteral("month"), PayRail::ethiopia, client())).ok());
-        QCOMPARE(m_service->count(kOrders), 1);
+        QCOMPARE(m_service->count(kOrdersPath), 1);
 
         // Answers without a usable order.
         for (const Json &answer : {Json{{"ok", true}}, Json{{"order", nullptr}}, Json{{"order", {{"id", ""}}}}}) {
-            m_service->script(kOrders, {Answer::withJson(answer)}, "POST");
+            m_service->script(kOrdersPath, {Answer::withJson(answer)}, "POST");
             QCOMPARE(settle(createOrder(QStringLiteral("month"), PayRail::ethiopia, client())).apiError()->message(),
                      QStringLiteral("order_missing"));
         }
-        m_service->script(kOrders, {Answer::withJson(Json{{"order", "o1"}})}, "POST");
+        m_service->script(kOrdersPath, {Answer::withJson(Json{{"order", "o1"}})}, "POST");
         QVERIFY(failedReading(settle(createOrder(QStringLiteral("month"), PayRail::ethiopia, client()))));
     }
 
@@ -275,7 +275,7 @@ private slots:
     {
         signIn(kBen);
         const PaymentOrder order = newOrder();
-        const QString path = kOrders + QLatin1Char('/') + order.id;
+        const QString path = kOrdersPath + QLatin1Char('/') + order.id;
         QVERIFY(settle(fetchOrder(order.id, client())).ok());
         QVERIFY(settle(fetchOrder(order.id, client())).ok());
         QCOMPARE(m_service->count(path), 2);
@@ -291,7 +291,7 @@ private slots:
 
         // An id goes into the path as one encoded segment.
         QCOMPARE(settle(fetchOrder(QStringLiteral("a/b"), client())).apiError()->status().value_or(-1), 404);
-        QVERIFY(m_service->log(kOrders).last().target.endsWith("/orders/a%2Fb"));
+        QVERIFY(m_service->log(kOrdersPath).last().target.endsWith("/orders/a%2Fb"));
         QCOMPARE(settle(fetchOrder(QStringLiteral(".."), client())).apiError()->message(),
                  QStringLiteral("order_missing"));
 
@@ -307,7 +307,7 @@ private slots:
     {
         signIn(kBen);
         const PaymentOrder order = newOrder();
-        const QString proof = kOrders + QLatin1Char('/') + order.id + QStringLiteral("/proof");
+        const QString proof = kOrdersPath + QLatin1Char('/') + order.id + QStringLiteral("/proof");
         QVERIFY(settle(submitOrderProof(order.id, QStringLiteral("CDL7XK"), client())).ok());
         QVERIFY(m_service->log(proof).last().json() == (Json{{"reference", "CDL7XK"}}));
         QCOMPARE(settle(fetchOrder(order.id, client())).value->status, QStringLiteral("verifying"));

@@ -25,7 +25,6 @@ using Answer = StandIn::Answer;
 namespace {
 
 const QString kSearch = QStringLiteral("/svc/api/search");
-constexpr int kTestPauseMs = 1000;
 
 QString textOf(QQuickItem *item)
 {
@@ -58,6 +57,8 @@ class TestSearchOverlay : public QObject
 
     std::unique_ptr<StandIn> m_service;
     ShellScene scene;
+    TestClock m_clock;
+    ManualScheduler m_scheduler{m_clock};
 
     QObject *overlay() const
     {
@@ -116,9 +117,6 @@ class TestSearchOverlay : public QObject
             if (!QTest::qWaitFor([&] { return controller() != nullptr; }, 10000))
                 return false;
         }
-        // The pause is injectable: on a loaded machine two synthetic keys may lie further apart
-        // than the real 300 ms, which would start a search between them.
-        controller()->setDebounceInterval(kTestPauseMs);
         QQuickItem *field = visible(QStringLiteral("searchField"));
         if (!field)
             return false;
@@ -133,6 +131,14 @@ class TestSearchOverlay : public QObject
         for (const QChar c : text)
             QTest::keyClick(scene.window, c.toLatin1());
     }
+    // The viewer stops typing. The pause runs on the test's scheduler, so keys that a loaded
+    // machine delivers far apart still make one search.
+    void pause() { m_scheduler.advance(SearchController::kDebounceMs); }
+    void typeAndPause(const QString &text)
+    {
+        type(text);
+        pause();
+    }
     bool settled() { return syncRequests(api()); }
 
 private slots:
@@ -140,7 +146,9 @@ private slots:
     {
         m_service = std::make_unique<StandIn>();
         qputenv("QUINTARO_SERVICE_ORIGIN", m_service->origin().toUtf8());
+        SearchController::useScheduler(&m_scheduler);
     }
+    void cleanupTestCase() { SearchController::useScheduler(nullptr); }
     void init()
     {
         m_service->reset();
@@ -163,6 +171,10 @@ private slots:
         type(QStringLiteral("r"));
         QCOMPARE(search->face(), QStringLiteral("waiting"));
         scene.frame(QStringLiteral("search_waiting_wide"));
+        m_scheduler.advance(SearchController::kDebounceMs - 1);
+        QVERIFY(settled());
+        QCOMPARE(searchCount(), 0);
+        m_scheduler.advance(1);
         QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("results"), 5000);
         QTest::qWait(150); // the rows laid out before they are clicked
         QVERIFY(settled());
@@ -191,6 +203,7 @@ private slots:
         // A caret move counts as a change: placeholders, then the same query again.
         scene.key(Qt::Key_Left);
         QCOMPARE(search->face(), QStringLiteral("waiting"));
+        pause();
         QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("results"), 5000);
         QCOMPARE(search->lastQueryKey(), QStringLiteral("all:star"));
     }
@@ -201,7 +214,7 @@ private slots:
         SearchController *search = controller();
         m_service->script(kSearch, {Answer{.json = Json{{"results", Json::array({row(77001, "MOVIE", "Late Answer")})}},
                                            .delayMs = 4000}});
-        type(QStringLiteral("star"));
+        typeAndPause(QStringLiteral("star"));
         QTRY_COMPARE_WITH_TIMEOUT(searchCount(), 1, 5000);
 
         // The first answer is still on its way.
@@ -230,7 +243,7 @@ private slots:
         QQuickItem *field = visible(QStringLiteral("searchField"));
         QMetaObject::invokeMethod(field, "clear");
         search->chooseCategory(3);
-        QTest::qWait(kTestPauseMs + 100);
+        pause();
         QVERIFY(settled());
         QCOMPARE(searchCount(), 2);
         QCOMPARE(search->face(), QStringLiteral("idle"));
@@ -256,6 +269,7 @@ private slots:
         scene.click(visible(QStringLiteral("searchRecentTerm_1")));
         QTRY_COMPARE(search->text(), QStringLiteral("star"));
         QCOMPARE(search->face(), QStringLiteral("waiting"));
+        pause();
         QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("results"), 5000);
         QTest::qWait(150); // the rows laid out before they are clicked
         QCOMPARE(SearchHistory::instance().terms(), QStringList({"night", "star"}));
@@ -280,7 +294,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QByteArray, encoded);
         QVERIFY(openOverlay());
-        type(typed);
+        typeAndPause(typed);
         QTRY_VERIFY_WITH_TIMEOUT(searchCount() >= 1 && controller()->face() != QStringLiteral("waiting"), 5000);
         const StandIn::Request last = searches().last();
         QVERIFY2(last.query.contains(encoded), last.query.constData());
@@ -303,7 +317,7 @@ private slots:
         QVERIFY(openOverlay());
         SearchController *search = controller();
         m_service->script(kSearch, {Answer{.status = 500, .times = 10}});
-        type(QStringLiteral("star"));
+        typeAndPause(QStringLiteral("star"));
         QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("failed"), 8000);
         QTRY_VERIFY(visible(QStringLiteral("searchRetry")));
         scene.frame(QStringLiteral("search_failed_wide"));
@@ -317,7 +331,7 @@ private slots:
     {
         QVERIFY(openOverlay());
         SearchController *search = controller();
-        type(QStringLiteral("star"));
+        typeAndPause(QStringLiteral("star"));
         QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("results"), 5000);
         QTest::qWait(150); // the rows laid out before they are clicked
         const int depth = pages();
@@ -346,7 +360,7 @@ private slots:
         QVERIFY(openOverlay());
         SearchController *search = controller();
         const int depth = pages();
-        type(QStringLiteral("saga"));
+        typeAndPause(QStringLiteral("saga"));
         QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("results"), 5000);
         QTest::qWait(150); // the rows laid out before they are clicked
         // A franchise type without a slug is an ordinary title with the label.
@@ -363,7 +377,7 @@ private slots:
 
         QVERIFY(openOverlay());
         search = controller();
-        type(QStringLiteral("saga"));
+        typeAndPause(QStringLiteral("saga"));
         QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("results"), 5000);
         QTest::qWait(150); // the rows laid out before they are clicked
         scene.click(summary(0));
@@ -402,7 +416,7 @@ private slots:
                                            .times = 5}});
         QVERIFY(openOverlay());
         SearchController *search = controller();
-        type(QStringLiteral("anime"));
+        typeAndPause(QStringLiteral("anime"));
         QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("results"), 5000);
         QTest::qWait(150); // the rows laid out before they are clicked
         QCOMPARE(search->results()->rows()[0].typeLabel, QStringLiteral("Anime"));
@@ -442,7 +456,7 @@ private slots:
                          });
         QVERIFY(openOverlay());
         SearchController *search = controller();
-        type(QStringLiteral("star"));
+        typeAndPause(QStringLiteral("star"));
         QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("results"), 5000);
         QTest::qWait(150); // the rows laid out before they are clicked
         const int row = firstTitleRow();
@@ -530,7 +544,7 @@ private slots:
                         });
         QVERIFY(openOverlay());
         SearchController *search = controller();
-        type(QStringLiteral("star"));
+        typeAndPause(QStringLiteral("star"));
         QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("results"), 5000);
         QTest::qWait(150); // the rows laid out before they are clicked
         const int row = firstTitleRow();
@@ -625,7 +639,6 @@ private slots:
         } else {
             scene.click(visible(QStringLiteral("dockItem:Search")));
             QTRY_VERIFY(controller());
-            controller()->setDebounceInterval(kTestPauseMs);
         }
         QTRY_VERIFY(controller()->popularLoaded());
         QQuickItem *panel = visible(QStringLiteral("searchPanel"));
@@ -641,7 +654,7 @@ private slots:
         QTRY_VERIFY(backdrop->mapToScene(QPointF()).manhattanLength() < 0.5);
         scene.frame(QStringLiteral("search_frost_idle_") + QString::number(width));
         // Results make the panel grow: its frost follows.
-        type(QStringLiteral("star"));
+        typeAndPause(QStringLiteral("star"));
         QTRY_COMPARE_WITH_TIMEOUT(controller()->face(), QStringLiteral("results"), 5000);
         QTRY_VERIFY(placed());
         QCOMPARE(frost->size(), panel->size());
@@ -661,7 +674,7 @@ private slots:
         QCOMPARE(controller()->debounceInterval(), SearchController::kDebounceMs);
         QCOMPARE(controller()->categoryLabel(), QStringLiteral("All"));
         QTRY_VERIFY(visible(QStringLiteral("searchField"))->hasActiveFocus());
-        type(QStringLiteral("star"));
+        typeAndPause(QStringLiteral("star"));
         QTRY_COMPARE_WITH_TIMEOUT(controller()->face(), QStringLiteral("results"), 5000);
         QCOMPARE(controller()->text(), QStringLiteral("star"));
         scene.click(summary(firstTitleRow()));

@@ -73,14 +73,14 @@ Navigator *ShellScene::inner() const
 
 namespace {
 
-QQuickItem *findIn(QQuickItem *item, const QString &name)
+QQuickItem *findNamedItem(QQuickItem *item, const QString &name)
 {
     if (!item)
         return nullptr;
     if (item->objectName() == name)
         return item;
     for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findIn(child, name))
+        if (QQuickItem *found = findNamedItem(child, name))
             return found;
     return nullptr;
 }
@@ -89,7 +89,7 @@ QQuickItem *findIn(QQuickItem *item, const QString &name)
 
 QQuickItem *ShellScene::find(const QString &objectName) const
 {
-    return window ? findIn(window->contentItem(), objectName) : nullptr;
+    return window ? findNamedItem(window->contentItem(), objectName) : nullptr;
 }
 
 QQuickItem *ShellScene::screenOf(QObject *page)

@@ -19,6 +19,7 @@
 #include "features/content/content_detail_controller.h"
 #include "features/content/detail_layout.h"
 #include "features/home/title_opener.h"
+#include "support/item_search.h"
 #include "support/stand_in.h"
 #include "support/test_main.h"
 
@@ -35,24 +36,6 @@ namespace {
 double fontSize(QQuickItem *text)
 {
     return AppTypography::instance().pixelSize(text->property("font").value<QFont>());
-}
-
-QList<QQuickItem *> allItems(QQuickItem *root)
-{
-    QList<QQuickItem *> out;
-    for (QQuickItem *child : root->childItems())
-        out << child << allItems(child);
-    return out;
-}
-
-QQuickItem *findIn(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem *item : allItems(root))
-        if (item->objectName() == name && item->isVisible())
-            return item;
-    return nullptr;
 }
 
 QString longPlot()
@@ -81,7 +64,7 @@ class TestDetailPage : public QObject
         QQuickItem *s = screen();
         return s ? s->property("page").value<ContentDetailController *>() : nullptr;
     }
-    QQuickItem *named(const QString &name) const { return findIn(screen(), name); }
+    QQuickItem *named(const QString &name) const { return findVisible(screen(), name); }
 
     QString snackTitle() const
     {
@@ -164,7 +147,7 @@ class TestDetailPage : public QObject
     }
     QString pillLabel(const char *pill) const
     {
-        QQuickItem *label = findIn(named(QString::fromLatin1(pill)), QStringLiteral("pillLabel"));
+        QQuickItem *label = findVisible(named(QString::fromLatin1(pill)), QStringLiteral("pillLabel"));
         return label ? label->property("text").toString() : QString();
     }
 
@@ -258,7 +241,7 @@ private slots:
         for (const char *name : {"streamPill", "downloadPill", "trailerPill"}) {
             QQuickItem *pill = named(QString::fromLatin1(name));
             QVERIFY2(pill, name);
-            QQuickItem *label = findIn(pill, QStringLiteral("pillLabel"));
+            QQuickItem *label = findVisible(pill, QStringLiteral("pillLabel"));
             QVERIFY(label);
             const QRectF box = pill->mapRectToScene(QRectF(0, 0, pill->width(), pill->height()));
             const QRectF text = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));

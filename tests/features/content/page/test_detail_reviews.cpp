@@ -21,6 +21,7 @@
 #include "features/content/sections/share_sheet.h"
 #include "features/content/star_rating_math.h"
 #include "features/home/title_opener.h"
+#include "support/item_search.h"
 #include "support/stand_in.h"
 #include "support/test_main.h"
 
@@ -41,14 +42,6 @@ QString reviewPath(qint64 id)
     return QStringLiteral("/svc/api/reviews/content/%1").arg(id);
 }
 
-QList<QQuickItem *> allItems(QQuickItem *root)
-{
-    QList<QQuickItem *> out;
-    for (QQuickItem *child : root->childItems())
-        out << child << allItems(child);
-    return out;
-}
-
 QList<QQuickItem *> findAll(QQuickItem *root, const QString &name)
 {
     QList<QQuickItem *> out;
@@ -65,16 +58,6 @@ void typeInto(QWindow *window, const char *text)
 {
     for (const char *c = text; *c; ++c)
         QTest::keyClick(window, *c);
-}
-
-QQuickItem *findIn(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem *item : allItems(root))
-        if (item->objectName() == name && item->isVisible())
-            return item;
-    return nullptr;
 }
 
 } // namespace
@@ -153,7 +136,7 @@ class TestDetailReviews : public QObject
 
     Navigator *navigator() const { return scene.inner() ? scene.inner() : scene.root(); }
     QQuickItem *screen() const { return ShellScene::screenOf(navigator()->topObject()); }
-    QQuickItem *named(const QString &name) const { return findIn(screen(), name); }
+    QQuickItem *named(const QString &name) const { return findVisible(screen(), name); }
 
     void scrollToItem(QQuickItem *target)
     {
@@ -624,7 +607,7 @@ private slots:
         // A read-only star row has no zones.
         QQuickItem *cardStars = named(QStringLiteral("reviewStars"));
         if (cardStars)
-            QVERIFY(!findIn(cardStars, QStringLiteral("starZones")));
+            QVERIFY(!findVisible(cardStars, QStringLiteral("starZones")));
 
         // A thread opens with "Loading…", lists the replies and reloads when reopened.
         QQuickItem *toggle = named(QStringLiteral("repliesToggle"));
@@ -632,18 +615,18 @@ private slots:
         const qint64 reviewId = page()->visibleReviews().first().toMap().value("id").toLongLong();
         const QString replies = QStringLiteral("/svc/api/reviews/%1/replies").arg(reviewId);
         clickOnPage(toggle);
-        QTRY_VERIFY(findIn(screen(), QStringLiteral("replyField")));
+        QTRY_VERIFY(findVisible(screen(), QStringLiteral("replyField")));
         QTRY_VERIFY(m_service->count(replies) == 1);
         QTest::qWait(300);
         scrollToItem(toggle);
         scene.frame(QStringLiteral("reviews_wide_thread"));
         clickOnPage(toggle);
-        QTRY_VERIFY(!findIn(screen(), QStringLiteral("replyField")));
+        QTRY_VERIFY(!findVisible(screen(), QStringLiteral("replyField")));
         // Opened again, the thread is made anew (its answer may come from the client's short
         // memory cache).
         clickOnPage(toggle);
-        QTRY_VERIFY(findIn(screen(), QStringLiteral("replyField")));
-        QTRY_VERIFY(findIn(screen(), QStringLiteral("threadNote")));
+        QTRY_VERIFY(findVisible(screen(), QStringLiteral("replyField")));
+        QTRY_VERIFY(findVisible(screen(), QStringLiteral("threadNote")));
 
         // Share a review: the sheet, "Copied", the clipboard.
         QQuickItem *share = named(QStringLiteral("reviewShare"));
@@ -651,21 +634,21 @@ private slots:
         QGuiApplication::clipboard()->clear();
         clickOnPage(share);
         QQuickItem *header = nullptr;
-        QTRY_VERIFY((header = findIn(topItem(), QStringLiteral("shareHeader"))));
+        QTRY_VERIFY((header = findVisible(topItem(), QStringLiteral("shareHeader"))));
         const QString name = page()->visibleReviews().first().toMap().value("displayName").toString();
         QVERIFY(header->property("text").toString().startsWith(QStringLiteral("Share <b>")));
         QVERIFY(header->property("text").toString().contains(QStringLiteral(" on ") + page()->detailTitle()));
-        QCOMPARE(findIn(topItem(), QStringLiteral("copyLinkLabel"))->property("text").toString(), QStringLiteral("Copy link"));
+        QCOMPARE(findVisible(topItem(), QStringLiteral("copyLinkLabel"))->property("text").toString(), QStringLiteral("Copy link"));
         scene.frame(QStringLiteral("share_sheet"));
-        scene.click(findIn(topItem(), QStringLiteral("copyLink")));
-        QTRY_COMPARE(findIn(topItem(), QStringLiteral("copyLinkLabel"))->property("text").toString(), QStringLiteral("Copied"));
+        scene.click(findVisible(topItem(), QStringLiteral("copyLink")));
+        QTRY_COMPARE(findVisible(topItem(), QStringLiteral("copyLinkLabel"))->property("text").toString(), QStringLiteral("Copied"));
         QCOMPARE(QGuiApplication::clipboard()->text(), m_service->origin() + QStringLiteral("/"));
         scene.frame(QStringLiteral("share_sheet_copied"));
-        scene.click(findIn(topItem(), QStringLiteral("moreShare")));
+        scene.click(findVisible(topItem(), QStringLiteral("moreShare")));
         QTRY_COMPARE(QGuiApplication::clipboard()->text(),
                      name + QStringLiteral(" on ") + page()->detailTitle() + QStringLiteral("\n") + m_service->origin() + "/");
-        scene.click(findIn(topItem(), QStringLiteral("closeShare")));
-        QTRY_VERIFY(!findIn(topItem(), QStringLiteral("shareHeader")));
+        scene.click(findVisible(topItem(), QStringLiteral("closeShare")));
+        QTRY_VERIFY(!findVisible(topItem(), QStringLiteral("shareHeader")));
         Q_UNUSED(name);
     }
 
@@ -756,13 +739,13 @@ private slots:
                 break;
             }
         QVERIFY(spoiled);
-        clickOnPage(findIn(spoiled, QStringLiteral("spoilerToggle")));
-        QTRY_VERIFY(findIn(spoiled, QStringLiteral("reviewBodyRevealed")));
+        clickOnPage(findVisible(spoiled, QStringLiteral("spoilerToggle")));
+        QTRY_VERIFY(findVisible(spoiled, QStringLiteral("reviewBodyRevealed")));
         // An open thread with a reply being typed.
-        clickOnPage(findIn(first, QStringLiteral("repliesToggle")));
+        clickOnPage(findVisible(first, QStringLiteral("repliesToggle")));
         QQuickItem *replyField = nullptr;
-        QTRY_VERIFY((replyField = findIn(first, QStringLiteral("replyField"))));
-        QTRY_VERIFY(findIn(first, QStringLiteral("threadNote")));
+        QTRY_VERIFY((replyField = findVisible(first, QStringLiteral("replyField"))));
+        QTRY_VERIFY(findVisible(first, QStringLiteral("threadNote")));
         // The thread opens with a motion; a click that lands while the field still moves misses it.
         for (int attempt = 0; attempt < 5 && !replyField->hasActiveFocus(); ++attempt) {
             scene.click(replyField);
@@ -775,8 +758,8 @@ private slots:
         const auto unchanged = [&] {
             QVERIFY(first);
             QVERIFY(spoiled);
-            QVERIFY(findIn(spoiled, QStringLiteral("reviewBodyRevealed")));
-            QQuickItem *field = findIn(first, QStringLiteral("replyField"));
+            QVERIFY(findVisible(spoiled, QStringLiteral("reviewBodyRevealed")));
+            QQuickItem *field = findVisible(first, QStringLiteral("replyField"));
             QVERIFY(field);
             QCOMPARE(field, replyField);
             QCOMPARE(field->property("text").toString(), QStringLiteral("Half a thought"));
@@ -810,7 +793,7 @@ private slots:
         // The typed reply posted: it is the thread's first reply. A vote on it, then a second
         // post: the reply keeps its row and the vote it shows.
         const QString repliesPath = QStringLiteral("/svc/api/reviews/%1/replies").arg(firstId);
-        scene.click(findIn(first, QStringLiteral("postReply")));
+        scene.click(findVisible(first, QStringLiteral("postReply")));
         QTRY_VERIFY(lastBody(repliesPath, "POST") == Json({{"body", "Half a thought"}}));
         QTRY_COMPARE(replyField->property("text").toString(), QString());
         QTRY_VERIFY_WITH_TIMEOUT(findAll(first, QStringLiteral("replyUp")).size() == 1, 10000);
@@ -820,7 +803,7 @@ private slots:
             replyRow = replyRow->parentItem();
         QVERIFY(replyRow);
         QPointer<QQuickItem> row = replyRow;
-        QQuickItem *score = findIn(row, QStringLiteral("replyScore"));
+        QQuickItem *score = findVisible(row, QStringLiteral("replyScore"));
         const QString scoreBefore = score->property("text").toString();
         clickOnPage(up);
         QTRY_VERIFY(up->property("lit").toBool());
@@ -831,7 +814,7 @@ private slots:
         QTRY_VERIFY(replyField->hasActiveFocus());
         typeInto(scene.window, "Second thought");
         QTRY_COMPARE(replyField->property("text").toString(), QStringLiteral("Second thought"));
-        scene.click(findIn(first, QStringLiteral("postReply")));
+        scene.click(findVisible(first, QStringLiteral("postReply")));
         QTRY_VERIFY(lastBody(repliesPath, "POST") == Json({{"body", "Second thought"}}));
         QTRY_VERIFY_WITH_TIMEOUT(findAll(first, QStringLiteral("replyUp")).size() == 2, 10000);
         QVERIFY(row);

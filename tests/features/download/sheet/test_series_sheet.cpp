@@ -48,7 +48,7 @@ constexpr qint64 kMatching = 990201; // buttons and folders for every matching r
 const QString kNodeRoute = QStringLiteral("/svc/api/premium/download/node/");
 const QString kClaimRoute = QStringLiteral("/svc/api/premium/download/claim");
 
-struct Watched {
+struct SeriesWatched {
     bool done = false;
     void run(QCoro::Task<void> task)
     {
@@ -59,12 +59,12 @@ struct Watched {
     }
 };
 
-QList<QQuickItem *> allItems(QQuickItem *root)
+QList<QQuickItem *> seriesSheetItems(QQuickItem *root)
 {
     QList<QQuickItem *> out;
     for (QQuickItem *child : root->childItems()) {
         out << child;
-        out << allItems(child);
+        out << seriesSheetItems(child);
     }
     return out;
 }
@@ -129,7 +129,7 @@ class TestSeriesSheet : public QObject
 
     std::unique_ptr<StandIn> m_service;
     ShellScene scene;
-    Watched m_sheet;
+    SeriesWatched m_sheet;
 
     QQuickItem *top() const
     {
@@ -141,7 +141,7 @@ class TestSeriesSheet : public QObject
 
     QQuickItem *named(const QString &name) const
     {
-        for (QQuickItem *item : allItems(top()))
+        for (QQuickItem *item : seriesSheetItems(top()))
             if (item->objectName() == name && item->isVisible())
                 return item;
         return nullptr;
@@ -206,7 +206,7 @@ class TestSeriesSheet : public QObject
     {
         if (!parent)
             return nullptr;
-        for (QQuickItem *item : allItems(parent))
+        for (QQuickItem *item : seriesSheetItems(parent))
             if (item->objectName() == name && item->isVisible())
                 return item;
         return nullptr;

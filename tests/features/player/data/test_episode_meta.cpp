@@ -19,12 +19,12 @@ using OptInt = std::optional<qint64>;
 
 namespace {
 
-OptText none()
+OptText noMetaText()
 {
     return std::nullopt;
 }
 
-OptText text(const char *value)
+OptText metaText(const char *value)
 {
     return QString::fromUtf8(value);
 }
@@ -102,7 +102,7 @@ private slots:
         const EpisodeMeta first = map.value("1:1");
         QCOMPARE(first.season, 1);
         QCOMPARE(first.number, 1);
-        QCOMPARE(first.title, text("Chapter 1"));
+        QCOMPARE(first.title, metaText("Chapter 1"));
         QVERIFY(first.overview->startsWith(QString::fromStdString(m_examples["seriesTitle"])));
         QVERIFY(!first.overview->endsWith(' '));
         // A still on TVmaze's image host has a medium form; the others have none.
@@ -110,14 +110,14 @@ private slots:
         QCOMPARE(first.mediumStill, QString(*first.still).replace("/original_untouched/", "/medium_landscape/"));
         QVERIFY(first.hasStill());
         const EpisodeMeta second = map.value("1:2");
-        QCOMPARE(second.title, text("Chapter 2")); // trimmed
-        QCOMPARE(second.mediumStill, none());
+        QCOMPARE(second.title, metaText("Chapter 2")); // trimmed
+        QCOMPARE(second.mediumStill, noMetaText());
         QVERIFY(second.hasStill());
         QVERIFY(second.durationSeconds.has_value());
         QCOMPARE(map.value("1:3").number, 3); // numbers given as reals
         QCOMPARE(map.value("1:4").number, 4);
         QCOMPARE(map.value("1:6").durationSeconds, OptInt());
-        QCOMPARE(map.value("1:6").runtimeLabel(), none());
+        QCOMPARE(map.value("1:6").runtimeLabel(), noMetaText());
     }
 
     void guideAnswersAreKeptPerTitleAndSeason()
@@ -152,28 +152,28 @@ private slots:
         QCOMPARE(sortedKeys(map), (QStringList{"1:1", "1:2", "1:3", "1:4", "2:1"}));
 
         const EpisodeMeta arrival = map.value("1:1");
-        QCOMPARE(arrival.title, text("Arrival"));
-        QCOMPARE(arrival.overview, text("Ana & Ben meet at the harbour…"));
+        QCOMPARE(arrival.title, metaText("Arrival"));
+        QCOMPARE(arrival.overview, metaText("Ana & Ben meet at the harbour…"));
         QVERIFY(arrival.still->contains("/original_untouched/"));
         QVERIFY(arrival.mediumStill->contains("/medium_landscape/"));
         QCOMPARE(arrival.durationSeconds, OptInt(2700));
-        QCOMPARE(arrival.runtimeLabel(), text("45m"));
+        QCOMPARE(arrival.runtimeLabel(), metaText("45m"));
 
         const EpisodeMeta tides = map.value("1:2");
-        QCOMPARE(tides.overview, text("It's <not> what it \"seems\". Twice."));
+        QCOMPARE(tides.overview, metaText("It's <not> what it \"seems\". Twice."));
         QVERIFY(tides.still->contains("/medium_landscape/")); // no original: the medium one
         QCOMPARE(tides.mediumStill, tides.still);
-        QCOMPARE(tides.runtimeLabel(), text("1h"));
+        QCOMPARE(tides.runtimeLabel(), metaText("1h"));
 
         const EpisodeMeta night = map.value("1:3");
-        QCOMPARE(night.overview, none());
-        QCOMPARE(night.still, none());
+        QCOMPARE(night.overview, noMetaText());
+        QCOMPARE(night.still, noMetaText());
         QVERIFY(!night.hasStill());
-        QCOMPARE(night.runtimeLabel(), text("1h 35m"));
+        QCOMPARE(night.runtimeLabel(), metaText("1h 35m"));
 
         const EpisodeMeta special = map.value("1:4");
         QCOMPARE(special.durationSeconds, OptInt()); // runtime 0
-        QCOMPARE(special.runtimeLabel(), none());
+        QCOMPARE(special.runtimeLabel(), noMetaText());
         QCOMPARE(special.mediumStill, special.still); // no medium: the original one
         QCOMPARE(map.value("2:1").durationSeconds, OptInt());
     }
@@ -257,13 +257,13 @@ private slots:
     {
         QTest::addColumn<OptText>("html");
         QTest::addColumn<OptText>("plain");
-        QTest::newRow("tags and entities") << text("<p>A &amp; B&nbsp;&lt;3 &#x27;x&#39; &quot;y&quot;&hellip;</p>")
-                                           << text("A & B <3 'x' \"y\"…");
-        QTest::newRow("white space") << text("<p>one</p>\n\n<p>  two\t three </p>") << text("one two three");
-        QTest::newRow("tags only") << text("<p> </p>") << none();
-        QTest::newRow("empty") << text("") << none();
-        QTest::newRow("none") << none() << none();
-        QTest::newRow("an escaped tag stays text") << text("&lt;b&gt;bold&lt;/b&gt;") << text("<b>bold</b>");
+        QTest::newRow("tags and entities") << metaText("<p>A &amp; B&nbsp;&lt;3 &#x27;x&#39; &quot;y&quot;&hellip;</p>")
+                                           << metaText("A & B <3 'x' \"y\"…");
+        QTest::newRow("white space") << metaText("<p>one</p>\n\n<p>  two\t three </p>") << metaText("one two three");
+        QTest::newRow("tags only") << metaText("<p> </p>") << noMetaText();
+        QTest::newRow("empty") << metaText("") << noMetaText();
+        QTest::newRow("none") << noMetaText() << noMetaText();
+        QTest::newRow("an escaped tag stays text") << metaText("&lt;b&gt;bold&lt;/b&gt;") << metaText("<b>bold</b>");
     }
     void plainSummary()
     {
@@ -359,14 +359,14 @@ private slots:
         QTest::addColumn<OptText>("label");
         QTest::addColumn<int>("season"); // 0: none
         QTest::addColumn<int>("episode");
-        QTest::newRow("S01E02") << text("S01E02") << 1 << 2;
-        QTest::newRow("s1 e2") << text("s1 e2") << 1 << 2;
-        QTest::newRow("Season 1 Episode 2") << text("Season 1 Episode 2") << 1 << 2;
-        QTest::newRow("S01.Ep.02") << text("S01.Ep.02") << 1 << 2;
-        QTest::newRow("inside a name") << text("Show.S03E11.1080p.mkv") << 3 << 11;
-        QTest::newRow("episode without season") << text("Episode 5") << 0 << 0;
-        QTest::newRow("blank") << text("  ") << 0 << 0;
-        QTest::newRow("none") << none() << 0 << 0;
+        QTest::newRow("S01E02") << metaText("S01E02") << 1 << 2;
+        QTest::newRow("s1 e2") << metaText("s1 e2") << 1 << 2;
+        QTest::newRow("Season 1 Episode 2") << metaText("Season 1 Episode 2") << 1 << 2;
+        QTest::newRow("S01.Ep.02") << metaText("S01.Ep.02") << 1 << 2;
+        QTest::newRow("inside a name") << metaText("Show.S03E11.1080p.mkv") << 3 << 11;
+        QTest::newRow("episode without season") << metaText("Episode 5") << 0 << 0;
+        QTest::newRow("blank") << metaText("  ") << 0 << 0;
+        QTest::newRow("none") << noMetaText() << 0 << 0;
     }
     void metaKeyAndLabels()
     {
@@ -388,12 +388,12 @@ private slots:
     {
         QTest::addColumn<OptInt>("seconds");
         QTest::addColumn<OptText>("label");
-        QTest::newRow("none") << OptInt() << none();
-        QTest::newRow("0") << OptInt(0) << none();
-        QTest::newRow("29 s rounds to 0m") << OptInt(29) << text("0m");
-        QTest::newRow("90 s rounds up") << OptInt(90) << text("2m");
-        QTest::newRow("59.5 min") << OptInt(3570) << text("1h");
-        QTest::newRow("2h 5m") << OptInt(7500) << text("2h 5m");
+        QTest::newRow("none") << OptInt() << noMetaText();
+        QTest::newRow("0") << OptInt(0) << noMetaText();
+        QTest::newRow("29 s rounds to 0m") << OptInt(29) << metaText("0m");
+        QTest::newRow("90 s rounds up") << OptInt(90) << metaText("2m");
+        QTest::newRow("59.5 min") << OptInt(3570) << metaText("1h");
+        QTest::newRow("2h 5m") << OptInt(7500) << metaText("2h 5m");
     }
     void runtimeLabel()
     {
@@ -409,10 +409,10 @@ private slots:
         QTest::addColumn<OptText>("still");
         QTest::addColumn<OptText>("medium");
         QTest::addColumn<bool>("has");
-        QTest::newRow("medium decides") << text("https://a/b.jpg") << text("ftp://a/b.jpg") << false;
-        QTest::newRow("still without medium") << text("http://a/b.jpg") << none() << true;
-        QTest::newRow("relative") << text("/b.jpg") << none() << false;
-        QTest::newRow("nothing") << none() << none() << false;
+        QTest::newRow("medium decides") << metaText("https://a/b.jpg") << metaText("ftp://a/b.jpg") << false;
+        QTest::newRow("still without medium") << metaText("http://a/b.jpg") << noMetaText() << true;
+        QTest::newRow("relative") << metaText("/b.jpg") << noMetaText() << false;
+        QTest::newRow("nothing") << noMetaText() << noMetaText() << false;
     }
     void hasStill()
     {

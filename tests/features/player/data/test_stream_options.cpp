@@ -19,12 +19,12 @@ using OptInt = std::optional<qint64>;
 
 namespace {
 
-OptText none()
+OptText noOptText()
 {
     return std::nullopt;
 }
 
-OptText text(const char *value)
+OptText optText(const char *value)
 {
     return QString::fromUtf8(value);
 }
@@ -83,12 +83,12 @@ private slots:
         QCOMPARE(o.languages, (QStringList{"hin", "eng", "jpn"})); // the label's first
         QVERIFY(o.audioTags.dual);  // from the label
         QVERIFY(o.audioTags.multi); // from the name
-        QCOMPARE(o.resolutionLabel, text("720p")); // the label's resolution wins
-        QCOMPARE(o.variantKey, text("s1-dual"));
+        QCOMPARE(o.resolutionLabel, optText("720p")); // the label's resolution wins
+        QCOMPARE(o.variantKey, optText("s1-dual"));
         QCOMPARE(o.videoBitrateKbps, OptInt());
         QCOMPARE(o.sizeLabel(), QStringLiteral("700 MB"));
-        QCOMPARE(o.audioLine(true), text("Hindi · English · Japanese"));
-        QCOMPARE(o.audioLine(false), text("Dual audio"));
+        QCOMPARE(o.audioLine(true), optText("Hindi · English · Japanese"));
+        QCOMPARE(o.audioLine(false), optText("Dual audio"));
     }
 
     void fromFileWithoutIds()
@@ -103,12 +103,12 @@ private slots:
         QCOMPARE(o.channelId, 0);
         QCOMPARE(o.messageId, 0);
         QCOMPARE(o.fileKey(), QStringLiteral("0:0"));
-        QCOMPARE(o.resolutionLabel, none());
-        QCOMPARE(o.resolution(), text("2160p"));
+        QCOMPARE(o.resolutionLabel, noOptText());
+        QCOMPARE(o.resolution(), optText("2160p"));
         QCOMPARE(o.height(), 2160);
         QCOMPARE(o.languages, (QStringList{"eng", "fre"}));
         QCOMPARE(o.sizeLabel(), QStringLiteral("15 GB"));
-        QCOMPARE(o.encoder(), text("GRP"));
+        QCOMPARE(o.encoder(), optText("GRP"));
     }
 
     void fromFileKeepsRowIdsAndAddsNameLanguages()
@@ -121,7 +121,7 @@ private slots:
                                               QString());
         const StreamOption o = StreamOption::fromFile(row);
         QCOMPARE(o.fileKey(), QStringLiteral("3:4"));
-        QCOMPARE(o.resolutionLabel, text("1080p"));
+        QCOMPARE(o.resolutionLabel, optText("1080p"));
         QCOMPARE(o.languages, (QStringList{"eng", "hin"}));
     }
 
@@ -131,11 +131,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<OptText>("variant");
         QTest::addColumn<OptText>("resolution");
-        QTest::newRow("the label first") << text("1080p") << "Film.2160p.mkv" << none() << text("1080p");
-        QTest::newRow("then the name") << none() << "Film.2160p.x265.mkv" << text("720p") << text("2160p");
-        QTest::newRow("a 720 anywhere wins") << none() << "Film.E720.2160p.mkv" << none() << text("720p");
-        QTest::newRow("then the variant") << none() << "Film.mkv" << text("Season 1 4K") << text("2160p");
-        QTest::newRow("none") << none() << "Film.mkv" << text("Season 1") << none();
+        QTest::newRow("the label first") << optText("1080p") << "Film.2160p.mkv" << noOptText() << optText("1080p");
+        QTest::newRow("then the name") << noOptText() << "Film.2160p.x265.mkv" << optText("720p") << optText("2160p");
+        QTest::newRow("a 720 anywhere wins") << noOptText() << "Film.E720.2160p.mkv" << noOptText() << optText("720p");
+        QTest::newRow("then the variant") << noOptText() << "Film.mkv" << optText("Season 1 4K") << optText("2160p");
+        QTest::newRow("none") << noOptText() << "Film.mkv" << optText("Season 1") << noOptText();
     }
     void resolution()
     {
@@ -153,10 +153,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<OptText>("variant");
         QTest::addColumn<OptText>("label");
-        QTest::newRow("codec and container") << "Film.2020.1080p.x264.mkv" << none() << text("H.264 · MKV");
-        QTest::newRow("codec from the variant") << "Film.mp4" << text("Season 1 HEVC") << text("HEVC · MP4");
-        QTest::newRow("av1 alone") << "Film.AV1" << none() << text("AV1");
-        QTest::newRow("neither") << "Film.2020.avi" << none() << none();
+        QTest::newRow("codec and container") << "Film.2020.1080p.x264.mkv" << noOptText() << optText("H.264 · MKV");
+        QTest::newRow("codec from the variant") << "Film.mp4" << optText("Season 1 HEVC") << optText("HEVC · MP4");
+        QTest::newRow("av1 alone") << "Film.AV1" << noOptText() << optText("AV1");
+        QTest::newRow("neither") << "Film.2020.avi" << noOptText() << noOptText();
     }
     void codecLabel()
     {
@@ -172,13 +172,13 @@ private slots:
     {
         QTest::addColumn<qint64>("bytes");
         QTest::addColumn<OptText>("label");
-        QTest::newRow("700 MB") << qint64(734'003'200) << text("700 MB");
-        QTest::newRow("half a MB rounds up") << qint64(1'572'864) << text("2 MB");
-        QTest::newRow("1.5 GB") << qint64(1'610'612'736) << text("1.5 GB");
-        QTest::newRow("15 GB") << qint64(16'106'127'360) << text("15 GB");
-        QTest::newRow("1 byte") << qint64(1) << text("0 MB");
-        QTest::newRow("0") << qint64(0) << none();
-        QTest::newRow("negative") << qint64(-5) << none();
+        QTest::newRow("700 MB") << qint64(734'003'200) << optText("700 MB");
+        QTest::newRow("half a MB rounds up") << qint64(1'572'864) << optText("2 MB");
+        QTest::newRow("1.5 GB") << qint64(1'610'612'736) << optText("1.5 GB");
+        QTest::newRow("15 GB") << qint64(16'106'127'360) << optText("15 GB");
+        QTest::newRow("1 byte") << qint64(1) << optText("0 MB");
+        QTest::newRow("0") << qint64(0) << noOptText();
+        QTest::newRow("negative") << qint64(-5) << noOptText();
     }
     void formatSize()
     {
@@ -191,11 +191,11 @@ private slots:
     {
         QTest::addColumn<OptInt>("kbps");
         QTest::addColumn<OptText>("label");
-        QTest::newRow("850") << OptInt(850) << text("850 kbps");
-        QTest::newRow("4500") << OptInt(4500) << text("4.5 Mbps");
-        QTest::newRow("12000") << OptInt(12000) << text("12 Mbps");
-        QTest::newRow("0") << OptInt(0) << none();
-        QTest::newRow("none") << OptInt() << none();
+        QTest::newRow("850") << OptInt(850) << optText("850 kbps");
+        QTest::newRow("4500") << OptInt(4500) << optText("4.5 Mbps");
+        QTest::newRow("12000") << OptInt(12000) << optText("12 Mbps");
+        QTest::newRow("0") << OptInt(0) << noOptText();
+        QTest::newRow("none") << OptInt() << noOptText();
     }
     void formatBitrate()
     {
@@ -210,16 +210,16 @@ private slots:
     void groupByResolution()
     {
         const QList<StreamOption> options = {option(1, "A.720p.mkv"), option(2, "B.1080p.mkv"),
-                                             option(3, "C.mkv"), option(4, "D.mkv", text("720p"))};
+                                             option(3, "C.mkv"), option(4, "D.mkv", optText("720p"))};
         const QList<ResolutionGroup> groups = ::groupByResolution(options);
         QCOMPARE(groups.size(), 3);
-        QCOMPARE(groups[0].label, text("1080P"));
+        QCOMPARE(groups[0].label, optText("1080P"));
         QCOMPARE(groups[0].options.size(), 1);
-        QCOMPARE(groups[1].label, text("720P"));
+        QCOMPARE(groups[1].label, optText("720P"));
         QCOMPARE(groups[1].options.size(), 2);
         QCOMPARE(groups[1].options[0].messageId, 1); // input order inside a group
         QCOMPARE(groups[1].options[1].messageId, 4);
-        QCOMPARE(groups[2].label, none());
+        QCOMPARE(groups[2].label, noOptText());
         QCOMPARE(groups[2].options[0].messageId, 3);
         QVERIFY(::groupByResolution({}).isEmpty());
     }
@@ -252,16 +252,16 @@ private slots:
         const StreamOption current = option(1, "Film.1080p.mkv", {}, {"eng", "hin"});
         const StreamOption japanese720 = option(2, "Film.720p.mkv", {}, {"jpn"});
         const StreamOption japanese1080 = option(3, "Film.1080p.JPN.mkv", {}, {"jpn"});
-        const QList<EngineAudioTrack> tracks = {{"auto", text("eng")}, {"no", {}}, {"1", text("en")},
-                                                {"2", text("hi")}, {"3", text("eng")}, {"4", text("und")}};
+        const QList<EngineAudioTrack> tracks = {{"auto", optText("eng")}, {"no", {}}, {"1", optText("en")},
+                                                {"2", optText("hi")}, {"3", optText("eng")}, {"4", optText("und")}};
         const QList<AudioChoice> choices = audioChoices({current, japanese720, japanese1080}, current, tracks);
         QCOMPARE(codesOf(choices), (QStringList{"eng", "hin", "jpn"}));
         QVERIFY(choices[0].inCurrentFile);
-        QCOMPARE(choices[0].trackId, text("1")); // the first track of the language
+        QCOMPARE(choices[0].trackId, optText("1")); // the first track of the language
         QCOMPARE(choices[0].label, QStringLiteral("English"));
-        QCOMPARE(choices[1].trackId, text("2"));
+        QCOMPARE(choices[1].trackId, optText("2"));
         QVERIFY(!choices[2].inCurrentFile);
-        QCOMPARE(choices[2].trackId, none());
+        QCOMPARE(choices[2].trackId, noOptText());
         QCOMPARE(choices[2].option->messageId, 3); // the copy at the open copy's height
         QCOMPARE(choices[2].label, QStringLiteral("Japanese"));
     }
@@ -269,15 +269,15 @@ private slots:
     void audioChoicesFromListedLanguagesAndNoCurrent()
     {
         const StreamOption current = option(1, "Film.mkv", {}, {"eng", "kor"});
-        QList<AudioChoice> choices = audioChoices({current}, current, {{"1", text("eng")}});
+        QList<AudioChoice> choices = audioChoices({current}, current, {{"1", optText("eng")}});
         QCOMPARE(codesOf(choices), (QStringList{"eng", "kor"}));
         QVERIFY(choices[1].inCurrentFile); // listed for the copy, no track behind it
-        QCOMPARE(choices[1].trackId, none());
+        QCOMPARE(choices[1].trackId, noOptText());
 
         choices = audioChoices({option(2, "A.mkv", {}, {"ita"})}, std::nullopt, {});
         QCOMPARE(codesOf(choices), QStringList{"ita"});
         QCOMPARE(choices[0].option->messageId, 2);
-        QVERIFY(audioChoices({}, std::nullopt, {{"1", text("xx")}}).isEmpty());
+        QVERIFY(audioChoices({}, std::nullopt, {{"1", optText("xx")}}).isEmpty());
     }
 
     void optionForLanguage_data()
@@ -306,9 +306,9 @@ private slots:
     {
         QTest::addColumn<OptText>("preferred");
         QTest::addColumn<QString>("seeded");
-        QTest::newRow("offered") << text("hin") << "hin";
-        QTest::newRow("not offered") << text("ger") << "eng";
-        QTest::newRow("nothing stored") << none() << "eng";
+        QTest::newRow("offered") << optText("hin") << "hin";
+        QTest::newRow("not offered") << optText("ger") << "eng";
+        QTest::newRow("nothing stored") << noOptText() << "eng";
     }
     void seededAudioLanguage()
     {
@@ -322,13 +322,13 @@ private slots:
         QTest::addColumn<OptText>("label");
         QTest::addColumn<QString>("seasonKey"); // empty: none
         QTest::addColumn<int>("episode");
-        QTest::newRow("S01E02") << text("S01E02") << "local:S01" << 2;
-        QTest::newRow("widest") << text("S123E4567") << "local:S123" << 4567;
-        QTest::newRow("lower case") << text("s01e02") << "" << 0;
-        QTest::newRow("a character after") << text("S01E02a") << "" << 0;
-        QTest::newRow("a newline after") << text("S01E02\n") << "" << 0;
-        QTest::newRow("too many season digits") << text("S0001E02") << "" << 0;
-        QTest::newRow("none") << none() << "" << 0;
+        QTest::newRow("S01E02") << optText("S01E02") << "local:S01" << 2;
+        QTest::newRow("widest") << optText("S123E4567") << "local:S123" << 4567;
+        QTest::newRow("lower case") << optText("s01e02") << "" << 0;
+        QTest::newRow("a character after") << optText("S01E02a") << "" << 0;
+        QTest::newRow("a newline after") << optText("S01E02\n") << "" << 0;
+        QTest::newRow("too many season digits") << optText("S0001E02") << "" << 0;
+        QTest::newRow("none") << noOptText() << "" << 0;
     }
     void localEpisodeIdentity()
     {

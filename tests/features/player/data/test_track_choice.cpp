@@ -16,7 +16,7 @@ Q_DECLARE_METATYPE(std::optional<PlayerTrack>)
 
 namespace {
 
-PlayerTrack track(const QString &id, const QString &language = {}, const QString &codec = QStringLiteral("subrip"),
+PlayerTrack pickTrack(const QString &id, const QString &language = {}, const QString &codec = QStringLiteral("subrip"),
                   const QString &title = {})
 {
     return {id, title, language, codec};
@@ -61,7 +61,7 @@ private slots:
     {
         QFETCH(QString, codec);
         QFETCH(bool, picture);
-        QCOMPARE(isPictureSubtitle(track("3", "eng", codec)), picture);
+        QCOMPARE(isPictureSubtitle(pickTrack("3", "eng", codec)), picture);
     }
 
     void rowSelected_data()
@@ -69,12 +69,12 @@ private slots:
         QTest::addColumn<PlayerTrack>("listed");
         QTest::addColumn<PlayerTrack>("wanted");
         QTest::addColumn<bool>("selected");
-        QTest::newRow("same id") << track("3") << track("3") << true;
-        QTest::newRow("other id") << track("3") << track("4") << false;
-        QTest::newRow("an added track by its title") << track("5", "eng", "subrip", "My file") << added("x", "My file") << true;
-        QTest::newRow("an added track without a title") << track("5") << added("x", QString()) << false;
+        QTest::newRow("same id") << pickTrack("3") << pickTrack("3") << true;
+        QTest::newRow("other id") << pickTrack("3") << pickTrack("4") << false;
+        QTest::newRow("an added track by its title") << pickTrack("5", "eng", "subrip", "My file") << added("x", "My file") << true;
+        QTest::newRow("an added track without a title") << pickTrack("5") << added("x", QString()) << false;
         QTest::newRow("titles of file tracks do not count")
-            << track("5", "eng", "subrip", "Full") << track("6", "eng", "subrip", "Full") << false;
+            << pickTrack("5", "eng", "subrip", "Full") << pickTrack("6", "eng", "subrip", "Full") << false;
     }
     void rowSelected()
     {
@@ -86,7 +86,7 @@ private slots:
 
     void preferredAudioTrack()
     {
-        const QList<PlayerTrack> tracks{kNo, kAuto, track("1", "English"), track("2", "hin"), track("3", "hi")};
+        const QList<PlayerTrack> tracks{kNo, kAuto, pickTrack("1", "English"), pickTrack("2", "hin"), pickTrack("3", "hi")};
         QCOMPARE(idOf(preferredAudio(tracks, QStringLiteral("hin"))), QStringLiteral("2"));
         QCOMPARE(idOf(preferredAudio(tracks, QStringLiteral("eng"))), QStringLiteral("1"));
         QCOMPARE(idOf(preferredAudio(tracks, QStringLiteral("ara"))), QStringLiteral("-"));
@@ -115,17 +115,17 @@ private slots:
         QTest::addColumn<QList<PlayerTrack>>("tracks");
         QTest::addColumn<QStringList>("wanted");
         QTest::addColumn<QString>("picked");
-        const QList<PlayerTrack> mixed{kNo, kAuto, track("1", "ara", "hdmv_pgs_subtitle"), track("2", "eng"),
-                                       track("3", "ara")};
+        const QList<PlayerTrack> mixed{kNo, kAuto, pickTrack("1", "ara", "hdmv_pgs_subtitle"), pickTrack("2", "eng"),
+                                       pickTrack("3", "ara")};
         QTest::newRow("the most wanted text track") << mixed << QStringList{"ara", "eng"} << "3";
         QTest::newRow("wanted order first") << mixed << QStringList{"eng", "ara"} << "2";
         QTest::newRow("no match: English") << mixed << QStringList{"fre"} << "2";
         QTest::newRow("no match, no English: the first")
-            << QList<PlayerTrack>{kNo, kAuto, track("4", "ger"), track("5", "fre")} << QStringList{"ara"} << "4";
+            << QList<PlayerTrack>{kNo, kAuto, pickTrack("4", "ger"), pickTrack("5", "fre")} << QStringList{"ara"} << "4";
         QTest::newRow("English by its prefix")
-            << QList<PlayerTrack>{track("4", "ger"), track("5", " EN-us")} << QStringList{"ara"} << "5";
+            << QList<PlayerTrack>{pickTrack("4", "ger"), pickTrack("5", " EN-us")} << QStringList{"ara"} << "5";
         QTest::newRow("only pictures")
-            << QList<PlayerTrack>{kNo, kAuto, track("1", "eng", "hdmv_pgs_subtitle")} << QStringList{"eng"} << "-";
+            << QList<PlayerTrack>{kNo, kAuto, pickTrack("1", "eng", "hdmv_pgs_subtitle")} << QStringList{"eng"} << "-";
         QTest::newRow("nothing") << QList<PlayerTrack>{kNo, kAuto} << QStringList{"eng"} << "-";
     }
     void preferredSubtitleTrack()
@@ -141,14 +141,14 @@ private slots:
         QTest::addColumn<QList<PlayerTrack>>("tracks");
         QTest::addColumn<QString>("current");
         QTest::addColumn<QStringList>("steps");
-        const QList<PlayerTrack> two{kNo, kAuto, track("1", "eng"), track("2", "ara")};
+        const QList<PlayerTrack> two{kNo, kAuto, pickTrack("1", "eng"), pickTrack("2", "ara")};
         QTest::newRow("from auto: off, A, B, off, A") << two << "auto" << QStringList{"no", "1", "2", "no", "1"};
         QTest::newRow("from a track") << two << "1" << QStringList{"2", "no", "1"};
         QTest::newRow("pictures are skipped")
-            << QList<PlayerTrack>{kNo, kAuto, track("1", "eng", "hdmv_pgs_subtitle"), track("2", "ara")} << "auto"
+            << QList<PlayerTrack>{kNo, kAuto, pickTrack("1", "eng", "hdmv_pgs_subtitle"), pickTrack("2", "ara")} << "auto"
             << QStringList{"no", "2", "no"};
         QTest::newRow("only pictures: nothing")
-            << QList<PlayerTrack>{kNo, kAuto, track("1", "eng", "dvd_subtitle")} << "auto" << QStringList{"-"};
+            << QList<PlayerTrack>{kNo, kAuto, pickTrack("1", "eng", "dvd_subtitle")} << "auto" << QStringList{"-"};
         QTest::newRow("no tracks: nothing") << QList<PlayerTrack>{kNo, kAuto} << "no" << QStringList{"-"};
     }
     void subtitleCycle()
@@ -173,10 +173,10 @@ private slots:
         QTest::addColumn<PlayerTrack>("picked");
         QTest::addColumn<QString>("after");
         const PlayerTrack file = added(QStringLiteral("WEBVTT..."), QStringLiteral("Arabic 2"));
-        QTest::newRow("nothing remembered") << std::optional<PlayerTrack>() << track("1") << "-";
-        QTest::newRow("the engine's entry of it") << std::optional(file) << track("7", "ara", "webvtt", "Arabic 2")
+        QTest::newRow("nothing remembered") << std::optional<PlayerTrack>() << pickTrack("1") << "-";
+        QTest::newRow("the engine's entry of it") << std::optional(file) << pickTrack("7", "ara", "webvtt", "Arabic 2")
                                                   << file.id;
-        QTest::newRow("another track") << std::optional(file) << track("2", "eng", "subrip", "English") << "-";
+        QTest::newRow("another track") << std::optional(file) << pickTrack("2", "eng", "subrip", "English") << "-";
         QTest::newRow("off") << std::optional(file) << kNo << "-";
     }
     void afterPick()
@@ -192,13 +192,13 @@ private slots:
         QTest::addColumn<QList<PlayerTrack>>("tracks");
         QTest::addColumn<PlayerTrack>("addedTrack");
         QTest::addColumn<bool>("landed");
-        const QList<PlayerTrack> before{kNo, kAuto, track("1", "eng")};
+        const QList<PlayerTrack> before{kNo, kAuto, pickTrack("1", "eng")};
         QTest::newRow("not longer") << before << added("x", "Mine") << false;
-        QTest::newRow("longer, with its title") << (before + QList{track("2", "", "subrip", "Mine")})
+        QTest::newRow("longer, with its title") << (before + QList{pickTrack("2", "", "subrip", "Mine")})
                                                 << added("x", "Mine") << true;
-        QTest::newRow("longer, another title") << (before + QList{track("2", "", "subrip", "Other")})
+        QTest::newRow("longer, another title") << (before + QList{pickTrack("2", "", "subrip", "Other")})
                                                << added("x", "Mine") << false;
-        QTest::newRow("longer, no title asked") << (before + QList{track("2")}) << added("x", "") << true;
+        QTest::newRow("longer, no title asked") << (before + QList{pickTrack("2")}) << added("x", "") << true;
     }
     void landed()
     {
@@ -213,8 +213,8 @@ private slots:
         QTest::addColumn<PlayerTrack>("previous");
         QTest::addColumn<QList<PlayerTrack>>("listed");
         QTest::addColumn<QString>("target");
-        const QList<PlayerTrack> listed{kNo, kAuto, track("1", "eng"), track("4", "ara", "webvtt", "Arabic 2")};
-        QTest::newRow("a file track is its own") << track("1", "eng") << listed << "1";
+        const QList<PlayerTrack> listed{kNo, kAuto, pickTrack("1", "eng"), pickTrack("4", "ara", "webvtt", "Arabic 2")};
+        QTest::newRow("a file track is its own") << pickTrack("1", "eng") << listed << "1";
         QTest::newRow("off stays off") << kNo << listed << "no";
         QTest::newRow("an added one: its entry") << added("text", "Arabic 2") << listed << "4";
         QTest::newRow("an added one that is gone") << added("text", "Gone") << listed << "-";
