@@ -8,21 +8,21 @@
 
 namespace {
 
-bool near(QColor a, QColor b, int tolerance = 16)
+bool chartColourNear(QColor a, QColor b, int tolerance = 16)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
         && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 // The colour a translucent one shows as over the window's background.
-QColor over(QColor top, QColor under)
+QColor shownOverWindow(QColor top, QColor under)
 {
     const double a = top.alphaF();
     return QColor::fromRgbF(top.redF() * a + under.redF() * (1 - a), top.greenF() * a + under.greenF() * (1 - a),
                             top.blueF() * a + under.blueF() * (1 - a));
 }
 
-const QColor kWindow = QColor(0x0E, 0x0E, 0x0D);
+const QColor kChartWindowColour = QColor(0x0E, 0x0E, 0x0D);
 
 } // namespace
 
@@ -137,12 +137,12 @@ MilestoneRing { objectName: "ring"; x: 20; y: 20; size: 132; title: "Top films o
         QVERIFY(ring);
         const QImage frame = rig.grab(QStringLiteral("ring_%1").arg(pct));
         const QColor arc = AppColors::instance().accent();
-        const QColor track = over(AppColors::alpha(AppColors::instance().fg(), 0.10), kWindow);
+        const QColor track = shownOverWindow(AppColors::alpha(AppColors::instance().fg(), 0.10), kChartWindowColour);
         // On the circle's centre line: twelve o'clock is at (66, 4.5), nine at (4.5, 66).
         const QColor twelve = at(frame, ring, QPointF(66 + 3, 4.5)); // just clockwise of the start
         const QColor nine = at(frame, ring, QPointF(4.5, 66));
-        QVERIFY2(near(twelve, arcAtTwelve ? arc : track), qPrintable(twelve.name()));
-        QVERIFY2(near(nine, arcAtNine ? arc : track), qPrintable(nine.name()));
+        QVERIFY2(chartColourNear(twelve, arcAtTwelve ? arc : track), qPrintable(twelve.name()));
+        QVERIFY2(chartColourNear(nine, arcAtNine ? arc : track), qPrintable(nine.name()));
         QCOMPARE(rig.find("ringPercent")->property("text").toString(), QStringLiteral("%1%").arg(pct));
         QCOMPARE(rig.find("ringCount")->property("text").toString(), QStringLiteral("37 of 250"));
         QVERIFY(!rig.find("ringSubtitle")->isVisible());
@@ -166,11 +166,11 @@ StatColumns { objectName: "columns"; x: 20; y: 20; width: 240; chartHeight: 160;
         // The tall bar's fill just above the slot's bottom and below its top; the empty column
         // shows only its slot.
         const QColor green("#7FB77E");
-        QVERIFY(near(at(frame, columns, QPointF(slot.center().x(), slot.bottom() - 3)), green));
-        QVERIFY(near(at(frame, columns, QPointF(slot.center().x(), slot.bottom() - slot.height() * 0.85 + 4)), green));
-        QVERIFY(!near(at(frame, columns, QPointF(slot.center().x(), slot.top() + 4)), green));
+        QVERIFY(chartColourNear(at(frame, columns, QPointF(slot.center().x(), slot.bottom() - 3)), green));
+        QVERIFY(chartColourNear(at(frame, columns, QPointF(slot.center().x(), slot.bottom() - slot.height() * 0.85 + 4)), green));
+        QVERIFY(!chartColourNear(at(frame, columns, QPointF(slot.center().x(), slot.top() + 4)), green));
         const QRectF empty = columns->slotRect(0);
-        QVERIFY(!near(at(frame, columns, QPointF(empty.center().x(), empty.bottom() - 2)), green));
+        QVERIFY(!chartColourNear(at(frame, columns, QPointF(empty.center().x(), empty.bottom() - 2)), green));
     }
 
     void barsFillFromTheLeft()
@@ -194,10 +194,10 @@ Column {
         QCOMPARE(fills[0]->width(), 300 * 0.06);
         QCOMPARE(fills[1]->width(), 300.0);
         QVERIFY(!fills[2]->isVisible());
-        QVERIFY(near(at(frame, fills[3], QPointF(fills[3]->width() / 2, 5)), QColor("#E0A040")));
+        QVERIFY(chartColourNear(at(frame, fills[3], QPointF(fills[3]->width() / 2, 5)), QColor("#E0A040")));
         // The gradient overrides the bar's own colour: sage at its left end, lavender at its right.
-        QVERIFY(near(at(frame, fills[4], QPointF(6, 5)), QColor("#8FBC8F"), 24));
-        QVERIFY(near(at(frame, fills[4], QPointF(fills[4]->width() - 6, 5)), QColor("#B4A7D6"), 24));
+        QVERIFY(chartColourNear(at(frame, fills[4], QPointF(6, 5)), QColor("#8FBC8F"), 24));
+        QVERIFY(chartColourNear(at(frame, fills[4], QPointF(fills[4]->width() - 6, 5)), QColor("#B4A7D6"), 24));
     }
 
     void peopleWithAndWithoutPhotos()

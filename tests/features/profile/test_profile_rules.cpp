@@ -10,7 +10,7 @@
 
 namespace {
 
-InteractionChange change(Interaction kind, qint64 id, bool active)
+InteractionChange markChange(Interaction kind, qint64 id, bool active)
 {
     return InteractionChange{.kind = kind, .contentId = id, .active = active};
 }
@@ -25,14 +25,14 @@ private slots:
     void optimisticChangesAndRollbacks()
     {
         OwnCounters counters;
-        counters.apply(change(Interaction::watched, 7, true));
-        counters.apply(change(Interaction::watchlist, 7, false));
+        counters.apply(markChange(Interaction::watched, 7, true));
+        counters.apply(markChange(Interaction::watchlist, 7, false));
         QCOMPARE(counters.delta(Interaction::watched), 1);
         QCOMPARE(counters.delta(Interaction::watchlist), -1);
         QCOMPARE(counters.watchedIdCount(), 1);
         // The service refused: the rollback takes both back.
-        counters.apply(change(Interaction::watched, 7, false));
-        counters.apply(change(Interaction::watchlist, 7, true));
+        counters.apply(markChange(Interaction::watched, 7, false));
+        counters.apply(markChange(Interaction::watchlist, 7, true));
         QVERIFY(counters.deltas().isEmpty());
         QCOMPARE(counters.watchedIdCount(), 0);
     }
@@ -40,11 +40,11 @@ private slots:
     void aReadSubtractsOnlyWhatItsSnapshotHeld()
     {
         OwnCounters counters;
-        counters.apply(change(Interaction::watched, 7, true));
-        counters.apply(change(Interaction::watchlist, 7, false));
+        counters.apply(markChange(Interaction::watched, 7, true));
+        counters.apply(markChange(Interaction::watchlist, 7, false));
         // The watchlist write is still out: the read may not count it yet.
         const auto snapshot = counters.beginRead({{Interaction::watchlist, 1}});
-        counters.apply(change(Interaction::liked, 9, true)); // after the snapshot
+        counters.apply(markChange(Interaction::liked, 9, true)); // after the snapshot
         QVERIFY(counters.isCurrent(snapshot));
         counters.settle(snapshot);
         QCOMPARE(counters.delta(Interaction::watched), 0);
@@ -56,9 +56,9 @@ private slots:
     void onlyTheNewestReadApplies()
     {
         OwnCounters counters;
-        counters.apply(change(Interaction::watched, 1, true));
+        counters.apply(markChange(Interaction::watched, 1, true));
         const auto first = counters.beginRead({});
-        counters.apply(change(Interaction::watched, 2, true));
+        counters.apply(markChange(Interaction::watched, 2, true));
         const auto second = counters.beginRead({});
         QVERIFY(!counters.isCurrent(first));
         QVERIFY(counters.isCurrent(second));
