@@ -30,6 +30,7 @@
 #include "accounts.h"
 #include "catalogue_fixtures.h"
 #include "registry.h"
+#include "social_people.h"
 
 #include <algorithm>
 #include <charconv>
@@ -1029,5 +1030,23 @@ void addSocialRoutes(Routes &routes, State &state)
 }
 
 const AreaRegistrar socialRegistrar("social", addSocialRoutes);
+
+std::vector<PublicPerson> publicPeople(State &state)
+{
+    std::vector<PublicPerson> out;
+    for (const Person &p : socialData(state).people)
+        out.push_back({p.id, p.name, p.handle, p.useDisplayKey, p.face, p.premium});
+    return out;
+}
+
+bool isFollowing(State &state, const std::string &follower, const std::string &followee)
+{
+    return socialData(state).follows.contains({follower, followee});
+}
+
+void stopFollowing(State &state, const std::string &follower, const std::string &followee)
+{
+    socialData(state).follows.erase({follower, followee});
+}
 
 } // namespace devsvc::social

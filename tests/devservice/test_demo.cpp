@@ -105,6 +105,19 @@ private slots:
         QCOMPARE(get(QStringLiteral("/svc/api/social/activity"))["items"].size(), std::size_t(40));
     }
 
+    // The members a viewer meets (the accounts, list owners, reviewers) have whole profiles.
+    void membersHaveProfiles()
+    {
+        for (const char *handle : {"ada", "ben", "cleo", "mara", "critic0"}) {
+            const QString path = QStringLiteral("/svc/api/profile/") + QLatin1String(handle);
+            QVERIFY2(get(path)["user"].is_object(), handle);
+            QVERIFY2(!get(path + QStringLiteral("/stats"))["recentlyWatched"].empty(), handle);
+            QCOMPARE(get(QStringLiteral("/svc/api/reviews/user/") + QLatin1String(handle) + QStringLiteral("?limit=5"))["items"].size(),
+                     std::size_t(5));
+        }
+        QVERIFY(!get(QStringLiteral("/svc/api/profile/mara"))["lists"].empty());
+    }
+
     void theFilmPlaysForMinutes()
     {
         QVERIFY2(m_filmSeconds >= 180, qPrintable(QString::number(m_filmSeconds)));

@@ -1,28 +1,39 @@
 #include "features/profile/user_profile_opener.h"
 
 #include "core/navigation/navigator.h"
-#include "core/widgets/placeholder_page.h"
 
 #include <QJSEngine>
 #include <QQuickItem>
+#include <QUrl>
+
+namespace {
+
+const char *const kProfileScreen = "qrc:/Quintaro/Profile/UserProfileScreen.qml";
+
+} // namespace
 
 QString cleanProfileHandle(const QString &handle)
 {
     QString clean = handle.trimmed();
-    if (const qsizetype at = clean.indexOf(QLatin1Char('@')); at >= 0)
-        clean.remove(at, 1);
+    // Only a leading "@": one inside a handle is part of it ("a@b" is not "ab").
+    if (clean.startsWith(QLatin1Char('@')))
+        clean.remove(0, 1);
     return clean;
 }
 
 void openUserProfile(QQuickItem *context, const std::optional<QString> &name, const QString &handle,
                      const std::optional<QString> &avatarUrl)
 {
-    Q_UNUSED(avatarUrl);
     const QString clean = cleanProfileHandle(handle);
     if (clean.isEmpty())
         return;
-    const QString shown = name && !name->trimmed().isEmpty() ? name->trimmed() : QStringLiteral("Profile");
-    pushPlaceholderPage(Navigator::of(context), shown, QLatin1Char('@') + clean);
+    Navigator *navigator = Navigator::of(context);
+    if (!navigator)
+        return;
+    navigator->push(QUrl(QString::fromLatin1(kProfileScreen)),
+                    {{QStringLiteral("handle"), clean},
+                     {QStringLiteral("name"), name.value_or(QString())},
+                     {QStringLiteral("avatarUrl"), avatarUrl.value_or(QString())}});
 }
 
 UserProfileOpener *UserProfileOpener::create(QQmlEngine *, QJSEngine *)

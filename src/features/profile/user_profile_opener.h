@@ -11,12 +11,12 @@ class QJSEngine;
 class QQmlEngine;
 #include <QQuickItem>
 
-// The handle as a profile is looked up by: trimmed, without its first "@" (wherever it stands).
+// The handle as a profile is looked up by: trimmed, without one leading "@".
 QString cleanProfileHandle(const QString &handle);
 
 // Pushes the public profile page of handle on the navigator nearest to context and returns at
-// once; does nothing when the cleaned handle is empty. The page is a placeholder that names
-// the member.
+// once; does nothing when the cleaned handle is empty. name and avatarUrl show until the
+// profile has loaded.
 void openUserProfile(QQuickItem *context, const std::optional<QString> &name, const QString &handle,
                      const std::optional<QString> &avatarUrl = std::nullopt);
 

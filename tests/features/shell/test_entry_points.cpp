@@ -47,6 +47,8 @@ class TestEntryPoints : public QObject
         auto *button = page ? page->findChild<QQuickItem *>(QStringLiteral("premiumBack")) : nullptr;
         if (!button && page)
             button = page->findChild<QQuickItem *>(QStringLiteral("placeholderBack"));
+        if (!button && page)
+            button = page->findChild<QQuickItem *>(QStringLiteral("backRowButton"));
         QVERIFY(button && button->isVisible());
         scene.click(button);
     }
@@ -135,10 +137,10 @@ private slots:
     {
         QTest::addColumn<QString>("handle");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("plain") << "ada" << "@ada";
-        QTest::newRow("blanks and an at sign") << "  @ada " << "@ada";
-        QTest::newRow("at sign inside") << "a@da" << "@ada";
-        QTest::newRow("only the first at sign goes") << "@@ada" << "@@ada";
+        QTest::newRow("plain") << "ada" << "ada";
+        QTest::newRow("blanks and an at sign") << "  @ada " << "ada";
+        QTest::newRow("at sign inside stays") << "a@da" << "a@da";
+        QTest::newRow("only the first at sign goes") << "@@ada" << "@ada";
         QTest::newRow("at sign alone") << "@" << "";
         QTest::newRow("blanks") << "   " << "";
     }
@@ -154,8 +156,12 @@ private slots:
             return;
         }
         QCOMPARE(navigator->depth(), depth + 1);
-        QCOMPARE(textOf(top(navigator), "placeholderName"), QStringLiteral("Ada Lovelace"));
-        QCOMPARE(textOf(top(navigator), "placeholderDetail"), opened);
+        QQuickItem *screen = top(navigator); // a page pushed by its file is its screen
+        QVERIFY(screen);
+        QCOMPARE(screen->objectName(), QStringLiteral("UserProfileScreen"));
+        QCOMPARE(screen->property("handle").toString(), opened);
+        back(navigator);
+        QTRY_COMPARE(navigator->depth(), depth);
     }
 
     void collectionPageNamesItsCollection_data() { layouts_data(); }

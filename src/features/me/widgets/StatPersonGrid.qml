@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Window
+import Quintaro.Theme
+import Quintaro.Me.Widgets
+import Quintaro.Widgets
+
+// Top people four a row, 12 px apart and 16 px between rows: a rounded photo tile (the initial
+// without a photo or when it fails), the name and the number of films.
+Flow {
+    id: root
+    // Each: id, name, count, photo.
+    property var people: []
+    signal personTapped(real id, string name, string photo)
+
+    readonly property real cellWidth: StatCharts.personCellWidth(width)
+    width: parent ? parent.width : implicitWidth
+    spacing: 12
+
+    Repeater {
+        model: root.people
+        Tactile {
+            id: cell
+            required property var modelData
+            objectName: "personCell"
+            pressedScale: 0.955
+            width: root.cellWidth
+            height: cellColumn.implicitHeight + 4
+            Accessible.name: modelData.name
+            onTap: root.personTapped(modelData.id, modelData.name, modelData.photo || "")
+
+            Column {
+                id: cellColumn
+                width: parent.width
+                Rectangle {
+                    width: parent.width
+                    height: width
+                    radius: 24
+                    color: AppColors.placeholder
+                    border.width: 1
+                    border.color: AppColors.alpha(AppColors.border, 0.6)
+                    readonly property bool hasPhoto: (cell.modelData.photo || "").length > 0
+                    AppText {
+                        objectName: "personInitial"
+                        anchors.centerIn: parent
+                        visible: !parent.hasPhoto || photo.failed
+                        text: StatCharts.initialOf(cell.modelData.name)
+                        font: AppTypography.head(20, { weight: 600 })
+                        color: AppColors.muted
+                    }
+                    RoundedImage {
+                        id: photo
+                        objectName: "personPhoto"
+                        anchors.fill: parent
+                        anchors.margins: 1
+                        radius: 23
+                        // No photo asks for nothing.
+                        url: parent.hasPhoto ? cell.modelData.photo : ""
+                        paintedWidth: root.cellWidth
+                    }
+                }
+                Item { width: 1; height: 8 }
+                AppText {
+                    width: parent.width
+                    text: cell.modelData.name
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    font: AppTypography.prose(13, { weight: 600 })
+                    color: "white"
+                }
+                Item { width: 1; height: 2 }
+                AppText {
+                    width: parent.width
+                    text: StatCharts.filmCountLabel(cell.modelData.count)
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font: AppTypography.prose(12)
+                    color: AppColors.muted
+                }
+            }
+        }
+    }
+}
