@@ -15,6 +15,7 @@
 #include "core/telemetry/scheduler.h"
 #include "core/theme/app_fonts.h"
 #include "features/download/engine/download_location.h"
+#include "features/download/sheet/download_sheet.h"
 #include "core/platform/app_state_source.h"
 #include "features/player/mpv_player.h"
 #include "features/player/open_player.h"
@@ -156,6 +157,8 @@ private slots:
     void initTestCase()
     {
         startStandIn();
+        // The download feature tells the player where downloads live, as at start-up.
+        installDownloadEntryPoints();
         // The episode details the screen asks for at its start come from the stand-in too.
         for (const char *name : {"QUINTARO_EPISODE_GUIDE_ORIGIN", "QUINTARO_TVMAZE_ORIGIN", "QUINTARO_TVMAZE_IMAGE_ORIGIN"})
             qputenv(name, service->origin().toUtf8());
