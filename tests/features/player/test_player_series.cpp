@@ -108,11 +108,16 @@ class TestPlayerSeries : public QObject, PlayerRig
         QQuickItem *video = nullptr;
         QTRY_VERIFY((video = scene.find(QStringLiteral("playerVideo"))));
         QTRY_VERIFY_WITH_TIMEOUT(video->property("drawnFrames").toInt() > 2, 20000);
-        const QImage frame = scene.frame(artifact);
         const QRectF box = controller()->pictureRect(scene.window->width(), scene.window->height());
+        QImage frame;
         const auto at = [&](double fx, double fy) {
             return pixel(frame, scene.window, QPointF(box.x() + box.width() * fx, box.y() + box.height() * fy));
         };
+        // The frames counted may be the last file's: after a move to another episode the first
+        // grabs can fall in the gap before the new file's picture.
+        QTRY_VERIFY_WITH_TIMEOUT((frame = scene.window->grabWindow(), near(at(0.25, 0.3), QColor(0xE0, 0x10, 0x10))),
+                                 10000);
+        frame = scene.frame(artifact);
         const auto describe = [](QColor c) { return QStringLiteral("(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue()); };
         QVERIFY2(near(at(0.25, 0.3), QColor(0xE0, 0x10, 0x10)),
                  qPrintable(describe(at(0.25, 0.3)) + QStringLiteral(" in ") + QString::number(box.width())));
