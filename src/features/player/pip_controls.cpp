@@ -55,16 +55,16 @@ QString pipVolumeIconFor(double volume)
 QString PlayerController::pipTitle() const
 {
     std::optional<QString> localLabel;
-    if (_localRun) {
-        if (const auto episode = _localRun->current())
+    if (_series.localRun) {
+        if (const auto episode = _series.localRun->current())
             localLabel = episode->label;
     }
     std::optional<qint64> season;
-    if (_arguments.series && _seasonKey) {
-        if (const auto variant = _arguments.series->catalogue.variant(*_seasonKey))
+    if (_arguments.series && _series.seasonKey) {
+        if (const auto variant = _arguments.series->catalogue.variant(*_series.seasonKey))
             season = variant->season;
     }
-    return pipTitleFor(localLabel, !_localRun && _arguments.series.has_value(), season, _episodeIndex);
+    return pipTitleFor(localLabel, !_series.localRun && _arguments.series.has_value(), season, _series.episodeIndex);
 }
 
 PipControlsState::PipControlsState(QObject *parent) : QObject(parent) {}

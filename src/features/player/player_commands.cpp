@@ -192,7 +192,7 @@ void PlayerController::onChromeChanged(bool visible)
     if (_chromeVisible == visible)
         return;
     _chromeVisible = visible;
-    _subsMarginMs = 200;
+    _tracks.subsMarginMs = 200;
     rebuild();
 }
 
@@ -233,7 +233,7 @@ void PlayerController::pickSleepTimer()
 
 QVariantList PlayerController::sleepRows() const
 {
-    return sleepTimerRows(_armedSleep, bool(_localRun) || _arguments.series.has_value());
+    return sleepTimerRows(_armedSleep, bool(_series.localRun) || _arguments.series.has_value());
 }
 
 QString PlayerController::sleepSubtitle() const
@@ -289,7 +289,7 @@ void PlayerController::_sleepFired()
     rebuild();
     QString detail = QStringLiteral("Paused. Press play to carry on.");
     if (choice == SleepTimerChoice::endOfItem && !playing)
-        detail = (_localRun || _arguments.series) ? QStringLiteral("The episode finished.")
+        detail = (_series.localRun || _arguments.series) ? QStringLiteral("The episode finished.")
                                                   : QStringLiteral("The film finished.");
     QQuickItem *view = qobject_cast<QQuickItem *>(parent());
     if (!view && _navigator)

@@ -46,6 +46,8 @@ PlayerController::PlayerController(PlayerArguments arguments, PlayerServices ser
     _lease->setReopen([this](StreamSession from, StreamSession renewed) { return _reopenOnRenewal(from, renewed); });
     connect(_lease, &StreamLease::renewed, this, &PlayerController::rebuild);
     _startOver = _arguments.startOver;
+    if (_arguments.series)
+        _series.catalogue = _arguments.series->catalogue;
     _keyMap = desktopPlayerShortcuts();
     _actions = desktopPlayerActions(
         [this] { return _fullscreen; }, [this] { closePlayer(); }, [this] { _cycleAudio(); },
@@ -79,8 +81,8 @@ PlayerController::~PlayerController()
     if (_player)
         disconnect(_player, nullptr, this, nullptr);
     _progressTimer.stop();
-    _cancel(_healthTimerId, _healthScheduler());
-    _cancel(_errorDebounce, _healthScheduler());
+    if (_health)
+        _health->stop();
     _cancel(_sleepTimer);
     _cancel(_seekCommitTimer);
     _cancel(_resumeFallbackTimer);
@@ -110,17 +112,18 @@ void PlayerController::setUp()
     if (_services.appStates)
         connect(_services.appStates, &AppStateSource::stateChanged, this, &PlayerController::onAppState);
     if (_arguments.series) {
-        _seasonKey = _arguments.series->seasonKey;
-        _episodes = _arguments.series->episodes;
-        _episodeIndex = _arguments.series->index;
+        _series.seasonKey = _arguments.series->seasonKey;
+        _series.episodes = _arguments.series->episodes;
+        _series.episodeIndex = _arguments.series->index;
         _setUpSeries();
     } else {
-        _options = _arguments.options;
+        _quality.options = _arguments.options;
     }
     if (_arguments.local)
-        _localRun = _arguments.local->run;
+        _series.localRun = _arguments.local->run;
 
     _player = new MpvPlayer(this);
+    _health = _makeHealth();
     emit playerChanged();
     _tuning.emplace(_tune());
     connect(_player, &MpvPlayer::trackListChanged, this, &PlayerController::_onTrackList);
@@ -129,7 +132,7 @@ void PlayerController::setUp()
     _progressTimer.setInterval(kProgressEveryMs);
     connect(&_progressTimer, &QTimer::timeout, this, [this] { _recordProgress(); });
     _progressTimer.start();
-    _startHealthTicks();
+    _health->start();
 
     connect(_player, &MpvPlayer::playingChanged, this, &PlayerController::onPlayingChanged);
     if (_services.window) {
@@ -144,8 +147,6 @@ void PlayerController::setUp()
     if (_services.pip)
         _services.pip->setHandler(this, [this](const QString &m, const QVariant &a) { onPipCall(m, a); });
     connect(_player, &MpvPlayer::positionChanged, this, &PlayerController::_watchTick);
-    connect(_player, &MpvPlayer::errorMessage, this, &PlayerController::_noteMpvError);
-    connect(_player, &MpvPlayer::warningMessage, this, &PlayerController::_noteMpvWarning);
     connect(_player, &MpvPlayer::completedChanged, this, &PlayerController::onCompletedChanged);
     connect(_player, &MpvPlayer::videoParamsChanged, this, &PlayerController::onVideoParams);
     QMetaObject::invokeMethod(this, [this] { _start(); }, Qt::QueuedConnection);
@@ -153,17 +154,10 @@ void PlayerController::setUp()
 
 // ---- the view ----
 
-std::optional<StreamOption> PlayerController::_current() const
-{
-    if (_optionIndex < 0 || _optionIndex >= _options.size())
-        return std::nullopt;
-    return _options.at(_optionIndex);
-}
-
 QString PlayerController::_localPath() const
 {
-    if (_localRun) {
-        if (const auto episode = _localRun->current(); episode && !episode->path.isEmpty())
+    if (_series.localRun) {
+        if (const auto episode = _series.localRun->current(); episode && !episode->path.isEmpty())
             return episode->path;
     }
     return _arguments.local ? _arguments.local->path : QString();
@@ -172,12 +166,12 @@ QString PlayerController::_localPath() const
 QString PlayerController::heading() const
 {
     const QString dot = QStringLiteral("  ·  ");
-    if (_localRun) {
-        if (const auto episode = _localRun->current())
+    if (_series.localRun) {
+        if (const auto episode = _series.localRun->current())
             return _arguments.title + dot + episode->label;
     }
-    if (_episodeIndex >= 0 && _episodeIndex < _episodes.size()) {
-        const QString label = _episodes.at(_episodeIndex).label;
+    if (_series.episodeIndex >= 0 && _series.episodeIndex < _series.episodes.size()) {
+        const QString label = _series.episodes.at(_series.episodeIndex).label;
         if (!label.isEmpty())
             return _arguments.title + dot + label;
     }
@@ -188,13 +182,13 @@ QString PlayerController::qualityLabel() const
 {
     if (_isLocal())
         return {};
-    const auto current = _current();
+    const auto current = _quality.current();
     return current && current->resolutionLabel ? *current->resolutionLabel : QStringLiteral("Auto");
 }
 
 QString PlayerController::fileKey() const
 {
-    const auto current = _current();
+    const auto current = _quality.current();
     return current ? current->fileKey() : QString();
 }
 
@@ -243,7 +237,7 @@ void PlayerController::showError(const QString &text, bool retryable)
 
 double PlayerController::fileBytes() const
 {
-    const auto current = _current();
+    const auto current = _quality.current();
     return current && current->sizeBytes > 0 ? double(current->sizeBytes) : 0;
 }
 
@@ -261,11 +255,11 @@ void PlayerController::onPlayingChanged()
     if (_services.pip)
         _services.pip->send(QStringLiteral("setPlaying"), {{QStringLiteral("playing"), playing}});
     _keepAwake->setActive(playing);
-    if (playing && !_subsWarmed) {
-        _subsWarmed = true;
+    if (playing && !_tracks.subsWarmed) {
+        _tracks.subsWarmed = true;
         // The engine may play before it lists the file's tracks: the step waits for the list.
         if (_player->tracks().isEmpty())
-            _firstPlaybackPending = true;
+            _tracks.firstPlaybackPending = true;
         else
             _firstPlayback();
     }
@@ -284,7 +278,7 @@ void PlayerController::onCompletedChanged()
         _recordProgress(duration, true);
         if (_armedSleep && _armedSleep->choice == SleepTimerChoice::endOfItem)
             _sleepFired();
-        else if (_hasNextEpisode() && !_showAutoNext) {
+        else if (_series.hasNext() && !_showAutoNext) {
             _showAutoNext = true;
             rebuild();
         }

@@ -14,7 +14,10 @@
 #include "features/player/open_player.h"
 #include "features/player/desktop_input.h"
 #include "features/player/mpv_player.h"
+#include "features/player/player_quality.h"
+#include "features/player/player_series.h"
 #include "features/player/player_services.h"
+#include "features/player/player_track_state.h"
 #include "features/player/sleep_timer.h"
 #include "features/player/video_fit.h"
 
@@ -32,6 +35,7 @@
 #include <optional>
 
 class KeepAwake;
+class PlayerHealth;
 class StreamLease;
 class Navigator;
 
@@ -125,33 +129,33 @@ public:
     bool cacheEndGuarded() const { return _cacheEndGuarded; }
 
     // Audio and subtitles, as the view and the tracks panel read them.
-    bool subsVisible() const { return _subsVisible; }
-    double subFontSize() const { return _subStyle.fontSize; }
-    QColor subColor() const;
-    double subBackgroundOpacity() const { return _subStyle.backgroundOpacity; }
+    bool subsVisible() const { return _tracks.subsVisible; }
+    double subFontSize() const { return _tracks.subStyle.fontSize; }
+    QColor subColor() const { return _tracks.subColor(); }
+    double subBackgroundOpacity() const { return _tracks.subStyle.backgroundOpacity; }
     // The subtitle view's margins: left, top, right, bottom as x, y, width, height.
-    QRectF subsPaddingRect() const;
-    int subsMarginMs() const { return _subsMarginMs; }
-    double bottomInset() const { return _bottomInset; }
+    QRectF subsPaddingRect() const { return _tracks.subsPadding(_chromeVisible); }
+    int subsMarginMs() const { return _tracks.subsMarginMs; }
+    double bottomInset() const { return _tracks.bottomInset; }
     void setBottomInset(double inset);
-    const QString &audioLanguage() const { return _audioLanguage; }
-    bool audioPinned() const { return _audioPinned; }
-    double audioDelay() const { return _audioDelay; }
-    double syncCorrection() const { return _syncCorrection; }
-    double subDelay() const { return _subDelay; }
-    bool dialogueOnly() const { return _dialogueOnly; }
-    const QString &subCodepage() const { return _subCodepage; }
-    const SubtitleStyle &subStyle() const { return _subStyle; }
-    const QStringList &subtitleLanguages() const { return _subtitleLanguages; }
-    const std::optional<PlayerTrack> &externalSubtitle() const { return _subtitle; }
-    const QList<CatalogueSubTrack> &catalogueSubs() const { return _catalogueSubs; }
+    const QString &audioLanguage() const { return _tracks.audioLanguage; }
+    bool audioPinned() const { return _tracks.audioPinned; }
+    double audioDelay() const { return _tracks.audioDelay; }
+    double syncCorrection() const { return _tracks.syncCorrection; }
+    double subDelay() const { return _tracks.subDelay; }
+    bool dialogueOnly() const { return _tracks.dialogueOnly; }
+    const QString &subCodepage() const { return _tracks.subCodepage; }
+    const SubtitleStyle &subStyle() const { return _tracks.subStyle; }
+    const QStringList &subtitleLanguages() const { return _tracks.subtitleLanguages; }
+    const std::optional<PlayerTrack> &externalSubtitle() const { return _tracks.subtitle; }
+    const QList<CatalogueSubTrack> &catalogueSubs() const { return _tracks.catalogueSubs; }
     // Settles once the set-up's preference loads have answered.
-    bool settingsLoaded() const { return _settingsLoaded; }
+    bool settingsLoaded() const { return _tracks.settingsLoaded; }
     QList<AudioChoice> _audioChoices() const;
     std::optional<QString> _audioLanguageInForce() const;
 
     // The tracks panel ("Audio & Subtitles").
-    QString tracksError() const { return _tracksError; }
+    QString tracksError() const { return _tracks.error; }
     QString audioDelayText() const;
     QString subDelayText() const;
     Q_INVOKABLE void pickTracks();
@@ -181,10 +185,10 @@ public:
     // The tracks panel's report row.
     void reportPlaybackProblem(PlaybackProblem problem) { _reportProblem(problem); }
 
-    // Series navigation (player_series.cpp): the episode in force is (_seasonKey, _episodeIndex).
+    // Series navigation (player_series.cpp): the episode in force is _series's.
     bool isSeries() const { return _isSeries(); }
-    bool hasPreviousEpisode() const { return _hasPrevEpisode(); }
-    bool hasNextEpisode() const { return _hasNextEpisode(); }
+    bool hasPreviousEpisode() const { return _series.hasPrevious(); }
+    bool hasNextEpisode() const { return _series.hasNext(); }
     bool autoNextShown() const { return _showAutoNext; }
     Q_INVOKABLE void playPreviousEpisode();
     Q_INVOKABLE void playNextEpisode();
@@ -192,22 +196,16 @@ public:
     // The next-episode prompt's play and cancel.
     Q_INVOKABLE void autoNextPlay();
     Q_INVOKABLE void autoNextCancel();
-    const std::optional<QString> &seasonKey() const { return _seasonKey; }
-    int episodeIndex() const { return _episodeIndex; }
-    const QList<StreamOption> &options() const { return _options; }
-    int optionIndex() const { return _optionIndex; }
-    const std::optional<LocalEpisodeRun> &localRun() const { return _localRun; }
+    const std::optional<QString> &seasonKey() const { return _series.seasonKey; }
+    int episodeIndex() const { return _series.episodeIndex; }
+    const QList<StreamOption> &options() const { return _quality.options; }
+    int optionIndex() const { return _quality.index; }
+    const std::optional<LocalEpisodeRun> &localRun() const { return _series.localRun; }
     bool _isSeries() const;
     std::optional<SeriesCatalogue> _catalogue() const;
-    bool _hasNextEpisode() const;
-    bool _hasPrevEpisode() const;
     // A season's episodes, from the screen's cache or the service (then cached); failures reach
     // the caller and store nothing.
     QCoro::Task<QList<StreamEpisode>> _loadSeason(QString seasonKey);
-    QList<StreamOption> _episodeOptions() const;
-    std::optional<StreamEpisode> _matchEpisode(const QList<StreamEpisode> &list, const StreamEpisode &episode,
-                                               int index) const;
-    std::optional<SeasonVariant> _seasonNeighbour(int delta) const;
     QCoro::Task<void> _playEpisode(QString seasonKey, int index);
     QCoro::Task<void> _nextEpisode();
     QCoro::Task<void> _prevEpisode();
@@ -267,7 +265,7 @@ public:
     Q_INVOKABLE void reportUnplayable();
     QCoro::Task<void> _switchQuality(int index);
     void _switchQualityTo(const StreamOption &option);
-    bool switching() const { return _switching; }
+    bool switching() const { return _quality.switching; }
 
 signals:
     void viewChanged();
@@ -280,7 +278,6 @@ signals:
 
 private:
     // Derived values.
-    std::optional<StreamOption> _current() const;
     bool _isLocal() const { return _arguments.local.has_value(); }
     QString _localPath() const;
 
@@ -319,8 +316,6 @@ private:
     void _reclaimKeys();
     void _onWindowCommand(const QString &command);
 
-    std::optional<StreamOption> _episodeOption() const;
-    std::optional<StreamEpisode> _episode() const;
     bool _localSeries() const;
 
     // Progress, resume and watched marking.
@@ -346,16 +341,10 @@ private:
     void _cancel(std::optional<Scheduler::Id> &timer);
     void _cancel(std::optional<Scheduler::Id> &timer, Scheduler &scheduler);
 
-    // Health and recovery.
+    // Health and recovery (player_recovery.cpp): the health checks' roads.
     Scheduler &_healthScheduler() const;
-    void _startHealthTicks();
-    void _healthTick();
-    QCoro::Task<void> _checkAvSync();
-    void _checkStalled();
-    void _checkPicture();
-    void _noteMpvError(const QString &text);
-    void _noteMpvWarning(const QString &text);
-    void _errorDebounceFired();
+    PlayerHealth *_makeHealth();
+    void _onEngineFailure();
     void _resetStallGuard();
     void _resetForStart();
     QCoro::Task<void> _recoverWithoutCache();
@@ -415,13 +404,10 @@ private:
 
     StreamLease *_lease = nullptr;
 
-    QList<StreamOption> _options;
-    int _optionIndex = 0;
-    std::optional<QString> _seasonKey;
-    QList<StreamEpisode> _episodes;
-    int _episodeIndex = 0;
-    std::optional<LocalEpisodeRun> _localRun;
-    QHash<QString, QList<StreamEpisode>> _seasonCache; // grows while the screen lives
+    // The copies of what plays and the switch between them (player_quality.cpp).
+    QualityState _quality;
+    // Where the screen is in a series or a downloaded run (player_series.cpp).
+    SeriesState _series;
 
     double _startAt = 0;
     bool _startOver = false;
@@ -430,30 +416,9 @@ private:
     bool _progressed = false;
     bool _userPaused = false;
     bool _openedOnce = false;
-    bool _subsWarmed = false;
 
-    QString _audioLanguage = QStringLiteral("eng");
-    bool _audioPinned = false;
-    QString _audioSignature;
-    double _audioDelay = 0.0;
-    double _syncCorrection = 0.0;
-    bool _subsVisible = false;
-    std::optional<PlayerTrack> _subtitle;
-    QStringList _subtitleLanguages;
-    double _subDelay = 0.0;
-    bool _dialogueOnly = false;
-    QString _subCodepage = QStringLiteral("auto");
-    SubtitleStyle _subStyle = SubtitleStyle::defaults();
-    QList<CatalogueSubTrack> _catalogueSubs;
-    int _catalogueSubRun = 0;
-    int _subsMarginMs = 200;
-    double _bottomInset = 0;
-    bool _settingsLoaded = false;
-    QString _tracksError;
-    // Steps that wait for the track list of a new open.
-    bool _audioAfterOpen = false;
-    bool _subtitleAfterOpen = false;
-    bool _firstPlaybackPending = false;
+    // The audio and subtitle choices (player_tracks.cpp, player_subtitles.cpp).
+    TrackState _tracks;
 
     std::optional<SharedTask<void>> _tuning;
     bool _tuned = false;
@@ -479,19 +444,9 @@ private:
     std::optional<ArmedSleepTimer> _armedSleep;
     std::optional<Scheduler::Id> _sleepTimer;
 
-    StallMonitor _stall;
-    PictureMonitor _picture;
-    std::optional<Scheduler::Id> _healthTimerId;
+    PlayerHealth *_health = nullptr;
     bool _relaunching = false;
-    bool _softwareDecode = false;
-    bool _decoderFailed = false;
-    bool _pictureShown = false;
     bool _linkRenewed = false;
-    bool _linkForbidden = false;
-    bool _networkError = false;
-    QString _pendingError;
-    std::optional<Scheduler::Id> _errorDebounce;
-    int _syncReseeks = 0;
 
     // Quality switching; the season cache is shared with the series navigation.
     QCoro::Task<void> _switchQualityGuarded(int index);
@@ -499,6 +454,4 @@ private:
     void _tellSwitchFailed();
     void _pickQuality();
     void _qualitySnack(const QString &title, const QString &detail, bool error);
-    bool _switching = false;
-    std::optional<int> _queuedSwitch;
 };

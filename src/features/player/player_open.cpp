@@ -12,6 +12,7 @@
 #include "features/player/data/player_data_log.h"
 #include "features/player/data/subtitle_codepage_prefs.h"
 #include "features/player/mpv_player.h"
+#include "features/player/player_health.h"
 #include "features/player/player_lifetime.h"
 #include "features/player/stream_lease.h"
 
@@ -75,11 +76,11 @@ QCoro::Task<void> PlayerController::_tune()
         {QStringLiteral("sub-visibility"), QStringLiteral("no")},
         {QStringLiteral("sub-auto"), QStringLiteral("fuzzy")},
         {QStringLiteral("subs-with-matching-audio"), QStringLiteral("yes")},
-        {QStringLiteral("alang"), _audioLanguage},
+        {QStringLiteral("alang"), _tracks.audioLanguage},
         {QStringLiteral("sub-filter-regex"), subtitleAdFilter()},
         {QStringLiteral("sub-filter-regex-enable"), QStringLiteral("yes")},
-        {QStringLiteral("sub-filter-sdh"), _dialogueOnly ? QStringLiteral("yes") : QStringLiteral("no")},
-        {QStringLiteral("sub-codepage"), subCodepageProperty(_subCodepage)},
+        {QStringLiteral("sub-filter-sdh"), _tracks.dialogueOnly ? QStringLiteral("yes") : QStringLiteral("no")},
+        {QStringLiteral("sub-codepage"), subCodepageProperty(_tracks.subCodepage)},
         {QStringLiteral("cache"), QStringLiteral("yes")},
         {QStringLiteral("cache-secs"), QStringLiteral("60")},
         {QStringLiteral("cache-pause-initial"), QStringLiteral("no")},
@@ -116,13 +117,13 @@ int PlayerController::startTarget(const std::optional<QString> &fileKey) const
         return 0;
     std::optional<int> episode;
     if (_arguments.series)
-        episode = _episodeIndex;
-    return _services.continueWatching->positionFor(*_arguments.contentId, _seasonKey, episode, fileKey);
+        episode = _series.episodeIndex;
+    return _services.continueWatching->positionFor(*_arguments.contentId, _series.seasonKey, episode, fileKey);
 }
 
 QCoro::Task<void> PlayerController::_start()
 {
-    _subsWarmed = false;
+    _tracks.subsWarmed = false;
     _resetForStart();
     _applyAudioDelay();
     if (_isLocal())
@@ -135,7 +136,7 @@ QCoro::Task<void> PlayerController::_startStream()
 {
     QPointer<PlayerController> self(this);
     StreamApi *streams = _services.streams;
-    const auto current = _current();
+    const auto current = _quality.current();
     if (!current) {
         showError(QString::fromLatin1(kNothingToPlay), false);
         co_return;
@@ -232,10 +233,10 @@ QCoro::Task<void> PlayerController::_startLocal()
         co_return;
     }
     std::optional<LocalEpisodeIdentity> identity;
-    if (_localRun)
-        if (const auto episode = _localRun->current())
+    if (_series.localRun)
+        if (const auto episode = _series.localRun->current())
             identity = localEpisodeIdentity(episode->label);
-    const bool seriesWithoutIdentity = (_arguments.local->isSeries || _localRun) && !identity;
+    const bool seriesWithoutIdentity = (_arguments.local->isSeries || _series.localRun) && !identity;
     double target = _startAt;
     if (target <= 0 && !_startOver && _arguments.contentId && !seriesWithoutIdentity && _services.continueWatching)
         target = _services.continueWatching->positionFor(
@@ -305,8 +306,8 @@ QCoro::Task<void> PlayerController::_reapplyAfterOpen(OpenRoad road, ReopenCarry
     case OpenRoad::streamStart:
         // A new file: the preferred audio and an added subtitle follow it once it lists its
         // tracks. A failure here fails the start.
-        _audioAfterOpen = true;
-        _subtitleAfterOpen = _subtitle.has_value();
+        _tracks.audioAfterOpen = true;
+        _tracks.subtitleAfterOpen = _tracks.subtitle.has_value();
         _onTrackList();
         if (_userPaused)
             co_await player->pause();
@@ -346,7 +347,7 @@ QCoro::Task<void> PlayerController::_reapplyAfterOpen(OpenRoad road, ReopenCarry
     }
     if (!self)
         co_return;
-    if (_subtitle) {
+    if (_tracks.subtitle) {
         auto reselect = _reselectSubtitle();
         co_await reselect;
     } else if (carry.subtitle) {
@@ -414,8 +415,7 @@ QCoro::Task<void> PlayerController::_reopenFromHere(QString reason, std::optiona
 
 QCoro::Task<void> PlayerController::_reopenWithSoftwareDecode(QString reason)
 {
-    _stall.markSoftwareTried();
-    _softwareDecode = true;
+    _health->markSoftwareDecode();
     if (_player)
         detached(PlayerLifetime::runSafely([player = _player]() {
                      return player->setProperty(QStringLiteral("hwdec"), QStringLiteral("no"));
@@ -426,7 +426,7 @@ QCoro::Task<void> PlayerController::_reopenWithSoftwareDecode(QString reason)
 
 QCoro::Task<void> PlayerController::_recoverWithoutCache()
 {
-    _cancel(_errorDebounce, _healthScheduler());
+    _health->dropHeldError();
     const auto &session = _lease->session();
     if (!_mounted() || !session || session->url.isEmpty() || !_player)
         co_return;
@@ -436,10 +436,7 @@ QCoro::Task<void> PlayerController::_recoverWithoutCache()
     ReopenCarry carry = _carryOver();
     carry.position = target;
     carry.playing = !_userPaused;
-    _stall.reset();
-    _picture.reset();
-    _decoderFailed = false;
-    _pictureShown = false;
+    _health->resetForReopen();
     _videoWidth.reset();
     _progressed = false;
     _reach.reset();

@@ -18,25 +18,9 @@ constexpr double kDeliberateSeekBelow = 120;
 
 } // namespace
 
-std::optional<StreamEpisode> PlayerController::_episode() const
-{
-    if (_episodeIndex < 0 || _episodeIndex >= _episodes.size())
-        return std::nullopt;
-    return _episodes.at(_episodeIndex);
-}
-
-std::optional<StreamOption> PlayerController::_episodeOption() const
-{
-    const auto episode = _episode();
-    if (!episode || !_arguments.series || !_seasonKey)
-        return std::nullopt;
-    const auto variant = _arguments.series->catalogue.variant(*_seasonKey);
-    return StreamOption::fromEpisode(*episode, variant.value_or(SeasonVariant{*_seasonKey, {}, {}, {}}));
-}
-
 bool PlayerController::_localSeries() const
 {
-    return _isLocal() && (_arguments.local->isSeries || _localRun);
+    return _isLocal() && (_arguments.local->isSeries || _series.localRun);
 }
 
 void PlayerController::_recordProgress(std::optional<double> at, bool deliberate)
@@ -45,8 +29,8 @@ void PlayerController::_recordProgress(std::optional<double> at, bool deliberate
         return;
     std::optional<LocalEpisodeIdentity> identity;
     std::optional<QString> localLabel;
-    if (_localRun) {
-        if (const auto episode = _localRun->current()) {
+    if (_series.localRun) {
+        if (const auto episode = _series.localRun->current()) {
             identity = localEpisodeIdentity(episode->label);
             localLabel = episode->label;
         }
@@ -76,12 +60,12 @@ void PlayerController::_recordProgress(std::optional<double> at, bool deliberate
         report.sync = false;
     } else {
         if (_arguments.series) {
-            report.seasonKey = _seasonKey;
-            report.episodeIndex = _episodeIndex;
-            if (const auto episode = _episode())
+            report.seasonKey = _series.seasonKey;
+            report.episodeIndex = _series.episodeIndex;
+            if (const auto episode = _series.episode())
                 report.episodeLabel = episode->label;
         }
-        if (const auto current = _current())
+        if (const auto current = _quality.current())
             report.fileKey = current->fileKey();
         report.sync = true;
     }
@@ -116,8 +100,7 @@ void PlayerController::_watchTick()
     if (position > 0) {
         _progressed = true;
         _linkRenewed = false;
-        _linkForbidden = false;
-        _networkError = false;
+        _health->noteProgress();
     }
     if (!_pastStart && position > 5) {
         _pastStart = true;
@@ -167,8 +150,8 @@ void PlayerController::_armResumeFallback(double target)
 
 bool PlayerController::_atSeriesEnd() const
 {
-    return atSeriesEnd(_arguments.series ? std::optional(_arguments.series->catalogue) : std::nullopt, _episode(),
-                       _seasonKey);
+    return atSeriesEnd(_arguments.series ? std::optional(_arguments.series->catalogue) : std::nullopt, _series.episode(),
+                       _series.seasonKey);
 }
 
 void PlayerController::_markWatched()

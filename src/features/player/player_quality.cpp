@@ -1,6 +1,7 @@
 // Moving to another copy of what plays without losing the place, the copies of an episode in
 // the sibling variants of its season, and the quality panel's rows and answers.
 
+#include "features/player/player_quality.h"
 #include "features/player/player_controller.h"
 #include "features/player/stream_lease.h"
 #include "features/player/player_texts.h"
@@ -74,6 +75,65 @@ QVariantMap alternateMap(const QualityAlternateRow &row)
 
 } // namespace
 
+// ---- the copies ----
+
+std::optional<StreamOption> QualityState::current() const
+{
+    if (index < 0 || index >= options.size())
+        return std::nullopt;
+    return options.at(index);
+}
+
+std::optional<int> QualityState::indexOf(const QString &fileKey) const
+{
+    for (qsizetype i = 0; i < options.size(); ++i)
+        if (options[i].fileKey() == fileKey)
+            return int(i);
+    return std::nullopt;
+}
+
+void QualityState::replace(QList<StreamOption> next, const std::optional<QString> &variantKey)
+{
+    options = std::move(next);
+    index = 0;
+    for (qsizetype i = 0; i < options.size(); ++i)
+        if (options.at(i).variantKey == variantKey) {
+            index = int(i);
+            break;
+        }
+}
+
+void QualityState::replaceKeeping(QList<StreamOption> next)
+{
+    const auto before = current();
+    options = std::move(next);
+    index = 0;
+    if (before)
+        index = indexOf(before->fileKey()).value_or(0);
+}
+
+bool QualityState::begin(int to)
+{
+    if (to == index || to < 0 || to >= options.size())
+        return false;
+    if (switching) {
+        // The latest request wins; it is served once the switch in flight ends.
+        queued = to;
+        return false;
+    }
+    switching = true;
+    return true;
+}
+
+std::optional<int> QualityState::end()
+{
+    switching = false;
+    const std::optional<int> waiting = std::exchange(queued, std::nullopt);
+    if (waiting && *waiting != index)
+        return waiting;
+    return std::nullopt;
+}
+
 // ---- the switch ----
 
 QCoro::Task<StreamSession> PlayerController::_claimForSwitch(StreamOption option)
@@ -86,15 +146,9 @@ QCoro::Task<StreamSession> PlayerController::_claimForSwitch(StreamOption option
 
 QCoro::Task<void> PlayerController::_switchQuality(int index)
 {
-    if (index == _optionIndex || index < 0 || index >= _options.size())
+    if (!_quality.begin(index))
         co_return;
-    if (_switching) {
-        // The latest request wins; it is served once the switch in flight ends.
-        _queuedSwitch = index;
-        co_return;
-    }
     QPointer<PlayerController> self(this);
-    _switching = true;
     std::exception_ptr failure;
     try {
         auto guarded = _switchQualityGuarded(index);
@@ -103,9 +157,8 @@ QCoro::Task<void> PlayerController::_switchQuality(int index)
         failure = std::current_exception();
     }
     if (self) {
-        _switching = false;
-        const std::optional<int> queued = std::exchange(_queuedSwitch, std::nullopt);
-        if (queued && *queued != _optionIndex && _mounted())
+        const std::optional<int> queued = _quality.end();
+        if (queued && _mounted())
             _switchQuality(*queued);
     }
     if (failure)
@@ -116,7 +169,7 @@ QCoro::Task<void> PlayerController::_switchQualityGuarded(int index)
 {
     QPointer<PlayerController> self(this);
     StreamApi *streams = _services.streams;
-    const StreamOption option = _options.at(index);
+    const StreamOption option = _quality.options.at(index);
     std::optional<StreamSession> fresh;
     try {
         auto claim = _claimForSwitch(option);
@@ -140,21 +193,11 @@ QCoro::Task<void> PlayerController::_switchQualityGuarded(int index)
     _startAt = _player ? _player->position() : 0;
     _lease->end(QStringLiteral("quality-switch"));
     _lease->holdForNextStart(*fresh);
-    _optionIndex = index;
+    _quality.index = index;
     _error.reset();
     _aspect.reset();
     _errorRetryable = false;
-    if (option.variantKey && option.variantKey != _seasonKey && _seasonCache.contains(*option.variantKey)) {
-        // A copy of another variant makes that variant the season in force: the next and
-        // previous episodes follow its list.
-        _seasonKey = option.variantKey;
-        _episodes = _seasonCache.value(*option.variantKey);
-        for (qsizetype i = 0; i < _episodes.size(); ++i)
-            if (_episodes[i].channelId == option.channelId && _episodes[i].messageId == option.messageId) {
-                _episodeIndex = int(i);
-                break;
-            }
-    }
+    _series.followVariantOf(option);
     rebuild();
     auto start = _start();
     co_await start;
@@ -162,19 +205,15 @@ QCoro::Task<void> PlayerController::_switchQualityGuarded(int index)
 
 void PlayerController::_switchQualityTo(const StreamOption &option)
 {
-    const QString key = option.fileKey();
-    for (qsizetype i = 0; i < _options.size(); ++i)
-        if (_options[i].fileKey() == key) {
-            _switchQuality(int(i));
-            return;
-        }
+    if (const auto index = _quality.indexOf(option.fileKey()))
+        _switchQuality(*index);
 }
 
 void PlayerController::_tellSwitchFailed()
 {
     if (!_mounted())
         return;
-    const auto current = _current();
+    const auto current = _quality.current();
     const auto resolution = current ? current->resolution() : std::nullopt;
     _qualitySnack(QStringLiteral("Couldn't switch quality"),
                   resolution ? QStringLiteral("Still playing the ") + *resolution + QStringLiteral(" copy.")
@@ -193,19 +232,19 @@ void PlayerController::_qualitySnack(const QString &title, const QString &detail
 
 QCoro::Task<void> PlayerController::_loadVariants()
 {
-    if (!_arguments.series || !_seasonKey || !_arguments.contentId)
+    if (!_arguments.series || !_series.seasonKey || !_arguments.contentId)
         co_return;
     QPointer<PlayerController> self(this);
-    const QString seasonKey = *_seasonKey;
+    const QString seasonKey = *_series.seasonKey;
     const qint64 contentId = *_arguments.contentId;
     ApiClient &client = _services.client ? *_services.client : api();
     const QList<SeasonVariant> siblings = _arguments.series->catalogue.siblingsOf(seasonKey);
     if (siblings.size() < 2)
         co_return;
-    if (!_seasonCache.contains(seasonKey))
-        _seasonCache.insert(seasonKey, _episodes);
+    if (!_series.seasonCache.contains(seasonKey))
+        _series.seasonCache.insert(seasonKey, _series.episodes);
     for (const SeasonVariant &sibling : siblings) {
-        if (_seasonCache.contains(sibling.key))
+        if (_series.seasonCache.contains(sibling.key))
             continue;
         QList<StreamEpisode> episodes;
         bool loaded = false;
@@ -216,20 +255,12 @@ QCoro::Task<void> PlayerController::_loadVariants()
         } catch (const std::exception &) {
             // That variant's copy is missing from the panel; the next sibling is tried.
         }
-        if (!self || _leaving || _seasonKey != seasonKey)
+        if (!self || _leaving || _series.seasonKey != seasonKey)
             co_return;
         if (loaded)
-            _seasonCache.insert(sibling.key, episodes);
+            _series.seasonCache.insert(sibling.key, episodes);
     }
-    const auto before = _current();
-    _options = _episodeOptions();
-    _optionIndex = 0;
-    if (before)
-        for (qsizetype i = 0; i < _options.size(); ++i)
-            if (_options[i].fileKey() == before->fileKey()) {
-                _optionIndex = int(i);
-                break;
-            }
+    _quality.replaceKeeping(_series.episodeOptions());
     rebuild();
 }
 
@@ -245,7 +276,7 @@ QVariantList PlayerController::qualityRows(const QStringList &expanded) const
 {
     QVariantList out;
     const QSet<QString> keys(expanded.begin(), expanded.end());
-    for (const QualityTierRow &row : qualityPanelRows(_options, _optionIndex, int(_audioChoices().size()), keys)) {
+    for (const QualityTierRow &row : qualityPanelRows(_quality.options, _quality.index, int(_audioChoices().size()), keys)) {
         QVariantList alternates;
         for (const QualityAlternateRow &alternate : row.alternates)
             alternates.append(alternateMap(alternate));

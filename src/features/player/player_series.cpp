@@ -117,21 +117,90 @@ QList<StreamOption> episodeOptionsFor(const SeriesCatalogue &catalogue, const QS
     return options;
 }
 
+// ---- where the screen is ----
+
+std::optional<StreamEpisode> SeriesState::episode() const
+{
+    if (episodeIndex < 0 || episodeIndex >= episodes.size())
+        return std::nullopt;
+    return episodes.at(episodeIndex);
+}
+
+QList<StreamOption> SeriesState::episodeOptions() const
+{
+    const auto playing = episode();
+    if (!catalogue || !seasonKey || !playing)
+        return {};
+    return episodeOptionsFor(*catalogue, *seasonKey, *playing, episodeIndex, episodes.size(), seasonCache);
+}
+
+std::optional<SeasonVariant> SeriesState::neighbour(int delta) const
+{
+    if (!catalogue || !seasonKey)
+        return std::nullopt;
+    return seasonNeighbourOf(*catalogue, *seasonKey, delta);
+}
+
+bool SeriesState::hasNext() const
+{
+    if (localRun)
+        return localRun->index < localRun->episodes.size() - 1;
+    if (!catalogue)
+        return false;
+    if (episodeIndex + 1 < episodes.size())
+        return true;
+    return neighbour(+1).has_value();
+}
+
+bool SeriesState::hasPrevious() const
+{
+    if (localRun)
+        return localRun->index > 0;
+    if (!catalogue)
+        return false;
+    if (episodeIndex >= 1)
+        return true;
+    return neighbour(-1).has_value();
+}
+
+bool SeriesState::canMoveTo(const QString &key, int index) const
+{
+    const auto cached = seasonCache.constFind(key);
+    if (cached == seasonCache.constEnd() || index < 0 || index >= cached->size())
+        return false;
+    return !(seasonKey == key && episodeIndex == index);
+}
+
+void SeriesState::moveTo(const QString &key, int index)
+{
+    if (!canMoveTo(key, index))
+        return;
+    episodes = seasonCache.value(key);
+    seasonKey = key;
+    episodeIndex = index;
+}
+
+void SeriesState::followVariantOf(const StreamOption &option)
+{
+    if (!option.variantKey || option.variantKey == seasonKey || !seasonCache.contains(*option.variantKey))
+        return;
+    seasonKey = option.variantKey;
+    episodes = seasonCache.value(*option.variantKey);
+    for (qsizetype i = 0; i < episodes.size(); ++i)
+        if (episodes[i].channelId == option.channelId && episodes[i].messageId == option.messageId) {
+            episodeIndex = int(i);
+            break;
+        }
+}
+
 // ---- on the screen ----
 
 void PlayerController::_setUpSeries()
 {
-    _seasonCache.insert(*_seasonKey, _episodes);
-    _options = _episodeOptions();
-    _optionIndex = 0;
-    for (int i = 0; i < _options.size(); ++i) {
-        if (_options.at(i).variantKey == _seasonKey) {
-            _optionIndex = i;
-            break;
-        }
-    }
+    _series.seasonCache.insert(*_series.seasonKey, _series.episodes);
+    _quality.replace(_series.episodeOptions(), _series.seasonKey);
     // The season's episode titles and pictures are on their way before the viewer asks for them.
-    const auto variant = _arguments.series->catalogue.variant(*_seasonKey);
+    const auto variant = _arguments.series->catalogue.variant(*_series.seasonKey);
     EpisodeMetaResolver::instance().prefetch(_arguments.contentId, variant ? variant->season : std::nullopt,
                                              _arguments.title);
 }
@@ -146,31 +215,9 @@ std::optional<SeriesCatalogue> PlayerController::_catalogue() const
     return _arguments.series ? std::optional(_arguments.series->catalogue) : std::nullopt;
 }
 
-bool PlayerController::_hasNextEpisode() const
-{
-    if (_localRun)
-        return _localRun->index < _localRun->episodes.size() - 1;
-    if (!_arguments.series)
-        return false;
-    if (_episodeIndex + 1 < _episodes.size())
-        return true;
-    return _seasonNeighbour(+1).has_value();
-}
-
-bool PlayerController::_hasPrevEpisode() const
-{
-    if (_localRun)
-        return _localRun->index > 0;
-    if (!_arguments.series)
-        return false;
-    if (_episodeIndex >= 1)
-        return true;
-    return _seasonNeighbour(-1).has_value();
-}
-
 QCoro::Task<QList<StreamEpisode>> PlayerController::_loadSeason(QString seasonKey)
 {
-    if (const auto cached = _seasonCache.constFind(seasonKey); cached != _seasonCache.constEnd()) {
+    if (const auto cached = _series.seasonCache.constFind(seasonKey); cached != _series.seasonCache.constEnd()) {
         QList<StreamEpisode> episodes = *cached;
         co_return episodes;
     }
@@ -181,30 +228,8 @@ QCoro::Task<QList<StreamEpisode>> PlayerController::_loadSeason(QString seasonKe
     auto reading = PremiumStreamApi::episodes(*_arguments.contentId, seasonKey, client);
     QList<StreamEpisode> episodes = co_await reading;
     if (self)
-        self->_seasonCache.insert(seasonKey, episodes);
+        self->_series.seasonCache.insert(seasonKey, episodes);
     co_return episodes;
-}
-
-QList<StreamOption> PlayerController::_episodeOptions() const
-{
-    const auto episode = _episode();
-    if (!_arguments.series || !_seasonKey || !episode)
-        return {};
-    return episodeOptionsFor(_arguments.series->catalogue, *_seasonKey, *episode, _episodeIndex, _episodes.size(),
-                             _seasonCache);
-}
-
-std::optional<StreamEpisode> PlayerController::_matchEpisode(const QList<StreamEpisode> &list,
-                                                             const StreamEpisode &episode, int index) const
-{
-    return matchEpisodeIn(list, episode, index, _episodes.size());
-}
-
-std::optional<SeasonVariant> PlayerController::_seasonNeighbour(int delta) const
-{
-    if (!_arguments.series || !_seasonKey)
-        return std::nullopt;
-    return seasonNeighbourOf(_arguments.series->catalogue, *_seasonKey, delta);
 }
 
 void PlayerController::_hideAutoNext()
@@ -223,35 +248,22 @@ void PlayerController::_resetForEpisode()
     _watchedBuckets.clear();
     _lastBucket = -1;
     _autoWatched = false;
-    _subtitle.reset();
+    _tracks.subtitle.reset();
 }
 
 QCoro::Task<void> PlayerController::_playEpisode(QString seasonKey, int index)
 {
     _hideAutoNext();
-    const auto cached = _seasonCache.constFind(seasonKey);
-    if (cached == _seasonCache.constEnd() || index < 0 || index >= cached->size())
+    if (!_series.canMoveTo(seasonKey, index))
         co_return;
-    if (_seasonKey == seasonKey && _episodeIndex == index)
-        co_return;
-    const QList<StreamEpisode> episodes = *cached;
     _resetForEpisode();
     _lease->end(QString::fromLatin1(kEpisodeSwitch));
 
-    _seasonKey = seasonKey;
-    _episodes = episodes;
-    _episodeIndex = index;
+    _series.moveTo(seasonKey, index);
     _error.reset();
     _aspect.reset();
     _errorRetryable = false;
-    _options = _episodeOptions();
-    _optionIndex = 0;
-    for (int i = 0; i < _options.size(); ++i) {
-        if (_options.at(i).variantKey == seasonKey) {
-            _optionIndex = i;
-            break;
-        }
-    }
+    _quality.replace(_series.episodeOptions(), seasonKey);
     rebuild();
     emit episodeNavigationChanged();
     // The start ends with the sibling variants' lists for the new episode (_loadVariants).
@@ -260,30 +272,30 @@ QCoro::Task<void> PlayerController::_playEpisode(QString seasonKey, int index)
 
 QCoro::Task<void> PlayerController::_nextEpisode()
 {
-    if (_localRun) {
+    if (_series.localRun) {
         co_await _stepLocalRun(+1);
         co_return;
     }
-    if (!_seasonKey || !_arguments.series)
+    if (!_series.seasonKey || !_arguments.series)
         co_return;
-    if (_episodeIndex + 1 < _episodes.size())
-        co_await _playEpisode(*_seasonKey, _episodeIndex + 1);
+    if (_series.episodeIndex + 1 < _series.episodes.size())
+        co_await _playEpisode(*_series.seasonKey, _series.episodeIndex + 1);
     else
-        co_await _playAcrossSeason(_seasonNeighbour(+1), false);
+        co_await _playAcrossSeason(_series.neighbour(+1), false);
 }
 
 QCoro::Task<void> PlayerController::_prevEpisode()
 {
-    if (_localRun) {
+    if (_series.localRun) {
         co_await _stepLocalRun(-1);
         co_return;
     }
-    if (!_seasonKey || !_arguments.series)
+    if (!_series.seasonKey || !_arguments.series)
         co_return;
-    if (_episodeIndex < 1)
-        co_await _playAcrossSeason(_seasonNeighbour(-1), true);
+    if (_series.episodeIndex < 1)
+        co_await _playAcrossSeason(_series.neighbour(-1), true);
     else
-        co_await _playEpisode(*_seasonKey, _episodeIndex - 1);
+        co_await _playEpisode(*_series.seasonKey, _series.episodeIndex - 1);
 }
 
 QCoro::Task<void> PlayerController::_playAcrossSeason(std::optional<SeasonVariant> variant, bool fromEnd)
@@ -307,13 +319,13 @@ QCoro::Task<void> PlayerController::_playAcrossSeason(std::optional<SeasonVarian
 QCoro::Task<void> PlayerController::_stepLocalRun(int delta)
 {
     _hideAutoNext();
-    if (!_localRun)
+    if (!_series.localRun)
         co_return;
-    const auto next = _localRun->step(delta);
+    const auto next = _series.localRun->step(delta);
     if (!next)
         co_return;
     _resetForEpisode();
-    _localRun = *next;
+    _series.localRun = *next;
     _error.reset();
     _aspect.reset();
     _errorRetryable = false;
@@ -325,7 +337,7 @@ QCoro::Task<void> PlayerController::_stepLocalRun(int delta)
 QCoro::Task<void> PlayerController::_pickEpisode()
 {
     const auto catalogue = _catalogue();
-    if (!catalogue || !_seasonKey || !_arguments.contentId)
+    if (!catalogue || !_series.seasonKey || !_arguments.contentId)
         co_return;
     QQuickItem *context = qobject_cast<QQuickItem *>(parent());
     if (!context && _navigator)
@@ -335,8 +347,8 @@ QCoro::Task<void> PlayerController::_pickEpisode()
     QPointer<PlayerController> self(this);
     const QPointer<PlayerController> screen(this);
     EpisodeSeasonLoader loader = [screen](QString key) { return loadSeasonFor(screen, std::move(key)); };
-    auto browsing = showEpisodeBrowser(context, *catalogue, *_arguments.contentId, std::move(loader), _episodeIndex,
-                                       *_seasonKey, *_seasonKey, _arguments.title);
+    auto browsing = showEpisodeBrowser(context, *catalogue, *_arguments.contentId, std::move(loader), _series.episodeIndex,
+                                       *_series.seasonKey, *_series.seasonKey, _arguments.title);
     const std::optional<EpisodeBrowserPick> pick = co_await browsing;
     if (!self || !pick || !self->_mounted())
         co_return;

@@ -42,8 +42,8 @@ QCoro::Task<std::optional<QString>> PlayerController::_addSubtitle(PlayerTrack t
             }
             if (!self)
                 co_return std::nullopt;
-            _subtitle = track;
-            _subsVisible = true;
+            _tracks.subtitle = track;
+            _tracks.subsVisible = true;
             rebuild();
             co_return std::nullopt;
         }
@@ -90,8 +90,8 @@ QCoro::Task<std::optional<QString>> PlayerController::_addSubtitle(PlayerTrack t
         co_await restore;
         co_return QString::fromLatin1(kUnconfirmed);
     }
-    _subtitle = track;
-    _subsVisible = true;
+    _tracks.subtitle = track;
+    _tracks.subsVisible = true;
     rebuild();
     co_return std::nullopt;
 }
@@ -134,18 +134,18 @@ QCoro::Task<void> PlayerController::_maybeAddCatalogueSub()
     for (const PlayerTrack &t : _player->subtitleTracks())
         if (!t.isPseudo() && !isPictureSubtitle(t))
             embedded.append(t.language);
-    const int run = ++_catalogueSubRun;
+    const int run = ++_tracks.catalogueSubRun;
     std::optional<int> season;
     std::optional<int> episode;
     if (_arguments.series) {
-        const auto current = _episode();
+        const auto current = _series.episode();
         const auto parsed = current ? parseEpisodeLabel(current->label) : std::nullopt;
         if (!parsed)
             co_return;
         episode = parsed->first;
         season = parsed->second;
-    } else if (_localRun) {
-        const auto current = _localRun->current();
+    } else if (_series.localRun) {
+        const auto current = _series.localRun->current();
         const auto parsed = current ? parseEpisodeLabel(current->label) : std::nullopt;
         if (!parsed)
             co_return;
@@ -154,9 +154,9 @@ QCoro::Task<void> PlayerController::_maybeAddCatalogueSub()
     }
     auto fetch = fetchCatalogueSubTracks(contentId, episode, season, _services.client ? *_services.client : api());
     const QList<CatalogueSubTrack> tracks = co_await fetch;
-    if (!self || run != _catalogueSubRun)
+    if (!self || run != _tracks.catalogueSubRun)
         co_return;
-    _catalogueSubs = tracks;
+    _tracks.catalogueSubs = tracks;
     rebuild();
     if (tracks.isEmpty())
         co_return;
@@ -164,7 +164,7 @@ QCoro::Task<void> PlayerController::_maybeAddCatalogueSub()
         catalogueSubsThatFit(tracks, std::chrono::milliseconds(qint64(_player ? _player->duration() * 1000 : 0)));
     auto choiceLoad = CatalogueSubChoice::load(contentId);
     const std::optional<QString> remembered = co_await choiceLoad;
-    if (!self || run != _catalogueSubRun)
+    if (!self || run != _tracks.catalogueSubRun)
         co_return;
     std::optional<CatalogueSubTrack> chosen;
     if (remembered)
@@ -177,9 +177,9 @@ QCoro::Task<void> PlayerController::_maybeAddCatalogueSub()
         QStringList languages;
         for (const CatalogueSubTrack &t : fitting)
             languages.append(t.language);
-        const int c = pickByLanguage(languages, _subtitleLanguages);
+        const int c = pickByLanguage(languages, _tracks.subtitleLanguages);
         if (c >= 0
-            && bestLanguageRank({languages[c]}, _subtitleLanguages) < bestLanguageRank(embedded, _subtitleLanguages))
+            && bestLanguageRank({languages[c]}, _tracks.subtitleLanguages) < bestLanguageRank(embedded, _tracks.subtitleLanguages))
             chosen = fitting[c];
     }
     if (!chosen) {
@@ -191,7 +191,7 @@ QCoro::Task<void> PlayerController::_maybeAddCatalogueSub()
         co_return;
     auto textFetch = fetchCatalogueSubVtt(contentId, chosen->key, _services.client ? *_services.client : api());
     const std::optional<QString> text = co_await textFetch;
-    if (!self || run != _catalogueSubRun || !text)
+    if (!self || run != _tracks.catalogueSubRun || !text)
         co_return;
     PlayerTrack track{*text, chosen->label, chosen->language};
     track.data = true;

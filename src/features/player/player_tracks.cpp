@@ -68,13 +68,13 @@ void PlayerController::_loadTrackSettings()
             co_return;
         auto audioLoad = AudioLanguagePrefs::load();
         const std::optional<QString> stored = co_await audioLoad;
-        if (self && !self->_audioPinned) {
+        if (self && !self->_tracks.audioPinned) {
             QStringList codes;
             for (const AudioChoice &c : self->_audioChoices())
                 codes.append(c.code);
             const QString seeded = seededAudioLanguage(stored, codes);
-            if (seeded != self->_audioLanguage) {
-                self->_audioLanguage = seeded;
+            if (seeded != self->_tracks.audioLanguage) {
+                self->_tracks.audioLanguage = seeded;
                 self->rebuild();
                 self->_applyAlang();
             }
@@ -85,26 +85,26 @@ void PlayerController::_loadTrackSettings()
         const SubtitleStyle style = co_await styleLoad;
         if (!self)
             co_return;
-        self->_subStyle = style;
+        self->_tracks.subStyle = style;
         self->rebuild();
         auto languagesLoad = SubtitleLanguagePrefs::load();
         const QStringList languages = co_await languagesLoad;
         if (!self)
             co_return;
-        self->_subtitleLanguages = languages;
+        self->_tracks.subtitleLanguages = languages;
         self->rebuild();
         auto codepageLoad = SubtitleCodepagePrefs::load();
         const QString codepage = co_await codepageLoad;
         if (!self)
             co_return;
-        self->_subCodepage = codepage;
+        self->_tracks.subCodepage = codepage;
         self->_applySubCodepage();
         auto dialogueLoad = SubtitleDialoguePrefs::load();
         const bool dialogueOnly = co_await dialogueLoad;
         if (!self)
             co_return;
         if (dialogueOnly) {
-            self->_dialogueOnly = true;
+            self->_tracks.dialogueOnly = true;
             self->rebuild();
             self->_applyDialogueOnly();
         }
@@ -114,10 +114,10 @@ void PlayerController::_loadTrackSettings()
             if (!self)
                 co_return;
             // A delay the viewer set meanwhile wins.
-            if (delay != 0.0 && self->_subDelay == 0.0)
+            if (delay != 0.0 && self->_tracks.subDelay == 0.0)
                 self->_applySubDelay(delay);
         }
-        self->_settingsLoaded = true;
+        self->_tracks.settingsLoaded = true;
         self->rebuild();
     }(self);
 }
@@ -126,7 +126,7 @@ void PlayerController::_loadTrackSettings()
 
 QCoro::Task<void> PlayerController::_applyAlang()
 {
-    co_await setQuietly(_player, QStringLiteral("alang"), _audioLanguage);
+    co_await setQuietly(_player, QStringLiteral("alang"), _tracks.audioLanguage);
 }
 
 QList<AudioChoice> PlayerController::_audioChoices() const
@@ -135,14 +135,14 @@ QList<AudioChoice> PlayerController::_audioChoices() const
     if (_player)
         for (const PlayerTrack &t : _player->audioTracks())
             tracks.append(EngineAudioTrack{t.id, t.language.isEmpty() ? std::nullopt : std::optional(t.language)});
-    return audioChoices(_options, _current(), tracks);
+    return audioChoices(_quality.options, _quality.current(), tracks);
 }
 
 std::optional<QString> PlayerController::_audioLanguageInForce() const
 {
     for (const AudioChoice &c : _audioChoices())
-        if (c.code == _audioLanguage)
-            return _audioLanguage;
+        if (c.code == _tracks.audioLanguage)
+            return _tracks.audioLanguage;
     if (!_player)
         return std::nullopt;
     return canonicalLanguage(_player->currentAudio().language);
@@ -152,10 +152,10 @@ void PlayerController::_notePreferredAudio(const std::optional<QString> &code)
 {
     if (!code)
         return;
-    if (*code == _audioLanguage && _audioPinned)
+    if (*code == _tracks.audioLanguage && _tracks.audioPinned)
         return;
-    _audioLanguage = *code;
-    _audioPinned = true;
+    _tracks.audioLanguage = *code;
+    _tracks.audioPinned = true;
     rebuild();
     _applyAlang();
     AudioLanguagePrefs::save(*code);
@@ -202,9 +202,9 @@ QCoro::Task<void> PlayerController::_selectPreferredAudio()
 {
     if (!_player)
         co_return;
-    if (canonicalLanguage(_player->currentAudio().language) == _audioLanguage)
+    if (canonicalLanguage(_player->currentAudio().language) == _tracks.audioLanguage)
         co_return;
-    const auto track = preferredAudio(_player->audioTracks(), _audioLanguage);
+    const auto track = preferredAudio(_player->audioTracks(), _tracks.audioLanguage);
     if (!track)
         co_return;
     QPointer<MpvPlayer> player(_player);
@@ -218,7 +218,7 @@ QCoro::Task<void> PlayerController::_selectPreferredAudio()
 
 QCoro::Task<void> PlayerController::_setAudioDelay(double seconds)
 {
-    _audioDelay = seconds;
+    _tracks.audioDelay = seconds;
     rebuild();
     auto apply = _applyAudioDelay();
     co_await apply;
@@ -226,12 +226,12 @@ QCoro::Task<void> PlayerController::_setAudioDelay(double seconds)
 
 QCoro::Task<void> PlayerController::_applyAudioDelay()
 {
-    co_await setQuietly(_player, QStringLiteral("audio-delay"), QString::number(_audioDelay + _syncCorrection, 'f', 3));
+    co_await setQuietly(_player, QStringLiteral("audio-delay"), QString::number(_tracks.audioDelayInForce(), 'f', 3));
 }
 
 void PlayerController::setSyncCorrection(double seconds)
 {
-    _syncCorrection = seconds;
+    _tracks.syncCorrection = seconds;
     _applyAudioDelay();
 }
 
@@ -256,7 +256,7 @@ QCoro::Task<bool> PlayerController::_applyTrackPick(std::optional<PlayerTrack> a
     }
     if (!subtitle)
         co_return true;
-    _subtitle = externalSubtitleAfterPick(_subtitle, *subtitle);
+    _tracks.subtitle = externalSubtitleAfterPick(_tracks.subtitle, *subtitle);
     if (!subtitle->external())
         _clearCatalogueChoice();
     try {
@@ -268,10 +268,10 @@ QCoro::Task<bool> PlayerController::_applyTrackPick(std::optional<PlayerTrack> a
     if (!self)
         co_return true;
     const bool off = subtitle->id == QLatin1String("no");
-    _subsVisible = !off;
+    _tracks.subsVisible = !off;
     rebuild();
     if (off) {
-        _subsWarmed = false;
+        _tracks.subsWarmed = false;
         _warmSubtitles();
     }
     co_return true;
@@ -300,11 +300,11 @@ QCoro::Task<void> PlayerController::_warmSubtitles()
     QPointer<MpvPlayer> player(_player);
     if (!player)
         co_return;
-    const auto track = preferredSubtitle(player->subtitleTracks(), _subtitleLanguages);
+    const auto track = preferredSubtitle(player->subtitleTracks(), _tracks.subtitleLanguages);
     if (!track)
         co_return;
     try {
-        if (_subsVisible) {
+        if (_tracks.subsVisible) {
             if (player->currentSubtitle().id == QLatin1String("no")) {
                 auto select = player->selectSubtitle(*track);
                 co_await select;
@@ -321,10 +321,10 @@ QCoro::Task<void> PlayerController::_warmSubtitles()
 QCoro::Task<void> PlayerController::_reselectSubtitle()
 {
     QPointer<MpvPlayer> player(_player);
-    if (!player || !_subtitle)
+    if (!player || !_tracks.subtitle)
         co_return;
     // The engine may still list it under its own entry (a renewal in the same player).
-    PlayerTrack track = *_subtitle;
+    PlayerTrack track = *_tracks.subtitle;
     for (const PlayerTrack &listed : player->subtitleTracks())
         if (subtitleRowSelected(listed, track))
             track = listed;
@@ -348,14 +348,14 @@ QCoro::Task<void> PlayerController::_setSubDelay(double seconds)
 
 QCoro::Task<void> PlayerController::_applySubDelay(double seconds)
 {
-    _subDelay = seconds;
+    _tracks.subDelay = seconds;
     rebuild();
     co_await setQuietly(_player, QStringLiteral("sub-delay"), QString::number(seconds, 'f', 1));
 }
 
 void PlayerController::_setDialogueOnly(bool on)
 {
-    _dialogueOnly = on;
+    _tracks.dialogueOnly = on;
     rebuild();
     _applyDialogueOnly();
     SubtitleDialoguePrefs::save(on);
@@ -363,39 +363,28 @@ void PlayerController::_setDialogueOnly(bool on)
 
 QCoro::Task<void> PlayerController::_applyDialogueOnly()
 {
-    co_await setQuietly(_player, QStringLiteral("sub-filter-sdh"), _dialogueOnly ? QStringLiteral("yes") : QStringLiteral("no"));
+    co_await setQuietly(_player, QStringLiteral("sub-filter-sdh"), _tracks.dialogueOnly ? QStringLiteral("yes") : QStringLiteral("no"));
 }
 
 QCoro::Task<void> PlayerController::_applySubCodepage()
 {
-    co_await setQuietly(_player, QStringLiteral("sub-codepage"), subCodepageProperty(_subCodepage));
+    co_await setQuietly(_player, QStringLiteral("sub-codepage"), subCodepageProperty(_tracks.subCodepage));
 }
 
 void PlayerController::_setSubStyle(const SubtitleStyle &style)
 {
-    const bool lifted = style.lift != _subStyle.lift;
-    _subStyle = style;
+    const bool lifted = style.lift != _tracks.subStyle.lift;
+    _tracks.subStyle = style;
     if (lifted)
-        _subsMarginMs = 100;
+        _tracks.subsMarginMs = 100;
     rebuild();
-}
-
-QColor PlayerController::subColor() const
-{
-    return QColor::fromRgba(_subStyle.color);
-}
-
-QRectF PlayerController::subsPaddingRect() const
-{
-    const double bottom = _bottomInset + (_chromeVisible ? 116.0 : 18.0) + _subStyle.lift;
-    return QRectF(24, 0, 24, bottom);
 }
 
 void PlayerController::setBottomInset(double inset)
 {
-    if (inset == _bottomInset)
+    if (inset == _tracks.bottomInset)
         return;
-    _bottomInset = inset;
+    _tracks.bottomInset = inset;
     rebuild();
 }
 
@@ -408,17 +397,17 @@ void PlayerController::_onTrackList()
     QStringList codes;
     for (const AudioChoice &c : _audioChoices())
         codes.append(c.code);
-    if (const QString signature = codes.join(QLatin1Char(',')); signature != _audioSignature) {
-        _audioSignature = signature;
+    if (const QString signature = codes.join(QLatin1Char(',')); signature != _tracks.audioSignature) {
+        _tracks.audioSignature = signature;
         rebuild();
     }
     if (_player->tracks().isEmpty())
         return;
-    if (std::exchange(_audioAfterOpen, false))
+    if (std::exchange(_tracks.audioAfterOpen, false))
         _selectPreferredAudio();
-    if (std::exchange(_subtitleAfterOpen, false))
+    if (std::exchange(_tracks.subtitleAfterOpen, false))
         _reselectSubtitle();
-    if (std::exchange(_firstPlaybackPending, false) && _subsWarmed)
+    if (std::exchange(_tracks.firstPlaybackPending, false) && _tracks.subsWarmed)
         _firstPlayback();
 }
 
@@ -436,24 +425,24 @@ QString signedSeconds(double seconds)
 
 QString PlayerController::audioDelayText() const
 {
-    return signedSeconds(_audioDelay);
+    return signedSeconds(_tracks.audioDelay);
 }
 
 QString PlayerController::subDelayText() const
 {
-    return signedSeconds(_subDelay);
+    return signedSeconds(_tracks.subDelay);
 }
 
 void PlayerController::pickTracks()
 {
-    _tracksError.clear();
+    _tracks.error.clear();
     rebuild();
     emit panelRequested(QStringLiteral("tracks"));
 }
 
 void PlayerController::stepSubSize(double step)
 {
-    const SubtitleStyle style = _subStyle.copyWith(std::clamp(_subStyle.fontSize + step, 16.0, 52.0));
+    const SubtitleStyle style = _tracks.subStyle.copyWith(std::clamp(_tracks.subStyle.fontSize + step, 16.0, 52.0));
     _setSubStyle(style);
     SubtitleStylePrefs::save(style);
 }
@@ -472,7 +461,7 @@ void PlayerController::setBoost(double percent)
         }
         if (!self)
             co_return;
-        self->_tracksError = failed ? QStringLiteral("Boost could not be applied. Normal volume still works.") : QString();
+        self->_tracks.error = failed ? QStringLiteral("Boost could not be applied. Normal volume still works.") : QString();
         self->rebuild();
     }(QPointer<PlayerController>(this), QPointer<MpvPlayer>(_player), percent);
 }

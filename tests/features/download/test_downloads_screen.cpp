@@ -17,6 +17,7 @@
 #include "features/download/downloads_screen.h"
 #include "features/download/downloads_screen_count.h"
 #include "features/download/local_copy.h"
+#include "features/download/sheet/download_sheet.h"
 #include "core/platform/app_state_source.h"
 #include "features/player/player_controller.h"
 #include "features/player/player_services.h"
@@ -201,6 +202,8 @@ private slots:
         DownloadManager::setInstance(&m_rig->manager);
         DownloadLocation::setInstance(&m_rig->location);
         m_rig->ready();
+        // The download feature tells the player where downloads live, as at start-up.
+        installDownloadEntryPoints();
         m_deps = std::make_unique<DownloadsScreenController::Deps>(DownloadsScreenController::Deps{
             m_rig->manager, m_screenClock, m_screenTime, [this](const QString &path) { m_revealed.append(path); }});
         DownloadsScreenController::setDefaultDeps(m_deps.get());

@@ -2,25 +2,20 @@
 // seasons and unnumbered specials, its guide's stills and synopses, resume marks in the resume
 // list, and downloads through the real download manager.
 
-#include "core/stream/stream_rig.h"
-#include "devservice/test_accounts.h"
 #include "features/download/manager_rig.h"
-#include "features/shell/shell_scene.h"
 
 #include "core/stream/premium_stream_api.h"
 #include "features/download/sheet/download_sheet.h"
 #include "features/player/episode_browser.h"
 #include "features/player/episode_browser_controller.h"
-#include "features/player/player_services.h"
 #include "core/theme/app_fonts.h"
 
+#include "support/player_rig.h"
 #include "support/test_main.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <clocale>
 
 namespace {
 
@@ -39,15 +34,12 @@ struct Opened {
 
 } // namespace
 
-class TestEpisodeBrowser : public QObject
+class TestEpisodeBrowser : public QObject, PlayerRig
 {
     Q_OBJECT
 
-    std::unique_ptr<StandIn> service;
-    std::unique_ptr<StreamRig> rig;
     QTemporaryDir data;
     std::unique_ptr<ManagerRig> downloads;
-    ShellScene scene;
     SeriesCatalogue catalogue;
     std::unique_ptr<Opened> opened;
     int answered = 0; // season answers that reached the browser's loader
@@ -105,17 +97,15 @@ class TestEpisodeBrowser : public QObject
 private slots:
     void initTestCase()
     {
-        std::setlocale(LC_NUMERIC, "C");
-        service = std::make_unique<StandIn>();
+        startStandIn();
         // The guide and TVmaze are asked on the stand-in too.
         for (const char *name : {"QUINTARO_EPISODE_GUIDE_ORIGIN", "QUINTARO_TVMAZE_ORIGIN", "QUINTARO_TVMAZE_IMAGE_ORIGIN"})
             qputenv(name, service->origin().toUtf8());
-        rig = std::make_unique<StreamRig>(service->origin());
-        QVERIFY(rig->signIn(kAda));
         const auto read = settle(PremiumStreamApi::catalogue(kSeries, rig->client));
         QVERIFY(read.ok());
         catalogue = std::get<SeriesCatalogue>(*read.value);
         QCOMPARE(catalogue.seasons.size(), 5);
+        // The browser reads only the resume list of the screen's services.
         PlayerServices services;
         services.continueWatching = &rig->continueWatching;
         PlayerServices::replace(services);

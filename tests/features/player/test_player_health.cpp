@@ -15,6 +15,7 @@
 #include "core/telemetry/scheduler.h"
 #include "core/theme/app_fonts.h"
 #include "features/download/engine/download_location.h"
+#include "features/download/sheet/download_sheet.h"
 #include "core/platform/app_state_source.h"
 #include "features/player/mpv_player.h"
 #include "features/player/open_player.h"
@@ -74,6 +75,8 @@ private slots:
     {
         startStandIn();
         readFilm();
+        // The download feature tells the player where downloads live, as at start-up.
+        installDownloadEntryPoints();
         PlayerServices services = playerServices();
         services.healthScheduler = &healthScheduler;
         PlayerServices::replace(services);

@@ -15,6 +15,7 @@
 #include "core/telemetry/scheduler.h"
 #include "core/theme/app_fonts.h"
 #include "features/download/engine/download_location.h"
+#include "features/download/sheet/download_sheet.h"
 #include "core/platform/app_state_source.h"
 #include "features/player/mpv_player.h"
 #include "features/player/open_player.h"
@@ -107,11 +108,16 @@ class TestPlayerSeries : public QObject, PlayerRig
         QQuickItem *video = nullptr;
         QTRY_VERIFY((video = scene.find(QStringLiteral("playerVideo"))));
         QTRY_VERIFY_WITH_TIMEOUT(video->property("drawnFrames").toInt() > 2, 20000);
-        const QImage frame = scene.frame(artifact);
         const QRectF box = controller()->pictureRect(scene.window->width(), scene.window->height());
+        QImage frame;
         const auto at = [&](double fx, double fy) {
             return pixel(frame, scene.window, QPointF(box.x() + box.width() * fx, box.y() + box.height() * fy));
         };
+        // The frames counted may be the last file's: after a move to another episode the first
+        // grabs can fall in the gap before the new file's picture.
+        QTRY_VERIFY_WITH_TIMEOUT((frame = scene.window->grabWindow(), near(at(0.25, 0.3), QColor(0xE0, 0x10, 0x10))),
+                                 10000);
+        frame = scene.frame(artifact);
         const auto describe = [](QColor c) { return QStringLiteral("(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue()); };
         QVERIFY2(seriesNearColour(at(0.25, 0.3), QColor(0xE0, 0x10, 0x10)),
                  qPrintable(describe(at(0.25, 0.3)) + QStringLiteral(" in ") + QString::number(box.width())));
@@ -156,6 +162,8 @@ private slots:
     void initTestCase()
     {
         startStandIn();
+        // The download feature tells the player where downloads live, as at start-up.
+        installDownloadEntryPoints();
         // The episode details the screen asks for at its start come from the stand-in too.
         for (const char *name : {"QUINTARO_EPISODE_GUIDE_ORIGIN", "QUINTARO_TVMAZE_ORIGIN", "QUINTARO_TVMAZE_IMAGE_ORIGIN"})
             qputenv(name, service->origin().toUtf8());

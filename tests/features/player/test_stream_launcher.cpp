@@ -4,32 +4,21 @@
 // nothing; the start-over question; the messages of titles with nothing to stream; the link
 // probe's bounds on the test clock.
 
-#include "core/stream/stream_rig.h"
-#include "devservice/test_accounts.h"
-#include "features/shell/shell_scene.h"
-
 #include "core/platform/mac_window.h"
-#include "core/platform/pip_channel.h"
 #include "core/platform/support_channel.h"
 #include "core/session/playback_progress_sync.h"
 #include "core/stream/premium_status.h"
-#include "core/stream/stream_api.h"
-#include "core/telemetry/scheduler.h"
 #include "core/theme/app_fonts.h"
 #include "core/widgets/overlay_layer.h"
-#include "core/platform/app_state_source.h"
 #include "features/player/launcher_services.h"
 #include "features/player/link_probe.h"
-#include "features/player/mpv_player.h"
-#include "features/player/player_controller.h"
 #include "features/player/resume_cache_store.h"
 #include "features/player/stream_launcher.h"
 
+#include "support/player_rig.h"
 #include "support/test_main.h"
 
 #include <QTest>
-
-#include <clocale>
 
 using Answer = StandIn::Answer;
 
@@ -58,21 +47,13 @@ QCoro::Task<std::optional<qint64>> keep(QCoro::Task<std::optional<qint64>> task,
 
 } // namespace
 
-class TestStreamLauncher : public QObject
+class TestStreamLauncher : public QObject, PlayerRig
 {
     Q_OBJECT
 
-    std::unique_ptr<StandIn> service;
-    std::unique_ptr<StreamRig> rig;
-    std::unique_ptr<StreamApi> streams;
-    std::unique_ptr<ManualScheduler> scheduler;
     std::unique_ptr<PlaybackProgressSync> sync;
     std::unique_ptr<PremiumStatus> premium;
     std::unique_ptr<ResumeCacheStore> resumeCache;
-    AppStateSource appStates;
-    PipChannel pip;
-    ShellScene scene;
-    qint64 film = 0;
     qint64 series = 0;
     std::unique_ptr<Launch> launch;
 
@@ -109,14 +90,6 @@ class TestStreamLauncher : public QObject
             out.append(r.json());
         return out;
     }
-    QStringList closeReasons()
-    {
-        QStringList out;
-        const Json leases = service->control("GET", QStringLiteral("/__control/stream/leases"));
-        for (const Json &c : leases["closes"])
-            out.append(QString::fromStdString(c["reason"].get<std::string>()));
-        return out;
-    }
 
     QString snackText(const char *name) const
     {
@@ -129,12 +102,6 @@ class TestStreamLauncher : public QObject
         return {};
     }
     QQuickItem *dialog() const { return OverlayLayer::find(scene.window, QStringLiteral("appDialog")); }
-    QQuickItem *player() const { return scene.find(QStringLiteral("PlayerScreen")); }
-    PlayerController *controller() const
-    {
-        QQuickItem *s = player();
-        return s ? s->property("controller").value<PlayerController *>() : nullptr;
-    }
     QQuickItem *home() const { return scene.find(QStringLiteral("HomeScreen")); }
     Navigator *pages() const { return Navigator::of(home()); }
 
@@ -170,24 +137,20 @@ class TestStreamLauncher : public QObject
 private slots:
     void initTestCase()
     {
-        std::setlocale(LC_NUMERIC, "C");
-        service = std::make_unique<StandIn>();
+        startStandIn();
         // A series' player asks for the season's episode details at its start: from the stand-in.
         for (const char *name : {"QUINTARO_EPISODE_GUIDE_ORIGIN", "QUINTARO_TVMAZE_ORIGIN", "QUINTARO_TVMAZE_IMAGE_ORIGIN"})
             qputenv(name, service->origin().toUtf8());
-        const Json examples = service->control("GET", QStringLiteral("/__control/stream/examples"));
-        film = examples.at("movie").get<qint64>();
-        series = examples.at("series").get<qint64>();
-        rig = std::make_unique<StreamRig>(service->origin());
-        QVERIFY(rig->signIn(kAda));
-        streams = std::make_unique<StreamApi>(rig->client, rig->clock);
-        scheduler = std::make_unique<ManualScheduler>(rig->clock);
+        film = example("movie");
+        series = example("series");
         sync = std::make_unique<PlaybackProgressSync>(rig->client, rig->auth, rig->continueWatching);
         sync->start();
         premium = std::make_unique<PremiumStatus>(rig->client);
         resumeCache = std::make_unique<ResumeCacheStore>(rig->storage, rig->clock);
-        PlayerServices::replace(PlayerServices{streams.get(), scheduler.get(), &rig->continueWatching, &appStates,
-                                               &MacWindow::instance(), &pip, nullptr, nullptr});
+        // The controls keep their real timers here.
+        PlayerServices services = playerServices();
+        services.controlsScheduler = nullptr;
+        PlayerServices::replace(services);
         LauncherServices::replace(LauncherServices{&rig->client, streams.get(), &rig->continueWatching, sync.get(),
                                                    premium.get(), &SupportChannel::instance(), resumeCache.get(),
                                                    scheduler.get(), service->origin()});
@@ -309,7 +272,7 @@ private slots:
         QCOMPARE(launch->settled, 1);
         QTRY_COMPARE(snackText("snackTitle"), title);
         QCOMPARE(snackText("snackDetail"), detail);
-        QVERIFY(!player());
+        QVERIFY(!screen());
         QCOMPARE(claims().size(), 0);
         scene.frame(QStringLiteral("launcher_nothing_%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
     }
@@ -362,7 +325,7 @@ private slots:
         QCOMPARE(launch->settled, 1);
         QTRY_COMPARE(snackText("snackTitle"), title);
         QCOMPARE(snackText("snackDetail"), detail);
-        QVERIFY(!player());
+        QVERIFY(!screen());
     }
 
     void aSeasonThatFailsToLoadOffersSupport()
@@ -417,7 +380,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(launch->done, 10000);
         QCOMPARE(launch->settled, 1);
         QCOMPARE(snackText("snackTitle"), QString());
-        QVERIFY(!player());
+        QVERIFY(!screen());
         QCOMPARE(claims().size(), 0);
     }
 

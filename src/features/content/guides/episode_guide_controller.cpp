@@ -20,28 +20,6 @@ QString seasonLabel(const SeasonVariant &variant)
     return variant.season ? QStringLiteral("Season ") + QString::number(*variant.season) : variant.label;
 }
 
-QString launchKey(int index, const QString &seasonKey)
-{
-    return QString::number(index) + QLatin1Char('@') + seasonKey;
-}
-
-std::optional<QString> trimmedTitle(const EpisodeMeta &meta)
-{
-    if (!meta.title)
-        return std::nullopt;
-    const QString t = meta.title->trimmed();
-    return t.isEmpty() ? std::nullopt : std::optional(t);
-}
-
-QVariant imageOf(const std::optional<EpisodeMeta> &meta)
-{
-    if (!meta || !meta->hasStill())
-        return QString();
-    if (meta->mediumStill && !meta->mediumStill->isEmpty())
-        return *meta->mediumStill;
-    return meta->still.value_or(QString());
-}
-
 } // namespace
 
 EpisodeGuideController::EpisodeGuideController(QObject *parent)
@@ -262,106 +240,6 @@ std::optional<SeasonVariant> EpisodeGuideController::currentVariant() const
     return m_catalogue->variant(*m_selected);
 }
 
-std::optional<EpisodeMeta> EpisodeGuideController::metaFor(const StreamEpisode &episode, int index) const
-{
-    if (m_meta.isEmpty())
-        return std::nullopt;
-    if (const auto parsed = parseEpisodeLabel(episode.label)) {
-        // parseEpisodeLabel answers (episode, season).
-        const auto found = m_meta.constFind(WatchApi::metaKey(parsed->second, parsed->first));
-        if (found != m_meta.constEnd())
-            return *found;
-    }
-    const auto variant = currentVariant();
-    if (variant && variant->season) {
-        const auto found = m_meta.constFind(WatchApi::metaKey(*variant->season, index + 1));
-        if (found != m_meta.constEnd())
-            return *found;
-    }
-    return std::nullopt;
-}
-
-std::optional<double> EpisodeGuideController::progressFor(const QString &key, int index) const
-{
-    const auto entry = ContinueWatching::instance().entryFor(m_contentId);
-    if (!entry)
-        return std::nullopt;
-    return entry->episodeProgress(key, index);
-}
-
-QVariantMap EpisodeGuideController::card(int index, const StreamEpisode &episode) const
-{
-    const auto meta = metaFor(episode, index);
-    QString title;
-    if (meta && trimmedTitle(*meta))
-        title = *trimmedTitle(*meta);
-    else if (!episode.label.isEmpty())
-        title = episode.label;
-    else
-        title = episode.name;
-    if (title.isEmpty() && m_compact)
-        title = QStringLiteral("Episode ") + QString::number(index + 1);
-    std::optional<QString> subtitle = meta ? meta->runtimeLabel() : std::nullopt;
-    if (!subtitle && episode.sizeBytes > 0)
-        subtitle = formatSize(episode.sizeBytes);
-    const QString key = m_selected.value_or(QString());
-    const auto progress = progressFor(key, index);
-    return QVariantMap{{QStringLiteral("index"), index},
-                       {QStringLiteral("number"), index + 1},
-                       {QStringLiteral("title"), title},
-                       {QStringLiteral("subtitle"), subtitle.value_or(QString())},
-                       {QStringLiteral("image"), imageOf(meta)},
-                       {QStringLiteral("progress"), progress.value_or(-1.0)},
-                       {QStringLiteral("busy"), m_launching == launchKey(index, key)}};
-}
-
-QVariantList EpisodeGuideController::episodes() const
-{
-    QVariantList out;
-    if (m_view != View::Premium || !m_selected)
-        return out;
-    const auto list = m_lists.constFind(*m_selected);
-    if (list == m_lists.constEnd())
-        return out;
-    for (qsizetype i = 0; i < list->size(); ++i)
-        out.append(card(int(i), list->at(i)));
-    return out;
-}
-
-QVariantList EpisodeGuideController::lockedEpisodes() const
-{
-    QList<EpisodeMeta> entries;
-    for (const EpisodeMeta &meta : m_meta)
-        if (meta.season == m_lockedSeason)
-            entries << meta;
-    std::sort(entries.begin(), entries.end(),
-              [](const EpisodeMeta &a, const EpisodeMeta &b) { return a.number < b.number; });
-    QVariantList out;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const EpisodeMeta &meta = entries.at(i);
-        const auto title = trimmedTitle(meta);
-        // The desktop card numbers by position; the compact row shows the episode's own number.
-        const int number = m_compact ? meta.number : int(i) + 1;
-        out.append(QVariantMap{
-            {QStringLiteral("index"), int(i)},
-            {QStringLiteral("number"), number},
-            {QStringLiteral("title"), title ? *title : QStringLiteral("Episode ") + QString::number(meta.number)},
-            {QStringLiteral("subtitle"), meta.runtimeLabel().value_or(QString())},
-            {QStringLiteral("image"), imageOf(meta)},
-            {QStringLiteral("progress"), -1.0},
-            {QStringLiteral("busy"), false}});
-    }
-    return out;
-}
-
-int EpisodeGuideController::openingIndex() const
-{
-    const auto entry = ContinueWatching::instance().entryFor(m_contentId);
-    if (!entry || !m_selected || entry->seasonKey != m_selected || !entry->episodeIndex || *entry->episodeIndex <= 0)
-        return -1;
-    return *entry->episodeIndex;
-}
-
 void EpisodeGuideController::start()
 {
     if (m_started)
@@ -558,7 +436,7 @@ QCoro::Task<void> EpisodeGuideController::playEpisode(QString seasonKey, int ind
 {
     if (m_launching || !m_play)
         co_return;
-    const QString key = launchKey(index, seasonKey);
+    const QString key = GuideRules::launchKey(index, seasonKey);
     m_launching = key;
     emit episodesChanged();
     const QPointer<EpisodeGuideController> self(this);

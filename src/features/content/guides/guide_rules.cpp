@@ -31,6 +31,11 @@ double openingOffset(int index, double maxExtent)
     return std::clamp(index * kCardExtent, 0.0, std::max(0.0, maxExtent));
 }
 
+QString launchKey(int index, const QString &seasonKey)
+{
+    return QString::number(index) + QLatin1Char('@') + seasonKey;
+}
+
 QString progressMark(std::optional<double> progress)
 {
     if (!progress)

@@ -23,6 +23,9 @@ double pageTarget(double offset, double viewportWidth, double maxExtent, int dir
 // Where a rail opens: the index's card at the start, or the end of the rail when that is nearer.
 double openingOffset(int index, double maxExtent);
 
+// The key of one episode's launch, by which its card shows it under way.
+QString launchKey(int index, const QString &seasonKey);
+
 // The progress mark of a card or row: "eye" from 0.95 on, "bar" for other progress, "" for none.
 QString progressMark(std::optional<double> progress);
 // The width of a progress bar over a thumbnail of that width.

@@ -4,9 +4,11 @@
 #include "core/widgets/poster_action_slots.h"
 #include "features/download/download_manager.h"
 #include "features/download/engine/download_guards.h"
+#include "features/download/engine/download_location.h"
 #include "features/download/sheet/download_sheet_controller.h"
 #include "features/download/sheet/premium_download_api.h"
 #include "features/download/sheet/sheet_popups.h"
+#include "features/player/downloaded_media.h"
 #include "features/player/episode_downloads.h"
 
 #include <QPointer>
@@ -69,6 +71,8 @@ void installDownloadEntryPoints()
             return showDownloadSheet(view, contentId, isSeries, std::move(poster), minutes, std::move(title));
         },
         &kOwner);
+    // The player plays the local files that lie in the download folder.
+    DownloadedMedia::root().set([]() { return DownloadLocation::instance().resolveRoot(); }, &kOwner);
     // The player's episode browser downloads one episode of the playing series.
     EpisodeDownloads::start().set(
         [](EpisodeDownloadRequest request) -> QCoro::Task<EpisodeDownloadResult> {
