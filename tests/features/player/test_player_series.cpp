@@ -115,7 +115,7 @@ class TestPlayerSeries : public QObject, PlayerRig
         };
         // The frames counted may be the last file's: after a move to another episode the first
         // grabs can fall in the gap before the new file's picture.
-        QTRY_VERIFY_WITH_TIMEOUT((frame = scene.window->grabWindow(), near(at(0.25, 0.3), QColor(0xE0, 0x10, 0x10))),
+        QTRY_VERIFY_WITH_TIMEOUT((frame = scene.window->grabWindow(), seriesNearColour(at(0.25, 0.3), QColor(0xE0, 0x10, 0x10))),
                                  10000);
         frame = scene.frame(artifact);
         const auto describe = [](QColor c) { return QStringLiteral("(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue()); };
