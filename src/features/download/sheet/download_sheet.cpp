@@ -6,7 +6,7 @@
 #include "features/download/engine/download_guards.h"
 #include "features/download/sheet/download_sheet_controller.h"
 #include "features/download/sheet/premium_download_api.h"
-#include "features/download/sheet/sheet_popups.h"
+#include "core/widgets/sheet_popups.h"
 #include "features/player/episode_downloads.h"
 
 #include <QPointer>
