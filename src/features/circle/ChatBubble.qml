@@ -28,12 +28,19 @@ Item {
     readonly property bool hasPoll: message.poll !== undefined && message.poll !== null
     readonly property bool hasQuote: message.replyTo !== undefined && message.replyTo !== null
     readonly property real bubbleWidth: Math.min(maxBubble, Math.max(
-        message.hasBody ? body.implicitWidth + 24 : 0,
+        message.hasBody ? bodyWidth.advanceWidth + 24 : 0,
         hasRef || hasPoll ? 280 : 0,
         hasQuote ? 180 : 0,
         48))
 
     implicitHeight: column.height + 4
+
+    // The body's unwrapped width, for a bubble no wider than its text.
+    TextMetrics {
+        id: bodyWidth
+        font: body.font
+        text: root.message.hasBody ? root.message.body : ""
+    }
 
     Column {
         id: column

@@ -7,11 +7,13 @@ import Quintaro.Widgets
 Item {
     id: root
     property bool busy: false
+    property bool shown: true
     signal tapped()
     implicitHeight: 48
 
     Tactile {
         objectName: "chatEarlier"
+        visible: root.shown
         anchors.centerIn: parent
         width: label.implicitWidth + 32
         height: 32

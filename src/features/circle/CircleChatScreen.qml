@@ -38,12 +38,21 @@ Item {
                || messages.originY + messages.contentHeight - messages.height - messages.contentY < controller.atEndPixels
     }
     // After the next frame the list is laid out with what came in: then to its end, at once.
+    // Rows far from the view have estimated heights, so one jump may land short of the end: it
+    // jumps again, a few frames at most.
     Timer {
         id: bottomJump
+        property int tries: 0
         interval: 0
         onTriggered: {
             messages.forceLayout()
             messages.positionViewAtEnd()
+            if (!controller.atEnd && tries < 5) {
+                tries += 1
+                restart()
+            } else {
+                tries = 0
+            }
         }
     }
 
@@ -107,10 +116,12 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 reuseItems: true
 
+                // Rows inserted above keep the rows in view where they are. Once paged back the
+                // button's place stays when it goes, so the last page does not pull the view up.
                 header: ChatEarlierButton {
                     width: ListView.view ? ListView.view.width : 0
-                    height: controller.hasMore ? implicitHeight : 0
-                    visible: controller.hasMore
+                    height: controller.hasMore || controller.pagedBack ? implicitHeight : 0
+                    shown: controller.hasMore
                     busy: controller.loadingEarlier
                     onTapped: controller.loadEarlier()
                 }

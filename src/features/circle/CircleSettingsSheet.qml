@@ -135,7 +135,7 @@ BottomSheet {
             }
             SettingsLabel {
                 objectName: "settingsMembersLabel"
-                text: "Members · " + sheet.controller.memberCount
+                label: "Members · " + sheet.controller.memberCount
             }
         }
 
@@ -152,7 +152,7 @@ BottomSheet {
             spacing: 10
             topPadding: 12
             bottomPadding: 20
-            SettingsLabel { text: "Add people" }
+            SettingsLabel { label: "Add people" }
             AppTextField {
                 objectName: "settingsSearch"
                 x: 20

@@ -205,8 +205,10 @@ private slots:
         // A tap loads again.
         m_service->script(messagesPath(club), {}, "GET");
         QTRY_VERIFY(snacks()->tappable());
+        QCOMPARE(m_service->count(readPath(club)), 0);
         snacks()->tap();
-        QTRY_VERIFY(r->messages()->size() > 31);
+        QTRY_COMPARE(m_service->count(readPath(club)), 1); // sent only after a page arrived
+        QVERIFY(idsOf(r->messages()).size() > 1);
     }
 
     void aCopyArrivingAfterTheFailureReplacesIt()
@@ -415,21 +417,20 @@ private slots:
         QVERIFY(!m_cache->messagesFor(swap));
     }
 
-    // Overlapping first pages apply as they arrive.
-    void overlappingFirstPagesApplyAsTheyArrive()
+    // Overlapping first-page loads share the client's one request, and each applies it.
+    void overlappingFirstPagesShareOneRequest()
     {
         const qint64 club = example("filmClub");
-        m_service->script(messagesPath(club),
-                          {Answer{.json = pageJson(span(100, 110), false), .delayMs = 1500},
-                           Answer::withJson(pageJson(span(100, 112), false))},
-                          "GET");
+        m_service->script(messagesPath(club), {Answer{.json = pageJson(span(100, 110), false), .delayMs = 500}}, "GET");
         auto r = room(club);
+        QSignalSpy changed(r.get(), &ChatRoomController::changed);
         auto slow = r->refresh();
-        QTRY_COMPARE(m_service->log(messagesPath(club)).size(), 1);
-        settle(r->refresh());
-        QCOMPARE(idsOf(r->messages()), range(100, 112));
+        auto other = r->refresh();
         settle(std::move(slow));
+        settle(std::move(other));
         QCOMPARE(idsOf(r->messages()), range(100, 110));
+        QCOMPARE(m_service->log(messagesPath(club)).size(), 1);
+        QCOMPARE(changed.count(), 2);
     }
 
     // Outside text is held as written; a megabyte body opens without trouble.

@@ -271,6 +271,7 @@ private slots:
         settle(sheet->leaveTask());
         QCOMPARE(finished.count(), 0);
         QTRY_COMPARE(snacks()->title(), QStringLiteral("Couldn't leave that circle"));
+        m_service->script(circlePath(club, QStringLiteral("/leave")), {});
         settle(sheet->leaveTask());
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().at(0).toBool(), true);

@@ -237,6 +237,8 @@ QCoro::Task<void> ChatRoomController::load()
         runInBackground(CircleApi::markRead(id, client), lcCircle, "chat not marked read");
         co_return;
     }
+    // The next try asks the service again: a malformed answer may sit in the client's memory cache.
+    client.emptyMemoryCache();
     if (!m_messages) {
         m_failed = true;
         emit changed();

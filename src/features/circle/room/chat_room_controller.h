@@ -44,6 +44,7 @@ class ChatRoomController : public QObject
     Q_PROPERTY(bool canOpenSettings READ canOpenSettings NOTIFY changed)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
     Q_PROPERTY(bool loadingEarlier READ loadingEarlier NOTIFY changed)
+    Q_PROPERTY(bool pagedBack READ pagedBack NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     // "none", "seen" (a direct chat) or "seenBy"; the faces (image, letter) of the first six, and
     // how many more there are.

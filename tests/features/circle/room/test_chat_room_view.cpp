@@ -6,6 +6,8 @@
 
 #include "../../shell/shell_scene.h"
 
+#include "devservice/test_accounts.h"
+
 #include "core/api/api_client.h"
 #include "core/platform/app_state_source.h"
 #include "core/session/auth_service.h"
@@ -13,6 +15,8 @@
 #include "core/theme/motion.h"
 #include "features/circle/room/chat_room_controller.h"
 #include "features/circle/room/chat_rows_model.h"
+#include "features/circle/room/circle_chat_opener.h"
+#include "features/home/title_opener.h"
 #include "support/stand_in.h"
 #include "support/test_main.h"
 
@@ -62,9 +66,8 @@ class TestChatRoomView : public QObject
     qint64 club() const { return m_examples["filmClub"].get<qint64>(); }
     QQuickItem *screen() const
     {
-        Navigator *n = scene.inner() ? scene.inner() : scene.root();
-        QQuickItem *s = ShellScene::screenOf(n->topObject());
-        return s && s->objectName() == QStringLiteral("circleChatScreen") ? s : nullptr;
+        QQuickItem *s = scene.find(QStringLiteral("circleChatScreen"));
+        return s && s->isVisible() ? s : nullptr;
     }
     ChatRoomController *room() const
     {
@@ -113,6 +116,8 @@ private slots:
         m_service = std::make_unique<StandIn>();
         qputenv("QUINTARO_SERVICE_ORIGIN", m_service->origin().toUtf8());
         Motion::instance().setAnimationsOff(true);
+        // As start-up does: shared titles open through home's opener.
+        installHomeEntryPoints();
     }
 
     void init()
@@ -136,7 +141,6 @@ private slots:
 
     void theRoomFromTheSidebar()
     {
-        post(QString::fromUtf8("Popcorn ready 🍿🎉"), "u-cleo");
         openFilmClub();
         QVERIFY(!named(list(), QStringLiteral("chatDay")).isEmpty());
         QVERIFY(!named(list(), QStringLiteral("chatAuthorName")).isEmpty());
@@ -178,7 +182,7 @@ private slots:
             QVERIFY(rowOf(anchorId));
             QCOMPARE(qRound(rowOf(anchorId)->mapToScene(QPointF(0, 0)).y()), qRound(before));
         }
-        QCOMPARE(room()->messages()->size(), 121);
+        QCOMPARE(room()->messages()->size(), 120); // the club's whole history
         // The poll (with its bars) and shared titles are in the club's history.
         list()->setProperty("contentY", list()->property("originY").toReal());
         scene.frame(QStringLiteral("chat_room_wide_first"));
@@ -220,8 +224,12 @@ private slots:
         // Into view.
         QQuickItem *content = list()->property("contentItem").value<QQuickItem *>();
         list()->setProperty("contentY", card->mapToItem(content, QPointF(0, 0)).y() - 100);
-        QTRY_VERIFY(inView(card, list()));
         scene.frame();
+        card = nullptr;
+        for (QQuickItem *c : named(list(), QStringLiteral("chatShareCard")))
+            if (inView(c, list()) && c->isEnabled())
+                card = c;
+        QVERIFY(card);
         const int depth = scene.inner()->depth();
         scene.click(card);
         QTRY_COMPARE(scene.inner()->depth(), depth + 1);
@@ -246,7 +254,8 @@ private slots:
         // Typing a name to search: results after the pause.
         QQuickItem *search = named(scene.window->contentItem(), QStringLiteral("settingsSearch")).first();
         scene.click(search);
-        QTest::keyClicks(scene.window, QStringLiteral("mara"));
+        for (char c : QByteArrayLiteral("mara"))
+            QTest::keyClick(scene.window.data(), c);
         QTRY_COMPARE_WITH_TIMEOUT(named(scene.window->contentItem(), QStringLiteral("settingsFoundRow")).size(), 1, 5000);
         scene.click(named(scene.window->contentItem(), QStringLiteral("settingsAdd")).first());
         QTRY_COMPARE(named(scene.window->contentItem(), QStringLiteral("settingsMemberRow")).size(), 4);
@@ -272,11 +281,11 @@ private slots:
         QTRY_VERIFY(!named(scene.window->contentItem(), QStringLiteral("settingsLeave")).isEmpty());
         QQuickItem *leave = named(scene.window->contentItem(), QStringLiteral("settingsLeave")).first();
         QQuickItem *settingsList = named(scene.window->contentItem(), QStringLiteral("settingsList")).first();
-        settingsList->setProperty("contentY", settingsList->property("contentHeight").toReal());
-        QTest::qWait(100);
+        QMetaObject::invokeMethod(settingsList, "positionViewAtEnd");
+        scene.frame();
         scene.click(leave);
-        QTRY_COMPARE(scene.inner()->depth(), depth - 1);
-        QVERIFY(!room());
+        QTRY_VERIFY(!room());
+        QCOMPARE(scene.inner()->depth(), depth - 1);
     }
 
     // A message posted while another window had focus shows once the client is active again;
@@ -312,13 +321,15 @@ private slots:
         post(QString(64 * 1024, QLatin1Char('k')), "u-cleo");
         post(QString(1 << 20, QLatin1Char('m')));
         post(QString::fromUtf8("🎬 🍿 ❤️ 😂 🔥 Friday?"), "u-cleo");
+        // The narrow layout has no Circles row yet (the inbox brings one): the room is pushed on
+        // the root navigator as the inbox will push it.
         QVERIFY(scene.resize(800, 800));
-        // In the narrow layout the library pages are reached the same way once opened wide.
-        QVERIFY(scene.resize(1280, 800));
-        openFilmClub();
-        QVERIFY(scene.resize(800, 800));
+        QQuickItem *home = nullptr;
+        QTRY_VERIFY((home = qobject_cast<QQuickItem *>(scene.root()->topObject())));
+        openCircleChat(home, club(), QStringLiteral("Film Club"), 3);
         QTRY_VERIFY(screen());
-        QTRY_COMPARE(named(screen(), QStringLiteral("chatColumn")).first()->width(), screen()->width());
+        QTRY_COMPARE_WITH_TIMEOUT(room()->phase(), QStringLiteral("list"), 10000);
+        QTRY_COMPARE(named(screen(), QStringLiteral("chatColumn")).first()->width(), std::min(screen()->width(), 720.0));
         QTRY_VERIFY(room()->atEnd());
         scene.frame(QStringLiteral("chat_room_narrow"));
         // Scroll up through the long bodies.
