@@ -27,7 +27,9 @@ Tactile {
         spacing: 4
         AppText {
             text: root.emoji
-            font: AppTypography.body(13)
+            // Only emoji here: the colour emoji family draws them (scripts/setup installs it).
+            font.family: "Noto Color Emoji"
+            font.pixelSize: 13
         }
         AppText {
             objectName: "chatReactionCount"
