@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Quintaro.Theme
 import Quintaro.Widgets
 import Quintaro.Navigation
@@ -28,7 +29,13 @@ Item {
         openerName: root.name
         openerMemberCount: root.memberCount
         embedded: root.embedded
-        onToBottom: bottomJump.restart()
+        onToBottom: {
+            root.jumpToEnd()
+            root.settledFrames = 0
+            root.bottomFrames = 30
+            if (root.Window.window)
+                root.Window.window.requestUpdate()
+        }
         Component.onCompleted: start()
     }
     Binding {
@@ -38,21 +45,26 @@ Item {
                || messages.originY + messages.contentHeight - messages.height - messages.contentY < controller.atEndPixels
     }
     // After the next frame the list is laid out with what came in: then to its end, at once.
-    // Rows far from the view have estimated heights, so one jump may land short of the end: it
-    // jumps again, a few frames at most.
-    Timer {
-        id: bottomJump
-        property int tries: 0
-        interval: 0
-        onTriggered: {
-            messages.forceLayout()
-            messages.positionViewAtEnd()
-            if (!controller.atEnd && tries < 5) {
-                tries += 1
-                restart()
-            } else {
-                tries = 0
-            }
+    // Rows far from the view have estimated heights, so the jump is made again on the next frames
+    // as the rows at the end are measured, until the list stays at its end (a few frames; tall
+    // messages take more).
+    property int bottomFrames: 0
+    property int settledFrames: 0
+    function jumpToEnd() {
+        messages.forceLayout()
+        messages.positionViewAtEnd()
+        messages.contentY = Math.max(messages.originY, messages.originY + messages.contentHeight - messages.height)
+    }
+    Connections {
+        target: root.Window.window
+        enabled: root.bottomFrames > 0
+        function onFrameSwapped() {
+            const end = messages.originY + messages.contentHeight - messages.height
+            root.settledFrames = Math.abs(messages.contentY - Math.max(messages.originY, end)) < 1 ? root.settledFrames + 1 : 0
+            root.jumpToEnd()
+            root.bottomFrames = root.settledFrames >= 2 ? 0 : root.bottomFrames - 1
+            if (root.bottomFrames > 0 && root.Window.window)
+                root.Window.window.requestUpdate()
         }
     }
 

@@ -312,14 +312,10 @@ private slots:
         QCOMPARE(list()->property("contentY").toReal(), end - 200);
     }
 
-    // Markup in a body is drawn as written and fetches nothing; 64 KiB and 1 MiB bodies open and
-    // scroll in the narrow window, and emoji are drawn in colour.
-    void hostileBodiesNarrow()
+    // The narrow window, emoji in colour; then markup in a body is drawn as written and fetches
+    // nothing, and 64 KiB and 1 MiB bodies open and scroll.
+    void narrowAndHostileBodies()
     {
-        const QString markup = QStringLiteral("<img src=\"%1/social/beacon.png\"><b>not bold</b>").arg(m_service->origin());
-        post(markup);
-        post(QString(64 * 1024, QLatin1Char('k')), "u-cleo");
-        post(QString(1 << 20, QLatin1Char('m')));
         post(QString::fromUtf8("🎬 🍿 ❤️ 😂 🔥 Friday?"), "u-cleo");
         // The narrow layout has no Circles row yet (the inbox brings one): the room is pushed on
         // the root navigator as the inbox will push it.
@@ -328,22 +324,34 @@ private slots:
         QTRY_VERIFY((home = qobject_cast<QQuickItem *>(scene.root()->topObject())));
         openCircleChat(home, club(), QStringLiteral("Film Club"), 3);
         QTRY_VERIFY(screen());
-        QTRY_COMPARE_WITH_TIMEOUT(room()->phase(), QStringLiteral("list"), 10000);
-        QTRY_COMPARE(named(screen(), QStringLiteral("chatColumn")).first()->width(), std::min(screen()->width(), 720.0));
-        QTRY_VERIFY(room()->atEnd());
+        QTRY_VERIFY_WITH_TIMEOUT(room()->canOpenSettings(), 10000); // the service's page is in
+        QCOMPARE(named(screen(), QStringLiteral("chatColumn")).first()->width(), std::min(screen()->width(), 720.0));
+        scene.frame();
+        QTRY_VERIFY(rowOf(room()->messages()->last().id) && inView(rowOf(room()->messages()->last().id), list()));
+        QVERIFY(room()->atEnd());
         scene.frame(QStringLiteral("chat_room_narrow"));
-        // Scroll up through the long bodies.
-        for (int step = 0; step < 30; ++step) {
-            list()->setProperty("contentY", list()->property("contentY").toReal() - 400);
-            QTest::qWait(20);
+
+        const QString markup = QStringLiteral("<img src=\"%1/social/beacon.png\"><b>not bold</b>").arg(m_service->origin());
+        post(markup);
+        post(QString(64 * 1024, QLatin1Char('k')), "u-cleo");
+        post(QString(1 << 20, QLatin1Char('m')));
+        AppStateSource::application().setState(Qt::ApplicationInactive);
+        AppStateSource::application().setState(Qt::ApplicationActive);
+        QTRY_COMPARE_WITH_TIMEOUT(room()->messages()->last().body->size(), qsizetype(1 << 20), 10000);
+        // Up through the long bodies until the markup shows, as written.
+        QQuickItem *shown = nullptr;
+        for (int step = 0; step < 80 && !shown; ++step) {
+            for (QQuickItem *body : named(list(), QStringLiteral("chatBody")))
+                if (body->property("text").toString() == markup && inView(body, list()))
+                    shown = body;
+            if (!shown) {
+                list()->setProperty("contentY", list()->property("contentY").toReal() - 300);
+                QTest::qWait(20);
+            }
         }
-        bool literal = false;
-        for (QQuickItem *body : named(list(), QStringLiteral("chatBody")))
-            literal = literal || body->property("text").toString() == markup;
-        list()->setProperty("contentY", list()->property("contentY").toReal());
-        scene.frame(QStringLiteral("chat_room_narrow_long"));
+        QVERIFY(shown);
+        scene.frame(QStringLiteral("chat_room_narrow_markup"));
         QVERIFY(m_service->log(QStringLiteral("/social/beacon.png")).isEmpty());
-        Q_UNUSED(literal)
     }
 };
 
