@@ -28,6 +28,9 @@ Popup {
     readonly property real headerHeight: header.height
     property real barrierOpacity: 0.55
     property bool dragAnywhere: false
+    // No: only Esc and the sheet's own buttons close it; the barrier and drags do nothing, and
+    // the grab strip is not drawn.
+    property bool dismissible: true
     // A page pushed over the sheet hides it and takes input, while the sheet stays open below.
     property bool covered: false
     property string handleName: "grabHandle"
@@ -51,7 +54,7 @@ Popup {
     dim: !covered
     focus: true
     padding: 0
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    closePolicy: dismissible ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.CloseOnEscape
     width: parent ? Math.min(parent.width, maxWidth) : 0
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height : 0
@@ -111,7 +114,7 @@ Popup {
 
         DragHandler {
             id: panelDrag
-            enabled: sheet.dragAnywhere
+            enabled: sheet.dragAnywhere && sheet.dismissible
             target: null
             xAxis.enabled: false
             onActiveChanged: if (!active) sheet.dragEnded(translation.y)
@@ -136,13 +139,14 @@ Popup {
                 height: 24
                 DragHandler {
                     id: stripDrag
-                    enabled: !sheet.dragAnywhere
+                    enabled: !sheet.dragAnywhere && sheet.dismissible
                     target: null
                     xAxis.enabled: false
                     onActiveChanged: if (!active) sheet.dragEnded(translation.y)
                 }
                 Rectangle {
                     objectName: sheet.handleName
+                    visible: sheet.dismissible
                     anchors.centerIn: parent
                     width: 38
                     height: 4

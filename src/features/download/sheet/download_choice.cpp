@@ -1,7 +1,7 @@
 #include "features/download/sheet/download_choice.h"
 
 #include "features/download/sheet/download_sheet_rules.h"
-#include "features/download/sheet/sheet_popups.h"
+#include "core/widgets/sheet_popups.h"
 
 #include <QJSEngine>
 #include <QQuickItem>

@@ -2,12 +2,12 @@
 
 #include "core/navigation/navigator.h"
 #include "core/widgets/poster_action_slots.h"
+#include "core/widgets/sheet_popups.h"
 #include "features/download/download_manager.h"
 #include "features/download/engine/download_guards.h"
 #include "features/download/engine/download_location.h"
 #include "features/download/sheet/download_sheet_controller.h"
 #include "features/download/sheet/premium_download_api.h"
-#include "features/download/sheet/sheet_popups.h"
 #include "features/player/downloaded_media.h"
 #include "features/player/episode_downloads.h"
 

@@ -5,7 +5,7 @@
 #include "core/session/auth_service.h"
 #include "core/stream/premium_status.h"
 #include "core/utils/url.h"
-#include "features/download/sheet/sheet_popups.h"
+#include "core/widgets/sheet_popups.h"
 #include "features/me/account/telegram_connect.h"
 
 #include <QPointer>

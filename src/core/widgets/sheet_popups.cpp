@@ -1,4 +1,4 @@
-#include "features/download/sheet/sheet_popups.h"
+#include "core/widgets/sheet_popups.h"
 
 #include "core/navigation/navigator.h"
 #include "core/utils/log.h"

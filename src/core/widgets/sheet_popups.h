@@ -12,7 +12,7 @@ class QQuickItem;
 // popup, which live outside the navigation stacks) the first one in the window's tree.
 Navigator *rootNavigatorOf(QQuickItem *context);
 
-// Opens a popup of the sheet's QML (a Popup with a `result` property) over the window of context,
+// Opens a popup of the sheet's QML (a Popup with a `result` property, mostly a BottomSheet) over the window of context,
 // tracked as a route of its root navigator, and completes with its result once it is closed
 // (null when it was dismissed). Null at once when there is no window or navigator.
 QCoro::Task<QVariant> showSheetPopup(QQuickItem *context, QString url, QVariantMap properties);

@@ -1,0 +1,165 @@
+import QtQuick
+import QtQuick.Window
+import Quintaro.Theme
+import Quintaro.Widgets
+import Quintaro.Circle
+
+// One message of a member: the author's name over the first of a run, the face beside its last
+// (an empty column beside the others, so a run lines up), the bubble with its quote, shared
+// title, poll and text, the reactions and the time. The viewer's own messages sit on the right,
+// filled with the brand colour, without name or face.
+Item {
+    id: root
+    objectName: "chatBubble"
+    property var message: ({})
+    property bool mine: false
+    property bool showName: false
+    property bool showAvatar: false
+    // A tap or long press anywhere on the bubble: the message's actions.
+    signal actions()
+    signal vote(int optionIdx)
+    signal react(string emoji, bool on)
+
+    readonly property real faceColumn: mine ? 0 : 36
+    readonly property real maxBubble: Math.min(0.72 * (Window.width > 0 ? Window.width : width), 560,
+                                               width - faceColumn)
+    readonly property color inkColor: mine ? AppColors.primaryFg : AppColors.fg
+    readonly property bool hasRef: message.ref !== undefined && message.ref !== null
+    readonly property bool hasPoll: message.poll !== undefined && message.poll !== null
+    readonly property bool hasQuote: message.replyTo !== undefined && message.replyTo !== null
+    readonly property real bubbleWidth: Math.min(maxBubble, Math.max(
+        message.hasBody ? bodyWidth.advanceWidth + 24 : 0,
+        hasRef || hasPoll ? 280 : 0,
+        hasQuote ? 180 : 0,
+        48))
+
+    implicitHeight: column.height + 4
+
+    // The body's unwrapped width, for a bubble no wider than its text.
+    TextMetrics {
+        id: bodyWidth
+        font: body.font
+        text: root.message.hasBody ? root.message.body : ""
+    }
+
+    Column {
+        id: column
+        width: parent.width
+        spacing: 3
+
+        AppText {
+            objectName: "chatAuthorName"
+            visible: root.showName
+            x: root.faceColumn + 12
+            width: root.maxBubble - 12
+            text: root.message.authorLabel ?? ""
+            font: AppTypography.body(12, { weight: 600 })
+            color: AppColors.muted
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+
+        Item {
+            width: parent.width
+            height: bubble.height
+
+            CircleFace {
+                objectName: "chatAuthorFace"
+                visible: root.showAvatar
+                x: 0
+                anchors.bottom: parent.bottom
+                diameter: 28
+                image: root.message.authorImage ?? ""
+                letter: root.message.authorInitial ?? ""
+            }
+
+            Tactile {
+                id: bubble
+                objectName: "chatBubbleBox"
+                x: root.mine ? parent.width - width : root.faceColumn
+                width: root.bubbleWidth
+                height: content.height + 16
+                pressedScale: 0.985
+                focusRadius: 16
+                Accessible.name: root.message.hasBody ? root.message.body : (root.message.authorLabel ?? "")
+                onTap: root.actions()
+                onLongPress: root.actions()
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 16
+                    color: root.mine ? AppColors.brand : AppColors.card
+                    border.width: root.mine ? 0 : 1
+                    border.color: AppColors.border
+                }
+                Column {
+                    id: content
+                    x: 8
+                    y: 8
+                    width: parent.width - 16
+                    spacing: 6
+
+                    ChatReplyQuote {
+                        visible: root.hasQuote
+                        width: parent.width
+                        quote: root.hasQuote ? root.message.replyTo : ({})
+                        mine: root.mine
+                    }
+                    ChatShareCard {
+                        visible: root.hasRef
+                        width: parent.width
+                        ref: root.hasRef ? root.message.ref : ({})
+                        mine: root.mine
+                    }
+                    ChatPollCard {
+                        visible: root.hasPoll
+                        x: root.hasRef ? 0 : 4
+                        width: parent.width - 2 * x
+                        poll: root.hasPoll ? root.message.poll : ({})
+                        mine: root.mine
+                        onVote: (optionIdx) => root.vote(optionIdx)
+                    }
+                    AppText {
+                        id: body
+                        objectName: "chatBody"
+                        visible: root.message.hasBody === true
+                        x: 4
+                        width: parent.width - 8
+                        text: root.message.body ?? ""
+                        font: AppTypography.body(14)
+                        color: root.inkColor
+                        // A long word or link breaks anywhere rather than running out of the bubble.
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+        }
+
+        Flow {
+            objectName: "chatReactions"
+            visible: (root.message.reactions ?? []).length > 0
+            x: root.mine ? parent.width - width : root.faceColumn
+            width: root.maxBubble
+            spacing: 4
+            layoutDirection: root.mine ? Qt.RightToLeft : Qt.LeftToRight
+            Repeater {
+                model: root.message.reactions ?? []
+                ChatReactionChip {
+                    required property var modelData
+                    emoji: modelData.emoji
+                    count: modelData.count
+                    mine: modelData.mine
+                    onTap: root.react(modelData.emoji, !modelData.mine)
+                }
+            }
+        }
+
+        AppText {
+            objectName: "chatFooter"
+            x: root.mine ? parent.width - width - 4 : root.faceColumn + 4
+            text: root.message.footer ?? ""
+            font: AppTypography.body(11)
+            color: AppColors.muted
+        }
+    }
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "features/circle/data/circle_api.h"
+#include "features/circle/data/circle_records.h"
+#include "features/circle/room/chat_rows_model.h"
+#include "features/circle/room/room_services.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// The state of one chat room: the messages shown (from the offline copy, then the service), the
+// circle's detail, paging back and the quiet refresh when the app is active again. Nothing is
+// pushed by the service: everything is pulled. Every wait is followed by a check that the room
+// still exists; a room that has gone drops what arrives.
+class ChatRoomController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // Where messages are shown, sheets opened and the room's page found.
+    Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged)
+    Q_PROPERTY(qint64 circleId READ circleId WRITE setCircleId NOTIFY paramsChanged)
+    // The opener's values, shown until the detail arrives; an empty name and a negative count
+    // stand for none.
+    Q_PROPERTY(QString openerName READ openerName WRITE setOpenerName NOTIFY paramsChanged)
+    Q_PROPERTY(int openerMemberCount READ openerMemberCount WRITE setOpenerMemberCount NOTIFY paramsChanged)
+    Q_PROPERTY(bool embedded READ embedded WRITE setEmbedded NOTIFY paramsChanged)
+    // Set by the list: whether it is within 120 pixels of its end (or not laid out).
+    Q_PROPERTY(bool atEnd READ atEnd WRITE setAtEnd NOTIFY atEndChanged)
+    Q_PROPERTY(double atEndPixels READ atEndPixels CONSTANT)
+
+    Q_PROPERTY(ChatRowsModel *rows READ rows CONSTANT)
+    // "skeleton", "failed", "empty" or "list".
+    Q_PROPERTY(QString phase READ phase NOTIFY changed)
+    Q_PROPERTY(QString headerName READ headerName NOTIFY changed)
+    Q_PROPERTY(QString headerLetter READ headerLetter NOTIFY changed)
+    Q_PROPERTY(QString headerImage READ headerImage NOTIFY changed)
+    Q_PROPERTY(QString memberLine READ memberLine NOTIFY changed)
+    Q_PROPERTY(bool canOpenSettings READ canOpenSettings NOTIFY changed)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
+    Q_PROPERTY(bool loadingEarlier READ loadingEarlier NOTIFY changed)
+    Q_PROPERTY(bool pagedBack READ pagedBack NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    // "none", "seen" (a direct chat) or "seenBy"; the faces (image, letter) of the first six, and
+    // how many more there are.
+    Q_PROPERTY(QString seenByMode READ seenByMode NOTIFY changed)
+    Q_PROPERTY(QVariantList seenByFaces READ seenByFaces NOTIFY changed)
+    Q_PROPERTY(int seenByMore READ seenByMore NOTIFY changed)
+
+public:
+    static constexpr double kAtEndPixels = 120;
+    static constexpr int kSeenByFaces = 6;
+
+    explicit ChatRoomController(QObject *parent = nullptr);
+    ~ChatRoomController() override;
+
+    QQuickItem *view() const { return m_view; }
+    void setView(QQuickItem *view);
+    qint64 circleId() const { return m_id; }
+    void setCircleId(qint64 id);
+    QString openerName() const { return m_openerName; }
+    void setOpenerName(const QString &name);
+    int openerMemberCount() const { return m_openerCount; }
+    void setOpenerMemberCount(int count);
+    bool embedded() const { return m_embedded; }
+    void setEmbedded(bool embedded);
+    bool atEnd() const { return m_atEnd; }
+    double atEndPixels() const { return kAtEndPixels; }
+    void setAtEnd(bool atEnd);
+
+    ChatRowsModel *rows() const { return m_rows; }
+    QString phase() const;
+    QString headerName() const;
+    QString headerLetter() const;
+    QString headerImage() const;
+    QString memberLine() const;
+    bool canOpenSettings() const { return m_detail.has_value(); }
+    bool hasMore() const { return m_hasMore; }
+    bool loadingEarlier() const { return m_loadingEarlier; }
+    bool busy() const { return m_busy; }
+    QString seenByMode() const;
+    QVariantList seenByFaces() const;
+    int seenByMore() const;
+
+    // _CircleChatScreenState, for the room's actions and tests.
+    const std::optional<QList<CircleMessage>> &messages() const { return m_messages; }
+    const std::optional<CircleDetail> &detail() const { return m_detail; }
+    bool failed() const { return m_failed; }
+    bool pagedBack() const { return m_pagedBack; }
+    const QList<SocialUser> &seenBy() const { return m_seenBy; }
+    std::optional<QString> myId() const;
+
+    // Opening: follows the application's state, fills from the offline copy and loads, together.
+    Q_INVOKABLE void start();
+    // The failure view's Retry: the skeleton again, and a load.
+    Q_INVOKABLE void retry();
+    // "Load earlier messages".
+    Q_INVOKABLE void loadEarlier();
+    Q_INVOKABLE void openSettings();
+
+    // The steps, awaitable for tests.
+    QCoro::Task<void> hydrate();
+    QCoro::Task<void> load();
+    QCoro::Task<void> refresh();
+    QCoro::Task<void> earlier();
+    QCoro::Task<void> settings();
+    // Saves the shown messages to the offline copy, when there are any.
+    void persist();
+
+signals:
+    void viewChanged();
+    void paramsChanged();
+    void atEndChanged();
+    void changed();
+    // Jump to the end of the list, without animation, once it is laid out after the next frame.
+    void toBottom();
+    // The room's page should close (the viewer left the circle).
+    void closeRequested();
+
+private:
+    void apply(const MessagePage &page, bool toBottom, bool sent, const std::optional<QString> &askedFor);
+    void setMessages(QList<CircleMessage> messages);
+    void onAppState(Qt::ApplicationState state);
+    bool isTopPage() const;
+    void showError(const QString &title, const QString &detail, bool tapReloads);
+    void closeRoomPage();
+
+    RoomServices m_services;
+    QPointer<QQuickItem> m_view;
+    ChatRowsModel *m_rows = nullptr;
+    qint64 m_id = 0;
+    QString m_openerName;
+    int m_openerCount = -1;
+    bool m_embedded = false;
+    bool m_atEnd = true;
+    bool m_started = false;
+    Qt::ApplicationState m_lastState = Qt::ApplicationActive;
+
+    std::optional<QList<CircleMessage>> m_messages;
+    std::optional<CircleDetail> m_detail;
+    bool m_failed = false;
+    bool m_hasMore = false;
+    bool m_loadingEarlier = false;
+    bool m_pagedBack = false;
+    QList<SocialUser> m_seenBy;
+    bool m_busy = false;
+    std::optional<QString> m_name;
+    std::optional<qint64> m_memberCount;
+};

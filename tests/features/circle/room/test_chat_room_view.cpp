@@ -1,0 +1,360 @@
+// The chat room in the program's root view against the stand-in, as ada: opened from the
+// sidebar's Circles page, its views (days, runs, a poll, shared titles, reactions, "Seen by"),
+// paging back to the first message with the messages in view kept in place, the settings sheet,
+// a message posted while the app was in the background, and the narrow window. Outside text is
+// drawn as written and fetches nothing.
+
+#include "../../shell/shell_scene.h"
+
+#include "devservice/test_accounts.h"
+
+#include "core/api/api_client.h"
+#include "core/platform/app_state_source.h"
+#include "core/session/auth_service.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/motion.h"
+#include "features/circle/room/chat_room_controller.h"
+#include "features/circle/room/chat_rows_model.h"
+#include "features/circle/room/circle_chat_opener.h"
+#include "features/home/title_opener.h"
+#include "support/stand_in.h"
+#include "support/test_main.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QTest>
+
+namespace {
+
+QList<QQuickItem *> allItems(QQuickItem *root)
+{
+    QList<QQuickItem *> out;
+    if (!root)
+        return out;
+    for (QQuickItem *child : root->childItems())
+        out << child << allItems(child);
+    return out;
+}
+
+QList<QQuickItem *> named(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> out;
+    for (QQuickItem *item : allItems(root))
+        if (item->objectName() == name && item->isVisible())
+            out << item;
+    return out;
+}
+
+// Whether an item shows inside the list's viewport.
+bool inView(QQuickItem *item, QQuickItem *list)
+{
+    const QRectF box = item->mapRectToItem(list, QRectF(0, 0, item->width(), item->height()));
+    return box.bottom() > 0 && box.top() < list->height();
+}
+
+} // namespace
+
+class TestChatRoomView : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<StandIn> m_service;
+    ShellScene scene;
+    Json m_examples;
+
+    qint64 club() const { return m_examples["filmClub"].get<qint64>(); }
+    QQuickItem *screen() const
+    {
+        QQuickItem *s = scene.find(QStringLiteral("circleChatScreen"));
+        return s && s->isVisible() ? s : nullptr;
+    }
+    ChatRoomController *room() const
+    {
+        QQuickItem *s = screen();
+        return s ? s->property("room").value<ChatRoomController *>() : nullptr;
+    }
+    QQuickItem *list() const { return screen() ? screen()->property("list").value<QQuickItem *>() : nullptr; }
+
+    // The delegate (the row's loader) of a message in the list, if it is built.
+    QQuickItem *rowOf(qint64 messageId) const
+    {
+        for (QQuickItem *item : allItems(list()))
+            if (item->property("messageId").isValid() && item->property("kind").isValid()
+                && item->property("messageId").toLongLong() == messageId && item->isVisible())
+                return item;
+        return nullptr;
+    }
+
+    void post(const QString &body, const char *user = "u-ben")
+    {
+        m_service->control("POST", QStringLiteral("/__control/social/post"),
+                           Json{{"circleId", club()}, {"userId", user}, {"body", body.toStdString()}});
+    }
+
+    void openFilmClub()
+    {
+        scene.click(scene.find(QStringLiteral("sidebarRow:Circles")));
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     for (QQuickItem *r : named(scene.window->contentItem(), QStringLiteral("circleRow")))
+                                         if (r->property("modelData").toMap().value("name") == QStringLiteral("Film Club"))
+                                             row = r;
+                                     return row != nullptr;
+                                 }()),
+                                 10000);
+        scene.click(row);
+        QTRY_VERIFY(room());
+        QTRY_COMPARE_WITH_TIMEOUT(room()->phase(), QStringLiteral("list"), 10000);
+        QTRY_VERIFY(room()->canOpenSettings());
+        QTRY_VERIFY(room()->atEnd());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_service = std::make_unique<StandIn>();
+        qputenv("QUINTARO_SERVICE_ORIGIN", m_service->origin().toUtf8());
+        Motion::instance().setAnimationsOff(true);
+        // As start-up does: shared titles open through home's opener.
+        installHomeEntryPoints();
+    }
+
+    void init()
+    {
+        m_service->reset();
+        m_examples = m_service->control("GET", QStringLiteral("/__control/social/examples"));
+        api().clearCache();
+        auto signIn = AuthService::instance().signIn(QString::fromLatin1(kAda.email), QString::fromLatin1(kAda.password));
+        QCoro::waitFor(std::move(signIn));
+        QVERIFY(AuthService::instance().isSignedIn());
+        QVERIFY(scene.load(1280, 800));
+    }
+
+    void cleanup()
+    {
+        scene.unload();
+        if (AuthService::instance().isSignedIn())
+            QCoro::waitFor(AuthService::instance().signOut());
+        AppStateSource::application().setState(Qt::ApplicationActive);
+    }
+
+    void theRoomFromTheSidebar()
+    {
+        openFilmClub();
+        QVERIFY(!named(list(), QStringLiteral("chatDay")).isEmpty());
+        QVERIFY(!named(list(), QStringLiteral("chatAuthorName")).isEmpty());
+        QVERIFY(!named(list(), QStringLiteral("chatAuthorFace")).isEmpty());
+        QCOMPARE(named(screen(), QStringLiteral("chatHeaderName")).first()->property("text").toString(),
+                 QStringLiteral("Film Club"));
+        QCOMPARE(named(screen(), QStringLiteral("chatHeaderCount")).first()->property("text").toString(),
+                 QStringLiteral("3 members"));
+        QCOMPARE(named(list(), QStringLiteral("chatSeenByLabel")).size(), 1);
+        // The column is at most 720 pixels wide, centred.
+        QQuickItem *column = named(screen(), QStringLiteral("chatColumn")).first();
+        QCOMPARE(column->width(), 720.0);
+        scene.frame(QStringLiteral("chat_room_wide"));
+
+        // Paging back to the first message: the message at the top of the view stays put.
+        int pages = 0;
+        while (room()->hasMore()) {
+            QVERIFY(++pages < 20);
+            list()->setProperty("contentY", list()->property("originY").toReal());
+            QTRY_VERIFY(!named(list(), QStringLiteral("chatEarlier")).isEmpty());
+            QQuickItem *button = named(list(), QStringLiteral("chatEarlier")).first();
+            QTRY_VERIFY(inView(button, list()));
+            // The first message row in view, and where it is.
+            qint64 anchorId = 0;
+            for (const ChatRow &row : room()->rows()->rows())
+                if (row.kind != ChatRow::Kind::Day) {
+                    if (QQuickItem *item = rowOf(row.message.id); item && inView(item, list())) {
+                        anchorId = row.message.id;
+                        break;
+                    }
+                }
+            QVERIFY(anchorId > 0);
+            const qreal before = rowOf(anchorId)->mapToScene(QPointF(0, 0)).y();
+            const int count = room()->messages()->size();
+            scene.click(button);
+            QTRY_VERIFY_WITH_TIMEOUT(room()->messages()->size() > count, 10000);
+            QTRY_VERIFY(!room()->loadingEarlier());
+            scene.frame();
+            QVERIFY(rowOf(anchorId));
+            QCOMPARE(qRound(rowOf(anchorId)->mapToScene(QPointF(0, 0)).y()), qRound(before));
+        }
+        QCOMPARE(room()->messages()->size(), 120); // the club's whole history
+        // The poll (with its bars) and shared titles are in the club's history.
+        list()->setProperty("contentY", list()->property("originY").toReal());
+        scene.frame(QStringLiteral("chat_room_wide_first"));
+        QTRY_VERIFY(!named(list(), QStringLiteral("chatSystemLine")).isEmpty());
+    }
+
+    void viewsOfTheHistory()
+    {
+        openFilmClub();
+        // Down the history until a poll and a shared title are drawn.
+        bool poll = false, share = false, reactions = false;
+        for (int step = 0; step < 60 && !(poll && share && reactions); ++step) {
+            poll = poll || !named(list(), QStringLiteral("chatPollCard")).isEmpty();
+            share = share || !named(list(), QStringLiteral("chatShareCard")).isEmpty();
+            reactions = reactions || !named(list(), QStringLiteral("chatReactionChip")).isEmpty();
+            if (!named(list(), QStringLiteral("chatPollCard")).isEmpty())
+                scene.frame(QStringLiteral("chat_room_poll"));
+            const qreal y = list()->property("contentY").toReal();
+            list()->setProperty("contentY", y - 300);
+            QCoreApplication::processEvents();
+            if (room()->hasMore() && y - 300 < list()->property("originY").toReal() + 50)
+                room()->loadEarlier();
+            QTest::qWait(50);
+        }
+        QVERIFY(poll);
+        QVERIFY(share);
+        QVERIFY(reactions);
+
+        // A shared title opens its page.
+        QQuickItem *card = named(list(), QStringLiteral("chatShareCard")).value(0);
+        if (!card) {
+            for (int step = 0; step < 40 && !card; ++step) {
+                list()->setProperty("contentY", list()->property("contentY").toReal() + 200);
+                QTest::qWait(30);
+                card = named(list(), QStringLiteral("chatShareCard")).value(0);
+            }
+        }
+        QVERIFY(card);
+        // Into view.
+        QQuickItem *content = list()->property("contentItem").value<QQuickItem *>();
+        list()->setProperty("contentY", card->mapToItem(content, QPointF(0, 0)).y() - 100);
+        scene.frame();
+        card = nullptr;
+        for (QQuickItem *c : named(list(), QStringLiteral("chatShareCard")))
+            if (inView(c, list()) && c->isEnabled())
+                card = c;
+        QVERIFY(card);
+        const int depth = scene.inner()->depth();
+        scene.click(card);
+        QTRY_COMPARE(scene.inner()->depth(), depth + 1);
+    }
+
+    void settingsSheet()
+    {
+        openFilmClub();
+        const QString detail = QStringLiteral("/svc/api/social/circles/%1").arg(club());
+        const int detailLoads = m_service->count(detail);
+        scene.click(named(screen(), QStringLiteral("chatSettingsButton")).first());
+        QQuickItem *sheet = nullptr;
+        QTRY_VERIFY((sheet = scene.find(QStringLiteral("circleSettingsSheet"))) != nullptr
+                    || !named(scene.window->contentItem(), QStringLiteral("settingsClose")).isEmpty());
+        QTRY_COMPARE(named(scene.window->contentItem(), QStringLiteral("settingsMemberRow")).size(), 3);
+        QCOMPARE(named(scene.window->contentItem(), QStringLiteral("settingsRemove")).size(), 2);
+        scene.frame(QStringLiteral("chat_settings_wide"));
+
+        scene.click(named(scene.window->contentItem(), QStringLiteral("settingsCopy")).first());
+        QTRY_VERIFY(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("/circles/join/film%2Bclub%2F7")));
+
+        // Typing a name to search: results after the pause.
+        QQuickItem *search = named(scene.window->contentItem(), QStringLiteral("settingsSearch")).first();
+        scene.click(search);
+        for (char c : QByteArrayLiteral("mara"))
+            QTest::keyClick(scene.window.data(), c);
+        QTRY_COMPARE_WITH_TIMEOUT(named(scene.window->contentItem(), QStringLiteral("settingsFoundRow")).size(), 1, 5000);
+        scene.click(named(scene.window->contentItem(), QStringLiteral("settingsAdd")).first());
+        QTRY_COMPARE(named(scene.window->contentItem(), QStringLiteral("settingsMemberRow")).size(), 4);
+        scene.frame(QStringLiteral("chat_settings_added"));
+
+        // A press on the barrier does not close it.
+        QTest::mouseClick(scene.window, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+        QTest::qWait(200);
+        QVERIFY(!named(scene.window->contentItem(), QStringLiteral("settingsClose")).isEmpty());
+
+        // Close: the sheet goes and the room loads again.
+        scene.click(named(scene.window->contentItem(), QStringLiteral("settingsClose")).first());
+        QTRY_VERIFY(named(scene.window->contentItem(), QStringLiteral("settingsClose")).isEmpty());
+        QTRY_COMPARE(m_service->count(detail), detailLoads + 1);
+        QTRY_COMPARE(room()->memberLine(), QStringLiteral("4 members"));
+    }
+
+    void leavingClosesTheRoom()
+    {
+        openFilmClub();
+        const int depth = scene.inner()->depth();
+        scene.click(named(screen(), QStringLiteral("chatSettingsButton")).first());
+        QTRY_VERIFY(!named(scene.window->contentItem(), QStringLiteral("settingsLeave")).isEmpty());
+        QQuickItem *leave = named(scene.window->contentItem(), QStringLiteral("settingsLeave")).first();
+        QQuickItem *settingsList = named(scene.window->contentItem(), QStringLiteral("settingsList")).first();
+        QMetaObject::invokeMethod(settingsList, "positionViewAtEnd");
+        scene.frame();
+        scene.click(leave);
+        QTRY_VERIFY(!room());
+        QCOMPARE(scene.inner()->depth(), depth - 1);
+    }
+
+    // A message posted while another window had focus shows once the client is active again;
+    // a viewer reading older messages is not moved.
+    void resumeShowsWhatCameMeanwhile()
+    {
+        openFilmClub();
+        AppStateSource::application().setState(Qt::ApplicationInactive);
+        post(QStringLiteral("Posted while you were away"));
+        AppStateSource::application().setState(Qt::ApplicationActive);
+        QTRY_COMPARE_WITH_TIMEOUT(*room()->messages()->last().body, QStringLiteral("Posted while you were away"), 10000);
+        QTRY_VERIFY(room()->atEnd());
+
+        // 200 pixels above the end: the new message arrives without moving the view.
+        scene.frame();
+        const qreal end = list()->property("contentY").toReal();
+        list()->setProperty("contentY", end - 200);
+        QTRY_VERIFY(!room()->atEnd());
+        AppStateSource::application().setState(Qt::ApplicationInactive);
+        post(QStringLiteral("And another"));
+        AppStateSource::application().setState(Qt::ApplicationActive);
+        QTRY_COMPARE_WITH_TIMEOUT(*room()->messages()->last().body, QStringLiteral("And another"), 10000);
+        scene.frame();
+        QCOMPARE(list()->property("contentY").toReal(), end - 200);
+    }
+
+    // The narrow window, emoji in colour; then markup in a body is drawn as written and fetches
+    // nothing, and 64 KiB and 1 MiB bodies open and scroll.
+    void narrowAndHostileBodies()
+    {
+        post(QString::fromUtf8("🎬 🍿 ❤️ 😂 🔥 Friday?"), "u-cleo");
+        // The narrow layout has no Circles row yet (the inbox brings one): the room is pushed on
+        // the root navigator as the inbox will push it.
+        QVERIFY(scene.resize(800, 800));
+        QQuickItem *home = nullptr;
+        QTRY_VERIFY((home = qobject_cast<QQuickItem *>(scene.root()->topObject())));
+        openCircleChat(home, club(), QStringLiteral("Film Club"), 3);
+        QTRY_VERIFY(screen());
+        QTRY_VERIFY_WITH_TIMEOUT(room()->canOpenSettings(), 10000); // the service's page is in
+        QCOMPARE(named(screen(), QStringLiteral("chatColumn")).first()->width(), std::min(screen()->width(), 720.0));
+        scene.frame();
+        QTRY_VERIFY(rowOf(room()->messages()->last().id) && inView(rowOf(room()->messages()->last().id), list()));
+        QVERIFY(room()->atEnd());
+        scene.frame(QStringLiteral("chat_room_narrow"));
+
+        const QString markup = QStringLiteral("<img src=\"%1/social/beacon.png\"><b>not bold</b>").arg(m_service->origin());
+        post(markup);
+        post(QString(64 * 1024, QLatin1Char('k')), "u-cleo");
+        post(QString(1 << 20, QLatin1Char('m')));
+        AppStateSource::application().setState(Qt::ApplicationInactive);
+        AppStateSource::application().setState(Qt::ApplicationActive);
+        QTRY_COMPARE_WITH_TIMEOUT(room()->messages()->last().body->size(), qsizetype(1 << 20), 10000);
+        // Up through the long bodies until the markup shows, as written.
+        QQuickItem *shown = nullptr;
+        for (int step = 0; step < 80 && !shown; ++step) {
+            for (QQuickItem *body : named(list(), QStringLiteral("chatBody")))
+                if (body->property("text").toString() == markup && inView(body, list()))
+                    shown = body;
+            if (!shown) {
+                list()->setProperty("contentY", list()->property("contentY").toReal() - 300);
+                QTest::qWait(20);
+            }
+        }
+        QVERIFY(shown);
+        scene.frame(QStringLiteral("chat_room_narrow_markup"));
+        QVERIFY(m_service->log(QStringLiteral("/social/beacon.png")).isEmpty());
+    }
+};
+
+QUINTARO_SHELL_TEST_MAIN(TestChatRoomView)
+
+#include "test_chat_room_view.moc"
