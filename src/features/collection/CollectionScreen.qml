@@ -44,7 +44,7 @@ Item {
     Rectangle { anchors.fill: parent; color: AppColors.bg }
 
     component StructureToggle: Rectangle {
-        id: toggle
+        id: structureToggle
         property bool listView: false
         signal picked(bool listView)
         objectName: "structureToggle"
@@ -63,7 +63,7 @@ Item {
                 Tactile {
                     id: well
                     required property var modelData
-                    readonly property bool selected: modelData.list === toggle.listView
+                    readonly property bool selected: modelData.list === structureToggle.listView
                     objectName: modelData.list ? "listViewWell" : "gridViewWell"
                     width: 36
                     height: 32
@@ -71,7 +71,7 @@ Item {
                     Accessible.name: modelData.label
                     Accessible.checkable: true
                     Accessible.checked: selected
-                    onTap: toggle.picked(modelData.list)
+                    onTap: structureToggle.picked(modelData.list)
                     Rectangle {
                         anchors.fill: parent
                         radius: 16

@@ -6,6 +6,7 @@
 #include "devservice/test_accounts.h"
 
 #include "core/api/api_client.h"
+#include "core/theme/app_fonts.h"
 #include "core/api/catalogue_updates.h"
 #include "core/telemetry/scheduler.h"
 #include "features/browse/browse_controller.h"
@@ -131,7 +132,7 @@ private slots:
         QCOMPARE(q.queryItemValue("content_type"), QStringLiteral("MOVIE"));
         QCOMPARE(q.queryItemValue("min_rating"), QStringLiteral("7"));
         QCOMPARE(q.queryItemValue("min_votes"), QStringLiteral("50000"));
-        QCOMPARE(q.queryItemValue("countries", QUrl::FullyDecoded),
+        QCOMPARE(q.queryItemValue("countries", QUrl::FullyDecoded).replace(u'+', u' '),
                  QStringLiteral("United States,United Kingdom,Japan,South Korea,Canada,France,Spain,China"));
         QCOMPARE(q.queryItemValue("sort_by"), QStringLiteral("year"));
         QCOMPARE(q.queryItemValue("sort_order"), QStringLiteral("desc"));

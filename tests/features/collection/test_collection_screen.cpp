@@ -6,6 +6,7 @@
 #include "devservice/test_accounts.h"
 
 #include "core/api/api_client.h"
+#include "core/theme/app_fonts.h"
 #include "core/session/auth_service.h"
 #include "core/session/interactions_store.h"
 #include "core/theme/motion.h"
@@ -144,6 +145,8 @@ class TestCollectionScreen : public QObject
         openCollectionScreen(scene.find(QStringLiteral("HomeScreen")), options);
         if (!QTest::qWaitFor([&] { return navigator()->depth() == depth + 1 && topScreen(); }))
             return nullptr;
+        if (!idle())
+            return nullptr;
         QQuickItem *screen = topScreen();
         if (page)
             *page = screen;
@@ -152,8 +155,14 @@ class TestCollectionScreen : public QObject
             return nullptr;
         return c;
     }
+    // A page still moving in or out takes no taps.
+    bool idle()
+    {
+        return QTest::qWaitFor([this] { return !navigator()->stack()->property("busy").toBool(); });
+    }
     void back()
     {
+        QVERIFY(idle());
         const int depth = navigator()->depth();
         scene.click(findIn(topScreen(), QStringLiteral("backRowButton")));
         QTRY_COMPARE(navigator()->depth(), depth - 1);
@@ -204,6 +213,7 @@ private slots:
         const int depth = navigator()->depth();
         scene.click(heading);
         QTRY_COMPARE(navigator()->depth(), depth + 1);
+        QVERIFY(idle());
         QQuickItem *page = topScreen();
         QVERIFY(page);
         QCOMPARE(page->objectName(), QStringLiteral("CollectionScreen"));
@@ -233,6 +243,7 @@ private slots:
         back();
 
         // The next Trending page opens as rows.
+        QVERIFY(idle());
         scene.click(heading);
         QTRY_COMPARE(navigator()->depth(), depth + 1);
         QTRY_VERIFY(pageController(topScreen()) && pageController(topScreen())->listView());
@@ -242,6 +253,14 @@ private slots:
     void watchedFollowsMarksSetElsewhere()
     {
         signIn();
+        // At least two watched titles, whatever the account held.
+        QList<qint64> marked;
+        for (qint64 id : {101, 102})
+            if (!InteractionsStore::instance().has(Interaction::watched, id)) {
+                QCoro::waitFor(InteractionsStore::instance().toggle(Interaction::watched, id));
+                marked.push_back(id);
+            }
+        api().clearCache();
         CollectionScreenOptions options;
         options.title = QStringLiteral("Watched");
         options.showWatchStatus = true;
@@ -251,6 +270,7 @@ private slots:
         const int depth = navigator()->depth();
         openCollectionScreen(scene.find(QStringLiteral("HomeScreen")), options);
         QTRY_COMPARE(navigator()->depth(), depth + 1);
+        QVERIFY(idle());
         QQuickItem *page = topScreen();
         CollectionController *c = pageController(page);
         QTRY_VERIFY(c->loaded());
@@ -280,6 +300,8 @@ private slots:
         QCoro::waitFor(InteractionsStore::instance().toggle(Interaction::watched, id));
         QCOMPARE(c->watchedCount(), watched);
         back();
+        for (qint64 markedId : marked)
+            QCoro::waitFor(InteractionsStore::instance().toggle(Interaction::watched, markedId));
     }
 
     void countsAndMessages()

@@ -5,7 +5,9 @@
 // logo. Both pages are collection pages with a header, so they share this program.
 
 #include "core/api/api_client.h"
+#include "core/theme/app_fonts.h"
 #include "core/theme/motion.h"
+#include "core/utils/cdn.h"
 #include "features/collection/collection_controller.h"
 #include "features/content/sections/credit_openers.h"
 #include "features/home/title_opener.h"
@@ -71,6 +73,21 @@ Json personAnswer(const QString &name, const std::optional<QString> &bio = std::
     return Json{{"person", person}, {"knownFor", known}};
 }
 
+// The person card of the credits that opens a page.
+QQuickItem *openableCredit(QQuickItem *detail)
+{
+    QList<QQuickItem *> names;
+    findAll(detail, QStringLiteral("personName"), names);
+    for (QQuickItem *name : names)
+        for (QQuickItem *p = name->parentItem(); p; p = p->parentItem())
+            if (p->property("openable").isValid()) {
+                if (p->property("openable").toBool() && p->isVisible())
+                    return p;
+                break;
+            }
+    return nullptr;
+}
+
 // Scrolls the page holding the item so that it sits in the window, as a viewer's wheel would.
 void scrollIntoView(QQuickItem *item)
 {
@@ -103,6 +120,8 @@ class TestCreditPages : public QObject
     {
         if (!QTest::qWaitFor([&] { return navigator()->depth() == depth && topScreen() && topScreen()->objectName() == name; }))
             return nullptr;
+        if (!idle())
+            return nullptr;
         return topScreen();
     }
     CollectionController *collectionOf(QQuickItem *page)
@@ -116,8 +135,14 @@ class TestCreditPages : public QObject
         openPerson(context(), photo.isEmpty() ? std::nullopt : std::optional(photo), name, id, QString(), roles);
         return waitForTop(QStringLiteral("PersonScreen"), depth + 1);
     }
+    // A page still moving in or out takes no taps.
+    bool idle()
+    {
+        return QTest::qWaitFor([this] { return !navigator()->stack()->property("busy").toBool(); });
+    }
     void back()
     {
+        QVERIFY(idle());
         const int depth = navigator()->depth();
         scene.click(findIn(topScreen(), QStringLiteral("backRowButton")));
         QTRY_COMPARE(navigator()->depth(), depth - 1);
@@ -153,9 +178,10 @@ private slots:
         openContentDetail(context(), kTitle);
         QQuickItem *detail = waitForTop(QStringLiteral("ContentDetailScreen"), depth + 1);
         QVERIFY(detail);
+        // The first credit that carries a person id (some credits have none and open nothing).
         QQuickItem *credit = nullptr;
-        QTRY_VERIFY((credit = findIn(detail, QStringLiteral("personName"))) && credit->isVisible());
-        const QString name = credit->property("text").toString();
+        QTRY_VERIFY((credit = openableCredit(detail)));
+        const QString name = findIn(credit, QStringLiteral("personName"))->property("text").toString();
         scrollIntoView(credit);
         scene.click(credit);
         QQuickItem *page = waitForTop(QStringLiteral("PersonScreen"), depth + 2);
@@ -173,13 +199,17 @@ private slots:
         scene.frame(QStringLiteral("person_page_%1").arg(width));
         back();
 
-        // The studio row opens the studio page.
+        // A title page's studio row opens the studio page.
+        const int studioDepth = navigator()->depth();
+        openContentDetail(context(), kTitle);
+        detail = waitForTop(QStringLiteral("ContentDetailScreen"), studioDepth + 1);
+        QVERIFY(detail);
         QQuickItem *studio = nullptr;
         QTRY_VERIFY((studio = findIn(detail, QStringLiteral("studioTitle"))));
         const QString studioName = studio->property("text").toString();
         scrollIntoView(studio);
         scene.click(studio);
-        page = waitForTop(QStringLiteral("StudioScreen"), depth + 2);
+        page = waitForTop(QStringLiteral("StudioScreen"), studioDepth + 2);
         QVERIFY(page);
         QCOMPARE(textIn(page, "studioPageName"), studioName);
         QTRY_VERIFY(collectionOf(page)->loaded());
@@ -194,15 +224,16 @@ private slots:
     void theHeaderBeforeAfterAndWithoutAnAnswer()
     {
         const QString path = QStringLiteral("/svc/api/people/77");
-        m_service->script(path, {Answer{.json = personAnswer(QStringLiteral("Answered Name"))}});
         m_service->hold(path);
+        m_service->script(path, {Answer{.json = personAnswer(QStringLiteral("Answered Name"))}});
         QQuickItem *page = openPersonPage(77, QStringLiteral("Opener Name"), {QStringLiteral("Director")});
         QVERIFY(page);
+        QTRY_COMPARE(m_service->count(path), 1);
         QCOMPARE(textIn(page, "personPageName"), QStringLiteral("Opener Name"));
         QTRY_VERIFY(shown(page, "personRoles"));
         QVERIFY(shown(page, "gridSkeleton"));
         scene.frame(QStringLiteral("person_page_loading"));
-        QTRY_COMPARE(m_service->release(path), 1);
+        QCOMPARE(m_service->release(path), 1);
         QTRY_COMPARE(textIn(page, "personPageName"), QStringLiteral("Answered Name"));
         QTRY_COMPARE(collectionOf(page)->countText(), QStringLiteral("3 titles"));
         back();
@@ -338,7 +369,9 @@ private slots:
         back();
 
         // A logo answering 404: the name in grey on the white card.
-        const std::string missing = m_service->origin().toStdString() + "/studio/missing-logo.jpg";
+        const QString missingUrl = m_service->origin() + QStringLiteral("/studio/missing-logo.jpg");
+        const std::string missing = missingUrl.toStdString();
+        m_service->script(QUrl(cdnImage(missingUrl, 640)).path(), {Answer{.status = 404, .times = 5}});
         m_service->script(path, {Answer{.json = Json{{"studio", {{"title", "Broken Logo"}, {"photo", missing}}},
                                                      {"titles", Json::array()}}}});
         api().clearCache();
