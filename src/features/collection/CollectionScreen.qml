@@ -368,30 +368,36 @@ Item {
             }
             Component {
                 id: rowForm
-                WatchedDim {
-                    objectName: "collectionRowDim"
-                    x: 16
-                    width: root.width - 32
-                    height: row.implicitHeight
-                    watched: controller.dimWatched && slot.model.watched
-                    ContentListRow {
-                        id: row
-                        width: parent.width
-                        contentId: slot.model.contentId
-                        title: slot.model.title
-                        posterUrl: slot.model.posterUrl
-                        backdropUrl: slot.model.backdropUrl
-                        contentType: slot.model.contentType
-                        runtime: slot.model.runtime
-                        year: slot.model.year
-                        typeLabel: slot.model.typeLabel
-                        ratingLabel: slot.model.ratingLabel
-                        votes: slot.model.votes
-                        note: slot.model.note
-                        plot: slot.model.plot
-                        position: controller.numbered ? slot.model.position : 0
-                        removable: controller.removable
-                        onRemove: controller.remove(slot.model.key)
+                // The loader sizes its item to the page: the row sits inside it, in the margins.
+                Item {
+                    width: root.width
+                    height: rowDim.height
+                    WatchedDim {
+                        id: rowDim
+                        objectName: "collectionRowDim"
+                        x: 16
+                        width: root.width - 32
+                        height: row.implicitHeight
+                        watched: controller.dimWatched && slot.model.watched
+                        ContentListRow {
+                            id: row
+                            width: parent.width
+                            contentId: slot.model.contentId
+                            title: slot.model.title
+                            posterUrl: slot.model.posterUrl
+                            backdropUrl: slot.model.backdropUrl
+                            contentType: slot.model.contentType
+                            runtime: slot.model.runtime
+                            year: slot.model.year
+                            typeLabel: slot.model.typeLabel
+                            ratingLabel: slot.model.ratingLabel
+                            votes: slot.model.votes
+                            note: slot.model.note
+                            plot: slot.model.plot
+                            position: controller.numbered ? slot.model.position : 0
+                            removable: controller.removable
+                            onRemove: controller.remove(slot.model.key)
+                        }
                     }
                 }
             }
