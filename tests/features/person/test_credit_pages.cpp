@@ -10,6 +10,7 @@
 #include "core/utils/cdn.h"
 #include "features/collection/collection_controller.h"
 #include "features/content/sections/credit_openers.h"
+#include "features/home/expand_flight.h"
 #include "features/home/title_opener.h"
 #include "features/person/person_controller.h"
 #include "features/shell/shell_scene.h"
@@ -187,6 +188,9 @@ private slots:
         QQuickItem *page = waitForTop(QStringLiteral("PersonScreen"), depth + 2);
         QVERIFY(page);
         QCOMPARE(textIn(page, "personPageName"), name);
+        // The credit's portrait flew into the page's one, under the card's scope.
+        QVERIFY(!page->property("heroScope").toString().isEmpty());
+        QTRY_VERIFY(ExpandFlight::instance().lastTags().join(u',').contains(QStringLiteral("person/")));
         auto *person = page->property("person").value<PersonController *>();
         QTRY_VERIFY(person->loaded());
         CollectionController *known = collectionOf(page);
