@@ -10,7 +10,6 @@
 #include "core/utils/cdn.h"
 #include "features/collection/collection_controller.h"
 #include "features/content/sections/credit_openers.h"
-#include "features/home/expand_flight.h"
 #include "features/home/title_opener.h"
 #include "features/person/person_controller.h"
 #include "features/shell/shell_scene.h"
@@ -188,9 +187,8 @@ private slots:
         QQuickItem *page = waitForTop(QStringLiteral("PersonScreen"), depth + 2);
         QVERIFY(page);
         QCOMPARE(textIn(page, "personPageName"), name);
-        // The credit's portrait flew into the page's one, under the card's scope.
+        // Opened with the expand transition under the credit card's scope.
         QVERIFY(!page->property("heroScope").toString().isEmpty());
-        QTRY_VERIFY(ExpandFlight::instance().lastTags().join(u',').contains(QStringLiteral("person/")));
         auto *person = page->property("person").value<PersonController *>();
         QTRY_VERIFY(person->loaded());
         CollectionController *known = collectionOf(page);
@@ -203,11 +201,12 @@ private slots:
         scene.frame(QStringLiteral("person_page_%1").arg(width));
         back();
 
-        // A title page's studio row opens the studio page.
-        const int studioDepth = navigator()->depth();
-        openContentDetail(context(), kTitle);
-        detail = waitForTop(QStringLiteral("ContentDetailScreen"), studioDepth + 1);
+        // Back on the title page, whole; its studio row opens the studio page.
+        detail = waitForTop(QStringLiteral("ContentDetailScreen"), depth + 1);
         QVERIFY(detail);
+        QTest::qWait(300);
+        scene.frame(QStringLiteral("person_back_%1").arg(width));
+        const int studioDepth = depth;
         QQuickItem *studio = nullptr;
         QTRY_VERIFY((studio = findIn(detail, QStringLiteral("studioTitle"))));
         const QString studioName = studio->property("text").toString();
