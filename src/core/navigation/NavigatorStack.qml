@@ -104,7 +104,9 @@ StackView {
         if (stack.depth <= 1)
             return
         if (!animates || transition !== Navigator.Expand) {
-            stack.pop(null, animates ? StackView.PopTransition : StackView.Immediate)
+            // Down to the page below: pop(null) would pop down to the first page.
+            stack.pop(stack.get(stack.depth - 2, StackView.ForceLoad),
+                      animates ? StackView.PopTransition : StackView.Immediate)
             // A page that went out with the fade forwards comes back in place when nothing
             // animates it back.
             if (!animates && stack.currentItem) {
@@ -116,7 +118,7 @@ StackView {
         const enter = stack.popEnter, exit = stack.popExit
         stack.popEnter = holdStillShort
         stack.popExit = expandExit
-        stack.pop(null, StackView.PopTransition)
+        stack.pop(stack.get(stack.depth - 2, StackView.ForceLoad), StackView.PopTransition)
         stack.popEnter = enter
         stack.popExit = exit
     }

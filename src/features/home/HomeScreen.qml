@@ -4,6 +4,7 @@ import Quintaro.Theme
 import Quintaro.Widgets
 import Quintaro.Navigation
 import Quintaro.Update
+import Quintaro.Collection
 import Quintaro.Home
 
 // The Home tab: the header with the type filter, the update banner, then the sections of the

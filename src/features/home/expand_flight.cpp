@@ -142,10 +142,17 @@ void ExpandFlight::fly(QQuickItem *leaving, QQuickItem *entering, int durationMs
         QQuickWindow *window = from->window();
         if (!engine || !window)
             continue;
-        QQmlComponent component(engine, QUrl(QString::fromLatin1(kProxyCard)));
+        // A card names its own proxy and the fields it copies (a portrait); the rest fly as cards.
+        const QString proxyUrl = from->property("flightProxy").toString();
+        QQmlComponent component(engine, QUrl(proxyUrl.isEmpty() ? QString::fromLatin1(kProxyCard) : proxyUrl));
         QVariantMap fields;
-        for (const char *name : kCardFields)
-            fields.insert(QString::fromLatin1(name), from->property(name));
+        if (proxyUrl.isEmpty()) {
+            for (const char *name : kCardFields)
+                fields.insert(QString::fromLatin1(name), from->property(name));
+        } else {
+            for (const QString &name : from->property("flightFields").toStringList())
+                fields.insert(name, from->property(name.toLatin1().constData()));
+        }
         auto *proxy = qobject_cast<QQuickItem *>(component.createWithInitialProperties(fields, qmlContext(from)));
         if (!proxy)
             continue;
@@ -158,7 +165,14 @@ void ExpandFlight::fly(QQuickItem *leaving, QQuickItem *entering, int durationMs
         proxy->setPosition(start.topLeft());
         from->setOpacity(0);
         to->setOpacity(0);
-        m_flights.push_back({from, to, proxy, start});
+        Flight flight{from, to, proxy, start};
+        const QVariant fromRadius = from->property("flightRadius");
+        const QVariant toRadius = to->property("flightRadius");
+        if (fromRadius.isValid() && toRadius.isValid()) {
+            flight.fromRadius = fromRadius.toDouble();
+            flight.toRadius = toRadius.toDouble();
+        }
+        m_flights.push_back(flight);
         tags.push_back(it.key());
     }
     m_lastTags = tags;
@@ -186,8 +200,13 @@ void ExpandFlight::step(double t)
         const QRectF end = sceneRect(f.to);
         const QPointF at = f.start.topLeft() + (end.topLeft() - f.start.topLeft()) * t;
         const double width = f.start.width() + (end.width() - f.start.width()) * t;
+        const double scale = f.start.width() > 0 ? width / f.start.width() : 1;
         f.proxy->setPosition(at);
-        f.proxy->setScale(f.start.width() > 0 ? width / f.start.width() : 1);
+        f.proxy->setScale(scale);
+        // The corner goes from the departing radius to the arriving one as the flight goes; the
+        // proxy is scaled, so its own radius is the shown one over the scale.
+        if (f.fromRadius >= 0 && scale > 0)
+            f.proxy->setProperty("radius", (f.fromRadius + (f.toRadius - f.fromRadius) * t) / scale);
     }
 }
 

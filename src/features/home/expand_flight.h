@@ -18,7 +18,10 @@ class QQmlEngine;
 // The cards that fly between a page and the expand page opened from it. Tagged cards register
 // here; when an expand route comes in or goes out, every tag shown on both pages flies: both
 // cards hide and a proxy card with the same data (the same image at the same painted width)
-// moves and scales from the card being left to the other one, above every page.
+// moves and scales along a straight line from the card being left to the other one, above every
+// page. An item that is not a poster card names its own proxy ("flightProxy", a QML URL) and the
+// properties the proxy copies ("flightFields"); with "flightRadius" on both ends the proxy's
+// "radius" goes from the one to the other.
 class ExpandFlight : public QObject
 {
     Q_OBJECT
@@ -54,6 +57,8 @@ private:
         QPointer<QQuickItem> to;
         QPointer<QQuickItem> proxy;
         QRectF start;
+        double fromRadius = -1;
+        double toRadius = -1;
     };
 
     ExpandFlight() = default;

@@ -6,6 +6,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/log.h"
 #include "core/widgets/app_snack_bar.h"
+#include "features/collection/collection_screen_opener.h"
 #include "features/home/bucket_section.h"
 #include "features/home/next_watch_section.h"
 #include "features/home/push_expand.h"
@@ -428,18 +429,14 @@ void HomeController::openTrending(QQuickItem *context)
 {
     auto *trending = qobject_cast<TrendingSection *>(m_sections.section(HomeKeys::trending));
     const QString window = trending ? trending->windowWord() : QStringLiteral("day");
-    pushPlain(context, kCollectionScreen,
-              {{QStringLiteral("title"), QStringLiteral("Trending")},
-               {QStringLiteral("filters"), false},
-               {QStringLiteral("watchStatusBar"), false},
-               {QStringLiteral("layout"), QStringLiteral("standard")},
-               {QStringLiteral("countLabel"), true},
-               {QStringLiteral("listToggle"), true},
-               {QStringLiteral("rowNumbers"), true},
-               {QStringLiteral("fetch"), QVariantMap{{QStringLiteral("kind"), QStringLiteral("trending")},
-                                                     {QStringLiteral("window"), window},
-                                                     {QStringLiteral("slice"), HomeFilter::all},
-                                                     {QStringLiteral("limit"), kSeeAllLimit}}}});
+    CollectionScreenOptions options;
+    options.title = QStringLiteral("Trending");
+    options.numbered = true;
+    options.fetch = {{QStringLiteral("kind"), QStringLiteral("trending")},
+                     {QStringLiteral("window"), window},
+                     {QStringLiteral("slice"), HomeFilter::all},
+                     {QStringLiteral("limit"), kSeeAllLimit}};
+    pushPlain(context, kCollectionScreen, collectionScreenProperties(options));
 }
 
 void HomeController::openFranchises(QQuickItem *context)
@@ -454,16 +451,13 @@ void HomeController::openFranchises(QQuickItem *context)
 
 void HomeController::openWatchedList(QQuickItem *context)
 {
-    pushPlain(context, kCollectionScreen,
-              {{QStringLiteral("title"), QStringLiteral("Watched")},
-               {QStringLiteral("filters"), false},
-               {QStringLiteral("watchStatusBar"), true},
-               {QStringLiteral("layout"), QStringLiteral("standard")},
-               {QStringLiteral("countLabel"), true},
-               {QStringLiteral("listToggle"), true},
-               {QStringLiteral("rowNumbers"), true},
-               {QStringLiteral("fetch"), QVariantMap{{QStringLiteral("kind"), QStringLiteral("myInteraction")},
-                                                     {QStringLiteral("mark"), QStringLiteral("watched")}}}});
+    CollectionScreenOptions options;
+    options.title = QStringLiteral("Watched");
+    options.showWatchStatus = true;
+    options.numbered = true;
+    options.fetch = {{QStringLiteral("kind"), QStringLiteral("myInteraction")},
+                     {QStringLiteral("mark"), QStringLiteral("watched")}};
+    pushPlain(context, kCollectionScreen, collectionScreenProperties(options));
 }
 
 void HomeController::signIn(QQuickItem *context)

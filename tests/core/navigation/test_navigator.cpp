@@ -12,6 +12,7 @@ QUINTARO_IMPORT_QML_PLUGIN(Quintaro_ThemePlugin)
 #include <QQmlComponent>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -138,6 +139,34 @@ private slots:
         QVERIFY(nav->maybePop(42));
         QCOMPARE(QCoro::waitFor(std::move(pending)).toInt(), 42);
         QVERIFY(!nav->maybePop()); // the first route never pops
+    }
+
+    // A pop takes the top page only: the pages between it and the first stay alive and shown,
+    // animated or not, so the routes never point at a destroyed page.
+    void aPopTakesTheTopPageOnly_data()
+    {
+        QTest::addColumn<bool>("animated");
+        QTest::newRow("animated") << true;
+        QTest::newRow("immediate") << false;
+    }
+    void aPopTakesTheTopPageOnly()
+    {
+        QFETCH(bool, animated);
+        Navigator *nav = navigator();
+        QQuickItem *stack = m_root->property("stack").value<QQuickItem *>();
+        nav->push(pageComponent(), {{"name", "middle"}}, animated);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QPointer<QObject> middle = nav->topObject();
+        nav->push(pageComponent(), {{"name", "top"}}, animated);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        nav->pop();
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QCOMPARE(nav->depth(), 2);
+        QVERIFY(middle);
+        QCOMPARE(nav->topObject(), middle.data());
+        QCOMPARE(stack->property("depth").toInt(), 2);
+        nav->pop();
+        QTRY_VERIFY(!stack->property("busy").toBool());
     }
 
     // Two routes popped in one turn of the event loop (a page, then what lies under it) while

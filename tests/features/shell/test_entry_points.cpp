@@ -172,10 +172,15 @@ private slots:
         Navigator *navigator = Navigator::of(home());
         openCollectionScreen(home(), QStringLiteral("Trending"));
         QCOMPARE(navigator->depth(), 2);
-        QCOMPARE(top(navigator)->objectName(), QStringLiteral("CollectionScreen"));
-        QCOMPARE(textOf(top(navigator), "placeholderName"), QStringLiteral("Trending"));
+        QQuickItem *page = nullptr;
+        QTRY_VERIFY((page = ShellScene::screenOf(top(navigator))));
+        QCOMPARE(page->objectName(), QStringLiteral("CollectionScreen"));
+        QTRY_COMPARE(textOf(page, "collectionTitle"), QStringLiteral("Trending"));
         scene.frame(QStringLiteral("entry_collection_%1").arg(width));
-        back(navigator);
+        QTRY_VERIFY(!navigator->stack()->property("busy").toBool());
+        QQuickItem *button = page->findChild<QQuickItem *>(QStringLiteral("backRowButton"));
+        QVERIFY(button && button->isVisible());
+        scene.click(button);
         QTRY_COMPARE(navigator->depth(), 1);
     }
 };

@@ -28,6 +28,8 @@ Tactile {
             scope: root.heroScope
             personId: root.person.personId
             radius: 24
+            photoUrl: root.person.photo || ""
+            initial: root.person.initial || ""
             Rectangle {
                 anchors.fill: parent
                 color: AppColors.placeholder

@@ -1,6 +1,7 @@
 #include "features/content/sections/credit_openers.h"
 
 #include "core/navigation/navigator.h"
+#include "features/home/push_expand.h"
 
 #include <QJSEngine>
 #include <QQuickItem>
@@ -8,7 +9,10 @@
 
 namespace {
 
-constexpr char kPlaceholderPage[] = "qrc:/Quintaro/Content/Sections/CreditPlaceholderPage.qml";
+constexpr char kCappedColumn[] = "qrc:/Quintaro/Navigation/CappedColumn.qml";
+constexpr char kPersonScreen[] = "qrc:/Quintaro/Person/PersonScreen.qml";
+constexpr char kStudioScreen[] = "qrc:/Quintaro/Studio/StudioScreen.qml";
+constexpr int kPageMaxWidth = 1100;
 
 std::optional<QString> optionalText(const QVariantMap &map, const QString &key)
 {
@@ -26,25 +30,35 @@ std::optional<qint64> optionalId(const QVariantMap &map, const QString &key)
     return v.toLongLong();
 }
 
-void pushPlaceholder(QQuickItem *context, const QString &kind, const QString &name, const std::optional<QString> &photo)
+QVariantMap capped(const char *screen, const QVariantMap &properties)
 {
-    Navigator *navigator = Navigator::of(context);
-    if (!navigator)
-        return;
-    navigator->push(QUrl(QString::fromLatin1(kPlaceholderPage)),
-                    {{QStringLiteral("kind"), kind},
-                     {QStringLiteral("name"), name},
-                     {QStringLiteral("photo"), photo.value_or(QString())}});
+    return {{QStringLiteral("maxWidth"), kPageMaxWidth},
+            {QStringLiteral("screenUrl"), QUrl(QString::fromLatin1(screen))},
+            {QStringLiteral("screenProperties"), properties}};
 }
 
 } // namespace
 
 void openPerson(QQuickItem *context, const std::optional<QString> &photo, const QString &name,
-                std::optional<qint64> personId, const QString &, const QStringList &)
+                std::optional<qint64> personId, const QString &heroScope, const QStringList &roles)
 {
     if (!personId)
         return;
-    pushPlaceholder(context, QStringLiteral("Person"), name, photo);
+    const auto page = [=](const std::optional<QString> &scope) {
+        QVariantMap screen{{QStringLiteral("personId"), double(*personId)},
+                           {QStringLiteral("name"), name},
+                           {QStringLiteral("photo"), photo.value_or(QString())},
+                           {QStringLiteral("roles"), roles}};
+        if (scope)
+            screen.insert(QStringLiteral("heroScope"), *scope);
+        return capped(kPersonScreen, screen);
+    };
+    if (!heroScope.isEmpty()) {
+        pushExpand(context, heroScope, QUrl(QString::fromLatin1(kCappedColumn)), page);
+        return;
+    }
+    if (Navigator *navigator = Navigator::of(context))
+        navigator->push(QUrl(QString::fromLatin1(kCappedColumn)), page(std::nullopt));
 }
 
 void openStudio(QQuickItem *context, const std::optional<QString> &photo, const QString &title,
@@ -52,7 +66,11 @@ void openStudio(QQuickItem *context, const std::optional<QString> &photo, const 
 {
     if (!studioId)
         return;
-    pushPlaceholder(context, QStringLiteral("Studio"), title, photo);
+    if (Navigator *navigator = Navigator::of(context))
+        navigator->push(QUrl(QString::fromLatin1(kCappedColumn)),
+                        capped(kStudioScreen, {{QStringLiteral("studioId"), double(*studioId)},
+                                               {QStringLiteral("title"), title},
+                                               {QStringLiteral("photo"), photo.value_or(QString())}}));
 }
 
 CreditOpeners *CreditOpeners::create(QQmlEngine *, QJSEngine *)

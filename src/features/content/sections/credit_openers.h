@@ -12,8 +12,9 @@ class QJSEngine;
 class QQmlEngine;
 #include <QQuickItem>
 
-// The openers of the person and studio pages. Until those pages land, each pushes a page that
-// names the person or studio on the navigator nearest to the context.
+// The openers of the person and studio pages, pushed on the navigator nearest to the context.
+// With a hero scope the person page opens with the expand transition (plainly when animations
+// are reduced).
 void openPerson(QQuickItem *context, const std::optional<QString> &photo, const QString &name,
                 std::optional<qint64> personId, const QString &heroScope = {}, const QStringList &roles = {});
 void openStudio(QQuickItem *context, const std::optional<QString> &photo, const QString &title,
