@@ -33,7 +33,7 @@ CircleMessage seeded(qint64 id, const QString &user = QStringLiteral("u-ben"))
     return m;
 }
 
-QList<CircleMessage> span(qint64 from, qint64 to)
+QList<CircleMessage> roomSpan(qint64 from, qint64 to)
 {
     QList<CircleMessage> out;
     for (qint64 id = from; id <= to; ++id)
@@ -180,7 +180,7 @@ private slots:
         QFETCH(Answer, answer);
         const qint64 club = example("filmClub");
         if (copy)
-            saveCopy(club, span(90, 120));
+            saveCopy(club, roomSpan(90, 120));
         answer.times = 3; // the client's retries of a 500 fail alike
         m_service->script(messagesPath(club), {answer}, "GET");
         auto r = room(club);
@@ -214,7 +214,7 @@ private slots:
     void aCopyArrivingAfterTheFailureReplacesIt()
     {
         const qint64 club = example("filmClub");
-        saveCopy(club, span(90, 120));
+        saveCopy(club, roomSpan(90, 120));
         m_service->script(messagesPath(club), {Answer{.status = 503, .body = "down", .times = 3}}, "GET");
         auto r = room(club);
         settle(r->load());
@@ -226,7 +226,7 @@ private slots:
     void aFirstPageThatCameFirstIsNotReplacedByTheCopy()
     {
         const qint64 club = example("filmClub");
-        saveCopy(club, span(90, 120));
+        saveCopy(club, roomSpan(90, 120));
         auto r = room(club);
         settle(r->load());
         const QList<qint64> loaded = idsOf(r->messages());
@@ -266,8 +266,8 @@ private slots:
     void aFirstPageMergesBehindOlderShownMessages()
     {
         const qint64 club = example("filmClub");
-        saveCopy(club, span(90, 120));
-        m_service->script(messagesPath(club), {Answer::withJson(pageJson(span(100, 125), true))}, "GET");
+        saveCopy(club, roomSpan(90, 120));
+        m_service->script(messagesPath(club), {Answer::withJson(pageJson(roomSpan(100, 125), true))}, "GET");
         auto r = room(club);
         settle(r->hydrate());
         settle(r->load());
@@ -278,13 +278,13 @@ private slots:
     void anEmptyFirstPageEmptiesTheRoom()
     {
         const qint64 club = example("filmClub");
-        saveCopy(club, span(90, 120));
+        saveCopy(club, roomSpan(90, 120));
         m_service->script(messagesPath(club), {Answer::withJson(pageJson({}, false))}, "GET");
         auto r = room(club);
         settle(r->hydrate());
         settle(r->load());
         QCOMPARE(r->phase(), QStringLiteral("empty"));
-        QTRY_COMPARE(m_cache->messagesFor(club).value_or(span(1, 1)).size(), 0);
+        QTRY_COMPARE(m_cache->messagesFor(club).value_or(roomSpan(1, 1)).size(), 0);
     }
 
     // 500 seeded messages and the rest of the club: each id once, in order, to the first.
@@ -316,13 +316,13 @@ private slots:
     void anEarlierPageLandsInFrontOfANewerFirstPage()
     {
         const qint64 club = example("filmClub");
-        m_service->script(messagesPath(club), {Answer::withJson(pageJson(span(100, 120), true))}, "GET");
+        m_service->script(messagesPath(club), {Answer::withJson(pageJson(roomSpan(100, 120), true))}, "GET");
         auto r = room(club);
         settle(r->load());
         // The earlier page overlaps what is shown; a first page lands meanwhile.
         m_service->script(messagesPath(club),
-                          {Answer{.json = pageJson(span(80, 101), true), .delayMs = 1500},
-                           Answer::withJson(pageJson(span(110, 130), true))},
+                          {Answer{.json = pageJson(roomSpan(80, 101), true), .delayMs = 1500},
+                           Answer::withJson(pageJson(roomSpan(110, 130), true))},
                           "GET");
         auto earlier = r->earlier();
         QVERIFY(r->loadingEarlier());
@@ -356,8 +356,8 @@ private slots:
     {
         const qint64 club = example("filmClub");
         m_service->script(messagesPath(club),
-                          {Answer::withJson(pageJson(span(100, 120), true)), Answer::withJson(pageJson(span(90, 99), true)),
-                           Answer::withJson(pageJson(span(110, 121), false)), Answer::withJson(pageJson(span(80, 122), false))},
+                          {Answer::withJson(pageJson(roomSpan(100, 120), true)), Answer::withJson(pageJson(roomSpan(90, 99), true)),
+                           Answer::withJson(pageJson(roomSpan(110, 121), false)), Answer::withJson(pageJson(roomSpan(80, 122), false))},
                           "GET");
         auto r = room(club);
         settle(r->load());
@@ -421,7 +421,7 @@ private slots:
     void overlappingFirstPagesShareOneRequest()
     {
         const qint64 club = example("filmClub");
-        m_service->script(messagesPath(club), {Answer{.json = pageJson(span(100, 110), false), .delayMs = 500}}, "GET");
+        m_service->script(messagesPath(club), {Answer{.json = pageJson(roomSpan(100, 110), false), .delayMs = 500}}, "GET");
         auto r = room(club);
         QSignalSpy changed(r.get(), &ChatRoomController::changed);
         auto slow = r->refresh();

@@ -5,11 +5,11 @@
 #include "features/collection/collection_filters.h"
 #include "features/collection/filter_options.h"
 
+#include "collection_metatypes.h"
 #include "support/test_main.h"
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(CollectionFilterState)
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "features/collection/collection_view.h"
 
+#include "collection_metatypes.h"
 #include "support/test_main.h"
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(CollectionFilterState)
 Q_DECLARE_METATYPE(WatchStatus)
 
 namespace {

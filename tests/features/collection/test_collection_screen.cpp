@@ -55,7 +55,7 @@ int visibleCount(QQuickItem *root, const QString &name)
     return int(std::count_if(found.begin(), found.end(), [](QQuickItem *i) { return i->isVisible(); }));
 }
 
-ApiContent title(qint64 id, const QString &name, const QStringList &genres = {})
+ApiContent screenTitle(qint64 id, const QString &name, const QStringList &genres = {})
 {
     ApiContent c;
     c.contentId = id;
@@ -306,7 +306,7 @@ private slots:
 
     void countsAndMessages()
     {
-        m_collection.titles = {title(1, QStringLiteral("Only"))};
+        m_collection.titles = {screenTitle(1, QStringLiteral("Only"))};
         CollectionScreenOptions options;
         options.title = QStringLiteral("Singles");
         options.showFilters = true;
@@ -360,8 +360,8 @@ private slots:
     {
         QFETCH(bool, showFilters);
         QFETCH(int, shown);
-        m_collection.titles = {title(5, QStringLiteral("Twice")), title(6, QStringLiteral("Once")),
-                               title(5, QStringLiteral("Twice")), title(0, QStringLiteral("No id"))};
+        m_collection.titles = {screenTitle(5, QStringLiteral("Twice")), screenTitle(6, QStringLiteral("Once")),
+                               screenTitle(5, QStringLiteral("Twice")), screenTitle(0, QStringLiteral("No id"))};
         CollectionScreenOptions options;
         options.title = QStringLiteral("Doubles");
         options.showFilters = showFilters;
@@ -375,8 +375,8 @@ private slots:
 
     void removalIsUndoneWhenRefused()
     {
-        m_collection.titles = {title(1, QStringLiteral("A")), title(2, QStringLiteral("B")),
-                               title(3, QStringLiteral("C")), title(0, QStringLiteral("No id"))};
+        m_collection.titles = {screenTitle(1, QStringLiteral("A")), screenTitle(2, QStringLiteral("B")),
+                               screenTitle(3, QStringLiteral("C")), screenTitle(0, QStringLiteral("No id"))};
         m_collection.total = 40;
         CollectionScreenOptions options;
         options.title = QStringLiteral("Mine");
@@ -423,7 +423,7 @@ private slots:
 
     void theListChoiceIsPerTitleAndFollowsARename()
     {
-        m_collection.titles = {title(1, QStringLiteral("A")), title(2, QStringLiteral("B"))};
+        m_collection.titles = {screenTitle(1, QStringLiteral("A")), screenTitle(2, QStringLiteral("B"))};
         StructureChoice::remember(QStringLiteral("Known For"), true);
         CollectionScreenOptions options;
         options.title = QStringLiteral("Known For");
@@ -447,8 +447,8 @@ private slots:
 
     void narrowGridReflows()
     {
-        m_collection.titles = {title(1, QStringLiteral("A")), title(2, QStringLiteral("B")),
-                               title(3, QStringLiteral("C"))};
+        m_collection.titles = {screenTitle(1, QStringLiteral("A")), screenTitle(2, QStringLiteral("B")),
+                               screenTitle(3, QStringLiteral("C"))};
         QVERIFY(scene.resize(800, 800));
         CollectionScreenOptions options;
         options.title = QStringLiteral("Narrow");
