@@ -53,6 +53,13 @@ class TestAccountRootView : public QObject
         return nullptr;
     }
 
+    // A sheet or dialog on the root navigator (a popup, not an item of the window).
+    QObject *popup(const QString &name) const
+    {
+        QObject *top = scene.root()->topObject();
+        return top && top->objectName() == name ? top : nullptr;
+    }
+
     QString textOf(const QString &name, QQuickItem *within = nullptr) const
     {
         QQuickItem *item = named(name, within);
@@ -254,7 +261,7 @@ private slots:
         signIn(kAda);
         openMe();
         press(named(QStringLiteral("changeEmail")));
-        QTRY_VERIFY(named(QStringLiteral("emailChangeSheet")));
+        QTRY_VERIFY(popup(QStringLiteral("emailChangeSheet")));
         QCOMPARE(textOf(QStringLiteral("emailChangeTitle")), QStringLiteral("Confirm it is you"));
         QCOMPARE(textOf(QStringLiteral("emailChangeSubtitle")), QStringLiteral("We sent a code to ad•••@quintaro.test."));
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("emailChangeSubmit"))->property("busy").toBool(), 20000);
@@ -285,7 +292,7 @@ private slots:
         typeText(QString::fromStdString(flow("u-ada")["newCode"].get<std::string>()));
         scene.frame(QStringLiteral("account_email_sheet_confirm_1280"));
         QTest::keyClick(scene.window.data(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("emailChangeSheet")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!popup(QStringLiteral("emailChangeSheet")), 20000);
         QTRY_VERIFY(showsText(QStringLiteral("Email updated")));
         QCOMPARE(textOf(QStringLiteral("accountEmail")), QStringLiteral("ada.new@quintaro.test"));
         QCOMPARE(scene.root()->depth(), 1);
@@ -295,9 +302,9 @@ private slots:
 
         // Opened again and dragged or tapped away: the flow is dropped, the address stays.
         press(named(QStringLiteral("changeEmail")));
-        QTRY_VERIFY(named(QStringLiteral("emailChangeSheet")));
+        QTRY_VERIFY(popup(QStringLiteral("emailChangeSheet")));
         scene.key(Qt::Key_Escape);
-        QTRY_VERIFY(!named(QStringLiteral("emailChangeSheet")));
+        QTRY_VERIFY(!popup(QStringLiteral("emailChangeSheet")));
         QCOMPARE(textOf(QStringLiteral("accountEmail")), QStringLiteral("ada.new@quintaro.test"));
 
         // Log out ends on the signed-out Me.
@@ -328,7 +335,7 @@ private slots:
 
         // The dialog: hidden fields, the rule, then the password as typed.
         press(named(QStringLiteral("createPassword")));
-        QTRY_VERIFY(named(QStringLiteral("newPasswordDialog")));
+        QTRY_VERIFY(popup(QStringLiteral("newPasswordDialog")));
         QQuickItem *first = nullptr;
         QTRY_VERIFY((first = named(QStringLiteral("newPassword"))) && first->hasActiveFocus());
         QQuickItem *second = named(QStringLiteral("repeatPassword"));
@@ -355,7 +362,7 @@ private slots:
         QTest::keyClick(scene.window.data(), Qt::Key_End);
         typeText(QStringLiteral("h"));
         QTest::keyClick(scene.window.data(), Qt::Key_Return);
-        QTRY_VERIFY(!named(QStringLiteral("newPasswordDialog")));
+        QTRY_VERIFY(!popup(QStringLiteral("newPasswordDialog")));
         QTRY_VERIFY_WITH_TIMEOUT(showsText(QStringLiteral("Password set")), 20000);
         QCOMPARE(m_service->log(QStringLiteral("/svc/api/auth-helper/set-password")).first().json()["newPassword"]
                      .get<std::string>(),
@@ -373,18 +380,18 @@ private slots:
         signIn(kBen);
         openMe();
         press(named(QStringLiteral("createPassword")));
-        QTRY_VERIFY(named(QStringLiteral("newPasswordDialog")));
+        QTRY_VERIFY(popup(QStringLiteral("newPasswordDialog")));
         QTRY_VERIFY(named(QStringLiteral("newPassword"))->hasActiveFocus());
         typeText(QStringLiteral("abcdefgh"));
         scene.key(Qt::Key_Escape);
-        QTRY_VERIFY(!named(QStringLiteral("newPasswordDialog")));
+        QTRY_VERIFY(!popup(QStringLiteral("newPasswordDialog")));
         QVERIFY(scene.root()->depth() == 1);
         // Opened again, the fields start empty.
         press(named(QStringLiteral("createPassword")));
-        QTRY_VERIFY(named(QStringLiteral("newPasswordDialog")));
+        QTRY_VERIFY(popup(QStringLiteral("newPasswordDialog")));
         QCOMPARE(textOf(QStringLiteral("newPassword")), QString());
         scene.click(named(QStringLiteral("cancelPassword")));
-        QTRY_VERIFY(!named(QStringLiteral("newPasswordDialog")));
+        QTRY_VERIFY(!popup(QStringLiteral("newPasswordDialog")));
         QCOMPARE(m_service->count(QStringLiteral("/svc/api/auth-helper/set-password")), 0);
     }
 };

@@ -13,10 +13,11 @@ Item {
     // The shown action's size (a row may hide its button).
     readonly property size actionSize: {
         let w = 0, h = 0
-        for (const child of actionBox.children)
-            if (child.visible) {
-                w = Math.max(w, child.width)
-                h = Math.max(h, child.height)
+        const children = actionBox.children
+        for (let i = 0; i < children.length; ++i)
+            if (children[i].visible) {
+                w = Math.max(w, children[i].width)
+                h = Math.max(h, children[i].height)
             }
         return Qt.size(w, h)
     }
