@@ -99,28 +99,38 @@ SettingsCard {
                 objectName: "providerChips"
                 visible: !root.methodsFailed && root.methods !== null
                 width: parent.width
-                // 10 apart in a line, 8 between lines.
+                // 10 apart in a line, 8 between lines: each chip carries 2 px of the gap.
                 spacing: 8
-                ProviderChip {
+                Item {
                     visible: root.methods !== null && root.methods.hasGoogle
-                    mark: Component { GoogleMark { width: 16; height: 16 } }
-                    label: "Google · " + (root.methods && root.methods.googleEmail.length > 0
-                                          ? root.methods.googleEmail : "Connected")
+                    width: googleChip.width + 2
+                    height: googleChip.height
+                    ProviderChip {
+                        id: googleChip
+                        mark: Component { GoogleMark { width: 16; height: 16 } }
+                        label: "Google · " + (root.methods && root.methods.googleEmail.length > 0
+                                              ? root.methods.googleEmail : "Connected")
+                    }
                 }
-                ProviderChip {
+                Item {
                     visible: root.methods !== null && root.methods.hasPassword
-                    mark: Component {
-                        Item {
-                            AppIcon {
-                                anchors.centerIn: parent
-                                icon: AccountIcons.padlock
-                                size: 14
-                                strokeWidth: 1.8
-                                color: AppColors.muted
+                    width: passwordChip.width + 2
+                    height: passwordChip.height
+                    ProviderChip {
+                        id: passwordChip
+                        mark: Component {
+                            Item {
+                                AppIcon {
+                                    anchors.centerIn: parent
+                                    icon: AccountIcons.padlock
+                                    size: 14
+                                    strokeWidth: 1.8
+                                    color: AppColors.muted
+                                }
                             }
                         }
+                        label: "Password"
                     }
-                    label: "Password"
                 }
             }
         }
