@@ -118,6 +118,25 @@ private slots:
         QVERIFY(!get(QStringLiteral("/svc/api/profile/mara"))["lists"].empty());
     }
 
+    // ada has a password and Google and two phones besides this sign-in; the e-mail change codes
+    // are the ones the demo tells its users.
+    void adaHasHerPhonesAndTheDemoCodes()
+    {
+        QStringList agents;
+        for (const Json &row : get(QStringLiteral("/svc/api/auth/list-sessions")))
+            agents << QString::fromStdString(row.value("userAgent", std::string()));
+        QCOMPARE(agents.size(), 3);
+        QCOMPARE(agents.filter(QStringLiteral("Android")).size(), 1);
+        QCOMPARE(agents.filter(QStringLiteral("iPhone")).size(), 1);
+        QCOMPARE(get(QStringLiteral("/svc/api/auth/list-accounts")).size(), std::size_t(2));
+        post(QStringLiteral("/svc/api/account/email-change/start"), Json::object());
+        post(QStringLiteral("/svc/api/account/email-change/verify-current"), Json{{"otp", "111111"}});
+        post(QStringLiteral("/svc/api/account/email-change/request-new"), Json{{"email", "ada.demo@quintaro.test"}});
+        QCOMPARE(post(QStringLiteral("/svc/api/account/email-change/confirm"), Json{{"otp", "222222"}})
+                     .value("email", std::string()),
+                 std::string("ada.demo@quintaro.test"));
+    }
+
     void theFilmPlaysForMinutes()
     {
         QVERIFY2(m_filmSeconds >= 180, qPrintable(QString::number(m_filmSeconds)));

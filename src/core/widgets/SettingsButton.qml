@@ -26,7 +26,8 @@ Tactile {
                                           : kind === SettingsButtonKind.Danger ? AppColors.danger : AppColors.fg
 
     implicitHeight: 40
-    implicitWidth: row.implicitWidth + 36
+    // From the content's own sizes, never from the row's width, which follows the button's.
+    implicitWidth: (busy ? 16 : labelText.implicitWidth + (glyph !== null ? 23 : 0)) + 36
     width: expand && parent ? parent.width : implicitWidth
     height: 40
     opacity: active ? 1 : 0.55
