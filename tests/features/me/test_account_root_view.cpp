@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr char kAndroid[] = "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) "
+constexpr char kRootAndroid[] = "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) "
                             "Chrome/131.0 Mobile Safari/537.36";
-constexpr char kIphone[] = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 "
+constexpr char kRootIphone[] = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 "
                            "(KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1";
 constexpr char kLongIpv6[] = "2001:0db8:85a3:1200:8a2e:0370:7334:ab12";
 
@@ -180,9 +180,9 @@ private slots:
         signIn(kAda);
         const QDateTime yesterday(QDate::currentDate().addDays(-1), QTime(23, 59));
         const QString twoDays = QDateTime::currentDateTimeUtc().addSecs(-48 * 3600).toString(Qt::ISODate);
-        mint("u-ada", Json::array({Json{{"userAgent", kAndroid}, {"ipAddress", kLongIpv6},
+        mint("u-ada", Json::array({Json{{"userAgent", kRootAndroid}, {"ipAddress", kLongIpv6},
                                         {"updatedAt", yesterday.toUTC().toString(Qt::ISODate).toStdString()}},
-                                   Json{{"userAgent", kIphone}, {"ipAddress", "203.0.113.24"},
+                                   Json{{"userAgent", kRootIphone}, {"ipAddress", "203.0.113.24"},
                                         {"updatedAt", twoDays.toStdString()}}}));
         openMe();
         QCOMPARE(scene.controller()->selectedTab(), int(DockTab::Me));

@@ -17,7 +17,7 @@ using Answer = StandIn::Answer;
 
 namespace {
 
-constexpr char kIphone[] = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) Version/17.5 Mobile/15E148 Safari/604.1";
+constexpr char kModelIphone[] = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) Version/17.5 Mobile/15E148 Safari/604.1";
 const QString kList = QStringLiteral("/svc/api/auth/list-sessions");
 const QString kToken = QStringLiteral("/svc/api/auth/get-session");
 
@@ -87,7 +87,7 @@ private slots:
 
     void endingOneAsksThenRemovesItsRows()
     {
-        const QStringList tokens = mint(Json::array({Json{{"userAgent", kIphone}, {"ipAddress", "203.0.113.24"}},
+        const QStringList tokens = mint(Json::array({Json{{"userAgent", kModelIphone}, {"ipAddress", "203.0.113.24"}},
                                                      Json{{"userAgent", "okhttp/4.12.0"}}, Json::object()}));
         LogCapture log;
         SessionsModel m;
@@ -146,7 +146,7 @@ private slots:
 
     void withoutACurrentSessionTheTokenIsAskedFirst()
     {
-        mint(Json::array({Json{{"userAgent", kIphone}, {"updatedAt", "2020-01-02T10:00:00Z"}}}));
+        mint(Json::array({Json{{"userAgent", kModelIphone}, {"updatedAt", "2020-01-02T10:00:00Z"}}}));
         hideCurrentToken(3);
         SessionsModel m;
         model(m);
@@ -181,7 +181,7 @@ private slots:
 
     void endingAllKeepsTheCurrentRowWithoutAReload()
     {
-        mint(Json::array({Json{{"userAgent", kIphone}}, Json{{"userAgent", "okhttp/4.12.0"}}}));
+        mint(Json::array({Json{{"userAgent", kModelIphone}}, Json{{"userAgent", "okhttp/4.12.0"}}}));
         SessionsModel m;
         model(m);
         QCOMPARE(m.count(), 3);
@@ -198,7 +198,7 @@ private slots:
 
     void endingAllWithoutACurrentRowReloads()
     {
-        mint(Json::array({Json{{"userAgent", kIphone}}}));
+        mint(Json::array({Json{{"userAgent", kModelIphone}}}));
         hideCurrentToken(3);
         SessionsModel m;
         model(m);
@@ -211,7 +211,7 @@ private slots:
         QVERIFY(!m.reloadFailed());
 
         // Again, with the reload failing: the second notice, and still the success message.
-        mint(Json::array({Json{{"userAgent", kIphone}}}));
+        mint(Json::array({Json{{"userAgent", kModelIphone}}}));
         hideCurrentToken(3);
         m.retry();
         QTRY_VERIFY_WITH_TIMEOUT(m.loaded(), 20000);
@@ -239,7 +239,7 @@ private slots:
 
     void aFailedLoadKeepsTheOlderListUntilRetried()
     {
-        mint(Json::array({Json{{"userAgent", kIphone}}}));
+        mint(Json::array({Json{{"userAgent", kModelIphone}}}));
         SessionsModel m;
         model(m);
         QCOMPARE(m.count(), 2);
