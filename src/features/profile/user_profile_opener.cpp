@@ -1,6 +1,7 @@
 #include "features/profile/user_profile_opener.h"
 
 #include "core/navigation/navigator.h"
+#include "core/widgets/opener_slots.h"
 #include "core/widgets/placeholder_page.h"
 
 #include <QJSEngine>
@@ -23,6 +24,16 @@ void openUserProfile(QQuickItem *context, const std::optional<QString> &name, co
         return;
     const QString shown = name && !name->trimmed().isEmpty() ? name->trimmed() : QStringLiteral("Profile");
     pushPlaceholderPage(Navigator::of(context), shown, QLatin1Char('@') + clean);
+}
+
+void installProfileEntryPoints()
+{
+    static const char owner = 0;
+    OpenerSlots::openUserProfile().set(
+        [](QQuickItem *context, std::optional<QString> name, QString handle, std::optional<QString> avatarUrl) {
+            openUserProfile(context, name, handle, avatarUrl);
+        },
+        &owner);
 }
 
 UserProfileOpener *UserProfileOpener::create(QQmlEngine *, QJSEngine *)
