@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(settleVoid(addListItem(kAdaFirstOwn, 101, client())).apiError()->status(), 409);
         QCOMPARE(settleVoid(removeListItem(kAdaFirstOwn, 999, client())).apiError()->status(), 404);
         QVERIFY(settleVoid(deleteList(kAdaFirstOwn, client())).ok());
-        QCOMPARE(requests(path, "DELETE"), 1);
+        QCOMPARE(requests(path, "DELETE"), 2); // ben's refused one and hers
         QVERIFY(lastBody(path, "DELETE").isEmpty());
         QCOMPARE(settle(fetchMyLists(12, 0, client())).value->total, 3);
     }
@@ -394,6 +394,7 @@ private slots:
         m_service->script(path, {Answer::withJson(Json{{"id", kCatalogueOfAda}, {"name", ""}, {"itemCount", 0}, {"visibility", "private"},
                                                        {"content", Json::array({searchRow(1, "a"), searchRow(2, "b"), searchRow(3, "c")})}})});
         const QString before = page.name();
+        client().clearCache();
         const auto odd = settle(page.load());
         QCOMPARE(odd.value->total, 3);
         QCOMPARE(page.itemCount(), 0);
