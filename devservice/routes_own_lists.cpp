@@ -271,7 +271,15 @@ std::vector<catalogue::PublicList *> ListStore::ownOf(const std::string &user)
             add(user, "Rainy days", "private", {});
             add(user, "Watch with Ben", "public", {104});
             add(user, "Favourites", "private", {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111});
-        } else if (user == "u-cleo") {
+        }
+        // ada's public lists were voted and saved on before the run: they stand high in the index.
+        if (user == "u-ada")
+            for (catalogue::PublicList &l : lists)
+                if (l.ownerUserId == user && l.visibility == "public" && l.id >= kFirstOwnListId) {
+                    l.score = l.id % 2 ? 380 : 360;
+                    l.saves = 42;
+                }
+        if (user == "u-cleo") {
             for (int i = 0; i < kManyLists; ++i)
                 add(user, "List " + std::to_string(i + 1), i % 2 ? "public" : "private", {});
         }

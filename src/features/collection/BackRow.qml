@@ -20,7 +20,7 @@ Item {
         focusRadius: 20
         Accessible.name: "Back"
         onTap: {
-            const navigator = Navigator.of(root)
+            const navigator = Navigators.of(root)
             if (navigator && navigator.canPop)
                 navigator.maybePop()
         }

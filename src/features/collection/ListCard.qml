@@ -45,7 +45,7 @@ Tactile {
     // One arrow of the vote control.
     component VoteButton: Tactile {
         id: voteButton
-        property var icon: []
+        property var glyph: []
         property bool active: false
         property color activeColor: AppColors.accent
         width: 28
@@ -55,7 +55,7 @@ Tactile {
         Accessible.role: Accessible.Button
         AppIcon {
             anchors.centerIn: parent
-            icon: voteButton.icon
+            icon: voteButton.glyph
             size: 16
             strokeWidth: voteButton.active ? 2.6 : 1.6
             color: voteButton.active ? voteButton.activeColor : AppColors.muted
@@ -80,7 +80,7 @@ Tactile {
             VoteButton {
                 objectName: "voteUp"
                 Accessible.name: "Vote up"
-                icon: CollectionIcons.chevronUp
+                glyph: CollectionIcons.chevronUp
                 active: vote.myVote === 1
                 activeColor: AppColors.accent
                 onTap: vote.voted(vote.myVote === 1 ? 0 : 1)
@@ -95,7 +95,7 @@ Tactile {
             VoteButton {
                 objectName: "voteDown"
                 Accessible.name: "Vote down"
-                icon: CollectionIcons.chevronDown
+                glyph: CollectionIcons.chevronDown
                 active: vote.myVote === -1
                 activeColor: AppColors.danger
                 onTap: vote.voted(vote.myVote === -1 ? 0 : -1)

@@ -26,7 +26,7 @@ Column {
 
     component RoundAction: Tactile {
         id: action
-        property var icon: []
+        property var glyph: []
         property color tint: AppColors.fg
         width: 40
         height: 40
@@ -38,7 +38,7 @@ Column {
             color: AppColors.control
             border.width: 1
             border.color: AppColors.border
-            AppIcon { anchors.centerIn: parent; icon: action.icon; size: 19; color: action.tint }
+            AppIcon { anchors.centerIn: parent; icon: action.glyph; size: 19; color: action.tint }
         }
     }
 
@@ -72,7 +72,7 @@ Column {
                 objectName: "listBookmark"
                 visible: !root.owner
                 Accessible.name: root.saved ? "Saved" : "Save list"
-                icon: root.saved ? Icons.bookmarkCheck : Icons.bookmarkAdd
+                glyph: root.saved ? Icons.bookmarkCheck : Icons.bookmarkAdd
                 tint: root.saved ? AppColors.brand : AppColors.fg
                 onTap: root.toggleSaved()
             }
@@ -80,21 +80,21 @@ Column {
                 objectName: "listAddTitles"
                 visible: root.owner
                 Accessible.name: "Add titles"
-                icon: ListIcons.plus
+                glyph: ListIcons.plus
                 onTap: root.addTitles()
             }
             RoundAction {
                 objectName: "listEdit"
                 visible: root.owner
                 Accessible.name: "Edit list"
-                icon: ListIcons.pencil
+                glyph: ListIcons.pencil
                 onTap: root.editList()
             }
             RoundAction {
                 objectName: "listDelete"
                 visible: root.owner
                 Accessible.name: "Delete list"
-                icon: ListIcons.bin
+                glyph: ListIcons.bin
                 tint: AppColors.danger
                 onTap: root.deleteList()
             }

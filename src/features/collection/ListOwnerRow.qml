@@ -31,7 +31,7 @@ Item {
             ListCard.OwnerAvatar { anchors.verticalCenter: parent.verticalCenter; item: root.item }
             AppText {
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, 160)
+                width: Math.min(implicitWidth, 160, root.width - voteRow.width - 80)
                 text: root.item.displayName ?? ""
                 font: AppTypography.body(13, { weight: 600 })
                 elide: Text.ElideRight
@@ -43,12 +43,17 @@ Item {
         objectName: "listSaves"
         anchors.left: owner.right
         anchors.leftMargin: 6
+        anchors.right: voteRow.left
+        anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
+        elide: Text.ElideRight
+        maximumLineCount: 1
         text: "\u00b7 " + (root.item.savesText ?? "")
         font: AppTypography.body(13)
         color: AppColors.muted
     }
     Row {
+        id: voteRow
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8

@@ -23,7 +23,7 @@ Item {
         id: controller
         view: root
         onDeleted: {
-            const navigator = Navigator.of(root)
+            const navigator = Navigators.of(root)
             if (navigator)
                 navigator.pop(true)
         }

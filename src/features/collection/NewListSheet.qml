@@ -36,7 +36,7 @@ BottomSheet {
         id: option
         property string value
         property string label
-        property var icon: []
+        property var glyph: []
         readonly property bool selected: controller.visibility === value
         height: 46
         focusRadius: 14
@@ -56,7 +56,7 @@ BottomSheet {
                 spacing: 8
                 AppIcon {
                     anchors.verticalCenter: parent.verticalCenter
-                    icon: option.icon
+                    icon: option.glyph
                     size: 18
                     color: option.selected ? AppColors.primaryFg : AppColors.fg
                 }
@@ -128,14 +128,14 @@ BottomSheet {
                     width: (parent.width - 10) / 2
                     value: "private"
                     label: "Private"
-                    icon: ListIcons.padlock
+                    glyph: ListIcons.padlock
                 }
                 VisibilityOption {
                     objectName: "visibilityPublic"
                     width: (parent.width - 10) / 2
                     value: "public"
                     label: "Public"
-                    icon: ListIcons.globe
+                    glyph: ListIcons.globe
                 }
             }
             AppText {

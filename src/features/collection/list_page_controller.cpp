@@ -231,7 +231,8 @@ QCoro::Task<ApiPage> ListPageController::load()
 {
     const QPointer<ListPageController> self(this);
     const qint64 id = m_id;
-    auto fetch = fetchListDetail(id, client());
+    // After the owner's own changes the cached detail is stale: read the service itself.
+    auto fetch = fetchListDetail(id, client(), m_reloadCounter > 0);
     const ApiListDetail detail = co_await std::move(fetch);
     qCInfo(lcList).noquote() << QStringLiteral("%1: %2 of %3 items parsed").arg(id).arg(detail.content.size()).arg(detail.itemCount);
     if (self) {

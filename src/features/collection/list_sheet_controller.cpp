@@ -6,6 +6,7 @@
 #include "core/utils/log.h"
 #include "features/download/sheet/sheet_popups.h"
 
+#include <QJSValue>
 #include <QPointer>
 #include <QQuickItem>
 
@@ -45,7 +46,10 @@ QCoro::Task<std::optional<MyList>> showNewListSheet(QQuickItem *context, std::op
     if (edit)
         properties.insert(QStringLiteral("edit"), myListToVariant(*edit));
     auto sheet = showSheetPopup(context, QString::fromLatin1(kNewListSheetUrl), std::move(properties));
-    const QVariant result = co_await std::move(sheet);
+    QVariant result = co_await std::move(sheet);
+    // The view stores the list as a script value.
+    if (result.metaType() == QMetaType::fromType<QJSValue>())
+        result = result.value<QJSValue>().toVariant();
     if (result.typeId() != QMetaType::QVariantMap)
         co_return std::nullopt;
     co_return myListFromVariant(result.toMap());

@@ -80,6 +80,13 @@ class TestListRootView : public QObject
         return n;
     }
 
+    // The sheet or dialog on top of the root navigator, when it has that name.
+    QObject *popup(const QString &name) const
+    {
+        QObject *top = scene.root()->topObject();
+        return top && top->objectName() == name ? top : nullptr;
+    }
+
     QQuickItem *listScreen() const { return named(QStringLiteral("ListScreen")); }
 
     void openCollections()
@@ -159,6 +166,7 @@ private slots:
         auto *grid = named(QStringLiteral("listsGrid"));
         QTRY_VERIFY(grid->property("count").toInt() > 20);
         QTRY_VERIFY(named(QStringLiteral("listCard_%1").arg(grid->property("model").toList().first().toMap().value("id").toLongLong())));
+        QTest::qWait(800); // the posters' first loads
         scene.frame(QStringLiteral("lists_tab_wide"));
 
         // A vote moves the score at once.
@@ -184,8 +192,12 @@ private slots:
         QVERIFY(textOf(QStringLiteral("listName"), page).length() > 0);
         scene.frame(QStringLiteral("list_page_visitor"));
 
-        // The bookmark saves the list.
+        // ada saved this list before: the bookmark is checked, a tap unsaves it and one more saves it.
         const QString saved = QStringLiteral("/svc/api/saved/lists/%1").arg(kBensList);
+        QTRY_COMPARE(named(QStringLiteral("listHeader"), page)->property("saved").toBool(), true);
+        scene.click(named(QStringLiteral("listBookmark"), page));
+        QTRY_COMPARE(count(saved, "DELETE"), 1);
+        QTRY_COMPARE(named(QStringLiteral("listHeader"), page)->property("saved").toBool(), false);
         scene.click(named(QStringLiteral("listBookmark"), page));
         QTRY_COMPARE(count(saved, "POST"), 1);
 
@@ -208,9 +220,9 @@ private slots:
 
         // Add titles: a dialog at this width.
         scene.click(named(QStringLiteral("listAddTitles"), page));
-        QTRY_VERIFY(named(QStringLiteral("addTitlesDialog")));
-        QQuickItem *dialog = named(QStringLiteral("addTitlesDialog"));
-        QVERIFY(dialog->width() <= 460 && dialog->height() <= 620);
+        QTRY_VERIFY(popup(QStringLiteral("addTitlesDialog")));
+        QObject *dialog = popup(QStringLiteral("addTitlesDialog"));
+        QVERIFY(dialog->property("width").toDouble() <= 460 && dialog->property("height").toDouble() <= 620);
         QCOMPARE(textOf(QStringLiteral("addTitlesMessage")), QStringLiteral("Search for something to put in this list."));
         QTRY_VERIFY(named(QStringLiteral("addTitlesSearch"))->hasActiveFocus());
         typeText(QStringLiteral("the"));
@@ -230,14 +242,14 @@ private slots:
         QTRY_COMPARE(named(QStringLiteral("addTitlesRow_%1").arg(toAdd))->property("inList").toBool(), true);
         scene.frame(QStringLiteral("add_titles_dialog"));
         scene.click(named(QStringLiteral("closeAddTitles")));
-        QTRY_VERIFY(!named(QStringLiteral("addTitlesDialog")));
+        QTRY_VERIFY(!popup(QStringLiteral("addTitlesDialog")));
         // The titles are fetched again, once.
         QTRY_COMPARE(named(QStringLiteral("listTitles"), page)->property("count").toInt(), 4);
         QCOMPARE(count(detail, "GET"), loads + 1);
 
         // Edit: the sheet opens with the list, Enter saves, the header follows.
         scene.click(named(QStringLiteral("listEdit"), page));
-        QTRY_VERIFY(named(QStringLiteral("newListSheet")));
+        QTRY_VERIFY(popup(QStringLiteral("newListSheet")));
         QQuickItem *field = named(QStringLiteral("listNameField"));
         QCOMPARE(field->property("text").toString(), QStringLiteral("Weekend picks"));
         QTRY_VERIFY(field->hasActiveFocus());
@@ -245,7 +257,7 @@ private slots:
         typeText(QStringLiteral("Sunday picks"));
         scene.frame(QStringLiteral("edit_list_sheet"));
         scene.key(Qt::Key_Return);
-        QTRY_VERIFY(!named(QStringLiteral("newListSheet")));
+        QTRY_VERIFY(!popup(QStringLiteral("newListSheet")));
         QTRY_COMPARE(textOf(QStringLiteral("listName"), page), QStringLiteral("Sunday picks"));
 
         // A removal badge drops the title.
@@ -284,21 +296,23 @@ private slots:
         openCollections();
         openCard(kAdaPublicOwn + 2); // "Watch with Ben"
         scene.click(named(QStringLiteral("listAddTitles"), listScreen()));
-        QTRY_VERIFY(named(QStringLiteral("addTitlesSheet")));
-        QQuickItem *sheet = named(QStringLiteral("addTitlesSheet"));
-        QTRY_COMPARE(sheet->height(), 800 * 0.85);
+        QTRY_VERIFY(popup(QStringLiteral("addTitlesSheet")));
+        QObject *sheet = popup(QStringLiteral("addTitlesSheet"));
+        QTRY_COMPARE(sheet->property("height").toDouble(), 800 * 0.85);
         // A tap on the barrier leaves it open.
         QTest::mouseClick(scene.window, Qt::LeftButton, {}, QPoint(400, 40));
         QTest::qWait(200);
-        QVERIFY(named(QStringLiteral("addTitlesSheet")));
+        QVERIFY(popup(QStringLiteral("addTitlesSheet")));
         scene.frame(QStringLiteral("add_titles_sheet_narrow"));
         scene.key(Qt::Key_Escape);
-        QTRY_VERIFY(!named(QStringLiteral("addTitlesSheet")));
+        QTRY_VERIFY(!popup(QStringLiteral("addTitlesSheet")));
         back();
 
         // "New list": a name, Enter, and the list is made.
+        QTRY_VERIFY(named(QStringLiteral("newListButton")));
+        scene.frame(QStringLiteral("lists_tab_narrow"));
         scene.click(named(QStringLiteral("newListButton")));
-        QTRY_VERIFY(named(QStringLiteral("newListSheet")));
+        QTRY_VERIFY(popup(QStringLiteral("newListSheet")));
         QTRY_VERIFY(named(QStringLiteral("listNameField"))->hasActiveFocus());
         QVERIFY(!named(QStringLiteral("saveList"))->property("usable").toBool());
         scene.key(Qt::Key_Return); // blank: inert
@@ -309,7 +323,7 @@ private slots:
         QCOMPARE(textOf(QStringLiteral("visibilityNote")), QStringLiteral("Anyone can find and save this list"));
         scene.frame(QStringLiteral("new_list_sheet_narrow"));
         scene.key(Qt::Key_Return);
-        QTRY_VERIFY(!named(QStringLiteral("newListSheet")));
+        QTRY_VERIFY(!popup(QStringLiteral("newListSheet")));
         QCOMPARE(count(QStringLiteral("/svc/api/lists"), "POST"), 1);
         QVERIFY(scene.resize(1280, 800));
     }
