@@ -309,7 +309,9 @@ private slots:
         back();
 
         // "New list": a name, Enter, and the list is made.
+        QMetaObject::invokeMethod(named(QStringLiteral("listsGrid")), "positionViewAtBeginning");
         QTRY_VERIFY(named(QStringLiteral("newListButton")));
+        QTest::qWait(300);
         scene.frame(QStringLiteral("lists_tab_narrow"));
         scene.click(named(QStringLiteral("newListButton")));
         QTRY_VERIFY(popup(QStringLiteral("newListSheet")));
