@@ -503,6 +503,17 @@ Catalogue::Catalogue()
         const int count = std::min<int>(int(pool.size()), i % 5 == 0 ? random.between(62, 80)
                                                                       : random.between(8, 36));
         l.titles.assign(pool.begin(), pool.begin() + count);
+        // Texts the list views must show as plain, collapsed or cleaned: an owner handle off in
+        // case and blanks (still ada's), markup in a name, a description of blank runs and line
+        // breaks, an owner without a display name.
+        if (i == 7)
+            l.owner = "  ADA ";
+        if (i == 11)
+            l.description = "Line one\n\n   line two ";
+        if (i == 12)
+            l.name = "<b>Bold</b> & <i>bright</i> Films";
+        if (i == 13)
+            l.ownerName.clear();
         if (i == 40) {
             l.name = "Ada's Private Picks";
             l.owner = "ada";

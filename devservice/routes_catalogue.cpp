@@ -34,6 +34,7 @@
 
 #include "accounts.h"
 #include "catalogue_fixtures.h"
+#include "list_store.h"
 #include "registry.h"
 
 #include <algorithm>
@@ -457,11 +458,11 @@ Json listCard(const catalogue::PublicList &l, const std::string &origin, State &
     Json card{{"id", l.id},
               {"name", l.name},
               {"description", l.description.empty() ? Json(nullptr) : Json(l.description)}};
-    if (l.description.empty())
+    if (l.description.empty() && l.id < kFirstOwnListId)
         card["computedSubtitle"] = std::to_string(l.titles.size()) + " titles by " + l.ownerName;
     card["itemCount"] = l.titles.size();
     card["owner"] = l.owner;
-    card["ownerName"] = l.ownerName;
+    card["ownerName"] = l.ownerName.empty() ? Json(nullptr) : Json(l.ownerName);
     card["ownerImage"] = l.ownerImage ? Json(origin + "/person/owner-" + l.owner + ".jpg") : Json(nullptr);
     card["saves"] = l.saves;
     card["score"] = listScore(l, state.data<CatalogueViewers>());
@@ -738,7 +739,8 @@ void addCatalogueRoutes(Routes &routes, State &state)
         const auto user = sessionUser(request, state);
         auto &viewers = state.data<CatalogueViewers>();
         std::vector<const catalogue::PublicList *> lists;
-        for (const catalogue::PublicList &l : Catalogue::get().lists)
+        // Users' own public lists have no type: they show only in the unfiltered index.
+        for (const catalogue::PublicList &l : listStore(state).lists)
             if (l.visibility == "public" && (type.empty() || l.type == type))
                 lists.push_back(&l);
         std::stable_sort(lists.begin(), lists.end(), [&](const auto *a, const auto *b) {
@@ -760,15 +762,15 @@ void addCatalogueRoutes(Routes &routes, State &state)
 
     routes.Get("/svc/api/lists/([0-9]+)", [origin, &state](const auto &request, auto &response) {
         const auto id = wholeParam(request.matches.str(1));
-        const catalogue::PublicList *l = id ? Catalogue::get().list(int(*id)) : nullptr;
         const auto limit = limitParam(request, response, 60);
         if (!limit)
             return;
         auto guard = state.lock();
+        const catalogue::PublicList *l = id ? listStore(state).find(*id) : nullptr;
         if (!l || !visibleTo(*l, sessionUser(request, state)))
             return notFound(response, "List not found");
         Json content = rowsOf(titlesOf(l->titles), origin(request), std::size_t(*limit));
-        if (l->id % 5 == 0)
+        if (l->id % 5 == 0 && l->id < kFirstOwnListId)
             content.push_back(catalogue::malformedRow());
         sendJson(response, Json{{"id", l->id},
                                 {"name", l->name},
@@ -795,7 +797,7 @@ void addCatalogueRoutes(Routes &routes, State &state)
         const auto user = sessionUser(request, state);
         if (!user)
             return unauthorized(response);
-        const catalogue::PublicList *l = id ? Catalogue::get().list(int(*id)) : nullptr;
+        const catalogue::PublicList *l = id ? listStore(state).find(*id) : nullptr;
         if (!l || l->visibility != "public")
             return notFound(response, "List not found");
         auto &viewers = state.data<CatalogueViewers>();
@@ -852,7 +854,7 @@ void addCatalogueRoutes(Routes &routes, State &state)
             else
                 viewer.savedFranchises.erase(int(*id));
         } else {
-            const catalogue::PublicList *l = id ? Catalogue::get().list(int(*id)) : nullptr;
+            const catalogue::PublicList *l = id ? listStore(state).find(*id) : nullptr;
             if (!l || !visibleTo(*l, user))
                 return notFound(response, "List not found");
             std::erase(viewer.savedLists, l->id);
@@ -909,7 +911,7 @@ void addCatalogueRoutes(Routes &routes, State &state)
         const auto &watched = marksOf(state, *user, "watched");
         Json lists = Json::object();
         for (auto id : *listIds) {
-            const catalogue::PublicList *l = Catalogue::get().list(int(id));
+            const catalogue::PublicList *l = listStore(state).find(id);
             if (l && visibleTo(*l, user))
                 lists[std::to_string(id)] = watchedCount(l->titles, watched);
         }

@@ -26,6 +26,7 @@
 #include "features/player/player_entry_points.h"
 #include "features/player/player_render_prefs.h"
 #include "features/player/resume_cache_store.h"
+#include "features/profile/user_profile_opener.h"
 
 #include <memory>
 
@@ -107,6 +108,7 @@ QCoro::Task<bool> Startup::run()
     ContentDetailController::prefetchStreamCatalogue().set(&warmStreamCatalogue, &detailWarmth);
     installDownloadEntryPoints();
     installHomeEntryPoints();
+    installProfileEntryPoints();
     std::vector<QCoro::Task<void>> launchWork;
     launchWork.push_back(m_options.prepareDownloads());
     launchWork.push_back(AuthService::instance().restore());

@@ -23,10 +23,13 @@ QCoro::Task<ApiListPage> fetchPublicLists(QString sort, QString type, ApiClient 
     co_return page;
 }
 
-QCoro::Task<ApiListDetail> fetchListDetail(qint64 listId, ApiClient &client)
+QCoro::Task<ApiListDetail> fetchListDetail(qint64 listId, ApiClient &client, bool fresh)
 {
     const QueryItems query{{QStringLiteral("limit"), QString::number(kListDetailLimit)}};
-    const Json answer = co_await client.getJson(QStringLiteral("/api/lists/") + QString::number(listId), query);
+    const QString path = QStringLiteral("/api/lists/") + QString::number(listId);
+    // A read without retry is also one without the caches.
+    auto get = client.getJson(path, query, !fresh);
+    const Json answer = co_await std::move(get);
     if (!answer.is_object())
         throw ApiException(QStringLiteral("List not found"), 404);
     co_return ApiListDetail::fromJson(answer);

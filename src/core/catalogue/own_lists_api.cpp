@@ -42,7 +42,8 @@ QCoro::Task<MyListsPage> fetchMyLists(int limit, int offset, ApiClient &client)
 {
     const QueryItems query{{QStringLiteral("limit"), QString::number(limit)},
                            {QStringLiteral("offset"), QString::number(offset)}};
-    const Json answer = co_await client.getJson(QStringLiteral("/api/lists"), query);
+    auto get = client.getJson(QStringLiteral("/api/lists"), query);
+    const Json answer = co_await std::move(get);
     const Json &rows = jsonListOf(answer.is_object() ? jsonAt(answer, "items") : answer, "items");
     MyListsPage page;
     for (const Json &row : rows)
@@ -62,20 +63,47 @@ QCoro::Task<MyList> createList(QString name, std::optional<QString> description,
     if (description && !description->trimmed().isEmpty())
         body["description"] = description->trimmed().toStdString();
     body["visibility"] = visibility.toStdString();
-    const Json answer = co_await client.postJson(QStringLiteral("/api/lists"), body);
+    auto post = client.postJson(QStringLiteral("/api/lists"), std::move(body));
+    const Json answer = co_await std::move(post);
     if (!answer.is_object())
         throw ApiException(QStringLiteral("The server did not return the new list."));
     co_return MyList::fromJson(answer);
+}
+
+QCoro::Task<MyList> updateList(qint64 id, QString name, QString description, QString visibility, ApiClient &client)
+{
+    Json body = Json::object();
+    body["name"] = name.trimmed().toStdString();
+    const QString trimmed = description.trimmed();
+    body["description"] = trimmed.isEmpty() ? Json(nullptr) : Json(trimmed.toStdString());
+    body["visibility"] = visibility.toStdString();
+    const QString path = listPath(id);
+    auto put = client.putJson(path, std::move(body));
+    const Json answer = co_await std::move(put);
+    if (!answer.is_object())
+        throw ApiException(QStringLiteral("The server did not return the list."));
+    co_return MyList::fromJson(answer);
+}
+
+QCoro::Task<void> deleteList(qint64 id, ApiClient &client)
+{
+    const QString path = listPath(id);
+    auto remove = client.deleteJson(path);
+    co_await std::move(remove);
 }
 
 QCoro::Task<void> addListItem(qint64 listId, qint64 contentId, ApiClient &client)
 {
     Json body = Json::object();
     body["contentId"] = contentId;
-    co_await client.postJson(listPath(listId) + QStringLiteral("/items"), body);
+    const QString path = listPath(listId) + QStringLiteral("/items");
+    auto post = client.postJson(path, std::move(body));
+    co_await std::move(post);
 }
 
 QCoro::Task<void> removeListItem(qint64 listId, qint64 contentId, ApiClient &client)
 {
-    co_await client.deleteJson(listPath(listId) + QStringLiteral("/items/") + QString::number(contentId));
+    const QString path = listPath(listId) + QStringLiteral("/items/") + QString::number(contentId);
+    auto remove = client.deleteJson(path);
+    co_await std::move(remove);
 }

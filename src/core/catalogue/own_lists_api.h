@@ -45,6 +45,14 @@ QCoro::Task<MyListsPage> fetchMyLists(int limit = 12, int offset = 0, ApiClient 
 QCoro::Task<MyList> createList(QString name, std::optional<QString> description = std::nullopt,
                                QString visibility = QStringLiteral("private"), ApiClient &client = api());
 
+// PUT "/api/lists/<id>" with the trimmed name, the trimmed description (null when empty, which
+// clears it) and the visibility. An answer that is not an object raises "The server did not
+// return the list.".
+QCoro::Task<MyList> updateList(qint64 id, QString name, QString description, QString visibility,
+                               ApiClient &client = api());
+// DELETE "/api/lists/<id>"; the answer is ignored.
+QCoro::Task<void> deleteList(qint64 id, ApiClient &client = api());
+
 // POST "/api/lists/<list>/items" with {"contentId": id}; the answer is ignored.
 QCoro::Task<void> addListItem(qint64 listId, qint64 contentId, ApiClient &client = api());
 // DELETE "/api/lists/<list>/items/<content>"; the answer is ignored.

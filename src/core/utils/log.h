@@ -21,6 +21,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcPlayer)
 Q_DECLARE_LOGGING_CATEGORY(lcCircle)
 Q_DECLARE_LOGGING_CATEGORY(lcPremium)
 Q_DECLARE_LOGGING_CATEGORY(lcContent)
+Q_DECLARE_LOGGING_CATEGORY(lcList)
 
 // "[tag] message" for messages of a category, the message alone otherwise.
 inline constexpr char kLogMessagePattern[] = "%{if-category}[%{category}] %{endif}%{message}";

@@ -9,6 +9,12 @@ OpenerSlots::OpenTitle &OpenerSlots::openTitle()
     return slot;
 }
 
+OpenerSlots::OpenUserProfile &OpenerSlots::openUserProfile()
+{
+    static OpenUserProfile slot;
+    return slot;
+}
+
 PageOpeners *PageOpeners::create(QQmlEngine *, QJSEngine *)
 {
     static PageOpeners openers;
@@ -23,6 +29,16 @@ void PageOpeners::openTitle(QQuickItem *context, qint64 contentId, const QString
         return;
     open(context, contentId > 0 ? std::optional<qint64>(contentId) : std::nullopt, title,
          backdropUrl.isEmpty() ? std::nullopt : std::optional<QString>(backdropUrl));
+}
+
+void PageOpeners::openUserProfile(QQuickItem *context, const QString &name, const QString &handle,
+                                  const QString &avatarUrl)
+{
+    const auto open = OpenerSlots::openUserProfile().handler();
+    if (!open || handle.trimmed().isEmpty())
+        return;
+    open(context, name.isEmpty() ? std::nullopt : std::optional<QString>(name), handle,
+         avatarUrl.isEmpty() ? std::nullopt : std::optional<QString>(avatarUrl));
 }
 
 #include "moc_opener_slots.cpp"

@@ -1,6 +1,7 @@
 #include "features/profile/user_profile_opener.h"
 
 #include "core/navigation/navigator.h"
+#include "core/widgets/opener_slots.h"
 
 #include <QJSEngine>
 #include <QQuickItem>
@@ -34,6 +35,16 @@ void openUserProfile(QQuickItem *context, const std::optional<QString> &name, co
                     {{QStringLiteral("handle"), clean},
                      {QStringLiteral("name"), name.value_or(QString())},
                      {QStringLiteral("avatarUrl"), avatarUrl.value_or(QString())}});
+}
+
+void installProfileEntryPoints()
+{
+    static const char owner = 0;
+    OpenerSlots::openUserProfile().set(
+        [](QQuickItem *context, std::optional<QString> name, QString handle, std::optional<QString> avatarUrl) {
+            openUserProfile(context, name, handle, avatarUrl);
+        },
+        &owner);
 }
 
 UserProfileOpener *UserProfileOpener::create(QQmlEngine *, QJSEngine *)

@@ -20,6 +20,10 @@ QString cleanProfileHandle(const QString &handle);
 void openUserProfile(QQuickItem *context, const std::optional<QString> &name, const QString &handle,
                      const std::optional<QString> &avatarUrl = std::nullopt);
 
+// Fills the profile opener of the shared controls (OpenerSlots::openUserProfile) with
+// openUserProfile; start-up calls it once.
+void installProfileEntryPoints();
+
 class UserProfileOpener : public QObject
 {
     Q_OBJECT

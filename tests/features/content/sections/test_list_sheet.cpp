@@ -267,8 +267,9 @@ private slots:
     {
         signIn(kBen.email, kBen.password);
         open();
-        // The list is made (5001 for ben after a reset) but the title cannot be added to it.
-        m_service->script(QStringLiteral("/svc/api/lists/5001/items"), {Answer{.status = 500, .json = Json{{"message", "no"}}, .times = 3}},
+        // The list is made (5005 for ben after a reset: ada's four come first) but the title cannot be
+        // added to it.
+        m_service->script(QStringLiteral("/svc/api/lists/5005/items"), {Answer{.status = 500, .json = Json{{"message", "no"}}, .times = 3}},
                           "POST");
         named(QStringLiteral("listNameField"))->setProperty("text", QStringLiteral("Later"));
         scene.click(named(QStringLiteral("createList")));
