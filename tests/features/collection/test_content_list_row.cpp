@@ -223,6 +223,8 @@ private slots:
         service->hold(path, "POST");
         click(in("row", "rowWatchlistTap"));
         QTRY_COMPARE(in("row", "rowWatchlist")->property("active").toBool(), true); // before the answer
+        // The mark shows before the request has reached the service: a loaded machine may take longer.
+        QTRY_COMPARE(service->count(path), 1);
         QCOMPARE(service->release(path, "POST"), 1);
         QTRY_COMPARE(snacks()->title(), QStringLiteral("That didn't save"));
         QCOMPARE(snacks()->detail(), QStringLiteral("Check your connection and try again."));
