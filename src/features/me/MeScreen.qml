@@ -1,8 +1,91 @@
 import QtQuick
+import Quintaro.Theme
 import Quintaro.Widgets
+import Quintaro.Session
+import Quintaro.Me
+import Quintaro.Me.Stats
+import Quintaro.Me.Settings
 
-// A placeholder screen: it shows its name.
-PlaceholderScreen {
+// The Me tab: a plain row of its tabs over their bodies, or the invitation when nobody is signed
+// in.
+Item {
+    id: root
     objectName: "MeScreen"
-    name: "Me"
+    property string tab: "stats"
+
+    SignedOutMe {
+        anchors.fill: parent
+        visible: !AuthService.signedIn
+    }
+
+    MeStatsSource { id: statsSource }
+    Connections {
+        target: AuthService
+        function onSignedInChanged() { if (AuthService.signedIn) statsSource.reload() }
+    }
+    Component.onCompleted: if (AuthService.signedIn) statsSource.reload()
+
+    Flickable {
+        id: scroller
+        objectName: "meScroller"
+        visible: AuthService.signedIn
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: page.implicitHeight + 48
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: page
+            x: 24
+            y: 24
+            width: Math.min(scroller.width - 48, 760)
+            spacing: 20
+
+            Row {
+                spacing: 8
+                Repeater {
+                    model: [{ key: "stats", label: "Stats" }, { key: "subscription", label: "Subscription" },
+                            { key: "settings", label: "Settings" }]
+                    Tactile {
+                        id: tabButton
+                        required property var modelData
+                        objectName: "meTab_" + modelData.key
+                        readonly property bool selected: root.tab === modelData.key
+                        pressedScale: 0.96
+                        focusRadius: 18
+                        width: tabLabel.implicitWidth + 32
+                        height: 36
+                        Accessible.name: modelData.label
+                        onTap: root.tab = modelData.key
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 18
+                            color: tabButton.selected ? AppColors.fg : "transparent"
+                            border.width: 1
+                            border.color: tabButton.selected ? AppColors.fg : AppColors.border
+                            AppText {
+                                id: tabLabel
+                                anchors.centerIn: parent
+                                text: tabButton.modelData.label
+                                font: AppTypography.body(13.5, { weight: 600 })
+                                color: tabButton.selected ? AppColors.bg : AppColors.fg
+                            }
+                        }
+                    }
+                }
+            }
+
+            Loader {
+                width: page.width
+                active: AuthService.signedIn
+                // A fresh body each time its tab is selected, as a fresh visit starts afresh.
+                sourceComponent: root.tab === "stats" ? statsBody : root.tab === "subscription" ? subscriptionBody : settingsBody
+            }
+        }
+    }
+
+    Component { id: statsBody; MeStatsTab { stats: statsSource.stats } }
+    Component { id: subscriptionBody; SubscriptionTab {} }
+    Component { id: settingsBody; MeSettingsBody {} }
 }

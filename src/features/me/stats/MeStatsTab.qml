@@ -10,10 +10,10 @@ Item {
     id: root
     objectName: "meStatsTab"
     property var stats: null
-    readonly property alias controller: state
+    readonly property alias controller: ctl
 
     width: parent ? parent.width : implicitWidth
-    implicitHeight: state.hasStats ? cards.implicitHeight : skeleton.height
+    implicitHeight: ctl.hasStats ? cards.implicitHeight : skeleton.height
 
     readonly property color amber: "#E8A13A"
     readonly property color clay: "#D2714E"
@@ -22,7 +22,7 @@ Item {
     readonly property color sand: "#E4CFA6"
 
     MeStatsTabController {
-        id: state
+        id: ctl
         stats: root.stats
         Component.onCompleted: start()
     }
@@ -30,7 +30,7 @@ Item {
     SkeletonShimmer {
         id: skeleton
         objectName: "statsSkeleton"
-        visible: !state.hasStats
+        visible: !ctl.hasStats
         width: root.width
         height: 240 + 220 + 220 + 40
         Column {
@@ -44,13 +44,13 @@ Item {
 
     Column {
         id: cards
-        visible: state.hasStats
+        visible: ctl.hasStats
         width: root.width
         spacing: 20
 
         StatsCard {
             objectName: "milestonesCard"
-            visible: !state.milestonesFailed
+            visible: !ctl.milestonesFailed
             title: "Milestones"
             subtitle: "How far you've made it through the canon — tap a ring to see the films"
             icon: StatsIcons.podiumStar
@@ -60,7 +60,7 @@ Item {
                 readonly property real cellWidth: (width - 16) / 2
                 SkeletonShimmer {
                     objectName: "ringSkeleton"
-                    visible: !state.milestonesLoaded
+                    visible: !ctl.milestonesLoaded
                     width: parent.width
                     height: visible ? 3 * (116 + 12 + 12) + 2 * 28 : 0
                     Grid {
@@ -81,12 +81,12 @@ Item {
                 Grid {
                     id: rings
                     objectName: "ringGrid"
-                    visible: state.milestonesLoaded
+                    visible: ctl.milestonesLoaded
                     columns: 2
                     columnSpacing: 16
                     rowSpacing: 28
                     Repeater {
-                        model: state.shownMilestones
+                        model: ctl.shownMilestones
                         Item {
                             id: cell
                             required property var modelData
@@ -103,17 +103,17 @@ Item {
                                 total: cell.modelData.total
                                 watched: cell.modelData.watched
                                 pct: cell.modelData.pct
-                                onTapAction: () => state.openMilestoneAt(ring, cell.index)
+                                onTapAction: () => ctl.openMilestoneAt(ring, cell.index)
                             }
                         }
                     }
                 }
-                Item { width: 1; height: 20; visible: state.milestonesButton !== "" }
+                Item { width: 1; height: 20; visible: ctl.milestonesButton !== "" }
                 ShowMoreButton {
                     objectName: "milestonesButton"
-                    visible: state.milestonesButton !== ""
-                    label: state.milestonesButton
-                    onTap: state.milestonesButtonTapped()
+                    visible: ctl.milestonesButton !== ""
+                    label: ctl.milestonesButton
+                    onTap: ctl.milestonesButtonTapped()
                 }
             }
         }
@@ -124,11 +124,11 @@ Item {
             subtitle: "How you score what you watch"
             icon: StatsIcons.star
             colour: AppColors.accent
-            summary: state.hasRatings ? ratingsSummary : null
+            summary: ctl.hasRatings ? ratingsSummary : null
             Column {
                 width: parent.width
-                StatColumns { columns: state.ratingColumns; colour: root.amber; chartHeight: 160 }
-                FillsIn { visible: !state.hasRatings; topGap: 12 }
+                StatColumns { columns: ctl.ratingColumns; colour: root.amber; chartHeight: 160 }
+                FillsIn { visible: !ctl.hasRatings; topGap: 12 }
             }
         }
         Component {
@@ -138,14 +138,14 @@ Item {
                 AppText {
                     id: avg
                     objectName: "ratingAverage"
-                    text: state.ratingAverage
+                    text: ctl.ratingAverage
                     font: AppTypography.head(24, { weight: 600 })
                     color: AppColors.accent
                 }
                 AppText {
                     objectName: "ratingCount"
                     anchors.baseline: avg.baseline
-                    text: state.ratingCount
+                    text: ctl.ratingCount
                     font: AppTypography.body(11.5)
                     color: AppColors.muted
                 }
@@ -157,7 +157,7 @@ Item {
             subtitle: "Titles watched · last 12 months"
             icon: StatsIcons.calendar
             colour: root.amber
-            StatColumns { objectName: "rhythmColumns"; columns: state.rhythm; colour: root.amber; chartHeight: 170 }
+            StatColumns { objectName: "rhythmColumns"; columns: ctl.rhythm; colour: root.amber; chartHeight: 170 }
         }
 
         StatsCard {
@@ -168,9 +168,9 @@ Item {
             Column {
                 width: parent.width
                 spacing: 26
-                StatsGroup { objectName: "genresGroup"; label: "Genres"; icon: StatsIcons.sparkles; bars: state.genres; colour: root.amber }
-                StatsGroup { objectName: "countriesGroup"; label: "Countries"; icon: StatsIcons.globe; bars: state.countries; colour: root.sage }
-                StatsGroup { objectName: "languagesGroup"; label: "Languages"; icon: StatsIcons.bookmark; bars: state.languages; colour: root.lavender }
+                StatsGroup { objectName: "genresGroup"; label: "Genres"; icon: StatsIcons.sparkles; bars: ctl.genres; colour: root.amber }
+                StatsGroup { objectName: "countriesGroup"; label: "Countries"; icon: StatsIcons.globe; bars: ctl.countries; colour: root.sage }
+                StatsGroup { objectName: "languagesGroup"; label: "Languages"; icon: StatsIcons.bookmark; bars: ctl.languages; colour: root.lavender }
             }
         }
 
@@ -181,10 +181,10 @@ Item {
             icon: StatsIcons.videoCamera
             colour: root.clay
             StatsPeople {
-                people: state.cast
-                buttonLabel: state.castButton
-                onPersonTapped: (id, name, photo) => state.openPersonOf(root, id, name, photo)
-                onButtonTapped: state.toggleCast()
+                people: ctl.cast
+                buttonLabel: ctl.castButton
+                onPersonTapped: (id, name, photo) => ctl.openPersonOf(root, id, name, photo)
+                onButtonTapped: ctl.toggleCast()
             }
         }
 
@@ -195,10 +195,10 @@ Item {
             icon: StatsIcons.megaphone
             colour: root.lavender
             StatsPeople {
-                people: state.directors
-                buttonLabel: state.directorsButton
-                onPersonTapped: (id, name, photo) => state.openPersonOf(root, id, name, photo)
-                onButtonTapped: state.toggleDirectors()
+                people: ctl.directors
+                buttonLabel: ctl.directorsButton
+                onPersonTapped: (id, name, photo) => ctl.openPersonOf(root, id, name, photo)
+                onButtonTapped: ctl.toggleDirectors()
             }
         }
 
@@ -207,7 +207,7 @@ Item {
             subtitle: "By content type"
             icon: StatsIcons.videoCamera
             colour: root.amber
-            StatBarList { objectName: "typeBars"; bars: state.whatYouWatch; colour: root.amber }
+            StatBarList { objectName: "typeBars"; bars: ctl.whatYouWatch; colour: root.amber }
         }
 
         StatsCard {
@@ -217,8 +217,8 @@ Item {
             colour: root.lavender
             Column {
                 width: parent.width
-                FillsIn { visible: state.decades.length === 0 }
-                StatColumns { columns: state.decades; colour: root.lavender; chartHeight: 150 }
+                FillsIn { visible: ctl.decades.length === 0 }
+                StatColumns { columns: ctl.decades; colour: root.lavender; chartHeight: 150 }
             }
         }
 
@@ -227,7 +227,7 @@ Item {
             subtitle: "Watches by weekday"
             icon: StatsIcons.calendarDots
             colour: root.sage
-            StatColumns { objectName: "weekColumns"; columns: state.week; colour: root.sage; chartHeight: 150; abbreviate: true }
+            StatColumns { objectName: "weekColumns"; columns: ctl.week; colour: root.sage; chartHeight: 150; abbreviate: true }
         }
 
         StatsCard {
@@ -235,7 +235,7 @@ Item {
             subtitle: "Titles saved · last 12 months"
             icon: StatsIcons.bookmark
             colour: root.sand
-            StatColumns { columns: state.watchlistGrowth; colour: root.sand; chartHeight: 140; abbreviate: true }
+            StatColumns { columns: ctl.watchlistGrowth; colour: root.sand; chartHeight: 140; abbreviate: true }
         }
 
         StatsCard {
@@ -245,8 +245,8 @@ Item {
             colour: root.sage
             Column {
                 width: parent.width
-                FillsIn { visible: state.tasteTags.length === 0 }
-                StatBarList { bars: state.tasteTags; colour: root.sage; gradientColours: [root.sage, root.lavender] }
+                FillsIn { visible: ctl.tasteTags.length === 0 }
+                StatBarList { bars: ctl.tasteTags; colour: root.sage; gradientColours: [root.sage, root.lavender] }
             }
         }
 
@@ -257,8 +257,8 @@ Item {
             colour: root.clay
             Column {
                 width: parent.width
-                FillsIn { visible: state.topTags.length === 0 }
-                StatBarList { bars: state.topTags; colour: root.clay; gradientColours: [root.amber, root.clay] }
+                FillsIn { visible: ctl.topTags.length === 0 }
+                StatBarList { bars: ctl.topTags; colour: root.clay; gradientColours: [root.amber, root.clay] }
             }
         }
     }
