@@ -133,9 +133,18 @@ private slots:
         QCOMPARE(m_service->count(QStringLiteral("/svc/api/interactions/liked")), before + 1);
         scene.frame(QStringLiteral("me_cleared"));
 
+        // The feed names this very build.
         scene.click(visible(QStringLiteral("checkForUpdates")));
-        QTRY_VERIFY_WITH_TIMEOUT(meTabText(visible(QStringLiteral("snackTitle"))) != QStringLiteral("Likes cleared"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(meTabText(visible(QStringLiteral("snackTitle"))), QStringLiteral("You're up to date"), 20000);
         scene.frame(QStringLiteral("me_update_checked"));
+        // A feed that fails says so.
+        m_service->control("PUT", QStringLiteral("/__control/update/feed"),
+                           Json{{"channel", "stable"}, {"status", 503}, {"json", Json::object()}});
+        scene.click(visible(QStringLiteral("checkForUpdates")));
+        QTRY_COMPARE_WITH_TIMEOUT(meTabText(visible(QStringLiteral("snackTitle"))), QStringLiteral("Couldn't check for updates"),
+                                  20000);
+        QCOMPARE(meTabText(visible(QStringLiteral("snackDetail"))), QStringLiteral("Try again in a moment."));
+        scene.frame(QStringLiteral("me_update_failed"));
     }
 
     void narrowOpensFromTheDock()
