@@ -145,6 +145,17 @@ private slots:
                                   20000);
         QCOMPARE(meTabText(visible(QStringLiteral("snackDetail"))), QStringLiteral("Try again in a moment."));
         scene.frame(QStringLiteral("me_update_failed"));
+        // A newer build opens the update sheet instead of a snack.
+        const Json newer{{"windows", Json{{"latestVersionCode", 2600}, {"latestVersionName", "2.0.0"},
+                                          {"url", "https://127.0.0.1:9/quintaro-setup-2600.exe"},
+                                          {"notes", "Faster start."}}}};
+        m_service->control("PUT", QStringLiteral("/__control/update/feed"), Json{{"channel", "stable"}, {"json", newer}});
+        scene.click(visible(QStringLiteral("checkForUpdates")));
+        QTRY_VERIFY_WITH_TIMEOUT(visible(QStringLiteral("updateCard")), 20000);
+        scene.frame(QStringLiteral("me_update_sheet"));
+        // "Skip this version" closes it.
+        scene.click(visible(QStringLiteral("updateSecondary")));
+        QTRY_VERIFY_WITH_TIMEOUT(!visible(QStringLiteral("updateCard")), 20000);
     }
 
     void narrowOpensFromTheDock()
