@@ -1,75 +1,106 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Quintaro.Theme
 import Quintaro.Widgets
 import Quintaro.Navigation
 import Quintaro.Session
+import Quintaro.Me
+import Quintaro.Me.Stats
+import Quintaro.Me.Settings
 import Quintaro.Me.Widgets
 
-// The Me tab. Signed in, its Settings body with the account cards; the other tabs and the
-// signed-out page are still to come (signed out it shows its name).
+// The Me tab: a plain row of its tabs over their bodies, or the invitation when nobody is signed
+// in.
 Item {
     id: root
     objectName: "MeScreen"
+    property string tab: "stats"
 
-    PlaceholderScreen {
+    SignedOutMe {
         anchors.fill: parent
         visible: !AuthService.signedIn
-        name: "Me"
     }
 
+    MeStatsSource { id: statsSource }
+    Connections {
+        target: AuthService
+        function onSignedInChanged() { if (AuthService.signedIn) statsSource.reload() }
+    }
+    Component.onCompleted: if (AuthService.signedIn) statsSource.reload()
+
     Flickable {
-        id: list
-        objectName: "meList"
-        anchors.fill: parent
+        id: scroller
+        objectName: "meScroller"
         visible: AuthService.signedIn
-        contentHeight: column.height + 48 + DockMetrics.clearance
+        anchors.fill: parent
+        contentWidth: width
+        // Room under the last card for the dock of the narrow layout.
+        contentHeight: page.implicitHeight + 48 + DockMetrics.clearance
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
 
         Column {
-            id: column
-            x: 20
+            id: page
+            x: 24
             y: 24
-            width: root.width - 40
+            width: Math.min(scroller.width - 48, 760)
             spacing: 20
 
             Row {
                 spacing: 8
-                Tactile {
-                    objectName: "meTab:Settings"
-                    width: tabText.implicitWidth + 28
-                    height: 36
-                    pressedScale: 0.97
-                    focusRadius: 18
-                    Accessible.role: Accessible.PageTab
-                    Accessible.name: tabText.text
-                    onTap: list.contentY = 0
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: height / 2
-                        color: AppColors.control
-                        AppText {
-                            id: tabText
-                            anchors.centerIn: parent
-                            text: "Settings"
-                            font: AppTypography.head(14, { weight: 600, letterSpacing: 0 })
-                            color: AppColors.fg
+                Repeater {
+                    model: [{ key: "stats", label: "Stats" }, { key: "subscription", label: "Subscription" },
+                            { key: "settings", label: "Settings" }]
+                    Tactile {
+                        id: tabButton
+                        required property var modelData
+                        objectName: "meTab_" + modelData.key
+                        readonly property bool selected: root.tab === modelData.key
+                        pressedScale: 0.96
+                        focusRadius: 18
+                        width: tabLabel.implicitWidth + 32
+                        height: 36
+                        Accessible.name: modelData.label
+                        onTap: root.tab = modelData.key
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 18
+                            color: tabButton.selected ? AppColors.fg : "transparent"
+                            border.width: 1
+                            border.color: tabButton.selected ? AppColors.fg : AppColors.border
+                            AppText {
+                                id: tabLabel
+                                anchors.centerIn: parent
+                                text: tabButton.modelData.label
+                                font: AppTypography.body(13.5, { weight: 600 })
+                                color: tabButton.selected ? AppColors.bg : AppColors.fg
+                            }
                         }
                     }
                 }
             }
-            // Rebuilt for each signed-in account, so nothing of an earlier one stays.
+
             Loader {
-                objectName: "settingsBody"
-                width: column.width
+                width: page.width
                 active: AuthService.signedIn
-                sourceComponent: MeSettingsTab {
-                    width: column.width
-                    user: AuthService.user
-                }
+                // A fresh body each time its tab is selected, as a fresh visit starts afresh.
+                sourceComponent: root.tab === "stats" ? statsBody : root.tab === "subscription" ? subscriptionBody : settingsBody
             }
+        }
+    }
+
+    Component { id: statsBody; MeStatsTab { stats: statsSource.stats } }
+    Component { id: subscriptionBody; SubscriptionTab {} }
+    // The account cards first, then the other settings; rebuilt for each signed-in account, so
+    // nothing of an earlier one stays.
+    Component {
+        id: settingsBody
+        Column {
+            spacing: 20
+            MeSettingsTab {
+                width: parent.width
+                user: AuthService.user
+            }
+            MeSettingsBody { width: parent.width }
         }
     }
 }

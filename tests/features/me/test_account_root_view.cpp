@@ -93,7 +93,7 @@ class TestAccountRootView : public QObject
     void reveal(QQuickItem *item)
     {
         QVERIFY(item);
-        QQuickItem *list = named(QStringLiteral("meList"));
+        QQuickItem *list = named(QStringLiteral("meScroller"));
         if (list && list->isAncestorOf(item)) {
             const qreal y = item->mapToItem(list, QPointF(0, 0)).y();
             const qreal room = list->height() - 120;
@@ -134,13 +134,15 @@ class TestAccountRootView : public QObject
         return m_service->control("GET", QStringLiteral("/__control/accounts/email-change?user=%1").arg(QLatin1String(user)));
     }
 
-    // Opens Me from where a viewer would and waits for its Settings body to have loaded.
+    // Opens Me from where a viewer would, then its Settings tab, and waits for the body to load.
     void openMe()
     {
         if (scene.controller()->wide())
             scene.click(scene.find(QStringLiteral("accountFooter")));
         else
             scene.click(scene.find(QStringLiteral("dockItem:Me")));
+        QTRY_VERIFY(named(QStringLiteral("meTab_settings")));
+        scene.click(named(QStringLiteral("meTab_settings")));
         QTRY_VERIFY(named(QStringLiteral("meSettingsTab")));
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("googleMethod")), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(sessionRows() > 0, 20000);
@@ -311,7 +313,7 @@ private slots:
         press(named(QStringLiteral("logOut")));
         QTRY_VERIFY_WITH_TIMEOUT(!AuthService::instance().isSignedIn(), 20000);
         QTRY_VERIFY(!named(QStringLiteral("meSettingsTab")));
-        QCOMPARE(textOf(QStringLiteral("placeholderName"), named(QStringLiteral("MeScreen"))), QStringLiteral("Me"));
+        QTRY_VERIFY(named(QStringLiteral("signedOutMe")));
         QCOMPARE(scene.controller()->selectedTab(), int(DockTab::Me));
         scene.frame(QStringLiteral("account_signed_out_1280"));
     }
@@ -324,7 +326,7 @@ private slots:
         // Cards run the tab's full width.
         QQuickItem *card = named(QStringLiteral("signInMethodsCard"));
         QCOMPARE(card->width(), named(QStringLiteral("meSettingsTab"))->width());
-        QCOMPARE(card->width(), 800.0 - 40);
+        QCOMPARE(card->width(), std::min(named(QStringLiteral("meScroller"))->width() - 48, 760.0));
         QVERIFY(named(QStringLiteral("onlyGoogleNote")));
         QVERIFY(!named(QStringLiteral("unlinkGoogle")));
         QCOMPARE(textOf(QStringLiteral("methodStatus"), named(QStringLiteral("passwordMethod"))),

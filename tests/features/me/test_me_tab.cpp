@@ -1,0 +1,175 @@
+// The Me tab on the program's root view against the stand-in: the invitation while signed out,
+// then as ada from the sidebar's account footer the stats, plan and settings bodies driven by
+// clicks, and at a narrow size from the dock.
+
+#include "../shell/shell_scene.h"
+
+#include "core/session/auth_service.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/motion.h"
+#include "support/client_rig.h"
+#include "support/item_search.h"
+#include "support/stand_in.h"
+#include "support/test_main.h"
+
+#include <QTest>
+
+namespace {
+
+QString meTabText(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QString();
+}
+
+int meTabVisibleCount(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    findAllVisible(root, name, found);
+    return int(found.size());
+}
+
+} // namespace
+
+class TestMeTab : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<StandIn> m_service;
+    ShellScene scene;
+
+    QQuickItem *me() const { return scene.find(QStringLiteral("MeScreen")); }
+    QQuickItem *visible(const QString &name) const { return findVisible(scene.window->contentItem(), name); }
+    // The tab row sits at the top of the page, as a viewer scrolls back to it.
+    void clickTab(const QString &name)
+    {
+        scene.find(QStringLiteral("meScroller"))->setProperty("contentY", 0);
+        scene.click(visible(name));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_service = std::make_unique<StandIn>();
+        qputenv("QUINTARO_SERVICE_ORIGIN", m_service->origin().toUtf8());
+        Motion::instance().setAnimationsOff(true);
+        QVERIFY(scene.load(1280, 800));
+    }
+
+    void cleanupTestCase() { scene.unload(); }
+
+    void signedOutShowsTheInvitation()
+    {
+        scene.controller()->go(DockTab::Me);
+        QTRY_VERIFY(me() && me()->isVisible());
+        QTRY_VERIFY(visible(QStringLiteral("signedOutMe")));
+        QVERIFY(visible(QStringLiteral("signInButton")));
+        scene.frame(QStringLiteral("me_signed_out"));
+        scene.click(visible(QStringLiteral("signInButton")));
+        QTRY_VERIFY(scene.find(QStringLiteral("loginScreen")) && scene.find(QStringLiteral("loginScreen"))->isVisible());
+        scene.controller()->go(DockTab::Home);
+    }
+
+    void adaOpensStatsFromTheAccountFooter()
+    {
+        QCoro::Task<void> signingIn = AuthService::instance().signIn(QString::fromLatin1(kAda.email), QString::fromLatin1(kAda.password));
+        QVERIFY(settleVoid(std::move(signingIn)).ok());
+        QTRY_VERIFY(AuthService::instance().isSignedIn());
+        scene.click(scene.find(QStringLiteral("accountFooter")));
+        QTRY_COMPARE(scene.controller()->selectedTab(), int(DockTab::Me));
+        QTRY_VERIFY(visible(QStringLiteral("meStatsTab")));
+        QTRY_COMPARE_WITH_TIMEOUT(meTabVisibleCount(me(), QStringLiteral("milestoneRing")), 6, 20000);
+        QTRY_VERIFY(visible(QStringLiteral("castCard")));
+        QCOMPARE(visible(QStringLiteral("milestonesButton"))->property("label").toString(), QStringLiteral("Show more (7 left)"));
+        scene.frame(QStringLiteral("me_stats_wide"));
+
+        scene.click(findVisible(visible(QStringLiteral("milestonesButton")), QStringLiteral("showMoreButton")));
+        QTRY_COMPARE(meTabVisibleCount(me(), QStringLiteral("milestoneRing")), 12);
+        QCOMPARE(visible(QStringLiteral("milestonesButton"))->property("label").toString(), QStringLiteral("Show more (1 left)"));
+
+        // A face of the cast card opens the person's page.
+        Navigator *pages = Navigator::of(me());
+        const int depth = pages->depth();
+        QQuickItem *cast = visible(QStringLiteral("castCard"));
+        QQuickItem *face = findVisible(cast, QStringLiteral("personCell"));
+        QVERIFY(face);
+        auto *flick = qobject_cast<QQuickItem *>(scene.find(QStringLiteral("meScroller")));
+        flick->setProperty("contentY", face->mapToItem(flick->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y() - 100);
+        QTRY_VERIFY(face->mapToScene(QPointF(0, 0)).y() < 700);
+        scene.frame(QStringLiteral("me_stats_cast"));
+        scene.click(face);
+        QTRY_COMPARE(pages->depth(), depth + 1);
+        pages->pop();
+        QTRY_COMPARE(pages->depth(), depth);
+    }
+
+    void planShowsHerPremium()
+    {
+        clickTab(QStringLiteral("meTab_subscription"));
+        QTRY_VERIFY(visible(QStringLiteral("subscriptionTab")));
+        QTRY_COMPARE_WITH_TIMEOUT(meTabText(visible(QStringLiteral("planTitle"))), QStringLiteral("Premium"), 20000);
+        scene.frame(QStringLiteral("me_plan"));
+    }
+
+    void settingsClearAfterConfirmingAndCheckForUpdates()
+    {
+        clickTab(QStringLiteral("meTab_settings"));
+        QTRY_VERIFY(visible(QStringLiteral("clearHistoryCard")));
+        QVERIFY(visible(QStringLiteral("appCard")));
+        scene.frame(QStringLiteral("me_settings"));
+
+        // A dismissed confirmation sends nothing.
+        const int before = m_service->count(QStringLiteral("/svc/api/interactions/liked"));
+        scene.click(visible(QStringLiteral("clear_liked")));
+        QTRY_VERIFY(visible(QStringLiteral("confirmDialog")));
+        scene.frame(QStringLiteral("me_clear_confirm"));
+        scene.click(visible(QStringLiteral("cancelAction")));
+        QTRY_VERIFY(!visible(QStringLiteral("confirmDialog")));
+        QCOMPARE(m_service->count(QStringLiteral("/svc/api/interactions/liked")), before);
+
+        scene.click(visible(QStringLiteral("clear_liked")));
+        QTRY_VERIFY(visible(QStringLiteral("confirmDialog")));
+        scene.click(visible(QStringLiteral("confirmAction")));
+        QTRY_COMPARE_WITH_TIMEOUT(meTabText(visible(QStringLiteral("snackTitle"))), QStringLiteral("Likes cleared"), 20000);
+        QCOMPARE(m_service->count(QStringLiteral("/svc/api/interactions/liked")), before + 1);
+        scene.frame(QStringLiteral("me_cleared"));
+
+        // The feed names this very build.
+        scene.click(visible(QStringLiteral("checkForUpdates")));
+        QTRY_COMPARE_WITH_TIMEOUT(meTabText(visible(QStringLiteral("snackTitle"))), QStringLiteral("You're up to date"), 20000);
+        scene.frame(QStringLiteral("me_update_checked"));
+        // A feed that fails says so.
+        m_service->control("PUT", QStringLiteral("/__control/update/feed"),
+                           Json{{"channel", "stable"}, {"status", 503}, {"json", Json::object()}});
+        scene.click(visible(QStringLiteral("checkForUpdates")));
+        QTRY_COMPARE_WITH_TIMEOUT(meTabText(visible(QStringLiteral("snackTitle"))), QStringLiteral("Couldn't check for updates"),
+                                  20000);
+        QCOMPARE(meTabText(visible(QStringLiteral("snackDetail"))), QStringLiteral("Try again in a moment."));
+        scene.frame(QStringLiteral("me_update_failed"));
+        // A newer build opens the update sheet instead of a snack.
+        const Json newer{{"windows", Json{{"latestVersionCode", 2600}, {"latestVersionName", "2.0.0"},
+                                          {"url", "https://127.0.0.1:9/quintaro-setup-2600.exe"},
+                                          {"notes", "Faster start."}}}};
+        m_service->control("PUT", QStringLiteral("/__control/update/feed"), Json{{"channel", "stable"}, {"json", newer}});
+        scene.click(visible(QStringLiteral("checkForUpdates")));
+        QTRY_VERIFY_WITH_TIMEOUT(visible(QStringLiteral("updateCard")), 20000);
+        scene.frame(QStringLiteral("me_update_sheet"));
+        // "Skip this version" closes it.
+        scene.click(visible(QStringLiteral("updateSecondary")));
+        QTRY_VERIFY_WITH_TIMEOUT(!visible(QStringLiteral("updateCard")), 20000);
+    }
+
+    void narrowOpensFromTheDock()
+    {
+        scene.controller()->go(DockTab::Home);
+        QVERIFY(scene.resize(800, 800));
+        scene.click(scene.find(QStringLiteral("dockItem:Me")));
+        QTRY_COMPARE(scene.controller()->selectedTab(), int(DockTab::Me));
+        clickTab(QStringLiteral("meTab_stats"));
+        QTRY_VERIFY(visible(QStringLiteral("meStatsTab")));
+        QTRY_COMPARE_WITH_TIMEOUT(meTabVisibleCount(me(), QStringLiteral("milestoneRing")), 6, 20000);
+        scene.frame(QStringLiteral("me_stats_narrow"));
+    }
+};
+
+QUINTARO_SHELL_TEST_MAIN(TestMeTab)
+#include "test_me_tab.moc"
