@@ -13,6 +13,9 @@
 #include "support/test_main.h"
 
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +47,22 @@ class TestMeTab : public QObject
     {
         scene.find(QStringLiteral("meScroller"))->setProperty("contentY", 0);
         scene.click(visible(name));
+    }
+
+    // Scrolls the Me page until the item lies in view (the settings body holds the account cards
+    // above these), then clicks it.
+    void clickInView(const QString &name)
+    {
+        QQuickItem *item = visible(name);
+        QVERIFY2(item, qPrintable(name));
+        QQuickItem *flick = scene.find(QStringLiteral("meScroller"));
+        const qreal y = item->mapToItem(flick, QPointF(0, 0)).y();
+        if (y < 0 || y + item->height() > flick->height() - 120) {
+            const qreal most = std::max(0.0, flick->property("contentHeight").toReal() - flick->height());
+            flick->setProperty("contentY", std::clamp(flick->property("contentY").toReal() + y - 80, 0.0, most));
+            QVERIFY(QQuickTest::qWaitForPolish(scene.window));
+        }
+        scene.click(item);
     }
 
 private slots:
@@ -119,14 +138,14 @@ private slots:
 
         // A dismissed confirmation sends nothing.
         const int before = m_service->count(QStringLiteral("/svc/api/interactions/liked"));
-        scene.click(visible(QStringLiteral("clear_liked")));
+        clickInView(QStringLiteral("clear_liked"));
         QTRY_VERIFY(visible(QStringLiteral("confirmDialog")));
         scene.frame(QStringLiteral("me_clear_confirm"));
         scene.click(visible(QStringLiteral("cancelAction")));
         QTRY_VERIFY(!visible(QStringLiteral("confirmDialog")));
         QCOMPARE(m_service->count(QStringLiteral("/svc/api/interactions/liked")), before);
 
-        scene.click(visible(QStringLiteral("clear_liked")));
+        clickInView(QStringLiteral("clear_liked"));
         QTRY_VERIFY(visible(QStringLiteral("confirmDialog")));
         scene.click(visible(QStringLiteral("confirmAction")));
         QTRY_COMPARE_WITH_TIMEOUT(meTabText(visible(QStringLiteral("snackTitle"))), QStringLiteral("Likes cleared"), 20000);
@@ -134,13 +153,13 @@ private slots:
         scene.frame(QStringLiteral("me_cleared"));
 
         // The feed names this very build.
-        scene.click(visible(QStringLiteral("checkForUpdates")));
+        clickInView(QStringLiteral("checkForUpdates"));
         QTRY_COMPARE_WITH_TIMEOUT(meTabText(visible(QStringLiteral("snackTitle"))), QStringLiteral("You're up to date"), 20000);
         scene.frame(QStringLiteral("me_update_checked"));
         // A feed that fails says so.
         m_service->control("PUT", QStringLiteral("/__control/update/feed"),
                            Json{{"channel", "stable"}, {"status", 503}, {"json", Json::object()}});
-        scene.click(visible(QStringLiteral("checkForUpdates")));
+        clickInView(QStringLiteral("checkForUpdates"));
         QTRY_COMPARE_WITH_TIMEOUT(meTabText(visible(QStringLiteral("snackTitle"))), QStringLiteral("Couldn't check for updates"),
                                   20000);
         QCOMPARE(meTabText(visible(QStringLiteral("snackDetail"))), QStringLiteral("Try again in a moment."));
@@ -150,7 +169,7 @@ private slots:
                                           {"url", "https://127.0.0.1:9/quintaro-setup-2600.exe"},
                                           {"notes", "Faster start."}}}};
         m_service->control("PUT", QStringLiteral("/__control/update/feed"), Json{{"channel", "stable"}, {"json", newer}});
-        scene.click(visible(QStringLiteral("checkForUpdates")));
+        clickInView(QStringLiteral("checkForUpdates"));
         QTRY_VERIFY_WITH_TIMEOUT(visible(QStringLiteral("updateCard")), 20000);
         scene.frame(QStringLiteral("me_update_sheet"));
         // "Skip this version" closes it.
