@@ -83,7 +83,7 @@ Item {
             room: controller
             embedded: root.embedded
             onBack: {
-                const navigator = Navigator.of(root)
+                const navigator = Navigators.of(root)
                 if (navigator && navigator.canPop)
                     navigator.maybePop()
             }
