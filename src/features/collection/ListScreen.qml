@@ -27,7 +27,6 @@ Item {
             if (navigator)
                 navigator.pop(true)
         }
-        onReloadCounterChanged: reload()
     }
 
     Component.onCompleted: {
@@ -41,19 +40,12 @@ Item {
         if (root.owner !== null && root.owner !== undefined)
             controller.owner = root.owner
         controller.loadSaved()
-        controller.reload()
     }
 
-    ListView {
-        id: titles
-        objectName: "listTitles"
-        anchors.fill: parent
-        bottomMargin: 24 + DockMetrics.clearance
-        boundsBehavior: Flickable.StopAtBounds
-        model: controller.phase === "ready" ? controller.titles : []
-        header: Column {
-            width: titles.width
-            BackRow {}
+    Component {
+        id: listHeader
+        Item {
+            implicitHeight: header.implicitHeight
             ListHeader {
                 id: header
                 objectName: "listHeader"
@@ -73,49 +65,23 @@ Item {
                 onEditList: controller.editList()
                 onDeleteList: controller.deleteList()
             }
-            Item { width: 1; height: 16 }
-            AppText {
-                objectName: "listTitlesMessage"
-                visible: controller.phase !== "ready" || controller.titles.length === 0
-                x: 24
-                width: parent.width - 48
-                height: visible ? implicitHeight + 32 : 0
-                topPadding: 16
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                color: AppColors.muted
-                font: AppTypography.body(14)
-                text: controller.phase === "loading" ? "Loading\u2026"
-                    : controller.phase === "failed" ? "Couldn't load this list. Check your connection."
-                    : "Nothing in this list yet."
-            }
-            RetryButton {
-                visible: controller.phase === "failed"
-                anchors.horizontalCenter: parent.horizontalCenter
-                label: "Retry"
-                onTriggered: controller.reload()
-            }
         }
-        delegate: ContentListRow {
-            required property var modelData
-            required property int index
-            x: 12
-            width: titles.width - 24
-            contentId: modelData.contentId
-            title: modelData.title
-            posterUrl: modelData.posterUrl
-            backdropUrl: modelData.backdropUrl
-            contentType: modelData.contentType
-            runtime: modelData.runtime
-            year: modelData.year
-            typeLabel: modelData.typeLabel
-            ratingLabel: modelData.ratingLabel
-            votes: modelData.votes
-            note: modelData.note
-            plot: modelData.plot
-            position: index + 1
-            removable: controller.canAdd
-            onRemove: controller.removeTitle(modelData.contentId)
+    }
+
+    // The collection loads once: after the owner adds titles it is built afresh.
+    Repeater {
+        model: [controller.reloadCounter]
+        CollectionScreen {
+            objectName: "listTitles"
+            width: root.width
+            height: root.height
+            title: controller.name
+            layout: "detail"
+            showCount: false
+            numbered: true
+            header: listHeader
+            fetch: ({ kind: "list", source: controller })
+            remover: controller.canAdd ? controller.remover : null
         }
     }
 }
