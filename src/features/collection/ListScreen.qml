@@ -10,8 +10,8 @@ import Quintaro.Widgets
 Item {
     id: root
     objectName: "ListScreen"
-    property alias listId: controller.listId
-    property alias owned: controller.owned
+    property alias listId: listPage.listId
+    property alias owned: listPage.owned
     property string name
     property var description: null
     property int itemCount: 0
@@ -20,7 +20,7 @@ Item {
     property var owner: null
 
     ListPageController {
-        id: controller
+        id: listPage
         view: root
         onDeleted: {
             const navigator = Navigators.of(root)
@@ -30,16 +30,16 @@ Item {
     }
 
     Component.onCompleted: {
-        controller.name = root.name
-        controller.setDescription(root.description)
-        controller.itemCount = root.itemCount
+        listPage.name = root.name
+        listPage.setDescription(root.description)
+        listPage.itemCount = root.itemCount
         if (root.ownerName !== null && root.ownerName !== undefined)
-            controller.ownerName = root.ownerName
+            listPage.ownerName = root.ownerName
         if (root.ownerImage !== null && root.ownerImage !== undefined)
-            controller.ownerImage = root.ownerImage
+            listPage.ownerImage = root.ownerImage
         if (root.owner !== null && root.owner !== undefined)
-            controller.owner = root.owner
-        controller.loadSaved()
+            listPage.owner = root.owner
+        listPage.loadSaved()
     }
 
     Component {
@@ -51,37 +51,37 @@ Item {
                 objectName: "listHeader"
                 x: 24
                 width: parent.width - 48
-                name: controller.name
-                description: controller.description
-                byline: controller.byline
-                ownerName: controller.ownerName
-                ownerImage: controller.ownerImage
-                ownerHandle: controller.owner
-                isPublic: controller.isPublic
-                saved: controller.saved
-                owner: controller.canAdd
-                onToggleSaved: controller.toggleSaved()
-                onAddTitles: controller.addTitles()
-                onEditList: controller.editList()
-                onDeleteList: controller.deleteList()
+                name: listPage.name
+                description: listPage.description
+                byline: listPage.byline
+                ownerName: listPage.ownerName
+                ownerImage: listPage.ownerImage
+                ownerHandle: listPage.owner
+                isPublic: listPage.isPublic
+                saved: listPage.saved
+                owner: listPage.canAdd
+                onToggleSaved: listPage.toggleSaved()
+                onAddTitles: listPage.addTitles()
+                onEditList: listPage.editList()
+                onDeleteList: listPage.deleteList()
             }
         }
     }
 
     // The collection loads once: after the owner adds titles it is built afresh.
     Repeater {
-        model: [controller.reloadCounter]
+        model: [listPage.reloadCounter]
         CollectionScreen {
             objectName: "listTitles"
             width: root.width
             height: root.height
-            title: controller.name
+            title: listPage.name
             layout: "detail"
             showCount: false
             numbered: true
             header: listHeader
-            fetch: ({ kind: "list", source: controller })
-            remover: controller.canAdd ? controller.remover : null
+            fetch: ({ kind: "list", source: listPage })
+            remover: listPage.canAdd ? listPage.remover : null
         }
     }
 }
