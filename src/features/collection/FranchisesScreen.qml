@@ -17,7 +17,7 @@ Item {
         width: 96
         height: 40
         onTap: {
-            const navigator = Navigator.of(root)
+            const navigator = Navigators.of(root)
             if (navigator)
                 navigator.maybePop()
         }

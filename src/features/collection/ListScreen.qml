@@ -10,8 +10,8 @@ import Quintaro.Widgets
 Item {
     id: root
     objectName: "ListScreen"
-    property alias listId: controller.listId
-    property alias owned: controller.owned
+    property alias listId: listPage.listId
+    property alias owned: listPage.owned
     property string name
     property var description: null
     property int itemCount: 0
@@ -20,102 +20,68 @@ Item {
     property var owner: null
 
     ListPageController {
-        id: controller
+        id: listPage
         view: root
         onDeleted: {
             const navigator = Navigators.of(root)
             if (navigator)
                 navigator.pop(true)
         }
-        onReloadCounterChanged: reload()
     }
 
     Component.onCompleted: {
-        controller.name = root.name
-        controller.setDescription(root.description)
-        controller.itemCount = root.itemCount
+        listPage.name = root.name
+        listPage.setDescription(root.description)
+        listPage.itemCount = root.itemCount
         if (root.ownerName !== null && root.ownerName !== undefined)
-            controller.ownerName = root.ownerName
+            listPage.ownerName = root.ownerName
         if (root.ownerImage !== null && root.ownerImage !== undefined)
-            controller.ownerImage = root.ownerImage
+            listPage.ownerImage = root.ownerImage
         if (root.owner !== null && root.owner !== undefined)
-            controller.owner = root.owner
-        controller.loadSaved()
-        controller.reload()
+            listPage.owner = root.owner
+        listPage.loadSaved()
     }
 
-    ListView {
-        id: titles
-        objectName: "listTitles"
-        anchors.fill: parent
-        bottomMargin: 24 + DockMetrics.clearance
-        boundsBehavior: Flickable.StopAtBounds
-        model: controller.phase === "ready" ? controller.titles : []
-        header: Column {
-            width: titles.width
-            BackRow {}
+    Component {
+        id: listHeader
+        Item {
+            implicitHeight: header.implicitHeight
             ListHeader {
                 id: header
                 objectName: "listHeader"
                 x: 24
                 width: parent.width - 48
-                name: controller.name
-                description: controller.description
-                byline: controller.byline
-                ownerName: controller.ownerName
-                ownerImage: controller.ownerImage
-                ownerHandle: controller.owner
-                isPublic: controller.isPublic
-                saved: controller.saved
-                owner: controller.canAdd
-                onToggleSaved: controller.toggleSaved()
-                onAddTitles: controller.addTitles()
-                onEditList: controller.editList()
-                onDeleteList: controller.deleteList()
-            }
-            Item { width: 1; height: 16 }
-            AppText {
-                objectName: "listTitlesMessage"
-                visible: controller.phase !== "ready" || controller.titles.length === 0
-                x: 24
-                width: parent.width - 48
-                height: visible ? implicitHeight + 32 : 0
-                topPadding: 16
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                color: AppColors.muted
-                font: AppTypography.body(14)
-                text: controller.phase === "loading" ? "Loading\u2026"
-                    : controller.phase === "failed" ? "Couldn't load this list. Check your connection."
-                    : "Nothing in this list yet."
-            }
-            RetryButton {
-                visible: controller.phase === "failed"
-                anchors.horizontalCenter: parent.horizontalCenter
-                label: "Retry"
-                onTriggered: controller.reload()
+                name: listPage.name
+                description: listPage.description
+                byline: listPage.byline
+                ownerName: listPage.ownerName
+                ownerImage: listPage.ownerImage
+                ownerHandle: listPage.owner
+                isPublic: listPage.isPublic
+                saved: listPage.saved
+                owner: listPage.canAdd
+                onToggleSaved: listPage.toggleSaved()
+                onAddTitles: listPage.addTitles()
+                onEditList: listPage.editList()
+                onDeleteList: listPage.deleteList()
             }
         }
-        delegate: ContentListRow {
-            required property var modelData
-            required property int index
-            x: 12
-            width: titles.width - 24
-            contentId: modelData.contentId
-            title: modelData.title
-            posterUrl: modelData.posterUrl
-            backdropUrl: modelData.backdropUrl
-            contentType: modelData.contentType
-            runtime: modelData.runtime
-            year: modelData.year
-            typeLabel: modelData.typeLabel
-            ratingLabel: modelData.ratingLabel
-            votes: modelData.votes
-            note: modelData.note
-            plot: modelData.plot
-            position: index + 1
-            removable: controller.canAdd
-            onRemove: controller.removeTitle(modelData.contentId)
+    }
+
+    // The collection loads once: after the owner adds titles it is built afresh.
+    Repeater {
+        model: [listPage.reloadCounter]
+        CollectionScreen {
+            objectName: "listTitles"
+            width: root.width
+            height: root.height
+            title: listPage.name
+            layout: "detail"
+            showCount: false
+            numbered: true
+            header: listHeader
+            fetch: ({ kind: "list", source: listPage })
+            remover: listPage.canAdd ? listPage.remover : null
         }
     }
 }

@@ -69,6 +69,8 @@ const QHash<QString, KindRunner> &kinds()
         {QStringLiteral("person"), sourcePage},
         {QStringLiteral("studio"), sourcePage},
         {QStringLiteral("franchise"), franchisePage},
+        {QStringLiteral("list"), sourcePage},
+        {QStringLiteral("milestone"), sourcePage},
     };
     return table;
 }

@@ -7,8 +7,8 @@
 #include <QString>
 #include <QVariantMap>
 
-// A page that loads a collection's titles itself (a person's or a studio's page, which also
-// shows the answer in its header) hands the collection screen one of these under "source".
+// A page that loads a collection's titles itself (a person's, a studio's or a list's page, which
+// also shows the answer in its header) hands the collection screen one of these under "source".
 class CollectionSource : public QObject
 {
     Q_OBJECT
@@ -34,6 +34,9 @@ public:
 //   {kind: "trending", window, slice, limit}    the trending rail's slice, "all" by default
 //   {kind: "myInteraction", mark, limit?}       the viewer's watched, watchlist or liked titles
 //   {kind: "person" | "studio", source}         the titles a CollectionSource loads
+//   {kind: "list", source}                      a user list's titles, through its page
+//   {kind: "milestone", key, source}            a milestone's titles (the source lives with the
+//                                               viewer's statistics, which this area cannot link)
 //   {kind: "franchise", key}                    a franchise's titles by slug or id
 // An unknown kind or a missing source fails like a failed request.
 QCoro::Task<ApiPage> runCollectionFetch(QVariantMap descriptor);

@@ -27,22 +27,6 @@ QString listPlural(int count, const char *noun)
            + (count == 1 ? QString() : QStringLiteral("s"));
 }
 
-QVariantMap listTitleRow(const ApiContent &item)
-{
-    return {{QStringLiteral("contentId"), item.contentId},
-            {QStringLiteral("title"), item.title},
-            {QStringLiteral("posterUrl"), item.posterUrl},
-            {QStringLiteral("backdropUrl"), item.backdropUrl.value_or(QString())},
-            {QStringLiteral("contentType"), item.contentType},
-            {QStringLiteral("runtime"), item.runtimeMinutes.value_or(0)},
-            {QStringLiteral("year"), item.year()},
-            {QStringLiteral("typeLabel"), item.typeLabel()},
-            {QStringLiteral("ratingLabel"), item.rating()},
-            {QStringLiteral("votes"), double(item.totalVotes.value_or(0))},
-            {QStringLiteral("note"), item.updateNote.value_or(QString())},
-            {QStringLiteral("plot"), item.plotSummary.value_or(QString())}};
-}
-
 QString foldedHandle(const QString &handle)
 {
     return handle.trimmed().toLower();
@@ -95,7 +79,14 @@ QString listEditsLabel(int added, int removed)
     return QStringLiteral("Added ") + listPlural(added, "title") + QStringLiteral(", removed ") + QString::number(removed);
 }
 
-ListPageController::ListPageController(QObject *parent) : QObject(parent)
+ListTitleRemover::ListTitleRemover(ListPageController *page) : CollectionRemover(page), m_page(page) {}
+
+QCoro::Task<bool> ListTitleRemover::removeTitle(qint64 contentId)
+{
+    return m_page->removeTitleNow(contentId);
+}
+
+ListPageController::ListPageController(QObject *parent) : CollectionSource(parent), m_remover(new ListTitleRemover(this))
 {
     setAuth(nullptr);
 }
@@ -252,37 +243,6 @@ QCoro::Task<ApiPage> ListPageController::load()
     co_return page;
 }
 
-void ListPageController::setTitles(const QString &phase, const QList<ApiContent> &titles)
-{
-    m_phase = phase;
-    m_titles = titles;
-    m_rows.clear();
-    for (const ApiContent &item : titles)
-        m_rows.append(listTitleRow(item));
-    emit titlesChanged();
-}
-
-void ListPageController::reload()
-{
-    runInBackground(reloadNow(), lcList, "list not loaded");
-}
-
-QCoro::Task<void> ListPageController::reloadNow()
-{
-    const int generation = ++m_loadGeneration;
-    const QPointer<ListPageController> self(this);
-    setTitles(QStringLiteral("loading"), {});
-    try {
-        auto loading = load();
-        const ApiPage page = co_await std::move(loading);
-        if (self && generation == m_loadGeneration)
-            setTitles(QStringLiteral("ready"), page.items);
-    } catch (...) {
-        if (self && generation == m_loadGeneration)
-            setTitles(QStringLiteral("failed"), {});
-    }
-}
-
 void ListPageController::toggleSaved()
 {
     runInBackground(toggleSavedNow(), lcList, "list not saved");
@@ -391,18 +351,8 @@ QCoro::Task<void> ListPageController::addTitlesNow()
     message(listEditsLabel(added, removed), m_name, AppSnackKind::Success);
 }
 
-void ListPageController::removeTitle(qint64 contentId)
-{
-    runInBackground(removeTitleNow(contentId), lcList, "title not removed");
-}
-
 QCoro::Task<bool> ListPageController::removeTitleNow(qint64 contentId)
 {
-    // Until the collection screen takes the row off itself, the page does it here.
-    QList<ApiContent> before = m_titles;
-    QList<ApiContent> after = before;
-    after.removeIf([contentId](const ApiContent &item) { return item.contentId == contentId; });
-    setTitles(m_phase, after);
     const QPointer<ListPageController> self(this);
     bool ok = true;
     try {
@@ -414,15 +364,15 @@ QCoro::Task<bool> ListPageController::removeTitleNow(qint64 contentId)
     if (!self)
         co_return ok;
     if (ok) {
+        // The add-titles sheet marks what the list holds.
+        if (m_detail)
+            m_detail->content.removeIf([contentId](const ApiContent &item) { return item.contentId == contentId; });
         if (m_itemCount > 0) {
             --m_itemCount;
             emit headerChanged();
         }
         co_return true;
     }
-    // Back in its place, unless the titles were loaded afresh meanwhile.
-    if (m_titles == after)
-        setTitles(m_phase, before);
     message(QStringLiteral("Couldn't remove that"), QString::fromLatin1(kListTryAgain), AppSnackKind::Error);
     co_return false;
 }

@@ -2,6 +2,7 @@
 
 #include "core/catalogue/api_content.h"
 #include "core/catalogue/list_records.h"
+#include "features/collection/collection_fetch.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -38,9 +39,24 @@ QString listByline(const std::optional<QString> &ownerName, qint64 itemCount);
 // "Added 2 titles", "Removed 1 title", "Added 2 titles, removed 1"; "" for no change.
 QString listEditsLabel(int added, int removed);
 
+class ListPageController;
+
+// The owner's removal for the list page's collection screen.
+class ListTitleRemover : public CollectionRemover
+{
+    Q_OBJECT
+public:
+    explicit ListTitleRemover(ListPageController *page);
+    QCoro::Task<bool> removeTitle(qint64 contentId) override;
+
+private:
+    ListPageController *m_page;
+};
+
 // The state of a list page: the header's texts as the opener gave them and each load replaces
-// them, the viewer's saved flag, whether the viewer owns the list, and the owner's actions.
-class ListPageController : public QObject
+// them, the viewer's saved flag, whether the viewer owns the list, and the owner's actions. It is
+// the source of the page's collection screen.
+class ListPageController : public CollectionSource
 {
     Q_OBJECT
     QML_ELEMENT
@@ -60,12 +76,10 @@ class ListPageController : public QObject
     Q_PROPERTY(bool canAdd READ canAdd NOTIFY ownerChanged)
     Q_PROPERTY(bool saved READ saved NOTIFY savedChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY savedChanged)
+    // Counts the owner's additions: the page's titles are loaded afresh on each.
     Q_PROPERTY(int reloadCounter READ reloadCounter NOTIFY reloadCounterChanged)
-    // "loading", "failed" or "ready": the titles below the header.
-    Q_PROPERTY(QString phase READ phase NOTIFY titlesChanged)
-    // Rows for the title rows: contentId, title, posterUrl, backdropUrl, contentType, runtime,
-    // year, typeLabel, ratingLabel, votes, note, plot.
-    Q_PROPERTY(QVariantList titles READ titles NOTIFY titlesChanged)
+    // The collection screen's remover: only the owner's page hands it over.
+    Q_PROPERTY(QObject *remover READ remover CONSTANT)
 
 public:
     explicit ListPageController(QObject *parent = nullptr);
@@ -97,8 +111,7 @@ public:
     std::optional<bool> savedKnown() const { return m_saved; }
     bool busy() const { return m_busy; }
     int reloadCounter() const { return m_reloadCounter; }
-    QString phase() const { return m_phase; }
-    QVariantList titles() const { return m_rows; }
+    QObject *remover() const { return m_remover; }
     std::optional<QString> visibility() const { return m_visibility; }
     // The content ids of the last loaded titles.
     QSet<qint64> heldIds() const;
@@ -108,9 +121,7 @@ public:
     QCoro::Task<void> loadSavedNow();
     // The titles' fetch: the detail, logged, taken into the header, as a page of titles.
     QCoro::Task<ApiPage> load();
-    // The view's load: the titles and the phase.
-    Q_INVOKABLE void reload();
-    QCoro::Task<void> reloadNow();
+    QCoro::Task<ApiPage> collectionPage() override { return load(); }
 
     Q_INVOKABLE void toggleSaved();
     QCoro::Task<void> toggleSavedNow();
@@ -120,8 +131,8 @@ public:
     QCoro::Task<void> editListNow();
     Q_INVOKABLE void addTitles();
     QCoro::Task<void> addTitlesNow();
-    // The owner's removal badge: the row goes at once and comes back when the service refuses.
-    Q_INVOKABLE void removeTitle(qint64 contentId);
+    // The owner's removal badge (the collection screen takes the row off and puts it back):
+    // false, reported, when the service refuses.
     QCoro::Task<bool> removeTitleNow(qint64 contentId);
 
 signals:
@@ -130,7 +141,6 @@ signals:
     void ownerChanged();
     void savedChanged();
     void reloadCounterChanged();
-    void titlesChanged();
     // The list is gone: the page closes with true.
     void deleted();
 
@@ -138,7 +148,6 @@ private:
     ApiClient &client() const;
     AuthService &auth() const;
     void message(const QString &title, const QString &detail, int kind);
-    void setTitles(const QString &phase, const QList<ApiContent> &titles);
 
     ApiClient *m_client = nullptr;
     AuthService *m_auth = nullptr;
@@ -157,8 +166,5 @@ private:
     std::optional<bool> m_saved;
     bool m_busy = false;
     int m_reloadCounter = 0;
-    int m_loadGeneration = 0;
-    QString m_phase = QStringLiteral("loading");
-    QList<ApiContent> m_titles;
-    QVariantList m_rows;
+    ListTitleRemover *m_remover = nullptr;
 };

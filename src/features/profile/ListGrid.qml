@@ -1,4 +1,5 @@
 import QtQuick
+import Quintaro.Collection
 import Quintaro.Profile
 import Quintaro.Theme
 
@@ -27,11 +28,11 @@ Item {
             y: Math.floor(index / root.columns) * (root.cellHeight + 20)
             width: root.cellWidth
             height: root.cellHeight
-            ProfileListCard {
+            ListCard {
+                objectName: "listCard_" + modelData.id
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: parent.width
-                height: parent.height
-                list: modelData
+                item: modelData
                 onTap: root.opened(modelData)
             }
         }

@@ -52,7 +52,7 @@ Item {
                 x: 16
                 width: parent.width - 32
                 lists: root.lists
-                onOpened: list => ProfileSections.openList(root, list)
+                onOpened: list => ListCardKit.openFromIndex(root, list)
             }
         }
     }

@@ -80,7 +80,7 @@ Item {
                         PublicLists {
                             lists: page.lists
                             title: page.listsTitle
-                            onOpened: list => ProfileSections.openList(root, list)
+                            onOpened: list => ListCardKit.openFromIndex(root, list)
                         }
                     }
                 }

@@ -1,8 +1,6 @@
 #include "features/profile/profile_sections.h"
 
-#include "core/navigation/navigator.h"
 #include "core/utils/format.h"
-#include "core/widgets/placeholder_page.h"
 
 #include <QJSEngine>
 
@@ -46,33 +44,9 @@ QString listCountLabel(qsizetype count)
     return QString::number(count) + (count == 1 ? QStringLiteral(" list") : QStringLiteral(" lists"));
 }
 
-QVariantMap listCardFields(const ApiList &l)
-{
-    return {{QStringLiteral("id"), double(l.id)},
-            {QStringLiteral("name"), l.name},
-            {QStringLiteral("description"), l.description.value_or(QString())},
-            {QStringLiteral("itemCount"), double(l.itemCount)},
-            {QStringLiteral("owner"), l.owner},
-            // The owner's name, else the handle.
-            {QStringLiteral("ownerName"), l.ownerName.value_or(l.owner)},
-            {QStringLiteral("ownerImage"), l.ownerImage.value_or(QString())},
-            {QStringLiteral("saves"), double(l.saves)},
-            {QStringLiteral("score"), double(l.score)},
-            {QStringLiteral("editedLabel"), l.editedLabel().value_or(QString())},
-            {QStringLiteral("previewPosters"), l.previewPosters},
-            {QStringLiteral("isPrivate"), l.isPrivate}};
-}
-
 QString ProfileSections::initialOf(const QString &name) const
 {
     return displayInitial(name.trimmed());
-}
-
-void ProfileSections::openList(QQuickItem *context, const QVariantMap &list) const
-{
-    // Until the list page lands, a page that names the list and its owner.
-    pushPlaceholderPage(Navigator::of(context), list.value(QStringLiteral("name")).toString(),
-                        QStringLiteral("by ") + list.value(QStringLiteral("ownerName")).toString());
 }
 
 ProfileSections *ProfileSections::create(QQmlEngine *, QJSEngine *)

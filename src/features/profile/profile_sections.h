@@ -9,7 +9,6 @@
 
 class QJSEngine;
 class QQmlEngine;
-class QQuickItem;
 
 // The rules of the profile's sections that views lay out by.
 
@@ -22,8 +21,6 @@ double listCellWidth(double width);
 double listCellHeight(double cellWidth);
 // "1 list", "12 lists".
 QString listCountLabel(qsizetype count);
-// What a list card shows of a list.
-QVariantMap listCardFields(const ApiList &list);
 
 class ProfileSections : public QObject
 {
@@ -39,8 +36,6 @@ public:
     Q_INVOKABLE double cellHeight(double cellWidth) const { return listCellHeight(cellWidth); }
     Q_INVOKABLE QString countLabel(int count) const { return listCountLabel(count); }
     // The letter shown for a name without a picture; "?" for a blank name.
-    // Opens the page of a list card's list (the fields of listCardFields) beside context.
-    Q_INVOKABLE void openList(QQuickItem *context, const QVariantMap &list) const;
     Q_INVOKABLE QString initialOf(const QString &name) const;
 
 private:

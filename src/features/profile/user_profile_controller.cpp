@@ -5,6 +5,7 @@
 #include "core/session/interaction_events.h"
 #include "core/session/interactions_store.h"
 #include "core/widgets/app_snack_bar.h"
+#include "features/collection/list_item.h"
 #include "features/profile/profile_sections.h"
 
 namespace {
@@ -264,7 +265,7 @@ QVariantList UserProfileController::lists() const
     if (!m_profile)
         return out;
     for (const ApiList &l : m_profile->lists)
-        out.append(listCardFields(l));
+        out.append(ListItem::fromProfile(l).toVariant());
     return out;
 }
 

@@ -427,20 +427,18 @@ private slots:
         page.setClient(&client());
         page.setAuth(&m_rig->auth);
         page.configure(pageArgs(kAdaFirstOwn, true, QStringLiteral("Weekend picks"), 3, std::nullopt, std::nullopt));
-        settle(page.reloadNow());
-        QCOMPARE(page.phase(), QStringLiteral("ready"));
+        QVERIFY(settle(page.load()).ok());
         QCOMPARE(page.heldIds(), (QSet<qint64>{101, 104, 110}));
 
         QVERIFY(*settle(page.removeTitleNow(104)).value);
         QCOMPARE(page.itemCount(), 2);
-        QCOMPARE(page.titles().size(), 2);
+        QCOMPARE(page.heldIds(), (QSet<qint64>{101, 110}));
 
-        // Refused: the title comes back in its place and the count stays.
+        // Refused: the count stays and the list still holds the title.
         m_service->script(QStringLiteral("/svc/api/lists/%1/items/110").arg(kAdaFirstOwn), {Answer{.status = 500, .times = 3}}, "DELETE");
         QVERIFY(!*settle(page.removeTitleNow(110)).value);
         QCOMPARE(page.itemCount(), 2);
-        QCOMPARE(page.titles().size(), 2);
-        QCOMPARE(page.titles().last().toMap().value("contentId").toLongLong(), 110);
+        QCOMPARE(page.heldIds(), (QSet<qint64>{101, 110}));
 
         // The count never goes below 0.
         page.setItemCount(0);

@@ -60,6 +60,14 @@ class TestListRootView : public QObject
         return nullptr;
     }
 
+    // The titles the page's collection screen shows.
+    int listedTitles(QQuickItem *page) const
+    {
+        QQuickItem *titles = named(QStringLiteral("listTitles"), page);
+        QObject *state = titles ? titles->property("controller").value<QObject *>() : nullptr;
+        return state ? state->property("shownCount").toInt() : -1;
+    }
+
     QString textOf(const QString &name, QQuickItem *within = nullptr) const
     {
         QQuickItem *item = named(name, within);
@@ -113,7 +121,7 @@ class TestListRootView : public QObject
         QTest::qWait(50);
         scene.click(named(card));
         QTRY_VERIFY(listScreen());
-        QTRY_VERIFY(named(QStringLiteral("listTitles"), listScreen())->property("count").toInt() > 0);
+        QTRY_VERIFY(listedTitles(listScreen()) > 0);
     }
 
     int indexOf(qint64 id)
@@ -214,7 +222,7 @@ private slots:
         QQuickItem *page = listScreen();
         QVERIFY(!named(QStringLiteral("listBookmark"), page));
         QVERIFY(named(QStringLiteral("listAddTitles"), page));
-        QTRY_COMPARE(named(QStringLiteral("listTitles"), page)->property("count").toInt(), 3);
+        QTRY_COMPARE(listedTitles(page), 3);
         const QString detail = QStringLiteral("/svc/api/lists/%1").arg(kAdaPublicOwn);
         const int loads = count(detail, "GET");
 
@@ -244,7 +252,7 @@ private slots:
         scene.click(named(QStringLiteral("closeAddTitles")));
         QTRY_VERIFY(!popup(QStringLiteral("addTitlesDialog")));
         // The titles are fetched again, once.
-        QTRY_COMPARE(named(QStringLiteral("listTitles"), page)->property("count").toInt(), 4);
+        QTRY_COMPARE(listedTitles(page), 4);
         QCOMPARE(count(detail, "GET"), loads + 1);
 
         // Edit: the sheet opens with the list, Enter saves, the header follows.
@@ -261,9 +269,9 @@ private slots:
         QTRY_COMPARE(textOf(QStringLiteral("listName"), page), QStringLiteral("Sunday picks"));
 
         // A removal badge drops the title.
-        QQuickItem *badge = named(QStringLiteral("rowRemoveBadge"), page);
+        QQuickItem *badge = named(QStringLiteral("cardRemoveBadge"), page);
         scene.click(badge);
-        QTRY_COMPARE(named(QStringLiteral("listTitles"), page)->property("count").toInt(), 3);
+        QTRY_COMPARE(listedTitles(page), 3);
         QTRY_COMPARE(m_service->log(QStringLiteral("/svc/api/lists/%1/items/").arg(kAdaPublicOwn)).size(), 1);
         scene.frame(QStringLiteral("list_page_owner"));
 

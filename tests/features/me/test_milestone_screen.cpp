@@ -48,9 +48,11 @@ private slots:
         QVERIFY(page);
         QCOMPARE(page->objectName(), QStringLiteral("MilestoneScreen"));
         QCOMPARE(page->property("title").toString(), m.title);
-        for (const char *on : {"filters", "watchStatusBar", "listToggle", "rowNumbers"})
+        for (const char *on : {"showFilters", "showWatchStatus", "allowListView", "numbered"})
             QVERIFY2(page->property(on).toBool(), on);
-        QVERIFY(!page->property("countLabel").toBool());
+        QVERIFY(!page->property("showCount").toBool());
+        QCOMPARE(page->property("layout").toString(), QStringLiteral("standard"));
+        QVERIFY(page->property("header").value<QObject *>());
         QVariant fetch = page->property("fetch");
         if (fetch.metaType() == QMetaType::fromType<QJSValue>())
             fetch = fetch.value<QJSValue>().toVariant();

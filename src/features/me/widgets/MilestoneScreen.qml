@@ -9,14 +9,19 @@ CollectionScreen {
     objectName: "MilestoneScreen"
     // key, title, subtitle (null for none), total, watched, pct.
     property var milestone: ({})
-    readonly property Component milestoneHeader: Component { MilestoneHeader { milestone: root.milestone } }
 
     title: milestone.title || ""
-    filters: true
-    watchStatusBar: true
+    showFilters: true
+    showWatchStatus: true
     layout: "standard"
-    countLabel: false
-    listToggle: true
-    rowNumbers: true
-    fetch: ({ kind: "milestone", key: milestone.key || "" })
+    showCount: false
+    allowListView: true
+    numbered: true
+    header: Component { MilestoneHeader { milestone: root.milestone } }
+    fetch: ({ kind: "milestone", key: milestone.key || "", source: source })
+
+    MilestoneSource {
+        id: source
+        key: root.milestone.key || ""
+    }
 }

@@ -22,6 +22,11 @@ QVariantMap milestoneFields(const Milestone &m)
             {QStringLiteral("pct"), double(m.pct)}};
 }
 
+QCoro::Task<ApiPage> MilestoneSource::collectionPage()
+{
+    return fetchMilestoneItems(m_key);
+}
+
 void openMilestone(QQuickItem *context, const Milestone &milestone)
 {
     if (Navigator *navigator = Navigator::of(context))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/collection/collection_fetch.h"
 #include "features/me/data/me_api.h"
 
 #include <QObject>
@@ -15,6 +16,21 @@ QVariantMap milestoneFields(const Milestone &milestone);
 
 // Pushes the page of a milestone's titles beside context.
 void openMilestone(QQuickItem *context, const Milestone &milestone);
+
+// The titles of the milestone with that key, for its collection page.
+class MilestoneSource : public CollectionSource
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString key MEMBER m_key)
+
+public:
+    using CollectionSource::CollectionSource;
+    QCoro::Task<ApiPage> collectionPage() override;
+
+private:
+    QString m_key;
+};
 
 class MilestoneOpener : public QObject
 {
