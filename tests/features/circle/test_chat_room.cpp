@@ -198,7 +198,10 @@ private slots:
         }
         QCOMPARE(r->phase(), QStringLiteral("list"));
         QCOMPARE(idsOf(r->messages()), range(90, 120));
-        QTRY_COMPARE(snacks()->title(), QStringLiteral("Couldn't refresh this circle"));
+        // The rows share one window: an earlier row's snack of the same title may still be leaving,
+        // with this room's waiting behind it. The tap belongs to the snack on show.
+        QTRY_VERIFY(snacks()->waiting() == 0 && snacks()->phase() == SnackQueue::Shown);
+        QCOMPARE(snacks()->title(), QStringLiteral("Couldn't refresh this circle"));
         QCOMPARE(snacks()->detail(), QStringLiteral("Showing what this device saved. Tap to try again."));
         // The cached messages are not overwritten in the copy either.
         QCOMPARE(idsOf(m_cache->messagesFor(club)), range(90, 120));
