@@ -56,8 +56,11 @@ void ApiClient::clearCache()
 QCoro::Task<Json> ApiClient::getJson(QString path, QueryItems query, bool retry)
 {
     const QUrl url = uri(path, query);
-    if (!retry || path.startsWith(QLatin1String("/api/auth")))
-        co_return co_await sendJson("GET", url, std::nullopt, {}, {.retry = retry});
+    if (!retry || path.startsWith(QLatin1String("/api/auth"))) {
+        // Named before the await: GCC 12 destroys a braced temporary argument twice there.
+        auto request = sendJson("GET", url, std::nullopt, HeaderList{}, SendOptions{.retry = retry});
+        co_return co_await std::move(request);
+    }
 
     const QString key = url.toString(QUrl::FullyEncoded);
     if (JsonPtr hit = memoryHit(key))
@@ -105,7 +108,8 @@ QCoro::Task<ApiClient::JsonPtr> ApiClient::fetch(QString path, QUrl url, QString
     const QString flight = QString::number(session) + QLatin1Char('|') + key;
     Outcome outcome;
     try {
-        outcome = co_await send("GET", url, std::nullopt, {}, {});
+        auto request = send("GET", url, std::nullopt, HeaderList{}, SendOptions{});
+        outcome = co_await std::move(request);
     } catch (...) {
         if (self)
             m_inFlight.remove(flight);
