@@ -4,8 +4,31 @@
 
 #include <mpv/client.h>
 
+#include <chrono>
+#include <condition_variable>
+
+namespace {
+
+// Cores still terminating on a pool thread.
+std::mutex terminatingMutex;
+std::condition_variable terminatingDone;
+int terminating = 0;
+
+// How long a new core waits for the last one to go; past it, it goes on without its media
+// library's messages rather than hang the player's opening.
+constexpr auto kTerminationWait = std::chrono::seconds(2);
+
+} // namespace
+
 std::shared_ptr<MpvCore> MpvCore::create()
 {
+    {
+        // The engine hands its media library's messages (the only ones that name a refused
+        // link's status) to the first core alive, process-wide, and to nobody once that core is
+        // gone. A core created while the previous one still terminates would lose them all.
+        std::unique_lock lock(terminatingMutex);
+        terminatingDone.wait_for(lock, kTerminationWait, [] { return terminating == 0; });
+    }
     mpv_handle *handle = mpv_create();
     if (!handle)
         return nullptr;
@@ -19,7 +42,18 @@ MpvCore::~MpvCore()
     mpv_handle *handle = m_handle;
     // The global pool waits for its tasks when the application ends, so a quit cannot cut a
     // termination short.
-    QThreadPool::globalInstance()->start([handle] { mpv_terminate_destroy(handle); });
+    {
+        const std::lock_guard lock(terminatingMutex);
+        ++terminating;
+    }
+    QThreadPool::globalInstance()->start([handle] {
+        mpv_terminate_destroy(handle);
+        {
+            const std::lock_guard lock(terminatingMutex);
+            --terminating;
+        }
+        terminatingDone.notify_all();
+    });
 }
 
 void MpvCore::closeDown()
