@@ -149,6 +149,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(libraryVisibleCount(scene.window->contentItem(), QStringLiteral("ownListCard")), 15, 20000);
         QCOMPARE(m_service->log(QStringLiteral("/svc/api/lists")).last().queryItems().queryItemValue(QStringLiteral("offset")),
                  QStringLiteral("12"));
+        QQuickItem *showAll = visible(QStringLiteral("ownListsShowAll"));
+        QQuickItem *meFlick = visible(QStringLiteral("meScroller"));
+        meFlick->setProperty("contentY", std::max(0.0, showAll->mapToItem(meFlick->property("contentItem").value<QQuickItem *>(),
+                                                                            QPointF(0, 0)).y() - 600));
+        QVERIFY(QQuickTest::qWaitForPolish(scene.window));
+        scene.frame(QStringLiteral("me_own_lists_preview"));
         clickInMe(QStringLiteral("ownListsShowAll"));
         QTRY_VERIFY(visible(QStringLiteral("myListsScreen")));
         QTRY_COMPARE_WITH_TIMEOUT(libraryVisibleCount(scene.window->contentItem(), QStringLiteral("myListsCard")), 24, 20000);
@@ -175,14 +181,21 @@ private slots:
         QCOMPARE(cards.first()->property("text").toString(), QStringLiteral("Road trip"));
         scene.frame(QStringLiteral("me_my_lists_created"));
 
-        // Its card opens its page, as its owner's.
+        // Its card opens its page, as its owner's; deleted there, it leaves this page.
         const int depth = pages()->depth();
         scene.click(visible(QStringLiteral("myListsCard")));
         QTRY_COMPARE(pages()->depth(), depth + 1);
         QTRY_VERIFY(visible(QStringLiteral("ListScreen")));
         scene.frame(QStringLiteral("me_my_list_page"));
-        pages()->pop();
-        QTRY_COMPARE(pages()->depth(), depth);
+        scene.click(visible(QStringLiteral("listDelete")));
+        QTRY_VERIFY(visible(QStringLiteral("confirmAction")));
+        scene.click(visible(QStringLiteral("confirmAction")));
+        QTRY_COMPARE_WITH_TIMEOUT(pages()->depth(), depth, 20000);
+        QTRY_COMPARE(visible(QStringLiteral("myListsCount"))->property("text").toString(), QStringLiteral("%1 lists").arg(kBenLists));
+        cards.clear();
+        findAllVisible(visible(QStringLiteral("myListsScreen")), QStringLiteral("listCardName"), cards);
+        QCOMPARE(cards.size(), kBenLists);
+        QCOMPARE(cards.first()->property("text").toString(), QStringLiteral("List 1"));
         pages()->pop();
         QTRY_VERIFY(visible(QStringLiteral("libraryTab")));
     }

@@ -16,7 +16,7 @@ namespace {
 
 constexpr char kMyListsScreen[] = "qrc:/Quintaro/Me/Library/MyListsScreen.qml";
 constexpr char kCappedColumn[] = "qrc:/Quintaro/Navigation/CappedColumn.qml";
-constexpr int kListsPageMaxWidth = 1100;
+constexpr int kListsPageMaxWidth = 760; // one column of cards, as wide as the Me page
 
 QVariantList cardsOf(const QList<MyList> &lists, qsizetype count)
 {
