@@ -6,6 +6,7 @@
 
 #include "core/session/auth_service.h"
 #include "core/theme/motion.h"
+#include "features/home/title_opener.h"
 #include "support/client_rig.h"
 #include "support/item_search.h"
 #include "support/stand_in.h"
@@ -90,6 +91,7 @@ private slots:
         m_service = std::make_unique<StandIn>();
         qputenv("QUINTARO_SERVICE_ORIGIN", m_service->origin().toUtf8());
         Motion::instance().setAnimationsOff(true);
+        installHomeEntryPoints(); // as start-up does: posters open their title's page
         m_service->control("POST", QStringLiteral("/__control/lists/own"), Json{{"user", "u-ben"}, {"count", kBenLists}});
         QVERIFY(scene.load(1280, 800));
     }
@@ -132,6 +134,19 @@ private slots:
         openRow(QStringLiteral("libraryLiked"), QStringLiteral("Liked"), true);
 
         const int depth = pages()->depth();
+        // The rail's "See all" opens the same page as the Watched row; a poster opens its title.
+        clickInFlick(QStringLiteral("meScroller"), findVisible(visible(QStringLiteral("recentlyWatched")), QStringLiteral("sectionAction")));
+        QTRY_COMPARE(pages()->depth(), depth + 1);
+        QCOMPARE(topScreen()->property("title").toString(), QStringLiteral("Watched"));
+        QCOMPARE(topScreen()->property("fetch").toMap().value(QStringLiteral("mark")).toString(), QStringLiteral("watched"));
+        pages()->pop();
+        QTRY_COMPARE(pages()->depth(), depth);
+        clickInMe(QStringLiteral("recentCard"));
+        QTRY_COMPARE(pages()->depth(), depth + 1);
+        QTRY_VERIFY(topScreen() && topScreen()->property("contentId").toDouble() > 0);
+        pages()->pop();
+        QTRY_COMPARE(pages()->depth(), depth);
+
         clickInMe(QStringLiteral("librarySavedFranchises"));
         QTRY_VERIFY(visible(QStringLiteral("savedListsPage")));
         QTRY_VERIFY(visible(QStringLiteral("listsGrid")));
