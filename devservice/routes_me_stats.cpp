@@ -5,6 +5,9 @@
 // In tests ada's statistics carry numbers in every form the client meets (as text, fractions,
 // unusable ones), ben's are sparse and cleo's account is empty. The demo run gives ada a full,
 // clean history of hundreds of titles.
+//   POST /__control/me-stats/large-history {"user"}   that account's statistics grow to 120
+//        countries, 500 actors and 500 directors with photos and 1,000 tags, and it sees 60
+//        milestones (the canon and numbered picks after it), until the next reset
 
 #include "accounts.h"
 #include "catalogue_fixtures.h"
@@ -12,6 +15,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
+#include <set>
+#include <vector>
 
 namespace devsvc {
 
@@ -42,8 +48,37 @@ constexpr CanonMilestone kCanon[] = {
     {"recent-series", "Recent series", "Since 2020", 2020, 2100},
 };
 
-std::size_t milestonesOf(const std::string &user)
+constexpr std::size_t kLargeMilestones = 60;
+constexpr int kLargeCountries = 120;
+constexpr int kLargePeople = 500;
+constexpr int kLargeTags = 1000;
+
+// The accounts a test made large; reset with the rest of the state.
+struct LargeHistory {
+    std::set<std::string> users;
+};
+
+// The canon, then numbered picks after it (for the accounts with a large history).
+const std::vector<CanonMilestone> &allMilestones()
 {
+    static const std::vector<CanonMilestone> all = [] {
+        static std::deque<std::string> texts; // the picks' keys and titles live as long as the table
+        std::vector<CanonMilestone> out(std::begin(kCanon), std::end(kCanon));
+        for (std::size_t i = out.size() + 1; out.size() < kLargeMilestones; ++i) {
+            const char *key = texts.emplace_back("canon-pick-" + std::to_string(i)).c_str();
+            const char *title = texts.emplace_back("Canon pick " + std::to_string(i)).c_str();
+            const int from = 1990 + int(i % 4) * 5;
+            out.push_back({key, title, i % 2 ? "A numbered pick" : nullptr, from, 2100});
+        }
+        return out;
+    }();
+    return all;
+}
+
+std::size_t milestonesOf(const std::string &user, bool large)
+{
+    if (large)
+        return kLargeMilestones;
     if (user == "u-ada")
         return 13;
     if (user == "u-ben")
@@ -68,20 +103,20 @@ std::vector<const catalogue::Title *> milestoneTitles(const CanonMilestone &m)
 }
 
 // How many of a milestone's titles the user has watched: a fixed share per user.
-std::size_t watchedOf(const std::string &user, std::size_t total, std::size_t index)
+std::size_t watchedOf(const std::string &user, std::size_t total, std::size_t index, bool large)
 {
-    if (user == "u-ada")
+    if (user == "u-ada" || large)
         return total * ((index * 37) % 101) / 100;
     if (user == "u-ben")
         return index == 0 ? std::min<std::size_t>(total, 2) : 0;
     return 0;
 }
 
-Json milestoneJson(const std::string &user, std::size_t index)
+Json milestoneJson(const std::string &user, std::size_t index, bool large)
 {
-    const CanonMilestone &m = kCanon[index];
+    const CanonMilestone &m = allMilestones()[index];
     const std::size_t total = milestoneTitles(m).size();
-    const std::size_t watched = watchedOf(user, total, index);
+    const std::size_t watched = watchedOf(user, total, index, large);
     Json o{{"key", m.key}, {"title", m.title}};
     if (m.subtitle)
         o["subtitle"] = m.subtitle;
@@ -189,6 +224,42 @@ Json fullStats(const std::string &createdAt, int size, bool mixed, const std::st
                 {"watchlistGrowth", std::move(growth)}};
 }
 
+// The full record of a long history, with groups far longer than any card shows.
+Json largeStats(const std::string &createdAt, const std::string &origin)
+{
+    Json stats = fullStats(createdAt, 2400, false, origin);
+    const auto &people = catalogue::Catalogue::get().people;
+    Json countries = Json::array();
+    for (int i = 0; i < kLargeCountries; ++i)
+        countries.push_back({{"label", "Country " + std::to_string(i + 1)}, {"count", 4000 - i * 30}});
+    Json actors = Json::array();
+    Json directors = Json::array();
+    for (int i = 0; i < 2 * kLargePeople; ++i) {
+        // Photos of the catalogue's people, over and over: every entry has one.
+        const catalogue::Person &face = people[std::size_t(i) % people.size()];
+        const bool actor = i < kLargePeople;
+        const int rank = actor ? i : i - kLargePeople;
+        Json o{{"id", 700000 + i},
+               {"name", std::string(actor ? "Actor " : "Director ") + std::to_string(rank + 1)},
+               {"count", 900 - rank},
+               {"photo", origin + "/person/" + std::to_string(face.id) + ".jpg"}};
+        (actor ? actors : directors).push_back(std::move(o));
+    }
+    Json tags = Json::array();
+    for (int i = 0; i < kLargeTags; ++i)
+        tags.push_back({{"tag", "tag " + std::to_string(i + 1)}, {"count", 2000 - i}});
+    stats["topCountries"] = std::move(countries);
+    stats["topActors"] = std::move(actors);
+    stats["topDirectors"] = std::move(directors);
+    stats["topTags"] = std::move(tags);
+    return stats;
+}
+
+bool isLarge(State &state, const std::string &user)
+{
+    return state.data<LargeHistory>().users.contains(user);
+}
+
 // Only totals and a few titles' worth of groups.
 Json sparseStats(const std::string &createdAt)
 {
@@ -256,6 +327,8 @@ void addMeStatsRoutes(Routes &routes, State &state)
         const Account *account = state.data<Accounts>().byId(*user);
         const std::string createdAt = account ? account->user.value("createdAt", std::string()) : std::string();
         const std::string origin = catalogue::imageOrigin(request, state.options().tls);
+        if (isLarge(state, *user))
+            return sendJson(response, largeStats(createdAt, origin));
         if (*user == "u-ada")
             return sendJson(response, state.options().demo ? fullStats(createdAt, 240, false, origin)
                                                            : fullStats(createdAt, 36, true, origin));
@@ -270,8 +343,9 @@ void addMeStatsRoutes(Routes &routes, State &state)
         if (!user)
             return sendError(response, 401, "Unauthorized");
         Json list = Json::array();
-        for (std::size_t i = 0; i < milestonesOf(*user); ++i)
-            list.push_back(milestoneJson(*user, i));
+        const bool large = isLarge(state, *user);
+        for (std::size_t i = 0; i < milestonesOf(*user, large); ++i)
+            list.push_back(milestoneJson(*user, i, large));
         sendJson(response, Json{{"milestones", std::move(list)}});
     });
 
@@ -281,17 +355,28 @@ void addMeStatsRoutes(Routes &routes, State &state)
         const auto user = sessionUser(request, state);
         if (!user)
             return sendError(response, 401, "Unauthorized");
-        const std::size_t count = milestonesOf(*user);
+        const std::size_t count = milestonesOf(*user, isLarge(state, *user));
         for (std::size_t i = 0; key && i < count; ++i) {
-            if (*key != kCanon[i].key)
+            if (*key != allMilestones()[i].key)
                 continue;
             const std::string origin = catalogue::imageOrigin(request, state.options().tls);
             Json items = Json::array();
-            for (const catalogue::Title *t : milestoneTitles(kCanon[i]))
+            for (const catalogue::Title *t : milestoneTitles(allMilestones()[i]))
                 items.push_back(catalogue::titleRow(*t, origin));
             return sendJson(response, Json{{"items", std::move(items)}});
         }
         sendError(response, 404, "Milestone not found");
+    });
+
+    routes.Post("/__control/me-stats/large-history", [&state](const auto &request, auto &response) {
+        const auto body = readJsonBody(request, response);
+        if (!body)
+            return;
+        if (!body->is_object() || !body->contains("user") || !(*body)["user"].is_string())
+            return sendError(response, 400, "user must be text");
+        auto guard = state.lock();
+        state.data<LargeHistory>().users.insert((*body)["user"].template get<std::string>());
+        sendJson(response, Json{{"ok", true}});
     });
 }
 

@@ -5,6 +5,7 @@ import Quintaro.Navigation
 import Quintaro.Session
 import Quintaro.Me
 import Quintaro.Me.Stats
+import Quintaro.Me.Library
 import Quintaro.Me.Settings
 import Quintaro.Me.Widgets
 
@@ -13,7 +14,7 @@ import Quintaro.Me.Widgets
 Item {
     id: root
     objectName: "MeScreen"
-    property string tab: "stats"
+    property string tab: "library"
 
     SignedOutMe {
         anchors.fill: parent
@@ -21,6 +22,8 @@ Item {
     }
 
     MeStatsSource { id: statsSource }
+    // Follows the sign-in service itself: what the library shows is reloaded for each viewer.
+    MeLibrarySource { id: librarySource }
     Connections {
         target: AuthService
         function onSignedInChanged() { if (AuthService.signedIn) statsSource.reload() }
@@ -48,7 +51,7 @@ Item {
             Row {
                 spacing: 8
                 Repeater {
-                    model: [{ key: "stats", label: "Stats" }, { key: "subscription", label: "Subscription" },
+                    model: [{ key: "library", label: "Library" }, { key: "stats", label: "Stats" }, { key: "subscription", label: "Subscription" },
                             { key: "settings", label: "Settings" }]
                     Tactile {
                         id: tabButton
@@ -83,11 +86,12 @@ Item {
                 width: page.width
                 active: AuthService.signedIn
                 // A fresh body each time its tab is selected, as a fresh visit starts afresh.
-                sourceComponent: root.tab === "stats" ? statsBody : root.tab === "subscription" ? subscriptionBody : settingsBody
+                sourceComponent: root.tab === "library" ? libraryBody : root.tab === "stats" ? statsBody : root.tab === "subscription" ? subscriptionBody : settingsBody
             }
         }
     }
 
+    Component { id: libraryBody; LibraryTab { source: librarySource } }
     Component { id: statsBody; MeStatsTab { stats: statsSource.stats } }
     Component { id: subscriptionBody; SubscriptionTab {} }
     // The account cards first, then the other settings; rebuilt for each signed-in account, so

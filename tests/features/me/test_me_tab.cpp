@@ -95,6 +95,9 @@ private slots:
         QTRY_VERIFY(AuthService::instance().isSignedIn());
         scene.click(scene.find(QStringLiteral("accountFooter")));
         QTRY_COMPARE(scene.controller()->selectedTab(), int(DockTab::Me));
+        // A visit starts on the library.
+        QTRY_VERIFY(visible(QStringLiteral("libraryTab")));
+        clickTab(QStringLiteral("meTab_stats"));
         QTRY_VERIFY(visible(QStringLiteral("meStatsTab")));
         QTRY_COMPARE_WITH_TIMEOUT(meTabVisibleCount(me(), QStringLiteral("milestoneRing")), 6, 20000);
         QTRY_VERIFY(visible(QStringLiteral("castCard")));
