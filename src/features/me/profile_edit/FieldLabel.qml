@@ -1,0 +1,10 @@
+import QtQuick
+import Quintaro.Theme
+import Quintaro.Widgets
+
+// A field's caption in the profile sheet: small, bold capitals.
+AppText {
+    font: AppTypography.body(10.5, { weight: 700, letterSpacing: 1.6 })
+    font.capitalization: Font.AllUppercase
+    color: AppColors.muted
+}
