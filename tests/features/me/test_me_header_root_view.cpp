@@ -199,6 +199,7 @@ private slots:
         QTRY_VERIFY(visible(QStringLiteral("copyLink")));
         scene.click(visible(QStringLiteral("copyLink")));
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), serviceOrigin() + QStringLiteral("/@ada"));
+        scene.click(visible(QStringLiteral("closeShare")));
         QTRY_VERIFY(!popup(QStringLiteral("shareSheet")));
 
         // Edit: a new name, a handle that is free, a gender; Save.

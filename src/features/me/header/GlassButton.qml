@@ -5,7 +5,7 @@ import Quintaro.Widgets
 // A round, dark, see-through button on the hero card.
 Tactile {
     id: root
-    property var icon: []
+    property var glyph: []
     width: 36
     height: 36
     pressedScale: 0.9
@@ -17,5 +17,5 @@ Tactile {
         border.width: 1
         border.color: Qt.rgba(1, 1, 1, 0.15)
     }
-    AppIcon { anchors.centerIn: parent; icon: root.icon; size: 16; strokeWidth: 1.9; color: "white" }
+    AppIcon { anchors.centerIn: parent; icon: root.glyph; size: 16; strokeWidth: 1.9; color: "white" }
 }

@@ -90,13 +90,13 @@ Item {
                 GlassButton {
                     objectName: "meEditProfile"
                     Accessible.name: "Edit profile"
-                    icon: HeaderIcons.pen
+                    glyph: HeaderIcons.pen
                     onTap: MeHeader.edit(root)
                 }
                 GlassButton {
                     objectName: "meShareProfile"
                     Accessible.name: "Share profile"
-                    icon: HeaderIcons.share
+                    glyph: HeaderIcons.share
                     onTap: MeHeader.share(root, root.user)
                 }
             }

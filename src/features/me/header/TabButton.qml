@@ -6,7 +6,7 @@ import Quintaro.Widgets
 Tactile {
     id: root
     property string label
-    property var icon: []
+    property var glyph: []
     property bool selected: false
 
     height: 48
@@ -27,16 +27,16 @@ Tactile {
         width: Math.min(implicitWidth, root.width - 16)
         spacing: 6
         AppIcon {
-            id: glyph
+            id: tabGlyph
             anchors.verticalCenter: parent.verticalCenter
-            icon: root.icon
+            icon: root.glyph
             size: 17
             strokeWidth: 1.9
             color: root.selected ? AppColors.fg : AppColors.muted
         }
         AppText {
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, root.width - 16 - glyph.width - 6)
+            width: Math.min(implicitWidth, root.width - 16 - tabGlyph.width - 6)
             text: root.label
             font: AppTypography.body(14, { weight: 600, letterSpacing: -0.2 })
             color: root.selected ? AppColors.fg : AppColors.muted

@@ -37,7 +37,7 @@ Rectangle {
                 objectName: "meTab_" + modelData.key
                 width: (parent.width - 4) / 2
                 label: modelData.label
-                icon: modelData.icon
+                glyph: modelData.icon
                 selected: root.tab === modelData.key
                 onTap: root.picked(modelData.key)
             }

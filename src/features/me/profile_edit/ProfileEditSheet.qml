@@ -53,7 +53,7 @@ BottomSheet {
                 onTap: ctl.pickImage()
             }
             Item { width: 1; height: 24 }
-            FieldLabel { text: "Name" }
+            FieldLabel { caption: "Name" }
             Item { width: 1; height: 8 }
             SettingsField {
                 objectName: "profileNameField"
@@ -63,7 +63,7 @@ BottomSheet {
                 onTextEdited: ctl.name = text
             }
             Item { width: 1; height: 18 }
-            FieldLabel { text: "Username" }
+            FieldLabel { caption: "Username" }
             Item { width: 1; height: 8 }
             SettingsField {
                 objectName: "profileUsernameField"
@@ -83,7 +83,7 @@ BottomSheet {
                 color: ctl.statusKind === "free" ? "#4ADE80" : ctl.statusKind === "taken" ? AppColors.danger : AppColors.muted
             }
             Item { width: 1; height: 18 }
-            FieldLabel { text: "Gender" }
+            FieldLabel { caption: "Gender" }
             Item { width: 1; height: 8 }
             Row {
                 spacing: 10

@@ -11,6 +11,7 @@ Tactile {
     property bool busy: false
     signal picked(string code)
 
+    readonly property var labels: ({ everyone: "Everyone", friends: "Friends only", only_me: "Only me" })
     readonly property var choices: [["everyone", "Everyone"], ["friends", "Friends only"], ["only_me", "Only me"]]
 
     implicitWidth: row.implicitWidth + 24
@@ -44,7 +45,7 @@ Tactile {
             id: label
             objectName: "visibilityLabel"
             anchors.verticalCenter: parent.verticalCenter
-            text: AccountPrefsController.visibilityLabel(root.value)
+            text: root.labels.hasOwnProperty(root.value) ? root.labels[root.value] : root.value
             font: AppTypography.body(12.5)
             color: AppColors.fg
         }
