@@ -28,83 +28,87 @@ SettingsCard {
                                     : "Link your Telegram to track your bot downloads here."
     mark: TelegramMark { width: 19; height: 19; anchors.centerIn: parent }
 
+    // One column, so the face not shown takes no room.
     Column {
         width: parent.width
-        visible: ctl.face === "entry" || ctl.face === "claimed"
-        AppText {
-            text: "Your Telegram username"
-            font: AppTypography.body(12.5, { weight: 500 })
-            color: AppColors.muted
-        }
-        Item { width: 1; height: 8 }
-        SettingsField {
-            id: field
-            objectName: "telegramField"
+        Column {
             width: parent.width
-            hint: "@username, a t.me link, or your numeric Telegram ID"
-            onSubmitted: ctl.bind(text)
-        }
-        Item { width: 1; height: 14 }
-        SettingsNote {
-            objectName: "telegramClaimNote"
-            width: parent.width
-            visible: ctl.face === "claimed"
-            text: ctl.claimNote
-        }
-        Item { width: 1; height: 12; visible: ctl.face === "claimed" }
-        Row {
-            spacing: 10
-            visible: ctl.face === "claimed"
+            visible: ctl.face === "entry" || ctl.face === "claimed"
+            AppText {
+                text: "Your Telegram username"
+                font: AppTypography.body(12.5, { weight: 500 })
+                color: AppColors.muted
+            }
+            Item { width: 1; height: 8 }
+            SettingsField {
+                id: field
+                objectName: "telegramField"
+                width: parent.width
+                hint: "@username, a t.me link, or your numeric Telegram ID"
+                onSubmitted: ctl.bind(text)
+            }
+            Item { width: 1; height: 14 }
+            SettingsNote {
+                objectName: "telegramClaimNote"
+                width: parent.width
+                visible: ctl.face === "claimed"
+                text: ctl.claimNote
+            }
+            Item { width: 1; height: 12; visible: ctl.face === "claimed" }
+            Row {
+                spacing: 10
+                visible: ctl.face === "claimed"
+                SettingsButton {
+                    objectName: "openTelegram"
+                    label: "Open Telegram"
+                    glyph: root.chainLink
+                    kind: SettingsButtonKind.Filled
+                    enabled: ctl.canOpenTelegram
+                    opacity: enabled ? 1 : 0.55
+                    onTap: ctl.openTelegram()
+                }
+                SettingsButton {
+                    objectName: "telegramDone"
+                    label: "I've done it"
+                    busy: ctl.busy
+                    onTap: ctl.recheck()
+                }
+            }
             SettingsButton {
-                objectName: "openTelegram"
-                label: "Open Telegram"
+                objectName: "telegramContinue"
+                visible: ctl.face === "entry"
+                label: "Continue"
                 glyph: root.chainLink
                 kind: SettingsButtonKind.Filled
-                enabled: ctl.canOpenTelegram
-                opacity: enabled ? 1 : 0.55
-                onTap: ctl.openTelegram()
+                busy: ctl.busy
+                onTap: ctl.bind(field.text)
+            }
+        }
+        Item {
+            width: parent.width
+            height: 40
+            visible: ctl.face === "linked"
+            AppText {
+                objectName: "telegramLinkedName"
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - unlinkButton.width - 12
+                text: ctl.linkedName
+                elide: Text.ElideRight
+                font.family: "Urbanist"
+                font.pixelSize: 14
+                font.weight: 700
+                color: AppColors.fg
             }
             SettingsButton {
-                objectName: "telegramDone"
-                label: "I've done it"
+                id: unlinkButton
+                objectName: "telegramUnlink"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                label: "Unlink"
+                kind: SettingsButtonKind.Danger
                 busy: ctl.busy
-                onTap: ctl.recheck()
+                onTap: ctl.unlink()
             }
-        }
-        SettingsButton {
-            objectName: "telegramContinue"
-            visible: ctl.face === "entry"
-            label: "Continue"
-            glyph: root.chainLink
-            kind: SettingsButtonKind.Filled
-            busy: ctl.busy
-            onTap: ctl.bind(field.text)
-        }
-    }
-    Item {
-        width: parent.width
-        height: 40
-        visible: ctl.face === "linked"
-        AppText {
-            objectName: "telegramLinkedName"
-            anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - unlinkButton.width - 12
-            text: ctl.linkedName
-            elide: Text.ElideRight
-            font.family: "Urbanist"
-            font.pixelSize: 14
-            font.weight: 700
-            color: AppColors.fg
-        }
-        SettingsButton {
-            id: unlinkButton
-            objectName: "telegramUnlink"
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            label: "Unlink"
-            kind: SettingsButtonKind.Danger
-            busy: ctl.busy
-            onTap: ctl.unlink()
         }
     }
 }

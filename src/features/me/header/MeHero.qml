@@ -38,6 +38,16 @@ Item {
             onPaint: {
                 const ctx = getContext("2d")
                 ctx.reset()
+                // Inside the card's round corners only.
+                const k = 27
+                ctx.beginPath()
+                ctx.moveTo(k, 0)
+                ctx.arcTo(width, 0, width, height, k)
+                ctx.arcTo(width, height, 0, height, k)
+                ctx.arcTo(0, height, 0, 0, k)
+                ctx.arcTo(0, 0, width, 0, k)
+                ctx.closePath()
+                ctx.clip()
                 const r = Math.max(width, height) * 0.75
                 const left = ctx.createRadialGradient(0, 0, 0, 0, 0, r)
                 left.addColorStop(0, Qt.rgba(0xE8 / 255, 0xA1 / 255, 0x3A / 255, 0.34))
