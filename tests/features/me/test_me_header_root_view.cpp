@@ -7,6 +7,8 @@
 #include "devservice/test_accounts.h"
 
 #include "core/api/api_client.h"
+#include "core/platform/file_picker.h"
+#include "core/platform/mac_window.h"
 #include "core/session/auth_service.h"
 #include "core/site/site.h"
 #include "core/theme/app_fonts.h"
@@ -20,6 +22,8 @@
 #include "support/test_main.h"
 
 #include <QClipboard>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -27,6 +31,15 @@
 #include <algorithm>
 
 namespace {
+
+// A file's entry in the list of the chooser on screen.
+QQuickItem *chooserEntry(QQuickItem *under, const QUrl &file)
+{
+    for (QQuickItem *item : allItems(under))
+        if (QByteArray(item->metaObject()->className()).contains("FileDialogDelegate") && item->property("file").toUrl() == file)
+            return item;
+    return nullptr;
+}
 
 QList<QQuickItem *> headerMenuRows(QQuickItem *root)
 {
@@ -130,6 +143,8 @@ private slots:
         m_service->reset();
         api().clearCache();
         QVERIFY(scene.load(1280, 800));
+        // As start-up does: the choosers open on this window.
+        MacWindow::instance().attach(scene.window);
     }
     void cleanup()
     {
@@ -215,6 +230,29 @@ private slots:
         QTRY_COMPARE(textOf(QStringLiteral("handleStatus")), QStringLiteral("Checking…"));
         QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("handleStatus")), QStringLiteral("@ada_films is free"), 10000);
         scene.click(visible(QStringLiteral("genderChip_Female")));
+
+        // A picture from disk, through the real chooser.
+        QTemporaryDir pictures;
+        QVERIFY(pictures.isValid());
+        const QString picture = pictures.filePath(QStringLiteral("portrait.png"));
+        {
+            QImage image(64, 64, QImage::Format_RGB32);
+            image.fill(QColor(0xF5, 0x9E, 0x0B));
+            QVERIFY(image.save(picture));
+        }
+        scene.click(visible(QStringLiteral("portraitPicker")));
+        QTRY_VERIFY(QuickFilePicker::instance().openDialog());
+        QObject *dialog = QuickFilePicker::instance().openDialog();
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        // The viewer goes to the folder, clicks the file in the list and opens it.
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(pictures.path()));
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((entry = chooserEntry(top(), QUrl::fromLocalFile(picture))) != nullptr, 10000);
+        QTRY_VERIFY(entry->isVisible() && entry->width() > 0);
+        QTest::mouseClick(scene.window.data(), Qt::LeftButton, {}, entry->mapToScene(entry->boundingRect().center()).toPoint());
+        QMetaObject::invokeMethod(dialog, "accept");
+        QTRY_VERIFY_WITH_TIMEOUT(visible(QStringLiteral("portraitPicture")), 10000);
+        QTRY_VERIFY(visible(QStringLiteral("portraitPicture"))->property("ready").toBool());
         scene.frame(QStringLiteral("profile_edit_sheet_wide"));
         scene.click(visible(QStringLiteral("profileSave")));
         QTRY_VERIFY(!popup(QStringLiteral("profileEditSheet")));
@@ -223,6 +261,11 @@ private slots:
         const Json stored = storedUser();
         QCOMPARE(QString::fromStdString(stored.value("name", std::string())), QStringLiteral("Ada Q"));
         QCOMPARE(QString::fromStdString(stored.value("gender", std::string())), QStringLiteral("Female"));
+        QVERIFY(QString::fromStdString(stored.value("image", std::string())).contains(QStringLiteral("/person/avatar-ada-")));
+        QTRY_VERIFY(visible(QStringLiteral("meAvatarPicture")) && visible(QStringLiteral("meAvatarPicture"))->property("ready").toBool());
+        const Json uploads = m_service->control("GET", QStringLiteral("/__control/profile-edit/avatars")).value("uploads", Json::array());
+        QCOMPARE(uploads.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(uploads[0].value("fileName", std::string())), QStringLiteral("portrait.png"));
         scene.frame(QStringLiteral("me_header_after_edit"));
     }
 
