@@ -30,6 +30,7 @@
 #include "stream_faults.h"
 #include "stream_fixtures.h"
 #include "series_nav.h"
+#include "telegram_links.h"
 
 #include <chrono>
 #include <ctime>
@@ -72,8 +73,6 @@ struct StreamArea {
     std::int64_t lifetimeMs = kDefaultLifetimeMs;
     std::optional<std::string> media;
     std::map<std::string, std::string> mediaByFile; // "channelId:messageId" -> media file
-    // Telegram links of the test accounts.
-    std::map<std::string, bool> linked = {{"u-cleo", true}};
 
     std::int64_t nowMs() const
     {
@@ -185,10 +184,10 @@ void addStreamRoutes(Routes &routes, State &state)
         const auto user = sessionUser(request, state);
         if (!user)
             return sendJson(response, Json{{"message", "Unauthorized"}}, 401);
-        auto &area = state.data<StreamArea>();
-        const auto linked = area.linked.find(*user);
+        const auto &links = state.data<TelegramLinks>().linked;
+        const auto linked = links.find(*user);
         sendJson(response, Json{{"premium", holdsPremium(state, *user)},
-                                {"linked", linked != area.linked.end() && linked->second}});
+                                {"linked", linked != links.end() && linked->second}});
     });
 
     routes.Get("/svc/api/premium/stream/([0-9]+)", [&state](const auto &request, auto &response) {

@@ -22,6 +22,11 @@ class AuthUser
     Q_PROPERTY(bool isPremium READ qmlIsPremium CONSTANT)
     Q_PROPERTY(bool emailVerified READ qmlEmailVerified CONSTANT)
     Q_PROPERTY(bool trailerAutoplay READ qmlTrailerAutoplay CONSTANT)
+    Q_PROPERTY(QString privacyWatched READ qmlPrivacyWatched CONSTANT)
+    Q_PROPERTY(QString privacyReviews READ qmlPrivacyReviews CONSTANT)
+    Q_PROPERTY(QString privacyWatchlist READ qmlPrivacyWatchlist CONSTANT)
+    Q_PROPERTY(QString privacyLikes READ qmlPrivacyLikes CONSTANT)
+    Q_PROPERTY(QString gender READ qmlGender CONSTANT)
     Q_PROPERTY(QString initial READ initial CONSTANT)
     Q_PROPERTY(QString handle READ handle CONSTANT)
     Q_PROPERTY(QString memberSinceLabel READ qmlMemberSinceLabel CONSTANT)
@@ -69,6 +74,11 @@ private:
     QString qmlUsername() const { return username.value_or(QString()); }
     QString qmlEmail() const { return email.value_or(QString()); }
     QString qmlImage() const { return image.value_or(QString()); }
+    QString qmlGender() const { return gender.value_or(QString()); }
+    QString qmlPrivacyWatched() const { return privacyWatched; }
+    QString qmlPrivacyReviews() const { return privacyReviews; }
+    QString qmlPrivacyWatchlist() const { return privacyWatchlist; }
+    QString qmlPrivacyLikes() const { return privacyLikes; }
     bool qmlIsPremium() const { return isPremium; }
     bool qmlEmailVerified() const { return emailVerified; }
     bool qmlTrailerAutoplay() const { return trailerAutoplay; }

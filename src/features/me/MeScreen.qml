@@ -8,9 +8,11 @@ import Quintaro.Me.Stats
 import Quintaro.Me.Library
 import Quintaro.Me.Settings
 import Quintaro.Me.Widgets
+import Quintaro.Me.Header
+import Quintaro.Me.Account
 
-// The Me tab: a plain row of its tabs over their bodies, or the invitation when nobody is signed
-// in.
+// The Me tab: the header (who the viewer is, the counts, the tab track) over the bodies of its
+// tabs, or the invitation when nobody is signed in.
 Item {
     id: root
     objectName: "MeScreen"
@@ -48,38 +50,12 @@ Item {
             width: Math.min(scroller.width - 48, 760)
             spacing: 20
 
-            Row {
-                spacing: 8
-                Repeater {
-                    model: [{ key: "library", label: "Library" }, { key: "stats", label: "Stats" }, { key: "subscription", label: "Subscription" },
-                            { key: "settings", label: "Settings" }]
-                    Tactile {
-                        id: tabButton
-                        required property var modelData
-                        objectName: "meTab_" + modelData.key
-                        readonly property bool selected: root.tab === modelData.key
-                        pressedScale: 0.96
-                        focusRadius: 18
-                        width: tabLabel.implicitWidth + 32
-                        height: 36
-                        Accessible.name: modelData.label
-                        onTap: root.tab = modelData.key
-                        Rectangle {
-                            anchors.fill: parent
-                            radius: 18
-                            color: tabButton.selected ? AppColors.fg : "transparent"
-                            border.width: 1
-                            border.color: tabButton.selected ? AppColors.fg : AppColors.border
-                            AppText {
-                                id: tabLabel
-                                anchors.centerIn: parent
-                                text: tabButton.modelData.label
-                                font: AppTypography.body(13.5, { weight: 600 })
-                                color: tabButton.selected ? AppColors.bg : AppColors.fg
-                            }
-                        }
-                    }
-                }
+            MeHeaderBlock {
+                width: page.width
+                user: AuthService.user
+                stats: statsSource.stats
+                tab: root.tab
+                onTabPicked: (tab) => root.tab = tab
             }
 
             Loader {
@@ -104,6 +80,9 @@ Item {
                 width: parent.width
                 user: AuthService.user
             }
+            TrailerAutoplayCard { width: parent.width; user: AuthService.user }
+            PrivacyCard { width: parent.width; user: AuthService.user }
+            TelegramCard { width: parent.width }
             MeSettingsBody { width: parent.width }
         }
     }

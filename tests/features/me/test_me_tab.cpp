@@ -55,6 +55,11 @@ class TestMeTab : public QObject
     {
         QQuickItem *item = visible(name);
         QVERIFY2(item, qPrintable(name));
+        clickItemInView(item);
+    }
+    void clickItemInView(QQuickItem *item)
+    {
+        QVERIFY(item);
         QQuickItem *flick = scene.find(QStringLiteral("meScroller"));
         const qreal y = item->mapToItem(flick, QPointF(0, 0)).y();
         if (y < 0 || y + item->height() > flick->height() - 120) {
@@ -104,7 +109,8 @@ private slots:
         QCOMPARE(visible(QStringLiteral("milestonesButton"))->property("label").toString(), QStringLiteral("Show more (7 left)"));
         scene.frame(QStringLiteral("me_stats_wide"));
 
-        scene.click(findVisible(visible(QStringLiteral("milestonesButton")), QStringLiteral("showMoreButton")));
+        // Under the header, below the first screenful.
+        clickItemInView(findVisible(visible(QStringLiteral("milestonesButton")), QStringLiteral("showMoreButton")));
         QTRY_COMPARE(meTabVisibleCount(me(), QStringLiteral("milestoneRing")), 12);
         QCOMPARE(visible(QStringLiteral("milestonesButton"))->property("label").toString(), QStringLiteral("Show more (1 left)"));
 

@@ -6,20 +6,21 @@
 
 class QQuickItem;
 
-// The Telegram linking of the account settings (Me), as far as the download sheet needs it. The
-// account settings have not landed: nothing asks the service yet, so the availability stays
-// unknown (and the download sheet's nudge never shows) unless something sets it, and the connect
-// sheet is a page that names it.
+// What the download sheet needs of the Telegram link: whether linking is offered to the signed-in
+// account (learnt once per account: the answer belongs to the account that was asked, so a
+// change of account forgets it and drops a read still under way), and the connect sheet.
 class TelegramConnect
 {
 public:
     TelegramConnect() = delete;
 
-    // None until primed, then whether linking is offered.
+    // None until primed for the signed-in account, then whether linking is offered.
     static std::optional<bool> available();
+    // As if primed for the signed-in account (tests).
     static void setAvailable(std::optional<bool> available);
 
-    // Learns the availability once; completes at once when it is known. Never fails.
+    // Learns the availability once; completes at once when it is known, and shares a read under
+    // way. Never fails: a failed read counts as not offered.
     static QCoro::Task<void> prime();
     // Shows the connect sheet over the window and completes when it closes; a call while one is
     // open completes at once.
