@@ -28,7 +28,7 @@ Item {
         readonly property real pad: 16
         readonly property real gap: 16
         readonly property real available: width - gap
-        readonly property int columns: FranchisesIndexController.columnsFor(available)
+        readonly property int columns: franchises.columnsFor(available)
         readonly property real cardWidth: (available - (columns - 1) * gap) / columns
 
         x: pad
@@ -39,7 +39,7 @@ Item {
         bottomMargin: 24 + (root.pushed ? 0 : DockMetrics.clearance)
         boundsBehavior: Flickable.DragAndOvershootBounds
         clip: true
-        model: franchises.face === "grid" ? franchises.cards : []
+        model: franchises.rows
 
         header: Column {
             width: grid.available
@@ -60,7 +60,7 @@ Item {
                     if (typeof root.backToLists === "function")
                         root.backToLists()
                     else
-                        FranchisesIndexController.replaceWithLists(root)
+                        franchises.replaceWithLists(root)
                 }
                 onQueried: (text) => franchises.setQuery(text)
                 Item {
@@ -120,7 +120,7 @@ Item {
                         color: AppColors.muted
                         // The query is escaped there; nothing else in it is markup.
                         textFormat: Text.StyledText
-                        text: visible ? FranchisesIndexController.noMatchParagraph(franchises.query, AppColors.fg.toString()) : ""
+                        text: visible ? franchises.noMatchParagraph(franchises.query, AppColors.fg.toString()) : ""
                     }
                 }
             }

@@ -53,7 +53,7 @@ Item {
             bottomMargin: 24 + DockMetrics.clearance
             boundsBehavior: Flickable.DragAndOvershootBounds
             clip: true
-            model: lists.face === "grid" ? lists.results : []
+            model: lists.rows
 
             header: Column {
                 width: grid.available

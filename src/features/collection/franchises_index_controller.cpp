@@ -25,7 +25,12 @@ constexpr char kListsScreen[] = "qrc:/Quintaro/Collection/ListsScreen.qml";
 constexpr int kListsMaxWidth = 1100;
 } // namespace
 
-FranchisesIndexController::FranchisesIndexController(QObject *parent) : QObject(parent) {}
+FranchisesIndexController::FranchisesIndexController(QObject *parent) : QObject(parent)
+{
+    connect(this, &FranchisesIndexController::changed, this, [this] {
+        m_rowsModel.setRows(face() == QLatin1String("grid") ? cards() : QVariantList{});
+    });
+}
 
 FranchisesIndexController::~FranchisesIndexController()
 {

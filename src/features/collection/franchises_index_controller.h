@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogue/franchise_records.h"
+#include "features/collection/keyed_rows_model.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -39,6 +40,8 @@ class FranchisesIndexController : public QObject, public QQmlParserStatus
     // Each: card (FranchiseCardMetrics), id (null without one), slug, name, saved, canSave, busy,
     // watched (undefined without progress).
     Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
+    // The same rows for the grid, changed row by row where the set stays (empty unless "grid").
+    Q_PROPERTY(KeyedRowsModel *rows READ rowsModel CONSTANT)
     Q_PROPERTY(QString caption READ caption NOTIFY changed)
     // "loading", "error", "empty" or "grid".
     Q_PROPERTY(QString face READ face NOTIFY changed)
@@ -66,6 +69,7 @@ public:
     static QVariantList sortOptions();
     QVariantList cards() const;
     QList<FranchiseItem> visible() const;
+    KeyedRowsModel *rowsModel() { return &m_rowsModel; }
     QString caption() const;
     QString face() const;
     const std::optional<QSet<qint64>> &savedIds() const { return m_saved; }
@@ -122,4 +126,5 @@ private:
     bool m_started = false;
     CatalogueUpdates *m_updatesSource = nullptr;
     QMetaObject::Connection m_updates;
+    KeyedRowsModel m_rowsModel{QStringLiteral("slug")};
 };

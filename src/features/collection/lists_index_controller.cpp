@@ -27,7 +27,12 @@ QVariantList optionsOf(std::initializer_list<std::pair<const char *, const char 
 }
 } // namespace
 
-ListsIndexController::ListsIndexController(QObject *parent) : QObject(parent) {}
+ListsIndexController::ListsIndexController(QObject *parent) : QObject(parent)
+{
+    connect(this, &ListsIndexController::changed, this, [this] {
+        m_rowsModel.setRows(face() == QLatin1String("grid") ? results() : QVariantList{});
+    });
+}
 
 ListsIndexController::~ListsIndexController()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/collection/keyed_rows_model.h"
 #include "features/collection/list_item.h"
 
 #include <QCoroTask>
@@ -37,6 +38,8 @@ class ListsIndexController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariantList sortOptions READ sortOptions CONSTANT)
     // The visible cards (ListItem::toVariant), derived from the held rows on every change.
     Q_PROPERTY(QVariantList results READ results NOTIFY changed)
+    // The same rows for the grid, changed row by row where the set stays (empty unless "grid").
+    Q_PROPERTY(KeyedRowsModel *rows READ rowsModel CONSTANT)
     Q_PROPERTY(QString caption READ caption NOTIFY changed)
     // "loading", "error", "empty" or "grid".
     Q_PROPERTY(QString face READ face NOTIFY changed)
@@ -63,6 +66,7 @@ public:
     static QVariantList sortOptions();
     QVariantList results() const;
     QList<ListItem> resultItems() const { return resultsFrom(m_items.value_or(QList<ListItem>{}), m_overrides, m_query, m_sort); }
+    KeyedRowsModel *rowsModel() { return &m_rowsModel; }
     QString caption() const;
     QString face() const;
     bool franchisesMode() const { return m_franchisesMode; }
@@ -117,4 +121,5 @@ private:
     bool m_started = false;
     CatalogueUpdates *m_updatesSource = nullptr;
     QMetaObject::Connection m_updates;
+    KeyedRowsModel m_rowsModel{QStringLiteral("id")};
 };

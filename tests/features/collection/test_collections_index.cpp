@@ -494,7 +494,7 @@ private slots:
         const QString key = m_service->origin() + QLatin1String(kPublicListsPath) + QLatin1Char('?')
                             + QString::fromUtf8(requestsTo(kPublicListsPath, "GET").last().query);
         QTRY_VERIFY(m_rig->cache->peek(key).has_value());
-        m_rig->client.clearCache();
+        m_rig->clock.advance(121 * 1000); // past the memory cache, well within the stored copy's day
         m_service->script(kPublicListsPath,
                           {Answer::withJson(Json{{"items", Json::array({indexRow(3, "Fresh row", 1)})}, {"total", 1}})},
                           "GET");
@@ -569,7 +569,7 @@ private slots:
         const QString key = m_service->origin() + QLatin1String(kCardsRoute) + QLatin1Char('?')
                             + QString::fromUtf8(requestsTo(kCardsRoute, "GET").last().query);
         QTRY_VERIFY(m_rig->cache->peek(key).has_value());
-        m_rig->client.clearCache();
+        m_rig->clock.advance(121 * 1000); // past the memory cache, well within the stored copy's day
         m_service->script(kCardsRoute, {Answer::withJson(Json{{"franchises", Json::array({franchiseRow(5, "Lone Saga")})}})},
                           "GET");
         auto next = franchisesIndex();

@@ -120,7 +120,10 @@ class TestCollectionsRootView : public QObject
         if (!named(QStringLiteral("collectionsSearchField"), within))
             scene.click(named(QStringLiteral("collectionsSearchToggle"), within));
         QTRY_VERIFY(named(QStringLiteral("collectionsSearchInput"), within));
-        scene.click(named(QStringLiteral("collectionsSearchInput"), within));
+        QTest::qWait(100); // laid out before it is clicked
+        QQuickItem *input = named(QStringLiteral("collectionsSearchInput"), within);
+        scene.click(input);
+        QTRY_VERIFY(input->hasActiveFocus());
         typeText(text);
     }
 
@@ -178,9 +181,10 @@ private slots:
 
         // A search that finds nothing shows the framed message.
         search(lists, QStringLiteral("qqqq"));
+        QTRY_COMPARE(textOf(QStringLiteral("collectionsSearchInput"), lists), QStringLiteral("qqqq"));
+        QTRY_COMPARE(textOf(QStringLiteral("collectionsCaption"), lists), QStringLiteral("0 lists"));
         QTRY_VERIFY(named(QStringLiteral("listsMessage"), lists));
         QCOMPARE(textOf(QStringLiteral("listsMessageText"), lists), QStringLiteral("No lists matched."));
-        QCOMPARE(textOf(QStringLiteral("collectionsCaption"), lists), QStringLiteral("0 lists"));
         scene.frame(QStringLiteral("collections_lists_nothing_matched"));
         scene.click(named(QStringLiteral("collectionsSearchClear"), lists));
         QTRY_VERIFY(named(QStringLiteral("listsGrid"), lists)->property("count").toInt() > 0);
@@ -203,7 +207,7 @@ private slots:
         chooseInMenu(named(QStringLiteral("franchisesSortPill"), franchises), QStringLiteral("A\u2192Z"));
         QTRY_COMPARE(named(QStringLiteral("franchiseCard"), franchises)->property("card").toMap().value("name").toString(),
                      QStringLiteral("Ember Falls"));
-        search(franchises, QStringLiteral("glass"));
+        search(franchises, QStringLiteral("glass kingdom"));
         QTRY_COMPARE(textOf(QStringLiteral("collectionsCaption"), franchises), QStringLiteral("1 franchise"));
         QQuickItem *card = named(QStringLiteral("franchiseCard"), franchises);
         QVERIFY(!card->property("saved").toBool());
@@ -269,9 +273,10 @@ private slots:
         QMetaObject::invokeMethod(scene.find(QStringLiteral("homePage")), "positionViewAtIndex", Q_ARG(int, index),
                                   Q_ARG(int, 1));
         QTRY_VERIFY(named(QStringLiteral("franchisesHeading")));
-        QTest::qWait(200);
+        QTest::qWait(400);
+        scene.frame(QStringLiteral("collections_home_franchise_row"));
         const int depth = scene.root()->depth() + scene.inner()->depth();
-        scene.click(named(QStringLiteral("franchisesHeading")));
+        scene.click(named(QStringLiteral("railHeadingTitle"), named(QStringLiteral("franchisesHeading"))));
         QQuickItem *franchises = nullptr;
         QTRY_VERIFY((franchises = named(QStringLiteral("FranchisesScreen"))));
         QCOMPARE(scene.root()->depth() + scene.inner()->depth(), depth + 1);
