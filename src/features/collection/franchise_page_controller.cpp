@@ -3,6 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/catalogue/franchise_api.h"
 #include "core/catalogue/saved_api.h"
+#include "features/collection/franchise_saving.h"
 #include "core/session/auth_service.h"
 #include "core/utils/background.h"
 #include "core/utils/log.h"
@@ -86,51 +87,36 @@ QCoro::Task<void> FranchisePageController::toggleSavedTask()
     if (m_busy)
         co_return;
     if (!auth().isSignedIn()) {
-        message(QStringLiteral("Sign in first"), QStringLiteral("Saved franchises live with your account."),
-                AppSnackKind::Info);
+        message(FranchiseSaving::signInFirst());
         co_return;
     }
     const std::optional<qint64> franchise = id();
     if (!franchise)
         co_return;
     const bool next = !(m_saved && m_saved->contains(*franchise));
-    QSet<qint64> changedIds = m_saved.value_or(QSet<qint64>{});
-    next ? void(changedIds.insert(*franchise)) : void(changedIds.remove(*franchise));
-    m_saved = std::move(changedIds);
+    m_saved = FranchiseSaving::with(m_saved, *franchise, next);
     m_busy = true;
     emit changed();
 
     const QPointer<FranchisePageController> self(this);
-    bool refused = false;
-    try {
-        auto request = next ? SavedApi::saveFranchise(*franchise, client())
-                            : SavedApi::unsaveFranchise(*franchise, client());
-        co_await std::move(request);
-    } catch (...) {
-        refused = true;
-    }
+    auto sending = FranchiseSaving::send(*franchise, next, client());
+    const bool took = co_await std::move(sending);
     if (!self)
         co_return;
-    if (refused) {
-        QSet<qint64> undone = m_saved.value_or(QSet<qint64>{});
-        next ? void(undone.remove(*franchise)) : void(undone.insert(*franchise));
-        m_saved = std::move(undone);
+    if (!took) {
+        m_saved = FranchiseSaving::with(m_saved, *franchise, !next);
         emit changed();
-        message(QStringLiteral("That didn't save"), QStringLiteral("Check your connection and try again."),
-                AppSnackKind::Error);
-    } else {
-        message(next ? QStringLiteral("Franchise saved") : QStringLiteral("Franchise removed"), m_name,
-                AppSnackKind::Success);
     }
+    message(FranchiseSaving::outcome(next, took, m_name));
     m_busy = false;
     emit changed();
 }
 
-void FranchisePageController::message(const QString &title, const QString &detail, int kind)
+void FranchisePageController::message(AppSnackMessage shown)
 {
-    emit messaged(title, detail);
+    emit messaged(shown.title, shown.detail);
     if (m_view)
-        showAppSnackBar(m_view, {title, detail, AppSnackKind::Value(kind), {}});
+        showAppSnackBar(m_view, std::move(shown));
 }
 
 #include "moc_franchise_page_controller.cpp"

@@ -14,6 +14,7 @@
 
 class ApiClient;
 class AuthService;
+struct AppSnackMessage;
 
 // One franchise's page: it loads the franchise's titles for its collection screen, keeps the
 // name and description the detail brings (those it was opened with until then), and saves or
@@ -66,7 +67,7 @@ signals:
 private:
     ApiClient &client() const;
     AuthService &auth() const;
-    void message(const QString &title, const QString &detail, int kind);
+    void message(AppSnackMessage shown);
 
     ApiClient *m_client = nullptr;
     AuthService *m_auth = nullptr;

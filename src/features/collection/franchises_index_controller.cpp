@@ -5,6 +5,7 @@
 #include "core/catalogue/franchise_api.h"
 #include "core/catalogue/interactions_api.h"
 #include "core/catalogue/saved_api.h"
+#include "features/collection/franchise_saving.h"
 #include "core/navigation/navigator.h"
 #include "core/session/auth_service.h"
 #include "core/utils/background.h"
@@ -226,8 +227,7 @@ QCoro::Task<void> FranchisesIndexController::toggleSaveTask(qint64 id)
     if (!known || m_saving.contains(id))
         co_return;
     if (!auth().isSignedIn()) {
-        message(QStringLiteral("Sign in first"), QStringLiteral("Saved franchises live with your account."),
-                AppSnackKind::Info);
+        message(FranchiseSaving::signInFirst());
         co_return;
     }
     QString name;
@@ -235,33 +235,20 @@ QCoro::Task<void> FranchisesIndexController::toggleSaveTask(qint64 id)
         if (i.id == id)
             name = i.name;
     const bool next = !(m_saved && m_saved->contains(id));
-    QSet<qint64> saved = m_saved.value_or(QSet<qint64>{});
-    next ? void(saved.insert(id)) : void(saved.remove(id));
-    m_saved = std::move(saved);
+    m_saved = FranchiseSaving::with(m_saved, id, next);
     m_saving.insert(id);
     emit changed();
 
     const QPointer<FranchisesIndexController> self(this);
-    bool refused = false;
-    try {
-        auto request = next ? SavedApi::saveFranchise(id, client()) : SavedApi::unsaveFranchise(id, client());
-        co_await std::move(request);
-    } catch (...) {
-        refused = true;
-    }
+    auto sending = FranchiseSaving::send(id, next, client());
+    const bool took = co_await std::move(sending);
     if (!self)
         co_return;
-    if (refused) {
-        QSet<qint64> undone = m_saved.value_or(QSet<qint64>{});
-        next ? void(undone.remove(id)) : void(undone.insert(id));
-        m_saved = std::move(undone);
+    if (!took) {
+        m_saved = FranchiseSaving::with(m_saved, id, !next);
         emit changed();
-        message(QStringLiteral("That didn't save"), QStringLiteral("Check your connection and try again."),
-                AppSnackKind::Error);
-    } else {
-        message(next ? QStringLiteral("Franchise saved") : QStringLiteral("Franchise removed"), name,
-                AppSnackKind::Success);
     }
+    message(FranchiseSaving::outcome(next, took, name));
     m_saving.remove(id);
     emit changed();
 }
@@ -293,11 +280,11 @@ void FranchisesIndexController::replaceWithLists(QQuickItem *context)
                         {QStringLiteral("screenProperties"), QVariantMap{{QStringLiteral("pushed"), true}}}});
 }
 
-void FranchisesIndexController::message(const QString &title, const QString &detail, int kind)
+void FranchisesIndexController::message(AppSnackMessage shown)
 {
-    emit messaged(title, detail);
+    emit messaged(shown.title, shown.detail);
     if (m_view)
-        showAppSnackBar(m_view, {title, detail, AppSnackKind::Value(kind), {}});
+        showAppSnackBar(m_view, std::move(shown));
 }
 
 #include "moc_franchises_index_controller.cpp"

@@ -21,6 +21,7 @@ class ApiClient;
 class AuthService;
 class CatalogueUpdates;
 class Clock;
+struct AppSnackMessage;
 
 // The franchises index: every franchise in the day's featured order (or by votes, titles, rating
 // or name), searched by name and preview titles, with saving applied at once and taken back when
@@ -108,7 +109,7 @@ private:
     AuthService &auth() const;
     QCoro::Task<void> loadProgress();
     QCoro::Task<void> openTask(QPointer<QQuickItem> context, QString name, QString slug);
-    void message(const QString &title, const QString &detail, int kind);
+    void message(AppSnackMessage shown);
 
     ApiClient *m_client = nullptr;
     AuthService *m_auth = nullptr;

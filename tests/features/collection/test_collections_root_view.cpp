@@ -10,6 +10,7 @@
 #include "core/api/api_client.h"
 #include "core/session/auth_service.h"
 #include "core/theme/motion.h"
+#include "features/collection/franchise_opener.h"
 #include "features/home/home_controller.h"
 #include "features/home/home_section_model.h"
 #include "support/stand_in.h"
@@ -273,6 +274,10 @@ private slots:
         QMetaObject::invokeMethod(scene.find(QStringLiteral("homePage")), "positionViewAtIndex", Q_ARG(int, index),
                                   Q_ARG(int, 1));
         QTRY_VERIFY(named(QStringLiteral("franchisesHeading")));
+        // An empty slug opens nothing and completes at once.
+        const int before = scene.root()->depth() + scene.inner()->depth();
+        QCoro::waitFor(openFranchise(homeScreen, QStringLiteral("Nameless"), QString()));
+        QCOMPARE(scene.root()->depth() + scene.inner()->depth(), before);
         QTest::qWait(400);
         scene.frame(QStringLiteral("collections_home_franchise_row"));
         const int depth = scene.root()->depth() + scene.inner()->depth();
