@@ -233,6 +233,14 @@ private slots:
         // The index reads the saved ids again once the page has closed.
         QTRY_VERIFY(!named(QStringLiteral("franchiseCard"), franchises)->property("saved").toBool());
 
+        // Nothing matched: the two-part message with the query in curly quotes.
+        scene.click(named(QStringLiteral("collectionsSearchClear"), franchises));
+        search(franchises, QStringLiteral("zzqx"));
+        QTRY_COMPARE(textOf(QStringLiteral("franchisesMessageText"), franchises),
+                     QStringLiteral("No franchise here matched \u201Czzqx\u201D."));
+        QVERIFY(textOf(QStringLiteral("franchisesNoMatchDetail"), franchises).contains(QStringLiteral("search all titles for \u201Czzqx\u201D")));
+        scene.frame(QStringLiteral("collections_franchises_nothing_matched"));
+
         // "Lists" comes back with an empty field.
         scene.click(named(QStringLiteral("collectionsTab:Lists"), franchises));
         QTRY_VERIFY(named(QStringLiteral("listsGrid"), lists));
