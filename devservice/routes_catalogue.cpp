@@ -14,7 +14,8 @@
 //        franchise row without a slug ("Unsorted Saga") and a title written like markup
 //   GET  /svc/api/search/popular?limit         {"terms": [...]}, one of them written like markup
 //   GET  /svc/api/content/<id>/files           {tier: {label: [file rows]}}
-//   GET  /svc/api/franchise/cards?limit        {"franchises": [...]}
+//   GET  /svc/api/franchise/cards?limit        {"franchises": [...]}, the catalogue's and then the
+//        extras (franchise_extras.h: one with id 0, one without rating or votes)
 //   GET  /svc/api/franchise/<slug or id>       {"id", "name", "slug", "description", "content"}
 //   GET  /svc/api/lists/public?type&sort&limit {"items", "total"}
 //   GET  /svc/api/lists/<id>?limit             {"id", "name", ..., "hasMore", "content"}
@@ -34,6 +35,7 @@
 
 #include "accounts.h"
 #include "catalogue_fixtures.h"
+#include "franchise_extras.h"
 #include "list_store.h"
 #include "registry.h"
 
@@ -707,11 +709,19 @@ void addCatalogueRoutes(Routes &routes, State &state)
         for (const catalogue::Franchise &f : Catalogue::get().franchises)
             if (cards.size() < std::size_t(*limit))
                 cards.push_back(franchiseCard(f, origin(request)));
+        for (const franchise_extras::Extra &extra : franchise_extras::all())
+            if (cards.size() < std::size_t(*limit))
+                cards.push_back(franchise_extras::card(extra, origin(request)));
         sendJson(response, Json{{"franchises", std::move(cards)}});
     });
 
     routes.Get("/svc/api/franchise/([^/]+)", [origin](const auto &request, auto &response) {
         const catalogue::Franchise *f = Catalogue::get().franchise(request.matches.str(1));
+        if (const franchise_extras::Extra *extra = f ? nullptr : franchise_extras::find(request.matches.str(1))) {
+            Json detail = franchise_extras::card(*extra, origin(request));
+            detail["content"] = rowsOf(titlesOf(extra->titles), origin(request), extra->titles.size());
+            return sendJson(response, detail);
+        }
         if (!f)
             return notFound(response, "Franchise not found");
         const std::string base = origin(request);
@@ -847,7 +857,7 @@ void addCatalogueRoutes(Routes &routes, State &state)
             return unauthorized(response);
         ViewerData &viewer = state.data<CatalogueViewers>().of(*user);
         if (kind == "franchises") {
-            if (!id || !Catalogue::get().franchise(int(*id)))
+            if (!id || (!Catalogue::get().franchise(int(*id)) && !franchise_extras::find(std::int64_t(*id))))
                 return notFound(response, "Franchise not found");
             if (saving)
                 viewer.savedFranchises.insert(int(*id));
@@ -916,9 +926,12 @@ void addCatalogueRoutes(Routes &routes, State &state)
                 lists[std::to_string(id)] = watchedCount(l->titles, watched);
         }
         Json franchises = Json::object();
-        for (auto id : *franchiseIds)
+        for (auto id : *franchiseIds) {
             if (const catalogue::Franchise *f = Catalogue::get().franchise(int(id)))
                 franchises[std::to_string(id)] = watchedCount(f->titles, watched);
+            else if (const franchise_extras::Extra *extra = franchise_extras::find(std::int64_t(id)))
+                franchises[std::to_string(id)] = watchedCount(extra->titles, watched);
+        }
         sendJson(response, Json{{"lists", std::move(lists)}, {"franchises", std::move(franchises)}});
     });
 

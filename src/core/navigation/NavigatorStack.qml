@@ -100,6 +100,17 @@ StackView {
         stack.pushExit = exit
         return item
     }
+    function replacePage(page, properties, animated) {
+        if (stack.depth < 1)
+            return null
+        const op = (animated && animates) ? StackView.ReplaceTransition : StackView.Immediate
+        const shown = stack.replace(stack.currentItem, page, properties || {}, op)
+        if (shown && op === StackView.Immediate) {
+            shown.x = 0
+            shown.opacity = 1
+        }
+        return shown
+    }
     function popPage(transition) {
         if (stack.depth <= 1)
             return

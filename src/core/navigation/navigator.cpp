@@ -167,6 +167,29 @@ int Navigator::push(const QVariant &page, const QVariantMap &properties, bool an
     return id;
 }
 
+int Navigator::replace(const QVariant &page, const QVariantMap &properties, bool animated)
+{
+    if (!m_stack || !topIsPage())
+        return -1;
+    QVariant item;
+    if (!callQml(m_stack, "replacePage", Q_RETURN_ARG(QVariant, item), Q_ARG(QVariant, page),
+                 Q_ARG(QVariant, QVariant(properties)), Q_ARG(QVariant, QVariant(animated))))
+        return -1;
+    QObject *object = item.value<QObject *>();
+    if (!object) {
+        qCWarning(lcNavigation, "the page could not be built");
+        return -1;
+    }
+    const int oldId = m_routes.back().id;
+    const int id = m_nextId++;
+    m_routes.back() = {id, Kind::Page, object, Transition::Standard};
+    std::erase_if(m_moving, [](const Moving &m) { return !m.page; });
+    emit routePopped(oldId, QVariant());
+    emit routePushed(id, Kind::Page);
+    emit depthChanged();
+    return id;
+}
+
 Navigator::Transition Navigator::transitionOf(int routeId) const
 {
     for (const auto &r : m_routes)

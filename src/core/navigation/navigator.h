@@ -50,6 +50,10 @@ public:
     // route in routePopped.
     Q_INVOKABLE int push(const QVariant &page, const QVariantMap &properties = {}, bool animated = true,
                          Navigator::Transition transition = Transition::Standard);
+    // Puts a page in place of the top page: the old route is popped (its awaiters hear no result)
+    // and the new one takes its place, so going back skips the replaced page. Refused (-1) when
+    // the top route is not a page or the page cannot be built.
+    Q_INVOKABLE int replace(const QVariant &page, const QVariantMap &properties = {}, bool animated = true);
     // The transition a route was pushed with; Standard for popups and unknown ids.
     Q_INVOKABLE Navigator::Transition transitionOf(int routeId) const;
     // The page object of a route, or null.

@@ -1,40 +1,60 @@
 import QtQuick
+import Quintaro.Collection
+import Quintaro.Navigation
 import Quintaro.Theme
 import Quintaro.Widgets
-import Quintaro.Navigation
 
-// A placeholder franchise page: it records what it was opened with.
+// One franchise's page: every title of it as a collection page under a header with its name, a
+// bookmark that saves it and its description, four lines until "Read More".
 Item {
     id: root
     objectName: "FranchiseScreen"
+    // What the page was opened with; the detail may bring a fuller name and description.
     property string slug
     property string name
-    property string description
+    property var description: null
+    readonly property FranchisePageController controller: page
 
-    Tactile {
-        objectName: "franchiseBack"
-        x: 16
-        y: 12
-        width: 96
-        height: 40
-        onTap: {
-            const navigator = Navigators.of(root)
-            if (navigator)
-                navigator.maybePop()
-        }
-        Rectangle {
-            anchors.fill: parent
-            radius: 20
-            color: AppColors.control
-            AppText { anchors.centerIn: parent; text: "Back"; font: AppTypography.body(13.5, { weight: 600 }) }
+    FranchisePageController {
+        id: page
+        view: root
+        slug: root.slug
+    }
+
+    Component.onCompleted: {
+        page.configure(root.name, root.description)
+        page.start()
+    }
+
+    Component {
+        id: franchiseHeader
+        Item {
+            implicitHeight: header.implicitHeight
+            FranchiseHeader {
+                id: header
+                objectName: "franchiseHeader"
+                x: 24
+                width: parent.width - 48
+                name: page.name
+                description: page.description
+                saved: page.saved
+                canSave: page.hasId
+                onSave: page.toggleSaved()
+            }
         }
     }
-    AppText {
-        anchors.centerIn: parent
-        width: parent.width - 64
-        horizontalAlignment: Text.AlignHCenter
-        text: root.name
-        font: AppTypography.head(22)
-        elide: Text.ElideRight
+
+    CollectionScreen {
+        objectName: "franchiseTitles"
+        anchors.fill: parent
+        title: page.name
+        showFilters: true
+        showWatchStatus: true
+        showCount: true
+        allowListView: true
+        numbered: true
+        layout: "detail"
+        header: franchiseHeader
+        fetch: ({ kind: "franchise", source: page })
     }
 }

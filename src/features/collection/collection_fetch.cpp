@@ -56,6 +56,12 @@ QCoro::Task<ApiPage> sourcePage(QVariantMap descriptor)
 
 QCoro::Task<ApiPage> franchisePage(QVariantMap descriptor)
 {
+    // The franchise page loads through its own source, which also keeps the detail's name,
+    // description and id for its header.
+    if (descriptor.contains(QStringLiteral("source"))) {
+        auto sourced = sourcePage(descriptor);
+        co_return co_await std::move(sourced);
+    }
     auto task = fetchFranchiseDetail(textOf(descriptor, "key"));
     const ApiFranchiseDetail detail = co_await std::move(task);
     co_return ApiPage{detail.content, detail.content.size(), false};

@@ -37,6 +37,7 @@ public:
 //   {kind: "list", source}                      a user list's titles, through its page
 //   {kind: "milestone", key, source}            a milestone's titles (the source lives with the
 //                                               viewer's statistics, which this area cannot link)
-//   {kind: "franchise", key}                    a franchise's titles by slug or id
+//   {kind: "franchise", key | source}           a franchise's titles by slug or id, or through
+//                                               the franchise page's source
 // An unknown kind or a missing source fails like a failed request.
 QCoro::Task<ApiPage> runCollectionFetch(QVariantMap descriptor);

@@ -8,6 +8,8 @@
 
 namespace {
 constexpr char kFranchiseScreen[] = "qrc:/Quintaro/Collection/FranchiseScreen.qml";
+constexpr char kFranchiseColumn[] = "qrc:/Quintaro/Navigation/CappedColumn.qml";
+constexpr int kFranchiseMaxWidth = 1100;
 }
 
 QCoro::Task<void> openFranchise(QQuickItem *context, QString name, QString slug, std::optional<QString> description)
@@ -17,11 +19,15 @@ QCoro::Task<void> openFranchise(QQuickItem *context, QString name, QString slug,
     QPointer<Navigator> navigator = Navigator::of(context);
     if (!navigator)
         co_return;
-    const int route = navigator->push(QUrl(QString::fromLatin1(kFranchiseScreen)),
-                                      {{QStringLiteral("slug"), slug},
-                                       {QStringLiteral("name"), name},
-                                       {QStringLiteral("description"), description.value_or(QString())}});
+    const QVariantMap screen{{QStringLiteral("slug"), slug},
+                             {QStringLiteral("name"), name},
+                             {QStringLiteral("description"), description ? QVariant(*description) : QVariant()}};
+    const int route = navigator->push(QUrl(QString::fromLatin1(kFranchiseColumn)),
+                                      {{QStringLiteral("maxWidth"), kFranchiseMaxWidth},
+                                       {QStringLiteral("screenUrl"), QUrl(QString::fromLatin1(kFranchiseScreen))},
+                                       {QStringLiteral("screenProperties"), screen}});
     if (route < 0)
         co_return;
-    co_await navigator->result(route);
+    auto closing = navigator->result(route);
+    co_await std::move(closing);
 }

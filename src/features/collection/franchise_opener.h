@@ -8,7 +8,6 @@
 class QQuickItem;
 
 // Opens a franchise's page on the navigator nearest to context and completes when that page is
-// popped; an empty slug opens nothing. Until the franchise page lands, the page shown records
-// what it was opened with.
+// popped; an empty slug opens nothing.
 QCoro::Task<void> openFranchise(QQuickItem *context, QString name, QString slug,
                                 std::optional<QString> description = std::nullopt);

@@ -15,7 +15,7 @@ Column {
     property bool expanded: false
 
     readonly property font plotFont: AppTypography.prose(15)
-    readonly property bool overflows: DetailLayout.proseOverflows(3, plotFont, plot, 1.0, plotWidth)
+    readonly property bool overflows: ProseLines.overflows(3, plotFont, plot, 1.0, plotWidth)
 
     spacing: 10
 

@@ -1,8 +1,6 @@
 #include "features/content/detail_layout.h"
 
 #include <QJSEngine>
-#include <QTextLayout>
-#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -29,35 +27,6 @@ double DetailLayout::titleSize(bool wide, double width)
 double DetailLayout::capped(bool wide, double width)
 {
     return wide ? std::min(width, kWideContentCap) : width;
-}
-
-bool DetailLayout::proseOverflows(int maxLines, const QFont &font, const QString &text, double textScale,
-                                  double maxWidth)
-{
-    if (text.isEmpty() || !(maxWidth > 0))
-        return false;
-    QFont scaled = font;
-    if (font.pixelSize() > 0)
-        scaled.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * textScale))));
-    else
-        scaled.setPointSizeF(font.pointSizeF() * textScale);
-    // Laid out as the plot's Text lays it out (wrapping at words, else anywhere).
-    QTextLayout layout(text, scaled);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int lines = 0;
-    while (lines <= maxLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(maxWidth);
-        ++lines;
-    }
-    layout.endLayout();
-    return lines > maxLines;
 }
 
 int DetailLayout::similarColumns(double width)

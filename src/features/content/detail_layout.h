@@ -29,10 +29,6 @@ public:
     Q_INVOKABLE static double titleSize(bool wide, double width);
     // The plot's (and the actions') width: capped on the wide layout.
     Q_INVOKABLE static double capped(bool wide, double width);
-    // Whether the text needs more than maxLines lines in maxWidth with the font scaled by
-    // textScale; no for an empty text or no width.
-    Q_INVOKABLE static bool proseOverflows(int maxLines, const QFont &font, const QString &text, double textScale,
-                                           double maxWidth);
     // "More like this": columns and card width for a width.
     Q_INVOKABLE static int similarColumns(double width);
     Q_INVOKABLE static double similarCardWidth(double width);

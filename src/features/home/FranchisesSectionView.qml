@@ -2,6 +2,7 @@ import QtQuick
 import Quintaro.Theme
 import Quintaro.Widgets
 import Quintaro.Home
+import Quintaro.Collection
 
 // Featured Franchises: the heading that opens every franchise, then a rail of franchise cards,
 // each opening its franchise.

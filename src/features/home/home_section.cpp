@@ -5,7 +5,7 @@
 #include "core/utils/background.h"
 #include "core/utils/log.h"
 #include "features/collection/franchise_opener.h"
-#include "features/home/franchise_card_metrics.h"
+#include "features/collection/franchise_card_metrics.h"
 
 #include "features/home/bucket_section.h"
 #include "features/home/continue_section.h"

@@ -338,7 +338,7 @@ private slots:
     {
         const auto cards = settle(fetchFranchiseCards(client()));
         QCOMPARE(lastQuery("/svc/api/franchise/cards"), "limit=200");
-        QCOMPARE(cards.value->size(), 16);
+        QCOMPARE(cards.value->size(), 18); // the catalogue's sixteen and two extras
         const ApiFranchise &first = cards.value->first();
         QCOMPARE(first.titleCount, 6);
         QVERIFY(first.startYear <= first.endYear);

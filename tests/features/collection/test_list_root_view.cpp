@@ -10,6 +10,7 @@
 #include "core/session/auth_service.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/motion.h"
+#include "features/collection/list_card_kit.h"
 #include "features/profile/user_profile_opener.h"
 #include "support/stand_in.h"
 
@@ -97,6 +98,13 @@ class TestListRootView : public QObject
 
     QQuickItem *listScreen() const { return named(QStringLiteral("ListScreen")); }
 
+    // The cards the Collections tab's lists index shows, in order.
+    QVariantList shownLists() const
+    {
+        QObject *index = named(QStringLiteral("ListsScreen"))->property("controller").value<QObject *>();
+        return index ? index->property("results").toList() : QVariantList{};
+    }
+
     void openCollections()
     {
         if (scene.controller()->wide())
@@ -104,6 +112,34 @@ class TestListRootView : public QObject
         else
             scene.click(scene.find(QStringLiteral("dockItem:Collections")));
         QTRY_VERIFY(named(QStringLiteral("listsGrid")));
+    }
+
+    // The viewer's own lists carry no content type, so the index (always of one type) never lists
+    // them: their page opens as a card of the index would open it.
+    void openOwnList(qint64 id, const QString &name)
+    {
+        ListCardKit::openFromIndex(named(QStringLiteral("ListsScreen")),
+                                   {{"id", id}, {"name", name}, {"owner", "ada"}, {"ownerName", "Ada Lindqvist"},
+                                    {"itemCount", 3}});
+        QTRY_VERIFY(listScreen());
+        QTRY_VERIFY(listedTitles(listScreen()) > 0);
+    }
+
+    // Chooses the index's content type through its pill.
+    void chooseType(const QString &label)
+    {
+        QQuickItem *pill = named(QStringLiteral("listsTypePill"));
+        scene.click(pill);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY([&] {
+            for (QQuickItem *i : allItems(top()))
+                if (i->property("badgeRevision").isValid() && i->isVisible() && i->property("label").toString() == label)
+                    row = i;
+            return row != nullptr;
+        }());
+        QTest::qWait(50);
+        scene.click(row);
+        QTRY_VERIFY(!pill->property("menuOpen").toBool());
     }
 
     // Scrolls the grid until the card shows, then opens it.
@@ -126,7 +162,7 @@ class TestListRootView : public QObject
 
     int indexOf(qint64 id)
     {
-        const QVariantList items = named(QStringLiteral("listsGrid"))->property("model").toList();
+        const QVariantList items = shownLists();
         for (int i = 0; i < items.size(); ++i)
             if (items[i].toMap().value("id").toLongLong() == id)
                 return i;
@@ -172,13 +208,13 @@ private slots:
     {
         openCollections();
         auto *grid = named(QStringLiteral("listsGrid"));
-        QTRY_VERIFY(grid->property("count").toInt() > 20);
-        QTRY_VERIFY(named(QStringLiteral("listCard_%1").arg(grid->property("model").toList().first().toMap().value("id").toLongLong())));
+        QTRY_VERIFY(grid->property("count").toInt() > 5); // the films' lists
+        QTRY_VERIFY(named(QStringLiteral("listCard_%1").arg(shownLists().first().toMap().value("id").toLongLong())));
         QTest::qWait(800); // the posters' first loads
         scene.frame(QStringLiteral("lists_tab_wide"));
 
         // A vote moves the score at once.
-        const QVariantMap first = grid->property("model").toList().first().toMap();
+        const QVariantMap first = shownLists().first().toMap();
         QQuickItem *row = named(QStringLiteral("listOwnerRow_%1").arg(first.value("id").toLongLong()));
         QVERIFY(row);
         const int score = first.value("score").toInt();
@@ -193,6 +229,7 @@ private slots:
     void visitorPage()
     {
         openCollections();
+        chooseType(QStringLiteral("Series")); // ben's list is one of series
         openCard(kBensList);
         QQuickItem *page = listScreen();
         QVERIFY(named(QStringLiteral("listBookmark"), page));
@@ -218,7 +255,7 @@ private slots:
     void ownerAddsEditsRemovesAndDeletes()
     {
         openCollections();
-        openCard(kAdaPublicOwn);
+        openOwnList(kAdaPublicOwn, QStringLiteral("Weekend picks"));
         QQuickItem *page = listScreen();
         QVERIFY(!named(QStringLiteral("listBookmark"), page));
         QVERIFY(named(QStringLiteral("listAddTitles"), page));
@@ -302,7 +339,7 @@ private slots:
     {
         QVERIFY(scene.resize(800, 800));
         openCollections();
-        openCard(kAdaPublicOwn + 2); // "Watch with Ben"
+        openOwnList(kAdaPublicOwn + 2, QStringLiteral("Watch with Ben"));
         scene.click(named(QStringLiteral("listAddTitles"), listScreen()));
         QTRY_VERIFY(popup(QStringLiteral("addTitlesSheet")));
         QObject *sheet = popup(QStringLiteral("addTitlesSheet"));

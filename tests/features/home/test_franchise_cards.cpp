@@ -3,7 +3,7 @@
 
 #include "core/catalogue/franchise_records.h"
 #include "core/theme/app_fonts.h"
-#include "features/home/franchise_card_metrics.h"
+#include "features/collection/franchise_card_metrics.h"
 #include "features/home/home_controller.h"
 #include "features/shell/shell_scene.h"
 #include "support/item_search.h"

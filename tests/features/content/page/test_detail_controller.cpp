@@ -9,6 +9,7 @@
 #include "features/content/content_detail_controller.h"
 #include "features/content/detail_layout.h"
 #include "features/content/detail_ratings.h"
+#include "core/widgets/prose_lines.h"
 #include "support/stand_in.h"
 #include "support/test_main.h"
 
@@ -252,12 +253,12 @@ private slots:
         // One word per line: the width holds the widest word and not two.
         const QFontMetricsF metrics(font);
         const double width = metrics.horizontalAdvance(QStringLiteral("harbour")) + 4;
-        QVERIFY(!DetailLayout::proseOverflows(3, font, QStringLiteral("harbour harbour harbour"), 1.0, width));
-        QVERIFY(DetailLayout::proseOverflows(3, font, QStringLiteral("harbour harbour harbour harbour"), 1.0, width));
+        QVERIFY(!ProseLines::overflows(3, font, QStringLiteral("harbour harbour harbour"), 1.0, width));
+        QVERIFY(ProseLines::overflows(3, font, QStringLiteral("harbour harbour harbour harbour"), 1.0, width));
         // A larger text scale needs more lines for the same words.
-        QVERIFY(DetailLayout::proseOverflows(1, font, QStringLiteral("harbour"), 1.5, width));
-        QVERIFY(!DetailLayout::proseOverflows(3, font, QString(), 1.0, width));
-        QVERIFY(!DetailLayout::proseOverflows(3, font, QStringLiteral("harbour harbour harbour harbour"), 1.0, 0));
+        QVERIFY(ProseLines::overflows(1, font, QStringLiteral("harbour"), 1.5, width));
+        QVERIFY(!ProseLines::overflows(3, font, QString(), 1.0, width));
+        QVERIFY(!ProseLines::overflows(3, font, QStringLiteral("harbour harbour harbour harbour"), 1.0, 0));
     }
 
     // --- loads --------------------------------------------------------------------------------

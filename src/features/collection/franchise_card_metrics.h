@@ -10,6 +10,7 @@
 class QJSEngine;
 class QQmlEngine;
 struct ApiFranchise;
+struct FranchiseItem;
 
 // The geometry and texts of a franchise card: how wide the poster shelf is for a card width, how
 // many posters fit in it and how far apart they stand, and the meta line's parts.
@@ -46,6 +47,8 @@ public:
     // The card's texts and posters for QML: name, slug, description, titleCount ("12 titles"),
     // years, average ("7.0 avg", or empty), votes ("1.2K votes", or empty), posters.
     static QVariantMap cardOf(const ApiFranchise &franchise);
+    // The same texts for a card of the franchises index (no description).
+    static QVariantMap cardOfItem(const FranchiseItem &item);
 
 private:
     FranchiseCardMetrics() = default;

@@ -3,7 +3,7 @@ import Qt5Compat.GraphicalEffects
 import Quintaro.Theme
 import Quintaro.Widgets
 import Quintaro.Images
-import Quintaro.Home
+import Quintaro.Collection
 
 // One franchise as a wide card: a shelf of its posters fanned out over a blurred copy of the
 // first, then its name and meta line (titles, years, average rating, votes) and, where the caller

@@ -1,4 +1,4 @@
-#include "features/home/franchise_card_metrics.h"
+#include "features/collection/franchise_card_metrics.h"
 
 #include "core/catalogue/franchise_records.h"
 #include "core/utils/format.h"
@@ -72,20 +72,25 @@ QVariantMap FranchiseCardMetrics::plan(int count, double inner) const
 
 QVariantMap FranchiseCardMetrics::cardOf(const ApiFranchise &franchise)
 {
-    const FranchiseItem item = FranchiseItem::fromFranchise(franchise, FranchiseItem::Id::leaveOut);
+    QVariantMap card = cardOfItem(FranchiseItem::fromFranchise(franchise, FranchiseItem::Id::leaveOut));
+    card.insert(QStringLiteral("description"), franchise.description.value_or(QString()));
+    return card;
+}
+
+QVariantMap FranchiseCardMetrics::cardOfItem(const FranchiseItem &item)
+{
     QStringList posters;
     for (const FranchiseEntry &e : item.entries)
         posters.append(e.poster);
     return {{QStringLiteral("name"), item.name},
             {QStringLiteral("slug"), item.slug},
-            {QStringLiteral("description"), franchise.description.value_or(QString())},
             {QStringLiteral("titleCount"), QString::number(item.titleCount) + QStringLiteral(" titles")},
             {QStringLiteral("titles"), item.titleCount},
             {QStringLiteral("years"), years(item.startYear, item.endYear)},
             {QStringLiteral("average"),
              item.avgRating ? QString::number(*item.avgRating, 'f', 1) + QStringLiteral(" avg") : QString()},
             {QStringLiteral("votes"),
-             item.totalVotes ? formatVotes(item.totalVotes) + QStringLiteral(" votes") : QString()},
+             item.totalVotes ? formatVotes(*item.totalVotes) + QStringLiteral(" votes") : QString()},
             {QStringLiteral("posters"), posters}};
 }
 
