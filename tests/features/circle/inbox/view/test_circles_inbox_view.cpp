@@ -9,6 +9,7 @@
 
 #include "core/api/api_client.h"
 #include "core/session/auth_service.h"
+#include "core/theme/app_fonts.h"
 #include "core/theme/motion.h"
 #include "features/circle/activity/activity_feed_controller.h"
 #include "features/circle/inbox/inbox_controller.h"
@@ -59,7 +60,7 @@ class TestCirclesInboxView : public QObject
     ShellScene scene;
     Json m_examples;
 
-    QQuickItem *everything() const { return scene.window->contentItem()->parentItem(); }
+    QQuickItem *everything() const { return scene.window->contentItem(); }
     QQuickItem *inboxScreen() const { return findVisible(everything(), QStringLiteral("CirclesScreen")); }
     InboxController *inbox() const
     {
@@ -112,9 +113,7 @@ private slots:
         const int unread = m_service->count(QStringLiteral("/svc/api/social/unread"));
         scene.click(inboxRowTitled(inboxScreen(), QStringLiteral("Film Club")));
         QTRY_VERIFY(findVisible(inboxScreen(), QStringLiteral("circleChatScreen")));
-        QTRY_VERIFY_WITH_TIMEOUT(!findVisible(inboxScreen(), QStringLiteral("chatBubble")) == false
-                                     || findVisible(inboxScreen(), QStringLiteral("messages")),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(inboxScreen(), QStringLiteral("messages")), 10000);
         QVERIFY(!findVisible(inboxScreen(), QStringLiteral("chatBack")));
         QTRY_VERIFY(m_service->count(QStringLiteral("/svc/api/social/unread")) > unread);
         QCOMPARE(m_service->count(QStringLiteral("/svc/api/social/circles")), loads);
