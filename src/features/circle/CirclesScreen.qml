@@ -1,79 +1,259 @@
 import QtQuick
 import Quintaro.Theme
 import Quintaro.Widgets
+import Quintaro.Navigation
+import Quintaro.Collection
 import Quintaro.Circle
 
-// The Circles page: the viewer's circles and direct chats as plain rows; a row opens its chat.
+// The inbox of circles and direct chats: the Activity row on top, one row per circle with its
+// last message, age and unread badge, a search that filters the circles and finds people to chat
+// with, and "New circle". Wide, the inbox is a 340-pixel column and the chosen circle's chat fills
+// the pane beside it; narrow, a chat opens as a page. The rules are the controller's.
 Item {
     id: root
     objectName: "CirclesScreen"
+    readonly property alias inbox: controller
+    readonly property bool wide: DesktopShell.wide
+    readonly property int fadeMs: Motion.animationsOff ? 0 : 180
 
-    CirclesList {
-        id: circles
-        Component.onCompleted: load()
+    // "New circle": the one place the inbox asks for a new circle.
+    function newCircle() { controller.newCircle() }
+
+    InboxController {
+        id: controller
+        view: root
+        onSearchOpened: searchField.forceActiveFocus()
+        Component.onCompleted: start()
     }
 
-    AppText {
-        id: heading
-        x: 24
-        y: 24
-        text: "Circles"
-        font: AppTypography.head(24, { weight: 700 })
-    }
-    AppText {
-        visible: circles.failed
-        x: 24
-        anchors.top: heading.bottom
-        anchors.topMargin: 16
-        text: "Couldn't load your circles."
-        color: AppColors.muted
-    }
-    ListView {
-        objectName: "circlesList"
-        anchors.top: heading.bottom
-        anchors.topMargin: 12
-        anchors.bottom: parent.bottom
-        width: parent.width
-        clip: true
-        model: circles.rows
-        delegate: Tactile {
-            id: row
-            required property var modelData
-            objectName: "circleRow"
-            width: ListView.view.width
-            height: 64
-            pressedScale: 0.99
-            Accessible.name: modelData.name
-            onTap: CircleChatOpener.open(root, modelData.id, modelData.name, modelData.memberCount)
-            CircleFace {
-                id: face
-                x: 24
+    Rectangle { anchors.fill: parent; color: AppColors.bg }
+
+    Item {
+        id: column
+        objectName: "inboxColumn"
+        width: root.wide ? 340 : parent.width
+        height: parent.height
+
+        BackRow { id: back; width: parent.width }
+
+        Item {
+            id: header
+            objectName: "inboxHeader"
+            anchors.top: back.bottom
+            width: parent.width
+            height: 56
+            AppText {
+                x: 20
                 anchors.verticalCenter: parent.verticalCenter
-                diameter: 44
-                image: row.modelData.image
-                letter: row.modelData.letter
+                text: "Circles"
+                font: AppTypography.head(24, { weight: 700 })
             }
-            Column {
-                x: face.x + face.width + 14
-                width: parent.width - x - 24
+            Row {
+                anchors.right: parent.right
+                anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 2
-                AppText {
-                    width: parent.width
-                    text: row.modelData.name
-                    font: AppTypography.body(15, { weight: row.modelData.unread > 0 ? 700 : 500 })
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
+                spacing: 6
+                Tactile {
+                    objectName: "inboxSearchButton"
+                    width: 40
+                    height: 40
+                    focusRadius: 20
+                    Accessible.name: "Search circles"
+                    onTap: controller.toggleSearch()
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 20
+                        color: controller.searchOpen ? AppColors.control : "transparent"
+                    }
+                    AppIcon { anchors.centerIn: parent; icon: InboxIcons.search; size: 20 }
                 }
-                AppText {
-                    width: parent.width
-                    text: row.modelData.subtitle
-                    font: AppTypography.body(12)
-                    color: AppColors.muted
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
+                Tactile {
+                    objectName: "inboxNewCircle"
+                    width: 40
+                    height: 40
+                    focusRadius: 20
+                    Accessible.name: "New circle"
+                    onTap: root.newCircle()
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 20
+                        color: AppColors.control
+                        border.width: 1
+                        border.color: AppColors.border
+                    }
+                    AppIcon { anchors.centerIn: parent; icon: InboxIcons.plus; size: 20 }
                 }
             }
+        }
+
+        AppTextField {
+            id: searchField
+            objectName: "inboxSearchField"
+            anchors.top: header.bottom
+            x: 16
+            width: parent.width - 32
+            visible: controller.searchOpen
+            height: visible ? implicitHeight : 0
+            hint: "Find people by @username or name…"
+            text: controller.searchText
+            onTextEdited: controller.searchText = text
+        }
+
+        Item {
+            id: area
+            objectName: "inboxArea"
+            anchors.top: searchField.bottom
+            anchors.topMargin: controller.searchOpen ? 8 : 0
+            anchors.bottom: parent.bottom
+            width: parent.width
+            clip: true
+
+            InboxSkeleton {
+                rowWidth: area.width
+                opacity: controller.phase === "skeleton" ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: root.fadeMs } }
+            }
+
+            // The failure view scrolls, so that it can be pulled for a refresh.
+            Flickable {
+                id: failed
+                objectName: "inboxFailed"
+                anchors.fill: parent
+                contentHeight: height
+                opacity: controller.phase === "failed" ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: root.fadeMs } }
+                InboxState {
+                    width: failed.width
+                    height: failed.height
+                    tone: AppColors.danger
+                    title: "Couldn't load your circles"
+                    line: "Check your connection and try again."
+                    buttonLabel: "Retry"
+                    buttonName: "inboxRetry"
+                    onTriggered: controller.retry()
+                }
+            }
+            PullToRefresh {
+                anchors.fill: parent
+                target: failed
+                visible: failed.visible
+                refreshing: controller.refreshing
+                onRefresh: controller.refresh()
+            }
+
+            ListView {
+                id: list
+                objectName: "inboxList"
+                anchors.fill: parent
+                opacity: controller.phase === "list" ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: root.fadeMs } }
+                model: controller.rows
+                reuseItems: true
+                delegate: InboxRowView {
+                    width: ListView.view ? ListView.view.width : 0
+                    onOpened: (index) => controller.openRow(index)
+                }
+                footer: Item {
+                    width: ListView.view ? ListView.view.width : 0
+                    height: (note.visible ? note.implicitHeight + 48 : 0)
+                            + (empty.visible ? empty.implicitHeight : 0) + DockMetrics.clearance
+                    AppText {
+                        id: note
+                        objectName: "inboxNote"
+                        visible: controller.note.length > 0
+                        y: 24
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: controller.note
+                        color: AppColors.muted
+                        font: AppTypography.body(14)
+                    }
+                    InboxState {
+                        id: empty
+                        objectName: "inboxEmpty"
+                        visible: controller.showEmpty
+                        y: 12
+                        width: parent.width
+                        height: implicitHeight
+                        title: controller.signedIn ? "Circles" : "Circles are yours alone"
+                        line: controller.signedIn ? "Circles you start with people you know collect here."
+                                                  : "Sign in to see your circles."
+                        buttonLabel: controller.signedIn ? "" : "Sign in"
+                        buttonName: "inboxSignIn"
+                        onTriggered: controller.signIn()
+                    }
+                }
+            }
+            PullToRefresh {
+                anchors.fill: parent
+                target: list
+                visible: list.visible
+                refreshing: controller.refreshing
+                onRefresh: controller.refresh()
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "inboxDivider"
+        visible: root.wide
+        x: column.width
+        width: 1
+        height: parent.height
+        color: AppTheme.dividerColor
+    }
+
+    Item {
+        id: pane
+        objectName: "inboxPane"
+        visible: root.wide
+        x: column.width + 1
+        width: parent.width - x
+        height: parent.height
+        // The circle the chat was made for: set only while no chat view is alive.
+        property real shownId: 0
+        property string shownName
+        property int shownCount: -1
+
+        function show() {
+            chat.active = false
+            shownId = controller.selectedId
+            shownName = controller.selectedName
+            shownCount = controller.selectedMemberCount
+            chat.active = root.wide && shownId > 0
+        }
+
+        InboxState {
+            objectName: "inboxNoCircleSelected"
+            anchors.fill: parent
+            visible: controller.selectedId <= 0
+            title: "Pick a circle"
+            line: "Your conversations open here."
+        }
+        // Keyed by the circle: another circle starts a fresh chat view, the same one keeps it.
+        Loader {
+            id: chat
+            anchors.fill: parent
+            active: false
+            sourceComponent: Component {
+                CircleChatScreen {
+                    circleId: pane.shownId
+                    name: pane.shownName
+                    memberCount: pane.shownCount
+                    embedded: true
+                }
+            }
+        }
+        Connections {
+            target: controller
+            function onSelectionChanged() { pane.show() }
+        }
+        Connections {
+            target: root
+            function onWideChanged() { chat.active = root.wide && pane.shownId > 0 }
         }
     }
 }

@@ -16,8 +16,6 @@ Item {
     readonly property HomeController controller: controller
     readonly property ListView page: page
     readonly property bool wide: DesktopShell.wide
-    // How far past the top a pull must go to refresh.
-    readonly property real pullDistance: 72
 
     HomeController {
         id: controller
@@ -50,9 +48,6 @@ Item {
         anchors.fill: parent
         model: controller.phase === "ready" ? controller.sections : null
         cacheBuffer: height
-        flickableDirection: Flickable.VerticalFlick
-        boundsBehavior: Flickable.DragOverBounds
-        boundsMovement: Flickable.StopAtBounds
         reuseItems: false
 
         readonly property real pixels: contentY - originY
@@ -60,10 +55,6 @@ Item {
         onContentYChanged: {
             if (controller.phase === "ready")
                 controller.scrolled(pixels, maxExtent, height)
-        }
-        onDragEnded: {
-            if (verticalOvershoot < -root.pullDistance)
-                controller.refresh()
         }
 
         // Heights follow the layout, never `visible`: a page shown over Home hides it, and a
@@ -131,24 +122,10 @@ Item {
 
     HeaderKeeper { view: page }
 
-    // The refresh indicator: it follows the pull, then spins until the refresh completes.
-    Rectangle {
-        objectName: "refreshIndicator"
-        readonly property real pull: Math.min(1, -Math.min(0, page.verticalOvershoot) / root.pullDistance)
-        visible: controller.refreshing || pull > 0
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: controller.refreshing ? 24 : -40 + pull * 64
-        width: 40
-        height: 40
-        radius: 20
-        color: AppColors.card
-        border.width: 1
-        border.color: AppColors.border
-        Spinner {
-            anchors.centerIn: parent
-            size: 20
-            strokeWidth: 2.5
-            color: AppColors.accent
-        }
+    PullToRefresh {
+        anchors.fill: parent
+        target: page
+        refreshing: controller.refreshing
+        onRefresh: controller.refresh()
     }
 }

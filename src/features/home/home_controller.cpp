@@ -3,9 +3,11 @@
 #include "core/api/catalogue_updates.h"
 #include "core/navigation/navigator.h"
 #include "core/session/auth_service.h"
+#include "core/utils/background.h"
 #include "core/utils/clock.h"
 #include "core/utils/log.h"
 #include "core/widgets/app_snack_bar.h"
+#include "features/auth/open_sign_in.h"
 #include "features/collection/collection_screen_opener.h"
 #include "features/home/bucket_section.h"
 #include "features/home/next_watch_section.h"
@@ -24,7 +26,6 @@ constexpr char kCappedColumn[] = "qrc:/Quintaro/Navigation/CappedColumn.qml";
 constexpr char kRailExpandScreen[] = "qrc:/Quintaro/Home/RailExpandScreen.qml";
 constexpr char kCollectionScreen[] = "qrc:/Quintaro/Collection/CollectionScreen.qml";
 constexpr char kFranchisesScreen[] = "qrc:/Quintaro/Collection/FranchisesScreen.qml";
-constexpr char kLoginScreen[] = "qrc:/Quintaro/Auth/LoginScreen.qml";
 constexpr char kBrowseScreen[] = "qrc:/Quintaro/Browse/BrowseScreen.qml";
 constexpr char kCirclesScreen[] = "qrc:/Quintaro/Circle/CirclesScreen.qml";
 
@@ -462,7 +463,8 @@ void HomeController::openWatchedList(QQuickItem *context)
 
 void HomeController::signIn(QQuickItem *context)
 {
-    pushPlain(context, kLoginScreen, {});
+    // Home follows the sign-in service by itself: what the page answers changes nothing here.
+    runInBackground(openSignIn(context), lcShell, "sign-in not opened");
 }
 
 void HomeController::openLibraryPage(QQuickItem *context, const QString &page)

@@ -92,18 +92,20 @@ class TestChatRoomView : public QObject
                            Json{{"circleId", club()}, {"userId", user}, {"body", body.toStdString()}});
     }
 
+    // The room as a page, as the inbox pushes it in a narrow window (wide, it fills the inbox's
+    // pane: the inbox's own view test covers that).
     void openFilmClub()
     {
         scene.click(scene.find(QStringLiteral("sidebarRow:Circles")));
-        QQuickItem *row = nullptr;
+        QQuickItem *inbox = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
                                      for (QQuickItem *r : named(scene.window->contentItem(), QStringLiteral("circleRow")))
-                                         if (r->property("modelData").toMap().value("name") == QStringLiteral("Film Club"))
-                                             row = r;
-                                     return row != nullptr;
+                                         if (r->property("title").toString() == QStringLiteral("Film Club"))
+                                             inbox = r;
+                                     return inbox != nullptr;
                                  }()),
                                  10000);
-        scene.click(row);
+        openCircleChat(inbox, club(), QStringLiteral("Film Club"), 3);
         QTRY_VERIFY(room());
         QTRY_COMPARE_WITH_TIMEOUT(room()->phase(), QStringLiteral("list"), 10000);
         QTRY_VERIFY(room()->canOpenSettings());
@@ -317,8 +319,7 @@ private slots:
     void narrowAndHostileBodies()
     {
         post(QString::fromUtf8("🎬 🍿 ❤️ 😂 🔥 Friday?"), "u-cleo");
-        // The narrow layout has no Circles row yet (the inbox brings one): the room is pushed on
-        // the root navigator as the inbox will push it.
+        // Pushed on the root navigator as the narrow inbox pushes it.
         QVERIFY(scene.resize(800, 800));
         QQuickItem *home = nullptr;
         QTRY_VERIFY((home = qobject_cast<QQuickItem *>(scene.root()->topObject())));

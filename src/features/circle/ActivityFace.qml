@@ -1,0 +1,61 @@
+import QtQuick
+import Quintaro.Theme
+import Quintaro.Widgets
+import Quintaro.Circle
+
+// The face of a feed row: the actor's avatar with the verb's mark on its lower right, or, without
+// an actor, a brand-tinted disc with the upward chevron. Tappable only with the profile action.
+Tactile {
+    id: root
+    property var line: ({})
+    property bool hasAction: false
+    readonly property var mark: InboxIcons.verbMark(line.verb ?? "")
+    signal activated()
+
+    objectName: "activityFace"
+    width: 44
+    height: 44
+    focusRadius: 22
+    enabled: hasAction
+    focusPolicy: hasAction ? Qt.TabFocus : Qt.NoFocus
+    Accessible.role: hasAction ? Accessible.Button : Accessible.Graphic
+    Accessible.name: line.hasActor ? "Open " + line.actorLabel : ""
+    onTap: root.activated()
+
+    Rectangle {
+        visible: !root.line.hasActor
+        anchors.fill: parent
+        radius: width / 2
+        color: Qt.rgba(AppColors.brand.r, AppColors.brand.g, AppColors.brand.b, 0.18)
+        AppIcon {
+            anchors.centerIn: parent
+            icon: InboxIcons.chevronUp
+            size: 20
+            color: AppColors.brand
+        }
+    }
+    CircleFace {
+        visible: root.line.hasActor === true
+        diameter: 44
+        image: root.line.actorImage ?? ""
+        letter: root.line.actorLetter ?? ""
+    }
+    Rectangle {
+        objectName: "activityVerbMark"
+        visible: root.line.hasActor === true
+        width: 20
+        height: 20
+        radius: 10
+        x: root.width - 16
+        y: root.height - 16
+        color: AppColors.card
+        border.width: 2
+        border.color: AppColors.bg
+        AppIcon {
+            anchors.centerIn: parent
+            icon: root.mark.glyph
+            size: 11
+            color: root.mark.accent ? AppColors.brand : AppColors.muted
+        }
+    }
+}

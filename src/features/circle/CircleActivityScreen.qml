@@ -1,0 +1,155 @@
+import QtQuick
+import Quintaro.Theme
+import Quintaro.Widgets
+import Quintaro.Navigation
+import Quintaro.Collection
+import Quintaro.Circle
+
+// The friends' activity: the back row, an accent bar with "Activity", a divider, then the feed's
+// days and groups (or its loading, error or empty view) under pull-to-refresh. Every line is held
+// to 814 pixels and centred. The rules are the controller's.
+Item {
+    id: root
+    objectName: "circleActivityScreen"
+    readonly property alias feed: controller
+    readonly property int fadeMs: Motion.animationsOff ? 0 : 180
+
+    ActivityFeedController {
+        id: controller
+        view: root
+        Component.onCompleted: start()
+    }
+
+    Rectangle { anchors.fill: parent; color: AppColors.bg }
+
+    ActivityMeasure {
+        id: head
+        Column {
+            width: parent.width
+            BackRow { width: parent.width }
+            Item {
+                width: parent.width
+                height: 52
+                Rectangle {
+                    x: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 4
+                    height: 22
+                    radius: 2
+                    color: AppColors.accent
+                }
+                AppText {
+                    x: 28
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Activity"
+                    font: AppTypography.head(24, { weight: 700 })
+                }
+            }
+            AppDivider { width: parent.width }
+        }
+    }
+
+    Item {
+        id: body
+        anchors.top: head.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
+
+        // Loading: seven placeholder rows that do not scroll.
+        SkeletonShimmer {
+            objectName: "activitySkeleton"
+            width: body.width
+            opacity: controller.phase === "loading" ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: root.fadeMs } }
+            Column {
+                width: body.width
+                Repeater {
+                    model: 7
+                    ActivityMeasure {
+                        id: placeholder
+                        required property int index
+                        width: body.width
+                        ActivityRowSkeleton { index: placeholder.index; width: parent.width }
+                    }
+                }
+            }
+        }
+
+        // Error and empty: a centred message that still takes a pull.
+        ListView {
+            id: stateList
+            objectName: "activityStateList"
+            anchors.fill: parent
+            opacity: controller.phase === "error" || controller.phase === "empty" ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: root.fadeMs } }
+            model: 1
+            delegate: ActivityMeasure {
+                width: ListView.view ? ListView.view.width : 0
+                ActivityState {
+                    width: parent.width
+                    tone: controller.phase === "error" ? AppColors.danger : AppColors.muted
+                    title: controller.phase === "error" ? "Couldn't load activity" : "Activity"
+                    body: controller.phase === "error" ? "Check your connection and try again."
+                                                       : "Follow people and what they're watching collects here."
+                    withRetry: controller.phase === "error"
+                    onRetry: controller.retry()
+                }
+            }
+        }
+        PullToRefresh {
+            anchors.fill: parent
+            target: stateList
+            visible: stateList.visible
+            refreshing: controller.refreshing
+            onRefresh: controller.refresh()
+        }
+
+        ListView {
+            id: feedList
+            objectName: "activityFeed"
+            anchors.fill: parent
+            opacity: controller.phase === "feed" ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: root.fadeMs } }
+            model: controller.lines
+            cacheBuffer: 400
+            delegate: ActivityMeasure {
+                id: holder
+                required property int index
+                required property string kind
+                required property var line
+                width: ListView.view ? ListView.view.width : 0
+                Loader {
+                    width: parent.width
+                    sourceComponent: holder.kind === "heading" ? headingLine : groupLine
+                    Component {
+                        id: headingLine
+                        ActivityDayHeading { label: holder.line.label; first: holder.line.first === true }
+                    }
+                    Component {
+                        id: groupLine
+                        ActivityRow {
+                            line: holder.line
+                            onOpenProfile: controller.openProfile(holder.index)
+                            onOpen: controller.open(holder.index)
+                            onFollowBack: controller.followBack(holder.index)
+                            onToggle: controller.toggle(holder.index)
+                            onOpenItem: (item) => controller.openLine(holder.index, item)
+                        }
+                    }
+                }
+            }
+            footer: Item { width: 1; height: 24 + DockMetrics.clearance }
+        }
+        PullToRefresh {
+            anchors.fill: parent
+            target: feedList
+            visible: feedList.visible
+            refreshing: controller.refreshing
+            onRefresh: controller.refresh()
+        }
+    }
+}

@@ -1,0 +1,196 @@
+// The circles inbox in the program's root view against the stand-in, as ada: from the sidebar at
+// 1280x800 (the column, the empty pane, a circle in the pane, people found by the search and a
+// direct chat page, the activity feed with a pull), and from the home menu at 800x800 (rows push
+// the chat, Back reloads the list).
+
+#include "../../../shell/shell_scene.h"
+
+#include "devservice/test_accounts.h"
+
+#include "core/api/api_client.h"
+#include "core/session/auth_service.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/motion.h"
+#include "features/circle/activity/activity_feed_controller.h"
+#include "features/circle/inbox/inbox_controller.h"
+#include "features/home/title_opener.h"
+#include "support/item_search.h"
+#include "support/stand_in.h"
+#include "support/test_main.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+namespace {
+
+QQuickItem *inboxRowTitled(QQuickItem *root, const QString &title)
+{
+    for (QQuickItem *item : allItems(root))
+        if (item->isVisible() && item->property("kind").isValid() && item->property("title").toString() == title
+            && item->property("badge").isValid())
+            return item;
+    return nullptr;
+}
+
+QQuickItem *menuRowLabelled(QQuickItem *root, const QString &label)
+{
+    for (QQuickItem *item : allItems(root))
+        if (item->isVisible() && item->property("label").toString() == label && item->property("badgeRevision").isValid())
+            return item;
+    return nullptr;
+}
+
+// A slow mouse drag down from a point, as a viewer pulls a list.
+void pullDown(QQuickWindow *window, QPoint from, int distance)
+{
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 12; ++step) {
+        QTest::mouseMove(window, from + QPoint(0, distance * step / 12), 16);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, distance), 16);
+}
+
+} // namespace
+
+class TestCirclesInboxView : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<StandIn> m_service;
+    ShellScene scene;
+    Json m_examples;
+
+    QQuickItem *everything() const { return scene.window->contentItem(); }
+    QQuickItem *inboxScreen() const { return findVisible(everything(), QStringLiteral("CirclesScreen")); }
+    InboxController *inbox() const
+    {
+        QQuickItem *s = inboxScreen();
+        return s ? s->property("inbox").value<InboxController *>() : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_service = std::make_unique<StandIn>();
+        qputenv("QUINTARO_SERVICE_ORIGIN", m_service->origin().toUtf8());
+        Motion::instance().setAnimationsOff(true);
+        installHomeEntryPoints();
+    }
+
+    void init()
+    {
+        m_service->reset();
+        m_examples = m_service->control("GET", QStringLiteral("/__control/social/examples"));
+        api().clearCache();
+        auto signIn = AuthService::instance().signIn(QString::fromLatin1(kAda.email), QString::fromLatin1(kAda.password));
+        QCoro::waitFor(std::move(signIn));
+        QVERIFY(AuthService::instance().isSignedIn());
+    }
+
+    void cleanup()
+    {
+        scene.unload();
+        if (AuthService::instance().isSignedIn())
+            QCoro::waitFor(AuthService::instance().signOut());
+    }
+
+    void wideFromTheSidebar()
+    {
+        QVERIFY(scene.load(1280, 800));
+        scene.click(scene.find(QStringLiteral("sidebarRow:Circles")));
+        QTRY_VERIFY(inbox());
+        QTRY_VERIFY_WITH_TIMEOUT(inboxRowTitled(inboxScreen(), QStringLiteral("Film Club")), 10000);
+        for (const char *name : {"Activity", "Anime Nights", "Family"})
+            QVERIFY2(inboxRowTitled(inboxScreen(), QString::fromLatin1(name)), name);
+        QQuickItem *column = findVisible(inboxScreen(), QStringLiteral("inboxColumn"));
+        QCOMPARE(column->width(), 340.0);
+        QVERIFY(findVisible(inboxScreen(), QStringLiteral("inboxNoCircleSelected")));
+        QVERIFY(findVisible(inboxScreen(), QStringLiteral("inboxBadge")));
+        scene.frame(QStringLiteral("inbox_wide"));
+
+        // A row fills the pane with its chat; the list is not reloaded.
+        const int loads = m_service->count(QStringLiteral("/svc/api/social/circles"));
+        const int unread = m_service->count(QStringLiteral("/svc/api/social/unread"));
+        scene.click(inboxRowTitled(inboxScreen(), QStringLiteral("Film Club")));
+        QTRY_VERIFY(findVisible(inboxScreen(), QStringLiteral("circleChatScreen")));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(inboxScreen(), QStringLiteral("messages")), 10000);
+        QVERIFY(!findVisible(inboxScreen(), QStringLiteral("chatBack")));
+        QTRY_VERIFY(m_service->count(QStringLiteral("/svc/api/social/unread")) > unread);
+        QCOMPARE(m_service->count(QStringLiteral("/svc/api/social/circles")), loads);
+        scene.frame(QStringLiteral("inbox_wide_chat"));
+
+        // Searching "jun": no circle, then him under PEOPLE; his row opens a direct chat page.
+        const int depth = scene.inner()->depth();
+        scene.click(findVisible(inboxScreen(), QStringLiteral("inboxSearchButton")));
+        QTRY_VERIFY(findVisible(inboxScreen(), QStringLiteral("inboxSearchField")));
+        QTRY_VERIFY(findVisible(inboxScreen(), QStringLiteral("inboxSearchField"))->hasActiveFocus());
+        for (char c : QByteArrayLiteral("jun"))
+            QTest::keyClick(scene.window.data(), c);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(inboxScreen(), QStringLiteral("inboxHeading")), 5000);
+        QTRY_VERIFY(inboxRowTitled(inboxScreen(), QStringLiteral("jun")));
+        scene.frame(QStringLiteral("inbox_wide_people"));
+        scene.click(inboxRowTitled(inboxScreen(), QStringLiteral("jun")));
+        QTRY_COMPARE(scene.inner()->depth(), depth + 1);
+        scene.frame(QStringLiteral("inbox_wide_direct_chat"));
+        scene.inner()->maybePop();
+        QTRY_COMPARE(scene.inner()->depth(), depth);
+        QTRY_VERIFY(!inbox()->searchOpen());
+        QTRY_VERIFY(m_service->count(QStringLiteral("/svc/api/social/circles")) > loads);
+
+        // The Activity row opens the feed: day headings and grouped rows; a drag down refreshes.
+        scene.click(inboxRowTitled(inboxScreen(), QStringLiteral("Activity")));
+        QQuickItem *feed = nullptr;
+        QTRY_VERIFY((feed = findVisible(everything(), QStringLiteral("circleActivityScreen"))));
+        auto *controller = feed->property("feed").value<ActivityFeedController *>();
+        QTRY_COMPARE_WITH_TIMEOUT(controller->phase(), QStringLiteral("feed"), 10000);
+        QTRY_VERIFY(findVisible(feed, QStringLiteral("activityDayHeading")));
+        QVERIFY(findVisible(feed, QStringLiteral("activityRow")));
+        QQuickItem *measure = findVisible(feed, QStringLiteral("activityMeasure"));
+        QVERIFY(measure->width() <= 814);
+        scene.frame(QStringLiteral("activity_wide"));
+        const int feedLoads = m_service->count(QStringLiteral("/svc/api/social/activity"));
+        QQuickItem *list = findVisible(feed, QStringLiteral("activityFeed"));
+        const QPointF top = list->mapToScene(QPointF(list->width() / 2, 40));
+        pullDown(scene.window, top.toPoint(), 260);
+        QTRY_VERIFY(m_service->count(QStringLiteral("/svc/api/social/activity")) > feedLoads);
+        QTRY_VERIFY(!controller->refreshing());
+    }
+
+    void narrowFromTheHomeMenu()
+    {
+        QVERIFY(scene.load(800, 800));
+        QQuickItem *menuButton = nullptr;
+        QTRY_VERIFY((menuButton = findVisible(everything(), QStringLiteral("homeMenuButton"))));
+        scene.click(menuButton);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = menuRowLabelled(everything(), QStringLiteral("Circles"))));
+        scene.frame(QStringLiteral("inbox_narrow_menu"));
+        scene.click(row);
+        QTRY_VERIFY(inbox());
+        QTRY_VERIFY_WITH_TIMEOUT(inboxRowTitled(inboxScreen(), QStringLiteral("Film Club")), 10000);
+        QCOMPARE(findVisible(inboxScreen(), QStringLiteral("inboxColumn"))->width(), inboxScreen()->width());
+        QVERIFY(!findVisible(inboxScreen(), QStringLiteral("inboxPane")));
+        scene.frame(QStringLiteral("inbox_narrow"));
+
+        Navigator *navigator = Navigator::of(inboxScreen());
+        const int depth = navigator->depth();
+        const int loads = m_service->count(QStringLiteral("/svc/api/social/circles"));
+        scene.click(inboxRowTitled(inboxScreen(), QStringLiteral("Family")));
+        QTRY_COMPARE(navigator->depth(), depth + 1);
+        QTRY_VERIFY(findVisible(everything(), QStringLiteral("chatBack")));
+        scene.frame(QStringLiteral("inbox_narrow_chat"));
+        scene.click(findVisible(everything(), QStringLiteral("chatBack")));
+        QTRY_COMPARE(navigator->depth(), depth);
+        QTRY_COMPARE(m_service->count(QStringLiteral("/svc/api/social/circles")), loads + 1);
+
+        // A short list still pulls.
+        QQuickItem *list = findVisible(inboxScreen(), QStringLiteral("inboxList"));
+        const QPointF top = list->mapToScene(QPointF(list->width() / 2, 30));
+        pullDown(scene.window, top.toPoint(), 260);
+        QTRY_COMPARE(m_service->count(QStringLiteral("/svc/api/social/circles")), loads + 2);
+    }
+};
+
+QUINTARO_SHELL_TEST_MAIN(TestCirclesInboxView)
+
+#include "test_circles_inbox_view.moc"
