@@ -3,7 +3,8 @@ import Quintaro.Theme
 import Quintaro.Widgets
 import Quintaro.Circle
 
-// The Circles page: the viewer's circles and direct chats as plain rows; a row opens its chat.
+// The Circles page: the viewer's circles and direct chats as plain rows; a row opens its chat, and
+// "New circle" makes one and opens it.
 Item {
     id: root
     objectName: "CirclesScreen"
@@ -19,6 +20,31 @@ Item {
         y: 24
         text: "Circles"
         font: AppTypography.head(24, { weight: 700 })
+    }
+    Tactile {
+        objectName: "newCircleButton"
+        anchors.right: parent.right
+        anchors.rightMargin: 24
+        anchors.verticalCenter: heading.verticalCenter
+        width: newCircleLabel.implicitWidth + 28
+        height: 36
+        focusRadius: 18
+        Accessible.name: "New circle"
+        Accessible.role: Accessible.Button
+        onTap: CircleSheets.showNewCircleSheet(root, (id) => {
+            if (!id)
+                return
+            circles.load()
+            CircleChatOpener.open(root, id)
+        })
+        Rectangle { anchors.fill: parent; radius: height / 2; color: AppColors.brand }
+        AppText {
+            id: newCircleLabel
+            anchors.centerIn: parent
+            text: "New circle"
+            font: AppTypography.body(13.5, { weight: 700 })
+            color: AppColors.primaryFg
+        }
     }
     AppText {
         visible: circles.failed
