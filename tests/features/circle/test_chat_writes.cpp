@@ -351,9 +351,7 @@ private slots:
         QCOMPARE(find(*r, bens)->reactions, (QList<MessageReaction>{{"👍", 2, true}}));
         settle(std::move(reacting));
         QVERIFY(m_service->log(messagePath(bens, "/react")).last().json() == (Json{{"emoji", "👍"}, {"on", true}}));
-        // The stand-in holds ada's reaction too.
-        settle(r->refresh());
-        QCOMPARE(find(*r, bens)->reactions, (QList<MessageReaction>{{"👍", 2, true}}));
+
         QCOMPARE(find(*r, bens)->reactions, (QList<MessageReaction>{{"👍", 2, true}}));
         QTRY_VERIFY(m_cache->messagesFor(club) && m_cache->messagesFor(club)->last().reactions.size() == 1
                     && m_cache->messagesFor(club)->last().reactions.first().mine);

@@ -22,6 +22,9 @@
 #include "support/test_main.h"
 
 #include <QClipboard>
+
+#include <algorithm>
+#include <functional>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QTest>
@@ -48,37 +51,46 @@ class TestChatActionsView : public QObject
     }
     QQuickItem *list() const { return screen() ? screen()->property("list").value<QQuickItem *>() : nullptr; }
     QQuickItem *shown(const char *name) const { return findVisible(top(), QString::fromLatin1(name)); }
+    // Top to bottom as drawn.
     static QList<QQuickItem *> findAllVisible(QQuickItem *root, const QString &name)
     {
         QList<QQuickItem *> out;
         ::findAllVisible(root, name, out);
+        std::stable_sort(out.begin(), out.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene(QPointF(0, 0)).y() < b->mapToScene(QPointF(0, 0)).y();
+        });
         return out;
     }
 
-    // The bubble of a message, scrolled into view.
+    // The bubble of a message as the list holds it now, if it is built.
+    QQuickItem *builtBubble(qint64 messageId) const
+    {
+        for (QQuickItem *item : allItems(list()))
+            if (item->property("messageId").isValid() && item->property("kind").isValid()
+                && item->property("messageId").toLongLong() == messageId && item->isVisible())
+                for (QQuickItem *box : allItems(item))
+                    if (box->objectName() == QLatin1String("chatBubbleBox") && box->isVisible())
+                        return box;
+        return nullptr;
+    }
+
+    // The bubble of a message, scrolled to the middle of the view.
     QQuickItem *bubbleOf(qint64 messageId)
     {
         QQuickItem *found = nullptr;
         QMetaObject::invokeMethod(list(), "positionViewAtEnd");
-        for (int step = 0; step < 40 && !found; ++step) {
-            for (QQuickItem *item : allItems(list()))
-                if (item->property("messageId").isValid() && item->property("kind").isValid()
-                    && item->property("messageId").toLongLong() == messageId && item->isVisible())
-                    for (QQuickItem *box : allItems(item))
-                        if (box->objectName() == QLatin1String("chatBubbleBox") && box->isVisible())
-                            found = box;
-            if (!found) {
-                list()->setProperty("contentY", list()->property("contentY").toReal() - 250);
-                QTest::qWait(20);
-            }
+        for (int step = 0; step < 40 && !(found = builtBubble(messageId)); ++step) {
+            list()->setProperty("contentY", list()->property("contentY").toReal() - 250);
+            QTest::qWait(20);
         }
-        if (found) {
-            QQuickItem *content = list()->property("contentItem").value<QQuickItem *>();
-            const qreal y = found->mapToItem(content, QPointF(0, 0)).y();
-            list()->setProperty("contentY", y - list()->height() / 2);
-            scene.frame();
-        }
-        return found;
+        if (!found)
+            return nullptr;
+        QQuickItem *content = list()->property("contentItem").value<QQuickItem *>();
+        const qreal y = found->mapToItem(content, QPointF(0, 0)).y();
+        list()->setProperty("contentY", y - list()->height() / 2);
+        scene.frame();
+        // Moving the list may have handed the row to another message.
+        return builtBubble(messageId);
     }
 
     // A row of the open action sheet, by its label.
@@ -88,6 +100,20 @@ class TestChatActionsView : public QObject
             if (row->property("modelData").toMap().value("label").toString() == label)
                 return row;
         return nullptr;
+    }
+
+    // Taps an item once the frame it is in has been laid out and drawn.
+    void tapSettled(const std::function<QQuickItem *()> &item)
+    {
+        QTRY_VERIFY(item());
+        scene.frame();
+        QTest::qWait(30);
+        scene.frame();
+        scene.click(item());
+    }
+    void tapAction(const QString &label)
+    {
+        tapSettled([this, label] { return actionRow(label); });
     }
 
     void typeText(const QString &text)
@@ -149,8 +175,7 @@ class TestChatActionsView : public QObject
     {
         scene.click(shown("chatAttach"));
         QTRY_VERIFY(shown("chatAttachMenu") || findVisible(top(), QStringLiteral("chatAttach_share")));
-        QTRY_VERIFY(findVisible(top(), QStringLiteral("chatAttach_") + QLatin1String(key)));
-        scene.click(findVisible(top(), QStringLiteral("chatAttach_") + QLatin1String(key)));
+        tapSettled([this, key] { return findVisible(top(), QStringLiteral("chatAttach_") + QLatin1String(key)); });
     }
 
     // Finds a title in the open pick-title sheet and picks the first row.
@@ -159,10 +184,10 @@ class TestChatActionsView : public QObject
         QTRY_VERIFY(shown("pickTitleSearch"));
         QTRY_VERIFY(shown("pickTitleSearch")->hasActiveFocus());
         QCOMPARE(shown("pickTitleSheet") ? shown("pickTitleSheet")->property("title").toString() : heading, heading);
-        typeText(QStringLiteral("dune"));
+        typeText(QStringLiteral("salt"));
         QTRY_VERIFY_WITH_TIMEOUT(shown("pickTitleRow"), 10000);
         scene.frame(QStringLiteral("chat_pick_title"));
-        scene.click(shown("pickTitleRow"));
+        tapSettled([this] { return shown("pickTitleRow"); });
     }
 
     void postPoll()
@@ -172,18 +197,20 @@ class TestChatActionsView : public QObject
         QTRY_VERIFY(shown("pollQuestion")->hasActiveFocus());
         QVERIFY(!shown("pollRemoveOption"));
         typeText(QStringLiteral("Friday film?"));
-        scene.click(shown("pollAddOption"));
-        scene.click(shown("pollAddOption"));
+        tapSettled([this] { return shown("pollAddOption"); });
+        tapSettled([this] { return shown("pollAddOption"); });
         QTRY_COMPARE(findAllVisible(top(), QStringLiteral("pollOption")).size(), 4);
+        scene.frame();
         QList<QQuickItem *> options = findAllVisible(top(), QStringLiteral("pollOption"));
         const QStringList texts{QStringLiteral("Dune"), QStringLiteral("Drop me"), QStringLiteral("Heat"), QString()};
         for (int i = 0; i < 3; ++i) {
-            scene.click(options.at(i));
+            tapSettled([this, i] { return findAllVisible(top(), QStringLiteral("pollOption")).at(i); });
             typeText(texts.at(i));
         }
         // Removing the second renumbers the ones below it.
-        scene.click(findAllVisible(top(), QStringLiteral("pollRemoveOption")).at(1));
+        tapSettled([this] { return findAllVisible(top(), QStringLiteral("pollRemoveOption")).at(1); });
         QTRY_COMPARE(findAllVisible(top(), QStringLiteral("pollOption")).size(), 3);
+        scene.frame();
         options = findAllVisible(top(), QStringLiteral("pollOption"));
         QCOMPARE(options.at(1)->property("text").toString(), QStringLiteral("Heat"));
         QCOMPARE(options.at(1)->property("hint").toString(), QStringLiteral("Option 2"));
@@ -191,9 +218,11 @@ class TestChatActionsView : public QObject
         QCOMPARE(removes.size(), 3);
         QCOMPARE(removes.at(2)->property("label").toString(), QStringLiteral("Remove option 3"));
         scene.frame(QStringLiteral("chat_poll_composer"));
-        scene.click(shown("pollPost"));
-        QTRY_VERIFY_WITH_TIMEOUT(room()->messages()->last().poll.has_value(), 10000);
-        QCOMPARE(room()->messages()->last().poll->question, QStringLiteral("Friday film?"));
+        tapSettled([this] { return shown("pollPost"); });
+        QTRY_VERIFY_WITH_TIMEOUT(room()->messages()->last().poll.has_value()
+                                     && room()->messages()->last().poll->question == QStringLiteral("Friday film?"),
+                                 10000);
+        QCOMPARE(room()->messages()->last().poll->options.at(0).label, QStringLiteral("Dune"));
         QCOMPARE(room()->messages()->last().poll->options.size(), 2);
     }
 
@@ -242,7 +271,7 @@ private slots:
         QVERIFY(actionRow(QStringLiteral("Copy text")));
         QVERIFY(actionRow(QStringLiteral("Delete"))); // ada owns the club
         scene.frame(QStringLiteral("chat_actions_wide"));
-        scene.click(actionRow(QStringLiteral("Reply")));
+        tapAction(QStringLiteral("Reply"));
         QTRY_VERIFY(shown("chatComposerMode"));
         QCOMPARE(shown("chatComposerExcerpt")->property("text").toString(), QStringLiteral("Popcorn or nachos?"));
         QCOMPARE(shown("chatComposerModeTitle")->property("text").toString(), QStringLiteral("Reply to ben"));
@@ -257,13 +286,13 @@ private slots:
         // Edit her own: the box takes the body, an emoji goes at the end, Enter saves.
         const qint64 mine = room()->messages()->last().id;
         scene.click(bubbleOf(mine));
-        QTRY_VERIFY(actionRow(QStringLiteral("Edit")));
-        scene.click(actionRow(QStringLiteral("Edit")));
+        tapAction(QStringLiteral("Edit"));
+        QTRY_COMPARE(room()->composerMode(), QStringLiteral("edit"));
+        QCOMPARE(room()->input(), QStringLiteral("Nachos"));
         QTRY_COMPARE(shown("chatComposerField")->property("text").toString(), QStringLiteral("Nachos"));
         QCOMPARE(shown("chatComposerModeTitle")->property("text").toString(), QStringLiteral("Edit message"));
         scene.click(shown("chatEmojiButton"));
-        QTRY_VERIFY(findVisible(top(), QStringLiteral("chatEmoji")));
-        scene.click(findVisible(top(), QStringLiteral("chatEmoji"))); // 👍
+        tapSettled([this] { return findVisible(top(), QStringLiteral("chatEmoji")); }); // 👍
         QTRY_COMPARE(shown("chatComposerField")->property("text").toString(), QString::fromUtf8("Nachos👍"));
         QTRY_VERIFY(shown("chatComposerField")->hasActiveFocus());
         QTest::keyClick(scene.window.data(), Qt::Key_Return);
@@ -275,16 +304,14 @@ private slots:
 
         // Copy text: the clipboard and "Copied".
         scene.click(bubbleOf(bens));
-        QTRY_VERIFY(actionRow(QStringLiteral("Copy text")));
-        scene.click(actionRow(QStringLiteral("Copy text")));
+        tapAction(QStringLiteral("Copy text"));
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Popcorn or nachos?"));
         SnackQueue *snacks = snackQueueFor(screen());
         QTRY_VERIFY(snacks->title() == QStringLiteral("Copied"));
 
         // A quick reaction counts at once.
         scene.click(bubbleOf(bens));
-        QTRY_VERIFY(findVisible(top(), QStringLiteral("chatQuickReaction")));
-        scene.click(findVisible(top(), QStringLiteral("chatQuickReaction")));
+        tapSettled([this] { return findVisible(top(), QStringLiteral("chatQuickReaction")); });
         QTRY_VERIFY(!findVisible(top(), QStringLiteral("chatQuickReaction")));
         auto bensNow = [&]() -> const CircleMessage * {
             for (const CircleMessage &m : *room()->messages())
@@ -299,11 +326,10 @@ private slots:
 
         // Delete her reply after the question.
         scene.click(bubbleOf(mine));
-        QTRY_VERIFY(actionRow(QStringLiteral("Delete")));
-        scene.click(actionRow(QStringLiteral("Delete")));
+        tapAction(QStringLiteral("Delete"));
         QTRY_VERIFY(shown("appDialogCard"));
         scene.frame(QStringLiteral("chat_delete_question"));
-        scene.click(shown("confirmAction"));
+        tapSettled([this] { return shown("confirmAction"); });
         QTRY_VERIFY_WITH_TIMEOUT(room()->messages()->last().id != mine, 10000);
     }
 
@@ -326,11 +352,8 @@ private slots:
         postPoll();
         const qint64 poll = room()->messages()->last().id;
         // ada votes "Heat"; ben (through the stand-in) votes "Dune".
-        QQuickItem *box = bubbleOf(poll);
-        QVERIFY(box);
-        QList<QQuickItem *> options = findAllVisible(box, QStringLiteral("chatPollOption"));
-        QCOMPARE(options.size(), 2);
-        scene.click(options.at(1));
+        QTRY_COMPARE(findAllVisible(bubbleOf(poll), QStringLiteral("chatPollOption")).size(), 2);
+        tapSettled([this, poll] { return findAllVisible(bubbleOf(poll), QStringLiteral("chatPollOption")).value(1); });
         QTRY_COMPARE(room()->messages()->last().poll->myVote, 1);
         QTRY_VERIFY(m_service->count(QStringLiteral("/svc/api/social/messages/%1/poll-vote").arg(poll)) == 1);
         m_service->control("POST", QStringLiteral("/__control/social/as-member"),
@@ -343,11 +366,8 @@ private slots:
         scene.frame(QStringLiteral("chat_poll_voted"));
 
         // The shared title's card opens the title.
-        QQuickItem *sharedBox = bubbleOf(shared);
-        QVERIFY(sharedBox);
-        QQuickItem *card = findVisible(sharedBox, QStringLiteral("chatShareCard"));
-        QVERIFY(card);
-        scene.click(card);
+        QTRY_VERIFY(findVisible(bubbleOf(shared), QStringLiteral("chatShareCard")));
+        tapSettled([this, shared] { return findVisible(bubbleOf(shared), QStringLiteral("chatShareCard")); });
         QTRY_COMPARE(scene.inner()->depth(), depth + 1);
     }
 
@@ -413,7 +433,7 @@ private slots:
         attach("share");
         QTRY_VERIFY(shown("pickTitleSearch"));
         QTRY_VERIFY(shown("pickTitleSearch")->hasActiveFocus());
-        typeText(QStringLiteral("dune"));
+        typeText(QStringLiteral("salt"));
         QTRY_VERIFY_WITH_TIMEOUT(shown("pickTitleRow"), 10000);
         scene.frame(QStringLiteral("chat_pick_title_narrow"));
         QTest::keyClick(scene.window.data(), Qt::Key_Escape);
