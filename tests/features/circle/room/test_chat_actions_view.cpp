@@ -425,6 +425,31 @@ private slots:
         openFilmClubNarrow();
         sendTyped(QStringLiteral("From the narrow window"));
         scene.frame(QStringLiteral("chat_sent_narrow"));
+
+        // An emoji lands at the caret, then over a selection; closing the sheet changes nothing.
+        QQuickItem *field = shown("chatComposerField");
+        typeText(QStringLiteral("see you"));
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(scene.window.data(), Qt::Key_Left);
+        scene.click(shown("chatEmojiButton"));
+        tapSettled([this] { return findVisible(top(), QStringLiteral("chatEmoji")); });
+        QTRY_COMPARE(field->property("text").toString(), QString::fromUtf8("see👍 you"));
+        QCOMPARE(field->property("cursorPosition").toInt(), 5);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(scene.window.data(), Qt::Key_A, Qt::ControlModifier);
+        scene.click(shown("chatEmojiButton"));
+        tapSettled([this] { return findVisible(top(), QStringLiteral("chatEmoji")); });
+        QTRY_COMPARE(field->property("text").toString(), QString::fromUtf8("👍"));
+        scene.click(shown("chatEmojiButton"));
+        QTRY_VERIFY(findVisible(top(), QStringLiteral("chatEmoji")));
+        QTest::keyClick(scene.window.data(), Qt::Key_Escape);
+        QTRY_VERIFY(!findVisible(top(), QStringLiteral("chatEmoji")));
+        QCOMPARE(field->property("text").toString(), QString::fromUtf8("👍"));
+        QCOMPARE(room()->input(), QString::fromUtf8("👍"));
+        scene.click(field);
+        QTest::keyClick(scene.window.data(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(scene.window.data(), Qt::Key_Backspace);
+        QTRY_COMPARE(room()->input(), QString());
         scene.click(bubbleOf(room()->messages()->last().id));
         QTRY_VERIFY(actionRow(QStringLiteral("Edit")));
         scene.frame(QStringLiteral("chat_actions_narrow"));
