@@ -450,6 +450,23 @@ private slots:
         QTest::keyClick(scene.window.data(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(scene.window.data(), Qt::Key_Backspace);
         QTRY_COMPARE(room()->input(), QString());
+
+        // One line when empty; Shift+Enter adds lines, and the field grows to four, then scrolls.
+        QQuickItem *flick = field->parentItem()->parentItem();
+        const qreal oneLine = flick->height();
+        for (int line = 1; line <= 6; ++line) {
+            typeText(QString::number(line));
+            if (line < 6)
+                QTest::keyClick(scene.window.data(), Qt::Key_Return, Qt::ShiftModifier);
+        }
+        QTRY_COMPARE(field->property("text").toString(), QStringLiteral("1\n2\n3\n4\n5\n6"));
+        scene.frame(QStringLiteral("chat_composer_lines"));
+        QCOMPARE(qRound(flick->height()), qRound(oneLine * 4));
+        QVERIFY(flick->property("contentHeight").toReal() > flick->height());
+        QCOMPARE(room()->messages()->last().body.value_or(QString()), QStringLiteral("From the narrow window"));
+        QTest::keyClick(scene.window.data(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(scene.window.data(), Qt::Key_Backspace);
+        QTRY_COMPARE(qRound(flick->height()), qRound(oneLine));
         scene.click(bubbleOf(room()->messages()->last().id));
         QTRY_VERIFY(actionRow(QStringLiteral("Edit")));
         scene.frame(QStringLiteral("chat_actions_narrow"));
