@@ -1049,4 +1049,49 @@ void stopFollowing(State &state, const std::string &follower, const std::string 
     socialData(state).follows.erase({follower, followee});
 }
 
+namespace {
+Message *memberMessage(SocialData &data, std::int64_t messageId, const std::string &user)
+{
+    for (auto &[id, c] : data.circles)
+        for (Message &m : c.messages)
+            if (m.id == messageId)
+                return c.member(user) ? &m : nullptr;
+    return nullptr;
+}
+} // namespace
+
+std::string reactAs(State &state, std::int64_t messageId, const std::string &user, const std::string &emoji, bool on)
+{
+    Message *m = memberMessage(socialData(state), messageId, user);
+    if (!m)
+        return "no such message of that member's circles";
+    if (emoji.empty())
+        return "emoji is required";
+    auto it = std::find_if(m->reactions.begin(), m->reactions.end(), [&](const auto &r) { return r.first == emoji; });
+    if (it == m->reactions.end())
+        it = m->reactions.insert(m->reactions.end(), {emoji, {}});
+    if (on)
+        it->second.insert(user);
+    else
+        it->second.erase(user);
+    return {};
+}
+
+std::string voteAs(State &state, std::int64_t messageId, const std::string &user, std::optional<int> option)
+{
+    Message *m = memberMessage(socialData(state), messageId, user);
+    if (!m)
+        return "no such message of that member's circles";
+    if (!m->poll)
+        return "that message has no poll";
+    if (!option) {
+        m->poll->votes.erase(user);
+        return {};
+    }
+    if (*option < 0 || std::size_t(*option) >= m->poll->options.size())
+        return "optionIdx is not an option of this poll";
+    m->poll->votes[user] = *option;
+    return {};
+}
+
 } // namespace devsvc::social

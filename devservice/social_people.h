@@ -5,6 +5,8 @@
 
 #include "state.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,5 +24,11 @@ struct PublicPerson {
 std::vector<PublicPerson> publicPeople(State &state);
 bool isFollowing(State &state, const std::string &follower, const std::string &followee);
 void stopFollowing(State &state, const std::string &follower, const std::string &followee);
+
+// What a member does to a message of one of their circles, as the member's own requests would.
+// Both answer an error text, empty when it was done.
+std::string reactAs(State &state, std::int64_t messageId, const std::string &user, const std::string &emoji, bool on);
+// No option withdraws the member's vote.
+std::string voteAs(State &state, std::int64_t messageId, const std::string &user, std::optional<int> option);
 
 } // namespace devsvc::social

@@ -12,6 +12,8 @@ FocusScope {
     property string message
     property string dismissLabel
     property string confirmLabel
+    // The confirm action removes something: a danger-coloured fill.
+    property bool destructive: false
     property QtObject sink: null
     property bool answered: false
     property Item restoreFocus: null
@@ -107,12 +109,18 @@ FocusScope {
                     pressedScale: 0.97
                     Accessible.name: confirmText.text
                     onTap: root.answer(true)
+                    Rectangle {
+                        visible: root.destructive
+                        anchors.fill: parent
+                        radius: height / 2
+                        color: AppColors.danger
+                    }
                     AppText {
                         id: confirmText
                         anchors.centerIn: parent
                         text: root.confirmLabel
                         font: AppTypography.head(13.5, { weight: 600, letterSpacing: 0 })
-                        color: AppColors.accent
+                        color: root.destructive ? "#ffffff" : AppColors.accent
                     }
                 }
             }

@@ -19,7 +19,7 @@ void AppDialogSink::answer(bool ok)
     QMetaObject::invokeMethod(this, [this, ok] { emit answered(ok); }, Qt::QueuedConnection);
 }
 
-QCoro::Task<bool> askAppDialog(QQuickItem *context, AppDialogText text)
+QCoro::Task<bool> askAppDialog(QQuickItem *context, AppDialogText text, bool destructive)
 {
     LaterPtr<AppDialogSink> sink(new AppDialogSink);
     QQuickItem *dialog = OverlayLayer::create(context, QStringLiteral("AppDialog.qml"),
@@ -27,6 +27,7 @@ QCoro::Task<bool> askAppDialog(QQuickItem *context, AppDialogText text)
                                                {QStringLiteral("message"), text.message},
                                                {QStringLiteral("dismissLabel"), text.dismissLabel},
                                                {QStringLiteral("confirmLabel"), text.confirmLabel},
+                                               {QStringLiteral("destructive"), destructive},
                                                {QStringLiteral("sink"), QVariant::fromValue<QObject *>(sink.get())}},
                                               OverlayLayer::kMenuZ);
     if (!dialog)

@@ -15,8 +15,9 @@ struct AppDialogText {
 
 // Shows the app's question dialog over the window of context and completes with true when the
 // viewer chose the confirm action; false for the other action, a tap outside, Esc, or when the
-// dialog could not be shown or went away unanswered.
-QCoro::Task<bool> askAppDialog(QQuickItem *context, AppDialogText text);
+// dialog could not be shown or went away unanswered. A destructive confirm action is filled with
+// the danger colour.
+QCoro::Task<bool> askAppDialog(QQuickItem *context, AppDialogText text, bool destructive = false);
 
 // Where the dialog view sends its answer; answers false when it goes unanswered.
 class AppDialogSink : public QObject

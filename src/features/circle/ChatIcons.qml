@@ -47,4 +47,39 @@ QtObject {
         ["path", { d: "M4 7H20M10 11V17M14 11V17M6 7L7 19C7.1 20.1 8 21 9.1 21H14.9C16 21 16.9 20.1 17 19L18 7M9 7V4.5C9 4.2 9.2 4 9.5 4H14.5C14.8 4 15 4.2 15 4.5V7",
                    strokeWidth: "1.5", strokeLinecap: "round", strokeLinejoin: "round" }]
     ]
+    // The composer.
+    readonly property var plus: [
+        ["path", { d: "M12 5V19M5 12H19", strokeWidth: "1.8", strokeLinecap: "round" }]
+    ]
+    readonly property var smile: [
+        ["circle", { cx: "12", cy: "12", r: "8.5", strokeWidth: "1.5" }],
+        ["path", { d: "M8.5 14C9.3 15.3 10.6 16 12 16C13.4 16 14.7 15.3 15.5 14", strokeWidth: "1.5", strokeLinecap: "round" }],
+        ["circle", { cx: "9.2", cy: "10", r: "0.6", strokeWidth: "1.5" }],
+        ["circle", { cx: "14.8", cy: "10", r: "0.6", strokeWidth: "1.5" }]
+    ]
+    readonly property var plane: [
+        ["path", { d: "M20.5 3.5L10.5 13.5M20.5 3.5L14 20.5L10.5 13.5L3.5 10L20.5 3.5Z",
+                   strokeWidth: "1.6", strokeLinecap: "round", strokeLinejoin: "round" }]
+    ]
+    readonly property var cross: [
+        ["path", { d: "M17 7L7 17M7 7L17 17", strokeWidth: "1.6", strokeLinecap: "round" }]
+    ]
+    // The attach menu.
+    readonly property var film: [
+        ["rect", { x: "4", y: "4", width: "16", height: "16", rx: "2.5", strokeWidth: "1.5" }],
+        ["path", { d: "M8 4V20M16 4V20M4 8H8M4 12H8M4 16H8M16 8H20M16 12H20M16 16H20", strokeWidth: "1.5" }]
+    ]
+    readonly property var popcorn: [
+        ["path", { d: "M6 10L8 20H16L18 10", strokeWidth: "1.5", strokeLinejoin: "round" }],
+        ["path", { d: "M10 10L10.7 20M14 10L13.3 20", strokeWidth: "1.5" }],
+        ["path", { d: "M6 10C4.3 9.4 4.3 7 6 6.5C6.2 4.8 8.2 4.1 9.3 5.2C10.2 3.6 13.8 3.6 14.7 5.2C15.8 4.1 17.8 4.8 18 6.5C19.7 7 19.7 9.4 18 10H6Z",
+                   strokeWidth: "1.5", strokeLinejoin: "round" }]
+    ]
+    readonly property var chart: [
+        ["path", { d: "M4 20H20M7 20V12M12 20V6M17 20V9", strokeWidth: "1.7", strokeLinecap: "round" }]
+    ]
+    readonly property var search: [
+        ["circle", { cx: "11", cy: "11", r: "6.5", strokeWidth: "1.5" }],
+        ["path", { d: "M16 16L20 20", strokeWidth: "1.5", strokeLinecap: "round" }]
+    ]
 }

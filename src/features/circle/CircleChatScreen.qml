@@ -15,9 +15,8 @@ Item {
     property string name
     property int memberCount: -1
     property bool embedded: false
-    // The bar under the list (the composer), given by whoever builds it; the room's controller is
-    // its `room`.
-    property Component composer: null
+    // The bar under the list; the room's controller is its `room`.
+    property Component composer: Component { ChatComposer {} }
     readonly property alias room: controller
     readonly property alias list: messages
     readonly property int fadeMs: Motion.animationsOff ? 0 : 180
@@ -177,6 +176,9 @@ Item {
                             mine: row.mine
                             showName: row.showName
                             showAvatar: row.showAvatar
+                            onActions: controller.actions(row.messageId)
+                            onVote: (optionIdx) => controller.vote(row.messageId, optionIdx)
+                            onReact: (emoji, on) => controller.react(row.messageId, emoji, on)
                         }
                     }
                 }

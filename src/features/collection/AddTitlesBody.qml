@@ -137,70 +137,19 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         model: root.controller ? root.controller.results : []
         onMovementStarted: field.focus = false
-        delegate: Item {
+        delegate: TitleResultRow {
             id: row
             objectName: "addTitlesRow_" + modelData.contentId
             required property var modelData
             readonly property bool busy: root.controller.revision >= 0 && root.controller.isBusy(modelData.contentId)
             readonly property bool inList: root.controller.revision >= 0 && root.controller.isInList(modelData.contentId)
             width: rows.width
-            height: 73
+            title: modelData.title
+            posterUrl: modelData.posterUrl
+            meta: modelData.meta
+            rating: modelData.rating
+            trailingWidth: 98
 
-            Rectangle {
-                id: poster
-                x: 20
-                anchors.verticalCenter: parent.verticalCenter
-                width: 38
-                height: 57
-                radius: 6
-                color: AppColors.placeholder
-                clip: true
-                NetImage {
-                    anchors.fill: parent
-                    visible: status === Image.Ready
-                    url: row.modelData.posterUrl
-                    exactWidth: 0
-                }
-            }
-            Column {
-                anchors.left: poster.right
-                anchors.leftMargin: 12
-                anchors.right: button.left
-                anchors.rightMargin: 12
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 3
-                AppText {
-                    width: parent.width
-                    text: row.modelData.title
-                    font: AppTypography.body(14.5, { weight: 600 })
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                }
-                Row {
-                    width: parent.width
-                    spacing: 8
-                    AppText {
-                        id: meta
-                        width: Math.min(implicitWidth, parent.width - (ratingRow.visible ? ratingRow.width + 8 : 0))
-                        text: row.modelData.meta
-                        font: AppTypography.body(12.5)
-                        color: AppColors.muted
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                    }
-                    Row {
-                        id: ratingRow
-                        visible: row.modelData.rating.length > 0
-                        spacing: 3
-                        AppIcon { anchors.verticalCenter: parent.verticalCenter; icon: ListIcons.star; size: 12; color: AppColors.brand }
-                        AppText {
-                            text: row.modelData.rating
-                            font: AppTypography.body(12.5, { weight: 600 })
-                            color: AppColors.muted
-                        }
-                    }
-                }
-            }
             Tactile {
                 id: button
                 objectName: "addTitlesToggle"

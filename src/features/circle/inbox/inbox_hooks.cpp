@@ -3,6 +3,7 @@
 #include "core/utils/background.h"
 #include "core/utils/log.h"
 #include "features/circle/circle_unread.h"
+#include "features/circle/room/new_circle_sheet.h"
 
 namespace InboxHooks {
 
@@ -24,9 +25,7 @@ QCoro::Task<std::optional<qint64>> askNewCircle(QQuickItem *context)
         auto asked = handler(context);
         co_return co_await std::move(asked);
     }
-    // The new-circle sheet answers here once it is part of the program; until then nothing is
-    // created.
-    co_return std::nullopt;
+    co_return co_await showNewCircleSheet(context);
 }
 
 void refreshUnread()

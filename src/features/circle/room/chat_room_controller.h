@@ -4,15 +4,19 @@
 #include "features/circle/data/circle_records.h"
 #include "features/circle/room/chat_rows_model.h"
 #include "features/circle/room/room_services.h"
+#include "core/widgets/app_snack_bar.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 // The state of one chat room: the messages shown (from the offline copy, then the service), the
 // circle's detail, paging back and the quiet refresh when the app is active again. Nothing is
@@ -51,10 +55,23 @@ class ChatRoomController : public QObject
     Q_PROPERTY(QString seenByMode READ seenByMode NOTIFY changed)
     Q_PROPERTY(QVariantList seenByFaces READ seenByFaces NOTIFY changed)
     Q_PROPERTY(int seenByMore READ seenByMore NOTIFY changed)
+    // The composer: its text, and "none", "reply" or "edit" with the strip's author and excerpt.
+    Q_PROPERTY(QString input READ input WRITE setInput NOTIFY inputChanged)
+    Q_PROPERTY(QString composerMode READ composerMode NOTIFY composerChanged)
+    Q_PROPERTY(QString modeAuthor READ modeAuthor NOTIFY composerChanged)
+    Q_PROPERTY(QString modeExcerpt READ modeExcerpt NOTIFY composerChanged)
 
 public:
     static constexpr double kAtEndPixels = 120;
     static constexpr int kSeenByFaces = 6;
+
+    // What the action sheet of a message is given.
+    struct ActionInputs {
+        QStringList myReactions;
+        bool canEdit = false;
+        bool canCopy = false;
+        bool canDelete = false;
+    };
 
     explicit ChatRoomController(QObject *parent = nullptr);
     ~ChatRoomController() override;
@@ -94,6 +111,21 @@ public:
     bool pagedBack() const { return m_pagedBack; }
     const QList<SocialUser> &seenBy() const { return m_seenBy; }
     std::optional<QString> myId() const;
+    const std::optional<CircleMessage> &replyTarget() const { return m_replyTarget; }
+    const std::optional<CircleMessage> &editing() const { return m_editing; }
+
+    QString input() const { return m_input; }
+    void setInput(const QString &text);
+    QString composerMode() const;
+    QString modeAuthor() const;
+    QString modeExcerpt() const;
+
+    ActionInputs actionInputs(const CircleMessage &message) const;
+    // The reactions after the viewer adds (on) or takes back one emoji, in their order.
+    static QList<MessageReaction> applied(const QList<MessageReaction> &reactions, const QString &emoji, bool on);
+    // The text with the emoji in place of the selection [start, end) (a negative end of it: the
+    // end of the text), and the caret right after it.
+    static std::pair<QString, int> withEmoji(const QString &text, int start, int end, const QString &emoji);
 
     // Opening: follows the application's state, fills from the offline copy and loads, together.
     Q_INVOKABLE void start();
@@ -102,6 +134,16 @@ public:
     // "Load earlier messages".
     Q_INVOKABLE void loadEarlier();
     Q_INVOKABLE void openSettings();
+    // The composer's send button and Enter.
+    Q_INVOKABLE void send();
+    // A tap or long press on a bubble; a reaction chip; a poll option (-1 withdraws).
+    Q_INVOKABLE void actions(qint64 messageId);
+    Q_INVOKABLE void react(qint64 messageId, const QString &emoji, bool on);
+    Q_INVOKABLE void vote(qint64 messageId, int optionIdx);
+    Q_INVOKABLE void cancelComposerMode();
+    Q_INVOKABLE void attach();
+    // The emoji button, with the field's selection when it was pressed.
+    Q_INVOKABLE void pickEmoji(int selectionStart, int selectionEnd);
 
     // The steps, awaitable for tests.
     QCoro::Task<void> hydrate();
@@ -112,6 +154,24 @@ public:
     // Saves the shown messages to the offline copy, when there are any.
     void persist();
 
+    // The writes, awaitable for tests.
+    QCoro::Task<void> sendTask();
+    // One posting request under busy, then the first page again.
+    QCoro::Task<void> postTask(std::function<QCoro::Task<void>()> request);
+    QCoro::Task<void> reload();
+    QCoro::Task<void> saveEdit(CircleMessage message, QString text);
+    QCoro::Task<void> reactTask(qint64 messageId, QString emoji, bool on);
+    QCoro::Task<void> voteTask(qint64 messageId, std::optional<qint64> optionIdx);
+    QCoro::Task<void> deleteTask(qint64 messageId);
+    QCoro::Task<void> actionsTask(qint64 messageId);
+    QCoro::Task<void> attachTask();
+    QCoro::Task<void> composeShare();
+    QCoro::Task<void> composeWatch();
+    QCoro::Task<void> composePoll();
+    QCoro::Task<void> pickEmojiTask(int selectionStart, int selectionEnd);
+    // Reply (reply given) or edit mode (edit given), and the field's focus.
+    void composeAgainst(std::optional<CircleMessage> reply, std::optional<CircleMessage> edit);
+
 signals:
     void viewChanged();
     void paramsChanged();
@@ -121,6 +181,10 @@ signals:
     void toBottom();
     // The room's page should close (the viewer left the circle).
     void closeRequested();
+    void inputChanged();
+    void composerChanged();
+    // The composer's field takes the keyboard focus; with a caret, collapsed there.
+    void focusComposer(int caret);
 
 private:
     void apply(const MessagePage &page, bool toBottom, bool sent, const std::optional<QString> &askedFor);
@@ -129,6 +193,11 @@ private:
     bool isTopPage() const;
     void showError(const QString &title, const QString &detail, bool tapReloads);
     void closeRoomPage();
+    const CircleMessage *messageById(qint64 id) const;
+    void replaceMessage(qint64 id, const std::function<void(CircleMessage &)> &change);
+    void setBusy(bool busy);
+    void snack(const QString &title, const QString &detail, AppSnackKind::Value kind);
+    QCoro::Task<void> composeTitle(QString heading, bool watch);
 
     RoomServices m_services;
     QPointer<QQuickItem> m_view;
@@ -151,4 +220,7 @@ private:
     bool m_busy = false;
     std::optional<QString> m_name;
     std::optional<qint64> m_memberCount;
+    QString m_input;
+    std::optional<CircleMessage> m_replyTarget;
+    std::optional<CircleMessage> m_editing;
 };

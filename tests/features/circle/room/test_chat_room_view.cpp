@@ -17,6 +17,7 @@
 #include "features/circle/room/chat_rows_model.h"
 #include "features/circle/room/circle_chat_opener.h"
 #include "features/home/title_opener.h"
+#include "support/item_search.h"
 #include "support/stand_in.h"
 #include "support/test_main.h"
 
@@ -26,16 +27,6 @@
 #include <QTest>
 
 namespace {
-
-QList<QQuickItem *> allItems(QQuickItem *root)
-{
-    QList<QQuickItem *> out;
-    if (!root)
-        return out;
-    for (QQuickItem *child : root->childItems())
-        out << child << allItems(child);
-    return out;
-}
 
 QList<QQuickItem *> named(QQuickItem *root, const QString &name)
 {
