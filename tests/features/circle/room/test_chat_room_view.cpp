@@ -296,8 +296,6 @@ private slots:
         scene.frame();
         const qreal end = list()->property("contentY").toReal();
         list()->setProperty("contentY", end - 200);
-        scene.frame();
-        QVERIFY(!room()->atEnd());
         const auto rowInView = [this](qint64 id) {
             QQuickItem *row = rowOf(id);
             return row ? row->mapToItem(list(), QPointF(0, 0)).y() : -1.0;
@@ -312,6 +310,9 @@ private slots:
         }
         QVERIFY(watched >= 0);
         const qreal watchedAt = rowInView(watched);
+        scene.frame();
+        QCOMPARE(rowInView(watched), watchedAt);
+        QVERIFY(!room()->atEnd());
         AppStateSource::application().setState(Qt::ApplicationInactive);
         post(QStringLiteral("And another"));
         AppStateSource::application().setState(Qt::ApplicationActive);
