@@ -292,17 +292,36 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(*room()->messages()->last().body, QStringLiteral("Posted while you were away"), 10000);
         QTRY_VERIFY(room()->atEnd());
 
-        // 200 pixels above the end: the new message arrives without moving the view.
+        // 200 pixels above the end: neither the rows built and measured as they come into view nor
+        // the new message move what the viewer reads. The list may shift its content coordinates
+        // (rows above measured late), so the check is a row's place in the view, not contentY.
         scene.frame();
         const qreal end = list()->property("contentY").toReal();
         list()->setProperty("contentY", end - 200);
-        QTRY_VERIFY(!room()->atEnd());
+        const auto rowInView = [this](qint64 id) {
+            QQuickItem *row = rowOf(id);
+            return row ? row->mapToItem(list(), QPointF(0, 0)).y() : -1.0;
+        };
+        qint64 watched = -1;
+        for (const CircleMessage &m : *room()->messages()) {
+            const qreal y = rowInView(m.id);
+            if (y >= 100 && y < list()->height() - 100) {
+                watched = m.id;
+                break;
+            }
+        }
+        QVERIFY(watched >= 0);
+        const qreal watchedAt = rowInView(watched);
+        scene.frame();
+        QCOMPARE(rowInView(watched), watchedAt);
+        QVERIFY(!room()->atEnd());
         AppStateSource::application().setState(Qt::ApplicationInactive);
         post(QStringLiteral("And another"));
         AppStateSource::application().setState(Qt::ApplicationActive);
         QTRY_COMPARE_WITH_TIMEOUT(*room()->messages()->last().body, QStringLiteral("And another"), 10000);
         scene.frame();
-        QCOMPARE(list()->property("contentY").toReal(), end - 200);
+        QCOMPARE(rowInView(watched), watchedAt);
+        QVERIFY(!room()->atEnd());
     }
 
     // The narrow window, emoji in colour; then markup in a body is drawn as written and fetches
