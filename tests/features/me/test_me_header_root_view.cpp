@@ -204,8 +204,9 @@ private slots:
         QList<QQuickItem *> values;
         findAllVisible(top(), QStringLiteral("meStatValue"), values);
         QCOMPARE(values.size(), 6);
-        QVERIFY(visible(QStringLiteral("meTab_library")));
-        QCOMPARE(visible(QStringLiteral("meTab_stats"))->property("selected").toBool(), true);
+        // A visit opens on the library.
+        QCOMPARE(visible(QStringLiteral("meTab_library"))->property("selected").toBool(), true);
+        QCOMPARE(visible(QStringLiteral("meTab_stats"))->property("selected").toBool(), false);
         scene.frame(QStringLiteral("me_header_wide"));
 
         // Share copies the profile link.
