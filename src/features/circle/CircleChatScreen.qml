@@ -29,7 +29,6 @@ Item {
         openerMemberCount: root.memberCount
         embedded: root.embedded
         onToBottom: {
-            root.heldRow = null
             root.jumpToEnd()
             root.settledFrames = 0
             root.bottomFrames = 30
@@ -41,51 +40,8 @@ Item {
     Binding {
         target: controller
         property: "atEnd"
-        value: !messages.visible || messages.height <= 0 || root.endGap() < controller.atEndPixels
-    }
-    function endGap() {
-        return messages.originY + messages.contentHeight - messages.height - messages.contentY
-    }
-
-    // A viewer reading earlier messages keeps what they read where it is. The list places its
-    // rows from the first one it has built, so a row above the view that is built or measured late
-    // (or a new row above) moves the rows below it: the row at the top of the view is held, and
-    // when the list moves it the view moves with it. At the end, the view follows the end instead.
-    property Item heldRow: null
-    property real heldAt: 0
-    property bool moving: false
-    function holdTopRow() {
-        if (root.moving)
-            return
-        root.heldRow = null
-        if (root.bottomFrames > 0 || !messages.visible || messages.height <= 0 || root.endGap() < controller.atEndPixels)
-            return
-        // The first row whose top is in view: a row cut by the top edge may itself be re-measured.
-        for (let y = messages.contentY; y < messages.contentY + messages.height; y += 2) {
-            const item = messages.itemAt(messages.width / 2, y)
-            if (item && item.y < messages.contentY) {
-                y = Math.max(y, item.y + item.height)
-            } else if (item) {
-                root.heldAt = item.y
-                root.heldRow = item
-                return
-            }
-        }
-    }
-    function keepHeldRow() {
-        if (!root.heldRow || root.moving || root.bottomFrames > 0)
-            return
-        const moved = root.heldRow.y - root.heldAt
-        root.heldAt = root.heldRow.y
-        if (moved === 0)
-            return
-        root.moving = true
-        messages.contentY += moved
-        root.moving = false
-    }
-    Connections {
-        target: root.heldRow
-        function onYChanged() { root.keepHeldRow() }
+        value: !messages.visible || messages.height <= 0
+               || messages.originY + messages.contentHeight - messages.height - messages.contentY < controller.atEndPixels
     }
     // After the next frame the list is laid out with what came in: then to its end, at once.
     // Rows far from the view have estimated heights, so the jump is made again on the next frames
@@ -170,8 +126,6 @@ Item {
                 cacheBuffer: 600
                 boundsBehavior: Flickable.StopAtBounds
                 reuseItems: true
-                onContentYChanged: root.holdTopRow()
-                onHeightChanged: root.holdTopRow()
 
                 // Rows inserted above keep the rows in view where they are. Once paged back the
                 // button's place stays when it goes, so the last page does not pull the view up.
@@ -199,8 +153,6 @@ Item {
                     required property string dayText
                     required property var message
                     width: ListView.view ? ListView.view.width : 0
-                    // A pooled row is given to another message: it no longer marks the place.
-                    ListView.onPooled: if (root.heldRow === row) root.heldRow = null
                     sourceComponent: kind === "day" ? dayRow : kind === "system" ? systemRow : bubbleRow
 
                     Component {
