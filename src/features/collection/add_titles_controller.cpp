@@ -194,3 +194,5 @@ std::pair<int, int> AddTitlesController::edits() const
         removed += !m_inList.contains(id);
     return {added, removed};
 }
+
+#include "moc_add_titles_controller.cpp"

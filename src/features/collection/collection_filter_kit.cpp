@@ -78,3 +78,5 @@ QStringList CollectionFilterKit::typeNames()
 {
     return QStringList{QStringLiteral("All")} + collectionTypeLabels();
 }
+
+#include "moc_collection_filter_kit.cpp"

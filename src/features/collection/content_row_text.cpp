@@ -37,3 +37,5 @@ QString ContentRowText::votes(qint64 count)
 {
     return count > 0 ? formatVotes(count) : QString();
 }
+
+#include "moc_content_row_text.cpp"

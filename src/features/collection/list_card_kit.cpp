@@ -33,3 +33,5 @@ void ListCardKit::openFromIndex(QQuickItem *context, const QVariantMap &item)
     args.owner = owner;
     runInBackground(openList(context, std::move(args)), lcList, "list not opened");
 }
+
+#include "moc_list_card_kit.cpp"

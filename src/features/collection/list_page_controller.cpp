@@ -376,3 +376,5 @@ QCoro::Task<bool> ListPageController::removeTitleNow(qint64 contentId)
     message(QStringLiteral("Couldn't remove that"), QString::fromLatin1(kListTryAgain), AppSnackKind::Error);
     co_return false;
 }
+
+#include "moc_list_page_controller.cpp"

@@ -160,3 +160,5 @@ QCoro::Task<void> ListSheetController::submitNow()
         setError(wasEditing ? QStringLiteral("Couldn't save those changes.") : QStringLiteral("Couldn't create that list."));
     }
 }
+
+#include "moc_list_sheet_controller.cpp"

@@ -31,3 +31,5 @@ QString WatchSplit::toWatchText() const
 {
     return formatThousands(toWatch());
 }
+
+#include "moc_watch_split.cpp"

@@ -106,3 +106,5 @@ QHash<int, QByteArray> KeyedListModel::roleNames() const
 {
     return {{EntryRole, "entry"}, {KeyRole, "entryKey"}};
 }
+
+#include "moc_keyed_list_model.cpp"

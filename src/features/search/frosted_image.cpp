@@ -75,3 +75,5 @@ void FrostedImage::paint(QPainter *painter)
     shape.addRoundedRect(QRectF(0, 0, width(), height()), m_radius, m_radius);
     painter->fillPath(shape, brush);
 }
+
+#include "moc_frosted_image.cpp"

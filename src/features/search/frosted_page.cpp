@@ -98,3 +98,5 @@ void FrostedPage::take(const QImage &window, QSizeF logicalSize)
     m_panel = gaussianBlurred(reduced, kPanelSigma / kScale);
     emit changed();
 }
+
+#include "moc_frosted_page.cpp"

@@ -286,3 +286,5 @@ void ActivityFeedController::rebuild()
     m_lines->setLines(std::move(lines));
     emit changed();
 }
+
+#include "moc_activity_feed_controller.cpp"

@@ -49,3 +49,5 @@ void ActivityFeedModel::setLines(QList<QVariantMap> lines)
     if (countChange)
         emit countChanged();
 }
+
+#include "moc_activity_feed_model.cpp"

@@ -285,3 +285,5 @@ void CircleCache::readDocument(PrefStore *prefs)
         m_chats.clear();
     }
 }
+
+#include "moc_circle_cache.cpp"

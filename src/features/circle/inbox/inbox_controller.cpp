@@ -511,3 +511,5 @@ QCoro::Task<void> InboxController::signInTask()
         runInBackground(load(), lcCircle, "inbox not loaded");
     }
 }
+
+#include "moc_inbox_controller.cpp"

@@ -103,3 +103,5 @@ void InboxRowsModel::setRows(QList<InboxRow> rows)
     endResetModel();
     emit countChanged();
 }
+
+#include "moc_inbox_rows_model.cpp"

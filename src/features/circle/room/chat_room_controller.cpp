@@ -394,3 +394,5 @@ void ChatRoomController::showError(const QString &title, const QString &detail, 
     }
     showAppSnackBar(m_view, std::move(message));
 }
+
+#include "moc_chat_room_controller.cpp"

@@ -263,3 +263,5 @@ QHash<int, QByteArray> ChatRowsModel::roleNames() const
             {MineRole, "mine"},         {ShowNameRole, "showName"},   {ShowAvatarRole, "showAvatar"},
             {DayTextRole, "dayText"},   {MessageRole, "message"}};
 }
+
+#include "moc_chat_rows_model.cpp"

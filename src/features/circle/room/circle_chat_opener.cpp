@@ -40,3 +40,5 @@ void CircleChatOpener::open(QQuickItem *context, qint64 circleId, const QString 
     openCircleChat(context, circleId, name.isEmpty() ? std::nullopt : std::optional<QString>(name),
                    memberCount < 0 ? std::nullopt : std::optional<qint64>(memberCount));
 }
+
+#include "moc_circle_chat_opener.cpp"

@@ -273,3 +273,5 @@ QCoro::Task<void> CircleSettingsController::leaveTask()
     }
     emit finished(true);
 }
+
+#include "moc_circle_settings_sheet.cpp"

@@ -92,3 +92,5 @@ void CircleSheets::showNewCircleSheet(QQuickItem *context, const QJSValue &done)
 {
     runInBackground(newCircleThen(context, done), lcCircle, "new circle sheet not shown");
 }
+
+#include "moc_new_circle_sheet.cpp"

@@ -117,3 +117,5 @@ QCoro::Task<void> PickTitleController::search(QString text)
     m_searching = false;
     emit changed();
 }
+
+#include "moc_pick_title_sheet.cpp"

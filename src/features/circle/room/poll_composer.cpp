@@ -85,3 +85,5 @@ bool PollComposerController::post()
     m_posted = PollDraft{m_question.trimmed(), filled()};
     return true;
 }
+
+#include "moc_poll_composer.cpp"

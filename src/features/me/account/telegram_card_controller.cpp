@@ -190,3 +190,5 @@ void TelegramCardController::openTelegram()
         return;
     launcher().openExternal(QUrl(*m_status->deepLink));
 }
+
+#include "moc_telegram_card_controller.cpp"

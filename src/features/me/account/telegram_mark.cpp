@@ -34,3 +34,5 @@ void TelegramMark::paint(QPainter *painter)
     painter->scale(scale, scale);
     painter->fillPath(plane, QColor(0xFF229ED9));
 }
+
+#include "moc_telegram_mark.cpp"

@@ -86,3 +86,5 @@ void MeHeader::edit(QQuickItem *context)
 {
     showProfileEditSheet(context); // not awaited
 }
+
+#include "moc_me_header.cpp"

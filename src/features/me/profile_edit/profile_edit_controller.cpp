@@ -276,3 +276,5 @@ QCoro::Task<void> ProfileEditController::saveChanges()
         emit self->message(QStringLiteral("Profile updated"), {}, false);
     showAppSnackBar(view, {QStringLiteral("Profile updated"), {}, AppSnackKind::Info, {}});
 }
+
+#include "moc_profile_edit_controller.cpp"

@@ -54,3 +54,5 @@ void ProfileEditSheetOpener::show(QQuickItem *context)
 {
     showProfileEditSheet(context); // not awaited
 }
+
+#include "moc_profile_edit_sheet.cpp"

@@ -166,3 +166,5 @@ QCoro::Task<void> AccountPrefsController::savePrivacy(QString key, QString value
     m_savingKey.clear();
     emit busyChanged();
 }
+
+#include "moc_account_prefs_controller.cpp"

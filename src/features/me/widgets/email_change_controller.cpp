@@ -148,3 +148,5 @@ void EmailChangeController::close()
     m_address.clear();
     emit changed();
 }
+
+#include "moc_email_change_controller.cpp"

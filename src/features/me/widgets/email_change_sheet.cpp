@@ -62,3 +62,5 @@ void EmailChangeSheetOpener::show(QQuickItem *context, const QString &email, con
         callback = [onChanged](const QString &address) mutable { onChanged.call({address}); };
     showEmailChangeSheet(context, email, std::move(callback)); // not awaited
 }
+
+#include "moc_email_change_sheet.cpp"

@@ -237,3 +237,5 @@ QCoro::Task<void> SessionsModel::signOutNow()
     m_signingOut = false;
     emit stateChanged();
 }
+
+#include "moc_sessions_model.cpp"

@@ -127,3 +127,5 @@ QCoro::Task<void> SignInMethodsActions::unlinkNow()
     }
     setBusy(false);
 }
+
+#include "moc_sign_in_methods_actions.cpp"

@@ -38,3 +38,5 @@ QCoro::Task<void> SignInMethodsLoader::loadNow()
         m_failed = true;
     emit changed();
 }
+
+#include "moc_sign_in_methods_loader.cpp"
