@@ -154,6 +154,17 @@ AppImageCache::~AppImageCache()
     m_workers.waitForDone();
 }
 
+void AppImageCache::cancelDownloads()
+{
+    // Nobody wants what waits for a slot any more: each waiter, given its turn, finds no interest
+    // and lets the slot go at once.
+    for (auto &tickets : m_interest)
+        for (const auto &ticket : tickets)
+            ticket->cancelled = true;
+    for (QNetworkReply *reply : m_network.findChildren<QNetworkReply *>())
+        reply->abort();
+}
+
 AppImageCache &AppImageCache::instance()
 {
     static AppImageCache *cache = [] {

@@ -56,6 +56,13 @@ public:
     static void sweepLegacyCache();
     static QString legacyFolder();
 
+    // Ends every download now, each with nothing, while the event loop still runs: the network
+    // thread then tidies its connections up. Left to the destructor at exit, a download still
+    // on the wire leaves Qt's transfer state behind with no loop to end it.
+    void cancelDownloads();
+    // No download is running or waiting for its turn.
+    bool idle() const { return m_running == 0 && m_waitingForSlot.empty(); }
+
     // The image decoded at decodeWidth (0: as it comes) for the cache key (the URL when empty);
     // a null image when it cannot be had, and the view shows its placeholder.
     QCoro::Task<QImage> load(QString url, QString key, int decodeWidth, std::shared_ptr<Ticket> ticket = {});

@@ -219,6 +219,34 @@ private slots:
         QCOMPARE(m_cdn->count(QUrl(dropped.url).path()), 0);
     }
 
+    // Downloads cut short (the program ending) finish with nothing, those waiting for a slot are
+    // never fetched, and the cache says when all of it is over; afterwards it loads as before.
+    void cancelledDownloadsEndWithNothing()
+    {
+        auto cache = newCache();
+        std::vector<QCoro::Task<QImage>> tasks;
+        QStringList paths;
+        for (int i = 0; i < 12; ++i) {
+            const CdnRef ref = sized(QStringLiteral("cut%1").arg(i));
+            paths << QUrl(ref.url).path();
+            m_cdn->hold(paths.last());
+            tasks.push_back(cache->load(ref.url, *ref.key, 160));
+        }
+        QTRY_COMPARE(cache->downloadsStarted(), 10);
+        QVERIFY(!cache->idle());
+
+        cache->cancelDownloads();
+        for (auto &task : tasks)
+            QVERIFY(QCoro::waitFor(std::move(task)).isNull());
+        QTRY_VERIFY(cache->idle());
+        QCOMPARE(cache->downloadsStarted(), 10);
+        QCOMPARE(m_cdn->count(paths.at(10)) + m_cdn->count(paths.at(11)), 0);
+
+        for (const QString &path : paths)
+            m_cdn->release(path);
+        QVERIFY(!load(*cache, sized("after"), 160).isNull());
+    }
+
     void failuresShowThePlaceholderAndAreNotKept()
     {
         auto cache = newCache();

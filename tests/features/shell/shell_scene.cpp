@@ -5,6 +5,10 @@
 
 QUINTARO_IMPORT_QML_PLUGIN(Quintaro_AppPlugin)
 
+#include "core/images/app_image_cache.h"
+#include "support/test_main.h"
+
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QQmlComponent>
 #include <QTemporaryDir>
@@ -15,6 +19,16 @@ void useScratchHome()
     static QTemporaryDir home;
     for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         qputenv(name, (home.path() + QLatin1Char('/') + QString::fromLatin1(name)).toUtf8());
+}
+
+void settleImageDownloads()
+{
+    AppImageCache &cache = AppImageCache::instance();
+    cache.cancelDownloads();
+    QDeadlineTimer deadline(10000);
+    while (!cache.idle() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    TestMain::finishDeferredDeletes();
 }
 
 bool ShellScene::load(int width, int height)

@@ -29,9 +29,18 @@ void useScratchHome();
         QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));                                      \
         QGuiApplication::setOrganizationName(QStringLiteral("Quintaro"));                                     \
         installAppTheme();                                                                                    \
-        TestClass test;                                                                                       \
-        return QTest::qExec(&test, argc, argv);                                                               \
+        int result = 0;                                                                                       \
+        {                                                                                                     \
+            TestClass test;                                                                                   \
+            result = QTest::qExec(&test, argc, argv);                                                         \
+        }                                                                                                     \
+        settleImageDownloads();                                                                               \
+        return result;                                                                                        \
     }
+
+// Ends the image downloads that the last screens left running and lets the event loop finish
+// them, so that nothing is still on the wire when the application object goes.
+void settleImageDownloads();
 
 struct ShellScene {
     std::unique_ptr<QQmlApplicationEngine> engine;
