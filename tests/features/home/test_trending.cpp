@@ -37,7 +37,7 @@ QQuickItem *first(QQuickItem *in, const QString &name)
     return found.value(0);
 }
 
-ApiContent title(qint64 id, const QString &name = {})
+ApiContent trendingTitle(qint64 id, const QString &name = {})
 {
     ApiContent c;
     c.contentId = id;
@@ -49,7 +49,7 @@ QList<ApiContent> titles(std::initializer_list<qint64> ids)
 {
     QList<ApiContent> out;
     for (qint64 id : ids)
-        out.append(title(id));
+        out.append(trendingTitle(id));
     return out;
 }
 
@@ -185,7 +185,7 @@ private slots:
     {
         QList<ApiContent> twelve;
         for (int i = 1; i <= 12; ++i)
-            twelve.append(title(i));
+            twelve.append(trendingTitle(i));
         QCOMPARE(TrendingHeroMetrics::pagesOf(twelve).size(), 8);
         QCOMPARE(TrendingHeroMetrics::pagesOf(titles({1})).size(), 1);
         QVERIFY(TrendingHeroMetrics::pagesOf({}).isEmpty());
@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(ids.size(), 2);
 
         // The picture: the backdrop when there is one, even an empty one, else the poster.
-        ApiContent c = title(9);
+        ApiContent c = trendingTitle(9);
         c.posterUrl = QStringLiteral("poster");
         model.setTitles({c});
         QCOMPARE(model.data(model.index(0), TitleListModel::ImageRole).toString(), QStringLiteral("poster"));
