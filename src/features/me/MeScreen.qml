@@ -19,6 +19,13 @@ Item {
     readonly property MeScreenController controller: MeScreenController {}
     readonly property bool restoring: AuthService.restoring
     readonly property bool signedIn: AuthService.signedIn && !restoring
+    // The body is made afresh for another account: what a tab holds (an address changed during
+    // the visit, the sign-in methods) belongs to the account it was made for.
+    readonly property string viewerId: AuthService.signedIn && AuthService.user ? AuthService.user.id : ""
+    onViewerIdChanged: {
+        body.active = false
+        body.active = Qt.binding(() => root.signedIn)
+    }
 
     Spinner {
         objectName: "meRestoring"

@@ -409,6 +409,64 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(DownloadLocation::instance().customRoot(), std::nullopt, 20000);
     }
 
+    // As a viewer would: log out, sign in from the sidebar's footer by typing, open Me, visit each
+    // tab, change who sees the watch history, log out again.
+    void aVisitFromSignInToLogOut()
+    {
+        press(visible(QStringLiteral("logOut")));
+        QTRY_VERIFY_WITH_TIMEOUT(!AuthService::instance().isSignedIn(), 20000);
+        QTRY_VERIFY(visible(QStringLiteral("signedOutMe")));
+
+        scene.click(scene.find(QStringLiteral("accountFooter")));
+        QQuickItem *login = nullptr;
+        QTRY_VERIFY((login = visible(QStringLiteral("loginScreen"))));
+        for (const auto &[field, text] : {std::pair{"emailField", kAda.email}, std::pair{"passwordField", kAda.password}}) {
+            QQuickItem *row = findVisible(login, QString::fromLatin1(field));
+            QVERIFY(row);
+            scene.click(row->findChild<QQuickItem *>(QStringLiteral("input")));
+            for (const char *c = text; *c; ++c)
+                QTest::keyClick(scene.window.data(), *c);
+        }
+        scene.frame(QStringLiteral("me_visit_sign_in"));
+        scene.click(findVisible(login, QStringLiteral("signInButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(AuthService::instance().isSignedIn(), 20000);
+        QTRY_VERIFY(!visible(QStringLiteral("loginScreen")));
+        scene.click(scene.find(QStringLiteral("accountFooter")));
+        QTRY_COMPARE(scene.controller()->selectedTab(), int(DockTab::Me));
+        QTRY_VERIFY(visible(QStringLiteral("meScroller")));
+
+        for (const char *tab : {"library", "stats", "subscription", "settings"}) {
+            scene.find(QStringLiteral("meScroller"))->setProperty("contentY", 0);
+            QVERIFY(QQuickTest::qWaitForPolish(scene.window));
+            scene.click(visible(QStringLiteral("meTab_") + QString::fromLatin1(tab)));
+            const QString body = QString::fromLatin1(tab) == QLatin1String("library") ? QStringLiteral("libraryTab")
+                               : QString::fromLatin1(tab) == QLatin1String("stats") ? QStringLiteral("meStatsTab")
+                               : QString::fromLatin1(tab) == QLatin1String("subscription") ? QStringLiteral("subscriptionTab")
+                                                                                           : QStringLiteral("meSettingsTab");
+            QTRY_VERIFY(visible(body));
+        }
+
+        QQuickItem *privacy = nullptr;
+        QTRY_VERIFY((privacy = visible(QStringLiteral("privacyCard"))));
+        QQuickItem *history = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((history = findVisible(privacy, QStringLiteral("visibility_privacyWatched"))), 20000);
+        press(history);
+        pickInMenu(QStringLiteral("only_me"));
+        QTRY_COMPARE_WITH_TIMEOUT(settingsTabText(findVisible(history, QStringLiteral("visibilityLabel"))), QStringLiteral("Only me"), 20000);
+        scene.frame(QStringLiteral("me_visit_privacy"));
+
+        press(visible(QStringLiteral("logOut")));
+        QTRY_VERIFY_WITH_TIMEOUT(!AuthService::instance().isSignedIn(), 20000);
+        QTRY_VERIFY(visible(QStringLiteral("signedOutMe")));
+        QVERIFY(!visible(QStringLiteral("meSettingsTab")));
+
+        // Back in for the narrow run; the tab chosen before is kept.
+        QCoro::Task<void> signingIn = AuthService::instance().signIn(QString::fromLatin1(kAda.email),
+                                                                     QString::fromLatin1(kAda.password));
+        QVERIFY(settleVoid(std::move(signingIn)).ok());
+        QTRY_VERIFY(visible(QStringLiteral("meSettingsTab")));
+    }
+
     void narrowThroughTheDock()
     {
         scene.controller()->go(DockTab::Home);

@@ -28,7 +28,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 12 - pill.width
             text: root.label
-            font: AppTypography.body(14, { weight: 500 })
+            font: AppTypography.prose(14, { weight: 500 })
             color: AppColors.fg
             elide: Text.ElideRight
         }
