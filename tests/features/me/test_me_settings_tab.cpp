@@ -10,6 +10,7 @@
 #include "devservice/test_accounts.h"
 
 #include "core/session/auth_service.h"
+#include "core/session/interactions_store.h"
 #include "core/theme/motion.h"
 #include "core/platform/file_picker.h"
 #include "core/platform/mac_window.h"
@@ -407,6 +408,36 @@ private slots:
         press(visible(QStringLiteral("downloadFolderPill")));
         pickInMenu(QStringLiteral("__default__"));
         QTRY_COMPARE_WITH_TIMEOUT(DownloadLocation::instance().customRoot(), std::nullopt, 20000);
+    }
+
+    // A mark moves the strip at once; a held write keeps its count until it settles.
+    void theStripFollowsAMarkAtOnce()
+    {
+        scene.find(QStringLiteral("meScroller"))->setProperty("contentY", 0);
+        QVERIFY(QQuickTest::qWaitForPolish(scene.window));
+        QQuickItem *strip = scene.find(QStringLiteral("meStatStrip"));
+        QVERIFY(strip);
+        // The strip makes its cells afresh for every change: read the watchlist cell anew each time.
+        const auto watchlistShown = [strip] {
+            QQuickItem *cell = findVisible(strip, QStringLiteral("meStat_2"));
+            return cell ? settingsTabText(findVisible(cell, QStringLiteral("meStatValue"))) : QString();
+        };
+        QTRY_VERIFY(!watchlistShown().isEmpty() && watchlistShown() != QStringLiteral("(not shown)"));
+        const int before = watchlistShown().toInt();
+        constexpr qint64 title = 424242;
+        QVERIFY(!InteractionsStore::instance().has(Interaction::watchlist, title));
+        m_service->hold(QStringLiteral("/svc/api/interactions/watchlist"), "POST");
+        QCoro::Task<bool> adding = InteractionsStore::instance().toggle(Interaction::watchlist, title);
+        QTRY_COMPARE(watchlistShown().toInt(), before + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->count(QStringLiteral("/svc/api/interactions/watchlist")) > 0, true, 20000);
+        QCOMPARE(watchlistShown().toInt(), before + 1);
+        scene.frame(QStringLiteral("me_strip_held"));
+        // Refused: the count goes back.
+        m_service->script(QStringLiteral("/svc/api/interactions/watchlist"), {StandIn::Answer{.status = 403, .body = "{}", .times = 5}}, "POST");
+        m_service->release(QStringLiteral("/svc/api/interactions/watchlist"), "POST");
+        (void)settle(std::move(adding));
+        QTRY_COMPARE_WITH_TIMEOUT(watchlistShown().toInt(), before, 20000);
+        QVERIFY(!InteractionsStore::instance().has(Interaction::watchlist, title));
     }
 
     // As a viewer would: log out, sign in from the sidebar's footer by typing, open Me, visit each
