@@ -43,7 +43,7 @@ QStringList settingsTabRows(QQuickItem *card)
 {
     QStringList out;
     for (const char *row : {"subtitleRow0", "subtitleRow1", "subtitleRow2", "codepageRow"})
-        out << settingsTabText(findVisible(findVisible(card, QString::fromLatin1(row)), QStringLiteral("anchoredSelectLabel")));
+        out << settingsTabText(findVisible(findVisible(card, QString::fromLatin1(row)), QStringLiteral("selectPillLabel")));
     return out;
 }
 
@@ -268,7 +268,7 @@ private slots:
         storeLanguages(stored);
         reopenSettings();
         const int puts = m_service->count(QStringLiteral("/svc/api/me/playback-prefs"));
-        press(findVisible(findVisible(subtitles(), QStringLiteral("subtitleRow%1").arg(row)), QStringLiteral("anchoredSelectLabel")));
+        press(findVisible(findVisible(subtitles(), QStringLiteral("subtitleRow%1").arg(row)), QStringLiteral("selectPillLabel")));
         pickInMenu(code);
         QCOMPARE(settingsTabRows(subtitles()).mid(0, 3), shown);
         QTRY_COMPARE(storedLanguages(), after);
@@ -290,7 +290,7 @@ private slots:
         const int puts = m_service->count(QStringLiteral("/svc/api/me/playback-prefs"));
 
         // Dismissed: nothing changes, nothing is sent.
-        press(findVisible(findVisible(subtitles(), QStringLiteral("subtitleRow1")), QStringLiteral("anchoredSelectLabel")));
+        press(findVisible(findVisible(subtitles(), QStringLiteral("subtitleRow1")), QStringLiteral("selectPillLabel")));
         QTRY_VERIFY(menuPanel());
         scene.frame(QStringLiteral("me_settings_language_menu"));
         QTest::keyClick(scene.window.data(), Qt::Key_Escape);
@@ -300,7 +300,7 @@ private slots:
         QCOMPARE(m_service->count(QStringLiteral("/svc/api/me/playback-prefs")), puts);
 
         // The encoding menu lists the nine, the chosen one checked; a choice is stored.
-        press(findVisible(findVisible(subtitles(), QStringLiteral("codepageRow")), QStringLiteral("anchoredSelectLabel")));
+        press(findVisible(findVisible(subtitles(), QStringLiteral("codepageRow")), QStringLiteral("selectPillLabel")));
         QTRY_COMPARE(menuRows().size(), 9);
         QCOMPARE(menuRows().first()->property("selected").toBool(), true);
         pickInMenu(QStringLiteral("cp1256"));
@@ -316,7 +316,7 @@ private slots:
         QQuickItem *select = row->property("select").value<QQuickItem *>();
         QVERIFY(select);
         select->setProperty("value", QStringLiteral("zul"));
-        QCOMPARE(settingsTabText(findVisible(row, QStringLiteral("anchoredSelectLabel"))), QStringLiteral("zul"));
+        QCOMPARE(settingsTabText(findVisible(row, QStringLiteral("selectPillLabel"))), QStringLiteral("zul"));
         reopenSettings();
     }
 
@@ -344,7 +344,7 @@ private slots:
         const QString downloads = QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).fileName();
         QTRY_COMPARE(settingsTabText(findVisible(card, QStringLiteral("settingsCardSubtitle"))),
                      QStringLiteral("…\\") + downloads + QStringLiteral("\\Quintaro"));
-        QCOMPARE(settingsTabText(findVisible(card, QStringLiteral("downloadFolderLabel"))),
+        QCOMPARE(settingsTabText(findVisible(card, QStringLiteral("selectPillLabel"))),
                  downloads + QStringLiteral("\\Quintaro"));
 
         // Two entries without a custom folder, the default one checked.
@@ -383,7 +383,7 @@ private slots:
         dialog->setProperty("selectedFolder", QUrl::fromLocalFile(mine.path()));
         QMetaObject::invokeMethod(dialog, "accept");
         QTRY_COMPARE_WITH_TIMEOUT(DownloadLocation::instance().displayPath(), mine.path(), 20000);
-        QTRY_COMPARE(settingsTabText(findVisible(card, QStringLiteral("downloadFolderLabel"))), DownloadLocation::shortLabel(mine.path()));
+        QTRY_COMPARE(settingsTabText(findVisible(card, QStringLiteral("selectPillLabel"))), DownloadLocation::shortLabel(mine.path()));
         press(visible(QStringLiteral("downloadFolderPill")));
         QTRY_COMPARE(menuRows().size(), 3);
         QCOMPARE(menuRows().at(1)->property("value").toString(), mine.path());

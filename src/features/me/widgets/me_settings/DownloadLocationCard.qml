@@ -40,48 +40,11 @@ Item {
         subtitleMaxLines: 1
         icon: MeSettingsTabIcons.folder
 
-        Tactile {
-            id: pill
+        SelectPill {
             objectName: "downloadFolderPill"
-            implicitWidth: Math.min(280, row.implicitWidth + 24)
-            width: implicitWidth
-            height: 34
-            pressedScale: 0.97
-            focusRadius: height / 2
-            Accessible.role: Accessible.ComboBox
-            Accessible.name: root.controller.label
+            maxWidth: 280
+            label: root.controller.label
             onTap: root.change()
-
-            Rectangle {
-                anchors.fill: parent
-                radius: height / 2
-                color: AppColors.bg
-                border.width: 1
-                border.color: AppColors.border
-            }
-            Row {
-                id: row
-                x: 12
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 6
-                AppText {
-                    objectName: "downloadFolderLabel"
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, 280 - 24 - 6 - 14)
-                    text: root.controller.label
-                    font: AppTypography.body(12.5)
-                    color: AppColors.fg
-                    maximumLineCount: 1
-                    elide: Text.ElideRight
-                }
-                AppIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    icon: MeSettingsTabIcons.chevronDown
-                    size: 14
-                    strokeWidth: 1.8
-                    color: AppColors.muted
-                }
-            }
         }
     }
 }
