@@ -202,6 +202,28 @@ private slots:
         QVERIFY(methods.value("hasGoogle").toBool());
         QVERIFY(!methods.value("hasPassword").toBool());
     }
+
+    // The tab closed before the methods answer: the late answer changes nothing and raises nothing;
+    // an address changed during the visit stands for the account's own.
+    void aClosedTabDropsTheLateAnswer()
+    {
+        signIn(kAda);
+        auto tab = std::make_unique<MeSettingsTabController>();
+        tab->setClient(&m_rig->api());
+        tab->setUserEmail(QStringLiteral("ada@quintaro.test"));
+        QCOMPARE(tab->email(), QStringLiteral("ada@quintaro.test"));
+        tab->setChangedEmail(QStringLiteral("ada@new.test"));
+        QCOMPARE(tab->email(), QStringLiteral("ada@new.test"));
+        MeSettingsTabController bare;
+        QCOMPARE(bare.email(), QString());
+
+        m_service->hold(QStringLiteral("/svc/api/auth/list-accounts"));
+        tab->loadMethods();
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->count(QStringLiteral("/svc/api/auth/list-accounts")), 1, 20000);
+        tab.reset();
+        QCOMPARE(m_service->release(QStringLiteral("/svc/api/auth/list-accounts")), 1);
+        QVERIFY(syncRequests(m_rig->api()));
+    }
 };
 
 QUINTARO_TEST_GUILESS_MAIN(TestSignInMethodsActions)
