@@ -326,7 +326,8 @@ private slots:
         // Cards run the tab's full width.
         QQuickItem *card = named(QStringLiteral("signInMethodsCard"));
         QCOMPARE(card->width(), named(QStringLiteral("meSettingsTab"))->width());
-        QCOMPARE(card->width(), std::min(named(QStringLiteral("meScroller"))->width() - 48, 760.0));
+        // The Me list keeps 16 px on either side.
+        QCOMPARE(card->width(), named(QStringLiteral("meScroller"))->width() - 32);
         QVERIFY(named(QStringLiteral("onlyGoogleNote")));
         QVERIFY(!named(QStringLiteral("unlinkGoogle")));
         QCOMPARE(textOf(QStringLiteral("methodStatus"), named(QStringLiteral("passwordMethod"))),

@@ -81,6 +81,22 @@ private slots:
 
     void cleanupTestCase() { scene.unload(); }
 
+    // Until the session is restored the tab shows a spinner, then the invitation.
+    void restoringThenSignedOut()
+    {
+        scene.controller()->go(DockTab::Me);
+        QTRY_VERIFY(me() && me()->isVisible());
+        if (AuthService::instance().isRestoring()) {
+            QVERIFY(visible(QStringLiteral("meRestoring")));
+            QVERIFY(!visible(QStringLiteral("signedOutMe")));
+            QVERIFY(!visible(QStringLiteral("meScroller")));
+            scene.frame(QStringLiteral("me_restoring"));
+        }
+        QCoro::Task<void> restoring = AuthService::instance().restore();
+        QVERIFY(settleVoid(std::move(restoring)).ok());
+        QTRY_VERIFY(!visible(QStringLiteral("meRestoring")));
+    }
+
     void signedOutShowsTheInvitation()
     {
         scene.controller()->go(DockTab::Me);

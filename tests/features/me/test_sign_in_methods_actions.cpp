@@ -4,7 +4,7 @@
 
 #include "support/client_rig.h"
 #include "features/me/widgets/sign_in_methods_actions.h"
-#include "features/me/widgets/sign_in_methods_loader.h"
+#include "features/me/widgets/me_settings/me_settings_tab_controller.h"
 #include "support/log_capture.h"
 #include "support/stand_in.h"
 
@@ -175,10 +175,10 @@ private slots:
     void loaderKeepsTheOlderMethodsOnAFailure()
     {
         signIn(kAda);
-        SignInMethodsLoader loader;
+        MeSettingsTabController loader;
         loader.setClient(&m_rig->api());
         QVERIFY(loader.methods().isNull());
-        loader.load();
+        loader.loadMethods();
         QTRY_VERIFY_WITH_TIMEOUT(!loader.methods().isNull(), 20000);
         QVariantMap methods = loader.methods().toMap();
         QVERIFY(methods.value("hasGoogle").toBool());
@@ -187,20 +187,42 @@ private slots:
         QVERIFY(!loader.methodsFailed());
 
         m_service->script(QStringLiteral("/svc/api/auth/list-accounts"), {Answer{.status = 500, .times = 3}});
-        loader.load();
+        loader.loadMethods();
         QTRY_VERIFY_WITH_TIMEOUT(loader.methodsFailed(), 20000);
         QCOMPARE(loader.methods().toMap(), methods);
 
         // ben: Google only, with its address.
         m_rig = std::make_unique<ClientRig>(m_service->origin());
         signIn(kBen);
-        SignInMethodsLoader ben;
+        MeSettingsTabController ben;
         ben.setClient(&m_rig->api());
-        ben.load();
+        ben.loadMethods();
         QTRY_VERIFY_WITH_TIMEOUT(!ben.methods().isNull(), 20000);
         methods = ben.methods().toMap();
         QVERIFY(methods.value("hasGoogle").toBool());
         QVERIFY(!methods.value("hasPassword").toBool());
+    }
+
+    // The tab closed before the methods answer: the late answer changes nothing and raises nothing;
+    // an address changed during the visit stands for the account's own.
+    void aClosedTabDropsTheLateAnswer()
+    {
+        signIn(kAda);
+        auto tab = std::make_unique<MeSettingsTabController>();
+        tab->setClient(&m_rig->api());
+        tab->setUserEmail(QStringLiteral("ada@quintaro.test"));
+        QCOMPARE(tab->email(), QStringLiteral("ada@quintaro.test"));
+        tab->setChangedEmail(QStringLiteral("ada@new.test"));
+        QCOMPARE(tab->email(), QStringLiteral("ada@new.test"));
+        MeSettingsTabController bare;
+        QCOMPARE(bare.email(), QString());
+
+        m_service->hold(QStringLiteral("/svc/api/auth/list-accounts"));
+        tab->loadMethods();
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->count(QStringLiteral("/svc/api/auth/list-accounts")), 1, 20000);
+        tab.reset();
+        QCOMPARE(m_service->release(QStringLiteral("/svc/api/auth/list-accounts")), 1);
+        QVERIFY(syncRequests(m_rig->api()));
     }
 };
 

@@ -8,7 +8,7 @@ import Quintaro.Me.Library
 Column {
     id: root
     objectName: "libraryTab"
-    property MeLibrarySource source: null
+    property QtObject source: null
 
     width: parent ? parent.width : implicitWidth
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/catalogue/own_lists_api.h"
-#include "features/me/library/me_library_source.h"
+#include "features/me/library/shared_lists_page.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -26,7 +26,7 @@ class MyListsPreview : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // A SharedListsPage from MeLibrarySource, or null while the Me screen is loading.
+    // A SharedListsPage from the Me screen, or null while the Me screen is loading.
     Q_PROPERTY(QVariant page READ page WRITE setPage NOTIFY pageChanged)
     Q_PROPERTY(QQuickItem *view MEMBER m_view NOTIFY viewChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY pageChanged)

@@ -171,35 +171,4 @@ void MeStatsTabController::openPersonOf(QQuickItem *context, double id, const QS
     openPerson(context, photo.isEmpty() ? std::nullopt : std::optional<QString>(photo), name, qint64(id));
 }
 
-
-
-MeStatsSource::MeStatsSource(QObject *parent)
-    : MeStatsSource(api(), parent)
-{
-}
-
-MeStatsSource::MeStatsSource(ApiClient &client, QObject *parent)
-    : QObject(parent)
-    , m_client(client)
-{
-}
-
-void MeStatsSource::reload()
-{
-    load();
-}
-
-QCoro::Task<void> MeStatsSource::load()
-{
-    QPointer<MeStatsSource> self(this);
-    MeStats stats = MeStats::zero();
-    try {
-        stats = co_await fetchMeStats(m_client);
-    } catch (...) {
-    }
-    if (!self)
-        co_return;
-    m_stats = QVariant::fromValue(stats);
-    emit statsChanged();
-}
 #include "moc_me_stats_tab_controller.cpp"

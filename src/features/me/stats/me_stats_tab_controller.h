@@ -120,28 +120,3 @@ private:
     bool m_castExpanded = false;
     bool m_directorsExpanded = false;
 };
-
-// The Me screen's statistics until its own screen holds them: one load of the record when asked,
-// the all-zero record when the service fails.
-class MeStatsSource : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(QVariant stats READ stats NOTIFY statsChanged)
-
-public:
-    explicit MeStatsSource(QObject *parent = nullptr);
-    MeStatsSource(ApiClient &client, QObject *parent = nullptr);
-
-    QVariant stats() const { return m_stats; }
-    Q_INVOKABLE void reload();
-
-signals:
-    void statsChanged();
-
-private:
-    QCoro::Task<void> load();
-
-    ApiClient &m_client;
-    QVariant m_stats;
-};

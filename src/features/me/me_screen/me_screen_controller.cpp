@@ -1,4 +1,4 @@
-#include "features/me/library/me_library_source.h"
+#include "features/me/me_screen/me_screen_controller.h"
 
 #include "core/api/api_client.h"
 #include "core/catalogue/interactions_api.h"
@@ -14,23 +14,50 @@ constexpr int kRecentLimit = 18;
 
 } // namespace
 
-MeLibrarySource::MeLibrarySource(QObject *parent)
-    : MeLibrarySource(Services{&api(), &AuthService::instance(), &InteractionsStore::instance(),
-                               &InteractionEvents::instance()},
-                      parent)
+MeScreenController::MeScreenController(QObject *parent)
+    : MeScreenController(Services{&api(), &AuthService::instance(), &InteractionsStore::instance(),
+                                  &InteractionEvents::instance()},
+                         parent)
 {
 }
 
-MeLibrarySource::MeLibrarySource(Services services, QObject *parent)
+MeScreenController::MeScreenController(Services services, QObject *parent)
     : QObject(parent), m_services(services)
 {
-    connect(m_services.auth, &AuthService::changed, this, &MeLibrarySource::onAuth);
-    connect(m_services.events, &InteractionEvents::changed, this, &MeLibrarySource::onInteraction);
+    connect(m_services.auth, &AuthService::changed, this, &MeScreenController::onAuth);
+    connect(m_services.events, &InteractionEvents::changed, this, &MeScreenController::onInteraction);
     if (m_services.auth->isSignedIn())
-        reload();
+        refresh();
 }
 
-qint64 MeLibrarySource::shownCount(Interaction kind) const
+bool MeScreenController::isTab(const QString &tab)
+{
+    return tab == QLatin1String("library") || tab == QLatin1String("stats") || tab == QLatin1String("subscription")
+        || tab == QLatin1String("settings");
+}
+
+void MeScreenController::setTab(const QString &tab)
+{
+    if (tab == m_tab || !isTab(tab))
+        return;
+    m_tab = tab;
+    emit tabChanged();
+}
+
+QVariant MeScreenController::statsVariant() const
+{
+    return m_stats ? QVariant::fromValue(*m_stats) : QVariant();
+}
+
+QVariantMap MeScreenController::deltasMap() const
+{
+    QVariantMap out;
+    for (auto it = m_counters.deltas().cbegin(); it != m_counters.deltas().cend(); ++it)
+        out.insert(pathWord(it.key()), it.value());
+    return out;
+}
+
+qint64 MeScreenController::shownCount(Interaction kind) const
 {
     qint64 server = 0;
     if (m_stats) {
@@ -43,17 +70,17 @@ qint64 MeLibrarySource::shownCount(Interaction kind) const
     return OwnCounters::shown(server, m_counters.delta(kind));
 }
 
-double MeLibrarySource::watchedThisYearCount() const
+double MeScreenController::watchedThisYearCount() const
 {
     return double(OwnCounters::shown(m_stats ? m_stats->watchedThisYear : 0, m_counters.watchedIdCount()));
 }
 
-QVariant MeLibrarySource::lists() const
+QVariant MeScreenController::lists() const
 {
     return m_lists ? QVariant::fromValue(m_lists) : QVariant();
 }
 
-QVariant MeLibrarySource::recent() const
+QVariant MeScreenController::recent() const
 {
     if (!m_recent)
         return {};
@@ -66,7 +93,7 @@ QVariant MeLibrarySource::recent() const
     return out;
 }
 
-void MeLibrarySource::reload()
+void MeScreenController::refresh()
 {
     if (!m_services.auth->isSignedIn())
         return;
@@ -75,7 +102,7 @@ void MeLibrarySource::reload()
     loadRecent();
 }
 
-void MeLibrarySource::onAuth()
+void MeScreenController::onAuth()
 {
     ++m_viewer;
     m_stats.reset();
@@ -85,10 +112,10 @@ void MeLibrarySource::onAuth()
     emit countsChanged();
     emit listsChanged();
     emit recentChanged();
-    reload();
+    refresh();
 }
 
-void MeLibrarySource::onInteraction()
+void MeScreenController::onInteraction()
 {
     if (!m_services.auth->isSignedIn())
         return;
@@ -101,9 +128,9 @@ void MeLibrarySource::onInteraction()
     emit countsChanged();
 }
 
-QCoro::Task<void> MeLibrarySource::reloadStats()
+QCoro::Task<void> MeScreenController::reloadStats()
 {
-    QPointer<MeLibrarySource> self(this);
+    QPointer<MeScreenController> self(this);
     const int viewer = m_viewer;
     const OwnCounters::Snapshot snapshot = m_counters.beginRead(m_services.interactions->writesInFlight());
     std::optional<MeStats> stats;
@@ -129,9 +156,9 @@ QCoro::Task<void> MeLibrarySource::reloadStats()
     emit countsChanged();
 }
 
-QCoro::Task<void> MeLibrarySource::loadLists()
+QCoro::Task<void> MeScreenController::loadLists()
 {
-    QPointer<MeLibrarySource> self(this);
+    QPointer<MeScreenController> self(this);
     const int viewer = m_viewer;
     MyListsPage page;
     try {
@@ -146,9 +173,9 @@ QCoro::Task<void> MeLibrarySource::loadLists()
     emit listsChanged();
 }
 
-QCoro::Task<void> MeLibrarySource::loadRecent()
+QCoro::Task<void> MeScreenController::loadRecent()
 {
-    QPointer<MeLibrarySource> self(this);
+    QPointer<MeScreenController> self(this);
     const int viewer = m_viewer;
     QList<ApiContent> titles;
     try {
@@ -163,4 +190,4 @@ QCoro::Task<void> MeLibrarySource::loadRecent()
     emit recentChanged();
 }
 
-#include "moc_me_library_source.cpp"
+#include "moc_me_screen_controller.cpp"

@@ -1,13 +1,14 @@
-// What the Me screen's library shows, against the stand-in: the counts with the viewer's
+// The Me screen's state, against the stand-in: the counts with the viewer's
 // optimistic marks over the statistics, clamped, and the loads of one viewer kept from the next.
 
 #include "support/session_rig.h"
 #include "support/stand_in.h"
 #include "support/test_main.h"
 
+#include "core/catalogue/interactions_api.h"
 #include "core/session/interaction_events.h"
 #include "core/session/interactions_store.h"
-#include "features/me/library/me_library_source.h"
+#include "features/me/me_screen/me_screen_controller.h"
 
 #include <QTest>
 
@@ -22,9 +23,9 @@ struct LibrarySourceRig : AuthRig {
     InteractionsStore interactions{client, auth, events};
     explicit LibrarySourceRig(const QString &origin) : AuthRig(origin) {}
 
-    std::unique_ptr<MeLibrarySource> source()
+    std::unique_ptr<MeScreenController> source()
     {
-        return std::make_unique<MeLibrarySource>(MeLibrarySource::Services{&client, &auth, &interactions, &events});
+        return std::make_unique<MeScreenController>(MeScreenController::Services{&client, &auth, &interactions, &events});
     }
 };
 
@@ -33,14 +34,14 @@ InteractionChange libraryChange(Interaction kind, qint64 id, bool active, bool s
     return InteractionChange{.kind = kind, .contentId = id, .active = active, .settled = settled};
 }
 
-bool libraryLoaded(const MeLibrarySource &source)
+bool libraryLoaded(const MeScreenController &source)
 {
     return source.statsLoaded() && source.lists().isValid() && source.recent().isValid();
 }
 
 } // namespace
 
-class TestMeLibrarySource : public QObject
+class TestMeScreenController : public QObject
 {
     Q_OBJECT
 
@@ -148,6 +149,60 @@ private slots:
         QCOMPARE(source->watchlistCount(), 5.0);
     }
 
+    // A write the service refuses: the count rises at once and falls back with the rollback.
+    void aRefusedWriteFallsBack()
+    {
+        QVERIFY(m_rig->signIn(kBen));
+        auto source = m_rig->source();
+        QTRY_VERIFY_WITH_TIMEOUT(libraryLoaded(*source), 20000);
+        m_service->script(QStringLiteral("/svc/api/interactions/watchlist"), {Answer{.status = 403, .body = "{}", .times = 5}}, "POST");
+        QCoro::Task<bool> adding = m_rig->interactions.toggle(Interaction::watchlist, 77);
+        QCOMPARE(source->watchlistCount(), 6.0);
+        QCOMPARE(source->deltasMap().value(QStringLiteral("watchlist")).toInt(), 1);
+        (void)settle(std::move(adding));
+        QTRY_COMPARE_WITH_TIMEOUT(source->watchlistCount(), 5.0, 20000);
+        QVERIFY(source->deltasMap().isEmpty() || source->deltasMap().value(QStringLiteral("watchlist")).toInt() == 0);
+    }
+
+    // The chosen tab outlives a pull and a change of viewer; an unknown tab is refused.
+    void theTabOutlivesReloadsAndViewers()
+    {
+        QVERIFY(m_rig->signIn(kBen));
+        auto source = m_rig->source();
+        QCOMPARE(source->tab(), QStringLiteral("library"));
+        source->setTab(QStringLiteral("settings"));
+        source->setTab(QStringLiteral("nowhere"));
+        QCOMPARE(source->tab(), QStringLiteral("settings"));
+        QTRY_VERIFY_WITH_TIMEOUT(libraryLoaded(*source), 20000);
+        // A pull starts the three loads and returns at once; what is shown stays until they answer.
+        source->refresh();
+        QVERIFY(libraryLoaded(*source));
+        QCOMPARE(source->tab(), QStringLiteral("settings"));
+        QVERIFY(m_rig->signIn(kAda));
+        QTRY_VERIFY_WITH_TIMEOUT(libraryLoaded(*source), 20000);
+        QCOMPARE(source->tab(), QStringLiteral("settings"));
+    }
+
+    // The recently watched answer of the viewer before is dropped as well.
+    void anotherViewersRecentIsDropped()
+    {
+        QVERIFY(m_rig->signIn(kAda));
+        m_service->hold(QStringLiteral("/svc/api/interactions/watched"), "GET");
+        auto source = m_rig->source();
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->count(QStringLiteral("/svc/api/interactions/watched")), 1, 20000);
+        QVERIFY(m_rig->signIn(kBen));
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->count(QStringLiteral("/svc/api/interactions/watched")) >= 2, 20000);
+        m_service->release(QStringLiteral("/svc/api/interactions/watched"), "GET");
+        QTRY_VERIFY_WITH_TIMEOUT(libraryLoaded(*source), 20000);
+        QVERIFY(syncRequests(m_rig->client));
+        // ben's titles, not ada's.
+        Outcome<ApiPage> bens = settle(fetchMyInteraction(QStringLiteral("watched"), 18, m_rig->client));
+        QVERIFY(bens.ok());
+        QCOMPARE(source->recent().toList().size(), bens.value->items.size());
+        QCOMPARE(source->recent().toList().first().toMap().value(QStringLiteral("contentId")).toLongLong(),
+                 bens.value->items.first().contentId);
+    }
+
     // The stand-in's large history, for tests and measurements of long statistics.
     void aLargeHistoryAccount()
     {
@@ -174,5 +229,5 @@ private slots:
     }
 };
 
-QUINTARO_TEST_MAIN(TestMeLibrarySource)
-#include "test_me_library_source.moc"
+QUINTARO_TEST_MAIN(TestMeScreenController)
+#include "test_me_screen_controller.moc"
