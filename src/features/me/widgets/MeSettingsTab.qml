@@ -1,6 +1,7 @@
 import QtQuick
 import Quintaro.Widgets
 import Quintaro.Me.Widgets
+import Quintaro.Me.Import
 
 // The body of the Me screen's Settings tab: the account cards, one under the other at the tab's
 // full width. It holds what two of them share: the sign-in methods and an address changed during
@@ -21,6 +22,7 @@ Column {
         Component.onCompleted: load()
     }
 
+    ImportSection { width: root.width }
     AccountCard {
         width: root.width
         user: root.user
