@@ -325,7 +325,7 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("panel");
         QTest::newRow("unknown state: no panel, the form") << QByteArray(R"({"job":{"id":"9","state":"paused"}})") << 200 << false;
-        QTest::newRow("read fails") << QByteArray(R"({"message":"down"})") << 500 << false;
+        QTest::newRow("read fails") << QByteArray(R"({"message":"no"})") << 403 << false;
         QTest::newRow("no job") << QByteArray(R"({"job":null})") << 200 << false;
         QTest::newRow("state of the wrong kind") << QByteArray(R"({"job":{"id":"9","state":3}})") << 200 << false;
         QTest::newRow("a finished job, shown when opened") << QByteArray(R"({"job":{"id":"9","state":"completed","importedItems":3}})") << 200 << true;
@@ -412,9 +412,10 @@ private slots:
         QCOMPARE(card->attachLabel(), QStringLiteral("Attach IMDb CSV"));
         QCOMPARE(card->source(), ImportSource::imdb);
         QVERIFY(card->polling());
-        const QList<StandIn::Request> posts = m_service->log(QStringLiteral("/svc/api/imports/letterboxd/"));
-        QVERIFY(!posts.isEmpty());
-        QVERIFY(posts.last().body.contains("{\"watched\":false,\"watchlist\":false,\"liked\":true,\"ratings\":false,\"reviews\":false}"));
+        const auto sent = settle(client().getJson(QStringLiteral("/api/imports/letterboxd/") + card->job()->id, {}, false));
+        QVERIFY(sent.ok());
+        QVERIFY((*sent.value)["job"]["source"] == Json("imdb"));
+        QVERIFY((*sent.value)["job"]["files"][0]["name"] == Json("ratings.csv"));
     }
 
     // Links open in the browser; nothing but http and https is handed over.

@@ -61,7 +61,7 @@ ImportSectionController::ImportSectionController(QObject *parent)
 }
 
 ImportSectionController::ImportSectionController(ImportSectionServices services, QObject *parent)
-    : QObject(parent), m_services(std::move(services))
+    : QObject(parent), m_services(ImportSectionServices::completed(std::move(services)))
 {
 }
 

@@ -12,7 +12,11 @@ std::optional<ImportSectionServices> g_importSectionServices;
 
 ImportSectionServices ImportSectionServices::current()
 {
-    ImportSectionServices services = g_importSectionServices.value_or(ImportSectionServices{});
+    return completed(g_importSectionServices.value_or(ImportSectionServices{}));
+}
+
+ImportSectionServices ImportSectionServices::completed(ImportSectionServices services)
+{
     if (!services.client)
         services.client = &api();
     if (!services.scheduler)

@@ -23,6 +23,8 @@ struct ImportSectionServices {
     Chooser chooser;
 
     static ImportSectionServices current();
+    // The given ones, the process-wide ones where none is given.
+    static ImportSectionServices completed(ImportSectionServices services);
     // none: the process-wide ones again.
     static void replace(std::optional<ImportSectionServices> services);
     // The native chooser through FilePick, one at a time.
