@@ -142,21 +142,19 @@ class TestImportSectionRootView : public QObject
     }
 
     // The viewer presses the attach button, goes to the file's folder in the chooser, clicks it
-    // and opens it. A file the chooser does not list (a FIFO, a device) is typed in instead.
-    void chooseInDialog(const QString &path, bool listed = true)
+    // and opens it.
+    void chooseInDialog(const QString &path)
     {
         press(visible(QStringLiteral("importAttach")));
         QTRY_VERIFY(QuickFilePicker::instance().openDialog());
         QObject *dialog = QuickFilePicker::instance().openDialog();
         QTRY_VERIFY(dialog->property("visible").toBool());
         dialog->setProperty("currentFolder", QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
-        if (listed) {
+        {
             QQuickItem *entry = nullptr;
             QTRY_VERIFY_WITH_TIMEOUT((entry = importChooserEntry(top(), QUrl::fromLocalFile(path))) != nullptr, 10000);
             QTRY_VERIFY(entry->isVisible() && entry->width() > 0);
             QTest::mouseClick(scene.window.data(), Qt::LeftButton, {}, entry->mapToScene(entry->boundingRect().center()).toPoint());
-        } else {
-            dialog->setProperty("selectedFile", QUrl::fromLocalFile(path));
         }
         QMetaObject::invokeMethod(dialog, "accept");
         QTRY_VERIFY(!QuickFilePicker::instance().openDialog());
@@ -311,9 +309,11 @@ private slots:
         QCOMPARE(QString::fromStdString(files[0]["fnv1a"].get<std::string>()), QString::number(importFnv1a(csv)));
         QCOMPARE(QString::fromStdString((*read.value)["job"]["source"].get<std::string>()), QStringLiteral("imdb"));
 
-        for (int i = 0; i < 3 && m_scheduler.pending() > 0; ++i) {
+        // Matching, finishing, finished: one step per read (the read above took the first).
+        for (const char *detail : {"40 of 120 \u00B7 31 added so far", "110 of 120 \u00B7 96 added so far",
+                                   "112 added \u00B7 8 unmatched"}) {
             m_scheduler.advance(2000);
-            QVERIFY(syncRequests(api()));
+            QTRY_COMPARE(textOf(QStringLiteral("importJobDetail")), QString::fromUtf8(detail));
         }
         QTRY_COMPARE(textOf(QStringLiteral("importJobTitle")), QStringLiteral("Import finished"));
         QTRY_VERIFY(visible(QStringLiteral("importForm")));
@@ -367,7 +367,13 @@ private slots:
             path = writeFile(QStringLiteral("notes.txt"), "not an export");
             listed = false;
         }
-        chooseInDialog(path, listed);
+        if (listed) {
+            chooseInDialog(path);
+        } else {
+            // Qt's own chooser lists neither FIFOs nor devices, nor names outside its filter; the
+            // platform's choosers take a typed name, which arrives here the same way.
+            settle(ctl()->attachChosen({path}));
+        }
         waitForSnack(title, detail);
         QCOMPARE(visible(QStringLiteral("importAttach"))->property("label").toString(), QStringLiteral("Attach Letterboxd ZIP"));
         QVERIFY(ctl()->files().isEmpty());

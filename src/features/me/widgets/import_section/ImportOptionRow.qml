@@ -7,14 +7,12 @@ Tactile {
     id: root
     property string label
     property string note
-    property bool on: false
     property color brand: "#00E054"
-    property color onBrand: "#14181C"
+    property color markColor: "#14181C"
     signal toggled()
 
     Accessible.role: Accessible.CheckBox
     Accessible.name: label
-    Accessible.checked: on
     pressedScale: 0.99
     focusRadius: 14
     height: row.height + 28
@@ -25,7 +23,7 @@ Tactile {
         radius: 14
         color: AppColors.bg
         border.width: 1
-        border.color: root.on ? AppColors.alpha(root.brand, 0.4) : AppColors.border
+        border.color: root.checked ? AppColors.alpha(root.brand, 0.4) : AppColors.border
     }
     Row {
         id: row
@@ -38,15 +36,15 @@ Tactile {
             width: 18
             height: 18
             radius: 5
-            color: root.on ? root.brand : "transparent"
+            color: root.checked ? root.brand : "transparent"
             border.width: 1
-            border.color: root.on ? root.brand : AppColors.muted
+            border.color: root.checked ? root.brand : AppColors.muted
             AppIcon {
                 anchors.centerIn: parent
-                visible: root.on
+                visible: root.checked
                 size: 12
                 strokeWidth: 3
-                color: root.onBrand
+                color: root.markColor
                 icon: Icons.check
             }
         }

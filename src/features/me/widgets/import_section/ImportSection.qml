@@ -87,9 +87,9 @@ SettingsCard {
                             width: parent.width
                             label: modelData.label
                             note: modelData.note
-                            on: modelData.on
+                            checked: modelData.on
                             brand: ctl.brand
-                            onBrand: ctl.onBrand
+                            markColor: ctl.onBrand
                             onToggled: ctl.toggleOption(modelData.flag)
                         }
                     }
