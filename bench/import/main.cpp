@@ -46,7 +46,8 @@
 namespace {
 
 constexpr int kDefaultRounds = 3;
-constexpr qint64 kFileBytes = qint64(200) << 20;
+// QUINTARO_BENCH_MIB: another size, to tell what costs with the file's size from what does not.
+const qint64 kFileBytes = qint64(qEnvironmentVariableIsSet("QUINTARO_BENCH_MIB") ? qEnvironmentVariableIntValue("QUINTARO_BENCH_MIB") : 200) << 20;
 
 qint64 monotonicNs()
 {
@@ -93,6 +94,20 @@ QQuickItem *shownIn(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+// Scrolls the Me screen so that the item is in view.
+void reveal(QQuickItem *top, QQuickItem *item)
+{
+    QQuickItem *list = shownIn(top, QStringLiteral("meScroller"));
+    if (!list || !item || !list->isAncestorOf(item))
+        return;
+    const qreal y = item->mapToItem(list, QPointF(0, 0)).y();
+    if (y < 0 || y + item->height() > list->height() - 120) {
+        const qreal most = std::max(0.0, list->property("contentHeight").toReal() - list->height());
+        list->setProperty("contentY", std::clamp(list->property("contentY").toReal() + y - 80, 0.0, most));
+        QTest::qWait(100);
+    }
+}
+
 qint64 statusKiB(const char *key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -115,13 +130,17 @@ struct LoopWatch {
     QTimer timer;
     qint64 last = 0;
     qint64 worst = 0;
+    qint64 worstFrom = 0; // where the longest gap began
     LoopWatch()
     {
         timer.setTimerType(Qt::PreciseTimer);
         timer.setInterval(1);
         QObject::connect(&timer, &QTimer::timeout, [this] {
             const qint64 now = monotonicNs();
-            worst = std::max(worst, now - last);
+            if (now - last > worst) {
+                worst = now - last;
+                worstFrom = last;
+            }
             last = now;
         });
     }
@@ -142,8 +161,10 @@ struct LoopWatch {
 struct Figures {
     double mbPerSecond = 0;
     double peakOverFile = 0;
-    double stallMs = 0;
+    double stallMs = 0;     // reading and sending
     double readMs = 0;
+    double readStallMs = 0; // while the export is read
+    double idleStallMs = 0; // the same watch with nothing to do: the machine's own noise
 };
 
 QByteArray exportBytesChunk(int round)
@@ -237,6 +258,7 @@ int main(int argc, char *argv[])
             QTest::qWait(300);
             const qint64 idle = statusKiB("VmRSS");
             resetPeak();
+            reveal(top, shownIn(top, QStringLiteral("importAttach")));
             scene.click(shownIn(top, QStringLiteral("importAttach")));
             if (!waitFor([&] { return QuickFilePicker::instance().openDialog(); }, 10'000))
                 return 1;
@@ -261,7 +283,13 @@ int main(int argc, char *argv[])
                 return 1;
             }
             const double readMs = double(monotonicNs() - readStart) / 1e6;
+            const double readStall = watch.endMs();
+            if (qEnvironmentVariableIsSet("QUINTARO_BENCH_TRACE"))
+                std::printf("    longest gap while reading began %.1f ms after the accept (read took %.1f ms)\n",
+                            double(watch.worstFrom - readStart) / 1e6, readMs);
+            watch.begin();
             QQuickItem *startButton = shownIn(top, QStringLiteral("importStart"));
+            reveal(top, startButton);
             const qint64 sendStart = monotonicNs();
             scene.click(startButton);
             if (!waitFor([&] { return ctl->job().has_value() && !ctl->busy(); }, 300'000)) {
@@ -269,9 +297,13 @@ int main(int argc, char *argv[])
                 return 1;
             }
             const double sendS = double(monotonicNs() - sendStart) / 1e9;
-            const double stall = watch.endMs();
+            const double stall = std::max(watch.endMs(), readStall);
             const qint64 peak = statusKiB("VmHWM");
-            card_.append({double(kFileBytes) / (1 << 20) / sendS, double(peak - idle) * 1024 / double(kFileBytes), stall, readMs});
+            watch.begin();
+            QTest::qWait(3000);
+            const double idleStall = watch.endMs();
+            card_.append({double(kFileBytes) / (1 << 20) / sendS, double(peak - idle) * 1024 / double(kFileBytes), stall,
+                          readMs, readStall, idleStall});
             // Let the job end so that the form comes back.
             for (int i = 0; i < 4 && scheduler.pending() > 0; ++i) {
                 scheduler.advance(2000);
@@ -317,12 +349,14 @@ int main(int argc, char *argv[])
                 return 1;
             }
             const qint64 peak = statusKiB("VmHWM");
-            bare_.append({double(kFileBytes) / (1 << 20) / sendS, double(peak - idle) * 1024 / double(kFileBytes), stall, 0});
+            bare_.append({double(kFileBytes) / (1 << 20) / sendS, double(peak - idle) * 1024 / double(kFileBytes), stall, 0,
+                          0, 0});
         }
-        std::printf("  round %d: card %.1f MB/s, peak +%.2fx file, stall %.1f ms, read %.0f ms | bare %.1f MB/s, "
-                    "peak +%.2fx file, stall %.1f ms\n",
+        std::printf("  round %d: card %.1f MB/s, peak +%.2fx file, stall %.1f ms (reading %.1f), read %.0f ms, idle stall "
+                    "%.1f ms | bare %.1f MB/s, peak +%.2fx file, stall %.1f ms\n",
                     round + 1, card_.last().mbPerSecond, card_.last().peakOverFile, card_.last().stallMs,
-                    card_.last().readMs, bare_.last().mbPerSecond, bare_.last().peakOverFile, bare_.last().stallMs);
+                    card_.last().readStallMs, card_.last().readMs, card_.last().idleStallMs, bare_.last().mbPerSecond,
+                    bare_.last().peakOverFile, bare_.last().stallMs);
         std::fflush(stdout);
     }
 
@@ -344,6 +378,8 @@ int main(int argc, char *argv[])
     std::printf("  longest GUI-loop stall reading and sending: card %.1f ms (worst %.1f), bare %.1f ms   (goal: under 16 ms)\n",
                 pick(card_, &Figures::stallMs), *std::max_element(worstStalls.begin(), worstStalls.end()),
                 pick(bare_, &Figures::stallMs));
+    std::printf("  of which while reading: %.1f ms; the same watch idle, 3 s: %.1f ms (machine noise)\n",
+                pick(card_, &Figures::readStallMs), pick(card_, &Figures::idleStallMs));
     std::printf("  reading the export off the loop: %.0f ms\n", pick(card_, &Figures::readMs));
     ImportSectionServices::replace(std::nullopt);
     QCoro::waitFor(AuthService::instance().signOut());
