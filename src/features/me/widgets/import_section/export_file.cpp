@@ -16,6 +16,8 @@ namespace ExportFile {
 
 #ifdef Q_OS_UNIX
 
+constexpr qint64 kStep = qint64(4) << 20;
+
 // The checks run on the opened file, so a name swapped between check and read changes nothing;
 // O_NONBLOCK keeps the open of a FIFO from waiting for a writer. The buffer starts at the size
 // the file announces and grows only while the file keeps giving bytes, up to limit + 1.
@@ -43,7 +45,8 @@ Read read(const QString &path, qint64 limit)
             // Bigger than announced (a file still being written, or one that tells no size).
             bytes.resize(std::min<qint64>(std::max<qint64>(total * 2, 64 * 1024), limit + 1));
         }
-        const ssize_t n = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
+        // In steps, so that the pages this read faults in are taken a few at a time.
+        const ssize_t n = ::read(fd, bytes.data() + total, size_t(std::min<qint64>(bytes.size() - total, kStep)));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
