@@ -1,26 +1,38 @@
 // Library imports: the upload of another service's export files and the job that matches them.
 //   POST /svc/api/imports/letterboxd/        multipart "options", "source", "file", "file2"?
 //                                            -> {"job": {...}}; 400 for wrong parts, options or
-//                                            file kinds, 413 past 200 MiB
+//                                            file kinds, 413 past 200 MiB of files
 //   GET  /svc/api/imports/letterboxd/latest  {"job": the user's latest job or null}
 //   GET  /svc/api/imports/letterboxd/<id>    {"job": {...}}; 404 for another user's job
 // A job moves one step per read: queued, processing with matches pending, processing with none,
 // then completed (or failed: with an error when a file name holds "fail", without one when it
 // holds "silent"). Each job also tells the size and FNV-1a hash of every file it received, so
-// tests see that a part arrived intact. The demo run gives ada a completed import.
+// tests see that a part arrived intact. The demo run gives ada a completed import, and cleo one
+// that is running when she signs in; there a job moves by the clock instead, about 20 s from its
+// start (cleo's from her first read) to its end.
+//   POST /__control/imports/job {"user", "step"?: 0..3, "fails"?: bool, "error"?: bool}
+//        -> {"id"}: plants a job for the user, moved one step per read as above
 
 #include "accounts.h"
 #include "registry.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <iostream>
 #include <map>
+#include <optional>
 
 namespace devsvc {
 
 namespace {
 
+// What one upload may carry in files; the multipart envelope around them is allowed besides.
 constexpr std::size_t kMaxUpload = std::size_t(200) << 20;
+constexpr std::size_t kEnvelope = std::size_t(64) << 10;
+constexpr int kDemoRunSeconds = 20;
+
+using ImportClock = std::chrono::steady_clock;
 
 struct ReceivedFile {
     std::string field;
@@ -38,6 +50,9 @@ struct ImportJobState {
     bool fails = false;
     bool silent = false;
     std::vector<ReceivedFile> files;
+    // Demo jobs move by the clock from this moment (unset: from the first read).
+    bool timed = false;
+    std::optional<ImportClock::time_point> startedAt;
 };
 
 struct Imports {
@@ -56,8 +71,32 @@ std::uint64_t fnv1a(const std::string &bytes)
     return hash;
 }
 
+// A demo job's step and counters after `elapsed` seconds of its run.
+Json timedJobJson(const ImportJobState &job, double elapsed)
+{
+    constexpr int total = 240;
+    Json o{{"id", std::to_string(job.id)}, {"source", job.source}};
+    const double share = std::clamp(elapsed / kDemoRunSeconds, 0.0, 1.0);
+    const int processed = int(total * share);
+    if (elapsed < 2) {
+        o.update({{"state", "queued"}, {"totalItems", 0}});
+    } else if (share < 1.0) {
+        o.update({{"state", "processing"}, {"totalItems", total}, {"processedItems", processed},
+                  {"addedNow", processed * 9 / 10}, {"pendingMatch", share < 0.8 ? total - processed : 0}});
+    } else {
+        o.update({{"state", "completed"}, {"totalItems", total}, {"processedItems", total}, {"importedItems", 226},
+                  {"addedNow", 226}, {"pendingMatch", 0}, {"unmatchedCount", 14}});
+    }
+    return o;
+}
+
 Json jobJson(const ImportJobState &job)
 {
+    if (job.timed) {
+        const double elapsed =
+            job.startedAt ? std::chrono::duration<double>(ImportClock::now() - *job.startedAt).count() : 0.0;
+        return timedJobJson(job, elapsed);
+    }
     constexpr int total = 120;
     Json o{{"id", job.id % 2 ? Json(std::to_string(job.id)) : Json(job.id)}};
     Json files = Json::array();
@@ -96,9 +135,22 @@ Imports &importsOf(State &state)
     Imports &imports = state.data<Imports>();
     if (!imports.seeded) {
         imports.seeded = true;
-        if (state.options().demo)
-            imports.jobs.push_back(ImportJobState{imports.nextId++, "u-ada", "letterboxd", 3, false, false,
-                                                  {{"file", "letterboxd-ada-2025-11-02.zip", "application/zip", 48213, 0}}});
+        if (state.options().demo) {
+            ImportJobState done;
+            done.id = imports.nextId++;
+            done.user = "u-ada";
+            done.source = "letterboxd";
+            done.step = 3;
+            done.files = {{"file", "letterboxd-ada-2025-11-02.zip", "application/zip", 48213, 0}};
+            imports.jobs.push_back(std::move(done));
+            ImportJobState running;
+            running.id = imports.nextId++;
+            running.user = "u-cleo";
+            running.source = "trakt";
+            running.files = {{"file", "trakt-cleo-export.zip", "application/zip", 91544, 0}};
+            running.timed = true;
+            imports.jobs.push_back(std::move(running));
+        }
     }
     return imports;
 }
@@ -148,13 +200,21 @@ void addImportsRoutes(Routes &routes, State &state)
 {
     routes.Post("/svc/api/imports/letterboxd/", [&state](const auto &request, auto &response) {
         const std::string length = request.get_header_value("Content-Length");
-        if (!length.empty() && std::stoull(length) > kMaxUpload)
+        if (!length.empty() && std::stoull(length) > kMaxUpload + kEnvelope)
             return sendError(response, 413, "The upload is larger than 200 MiB.");
         std::string source;
         if (const std::string why = refusal(request, source); !why.empty())
             return sendError(response, 400, why);
+        std::size_t carried = 0;
+        for (const char *field : {"file", "file2"})
+            if (const auto it = request.files.find(field); it != request.files.end())
+                carried += it->second.content.size();
+        if (carried > kMaxUpload)
+            return sendError(response, 413, "The upload is larger than 200 MiB.");
         ImportJobState job;
         job.source = source;
+        job.timed = state.options().demo;
+        job.startedAt = ImportClock::now();
         for (const char *field : {"file", "file2"}) {
             const auto it = request.files.find(field);
             if (it == request.files.end())
@@ -192,10 +252,28 @@ void addImportsRoutes(Routes &routes, State &state)
             return sendJson(response, Json{{"job", nullptr}});
         if (!found || found->user != *user)
             return sendError(response, 404, "Import not found");
+        if (found->timed && !found->startedAt)
+            found->startedAt = ImportClock::now();
         const Json answer{{"job", jobJson(*found)}};
         found->step = std::min(found->step + 1, 3); // the service moves on between reads
         sendJson(response, answer);
     };
+    routes.Post("/__control/imports/job", [&state](const httplib::Request &request, httplib::Response &response) {
+        const Json body = Json::parse(request.body, nullptr, false);
+        if (!body.is_object() || !body.contains("user") || !body["user"].is_string())
+            return sendError(response, 400, "expected {\"user\"}");
+        auto guard = state.lock();
+        Imports &imports = importsOf(state);
+        ImportJobState job;
+        job.id = imports.nextId++;
+        job.user = body["user"].get<std::string>();
+        job.source = "letterboxd";
+        job.step = std::clamp(body.value("step", 0), 0, 3);
+        job.fails = body.value("fails", false);
+        job.silent = job.fails && !body.value("error", true);
+        imports.jobs.push_back(job);
+        sendJson(response, Json{{"id", std::to_string(job.id)}});
+    });
     routes.Get("/svc/api/imports/letterboxd/latest",
                [read](const auto &request, auto &response) { read(request, response, true); });
     routes.Get("/svc/api/imports/letterboxd/([^/]+)",
