@@ -165,67 +165,52 @@ int main(int argc, char *argv[])
     programSwaps.watch(scene.window);
     bareSwaps.watch(bare);
     QList<double> programMs, bareMs, stallMs, warmStallMs, milestonesMs;
+    // Warm: the milestones stored by the visit before come with the tab. Then the arrival: the
+    // client's memory cache emptied and the service holding its answer until the cards are on
+    // screen, so that the turns from its release to the frame with the rings are the ones that
+    // take the milestones in.
     int arrivedWithTheTab = 0;
-    QList<double> coldOpenMs;
-    // Warm: the milestones stored by the visit before. Cold: the client's memory cache emptied
-    // first, so that they come over loopback after the tab is on screen, and the turn that takes
-    // them in is measured.
-    const auto runProgram = [&](bool cold) -> bool {
+    const QString milestonesRoute = QStringLiteral("/svc/api/me/milestones");
+    const auto runProgram = [&](bool held) -> bool {
         bringForward(scene.window);
         idle(300);
-        if (cold)
+        if (held) {
             api().clearCache();
-        // Every turn of the loop is timed. The stall figure is the longest turn from the one that
-        // takes the milestones in to the frame that shows them; when the warm answer comes
-        // while the tab is made, they are in its first frame and that figure is zero.
+            service.hold(milestonesRoute, "GET");
+        }
         const qint64 started = monotonicNs();
         me->setProperty("tab", QStringLiteral("stats"));
         const bool withTheTab = controller() && controller()->milestonesLoaded();
-        qint64 arrived = withTheTab ? started : 0, cardsFrame = 0, ringsFrame = 0, longest = 0;
-        QElapsedTimer limit;
-        limit.start();
-        while (!cardsFrame || !ringsFrame) {
-            if (limit.elapsed() > 10'000) {
-                std::fprintf(stderr, "[bench] cards frame %d, milestones arrived %d, rings shown %d, rings frame %d\n",
-                             int(cardsFrame != 0), int(arrived != 0), int(milestonesShown()), int(ringsFrame != 0));
-                return false;
-            }
-            LoopTurns turns;
-            if (!cardsFrame && cardsShown()) {
-                const bool loadedBefore = controller()->milestonesLoaded();
-                const qint64 before = monotonicNs();
-                cardsFrame = programSwaps.nextSwap(scene.window, &turns);
-                if (cardsFrame < 0)
-                    return false;
-                // They may come while the first frame is awaited: that wait's turns count.
-                if (!arrived && !loadedBefore && controller()->milestonesLoaded())
-                    arrived = before;
-                if (withTheTab)
-                    ringsFrame = cardsFrame;
-            } else if (arrived && !ringsFrame && milestonesShown()) {
-                ringsFrame = programSwaps.nextSwap(scene.window, &turns);
-                if (ringsFrame < 0)
-                    return false;
-            } else {
-                const bool loadedBefore = controller() && controller()->milestonesLoaded();
-                const qint64 before = monotonicNs();
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-                turns.longestNs = monotonicNs() - before;
-                if (!arrived && !loadedBefore && controller() && controller()->milestonesLoaded())
-                    arrived = before;
-            }
-            if (arrived && !withTheTab)
-                longest = std::max(longest, turns.longestNs);
-        }
-        if (cold) {
-            coldOpenMs << msBetween(started, cardsFrame);
-            stallMs << double(longest) / 1e6;
-            milestonesMs << msBetween(started, arrived);
-        } else {
+        if (!waitFor(cardsShown, 10'000))
+            return false;
+        const qint64 cardsFrame = programSwaps.nextSwap(scene.window);
+        if (cardsFrame < 0)
+            return false;
+        if (!held) {
             arrivedWithTheTab += withTheTab ? 1 : 0;
             programMs << msBetween(started, cardsFrame);
-            warmStallMs << double(longest) / 1e6;
+            // Not with the tab: the turns from the first frame to the rings' frame.
+            LoopTurns turns;
+            if (!waitFor(milestonesShown, 10'000, &turns) || programSwaps.nextSwap(scene.window, &turns) < 0)
+                return false;
+            warmStallMs << (withTheTab ? 0.0 : double(turns.longestNs) / 1e6);
+            away();
+            return true;
         }
+        idle(300);
+        if (controller()->milestonesLoaded() || service.release(milestonesRoute, "GET") < 1) {
+            std::fprintf(stderr, "[bench] the milestones were not held\n");
+            return false;
+        }
+        LoopTurns turns;
+        const qint64 released = monotonicNs();
+        if (!waitFor(milestonesShown, 10'000, &turns))
+            return false;
+        const qint64 ringsFrame = programSwaps.nextSwap(scene.window, &turns);
+        if (ringsFrame < 0)
+            return false;
+        stallMs << double(turns.longestNs) / 1e6;
+        milestonesMs << msBetween(released, ringsFrame);
         away();
         return true;
     };
@@ -261,10 +246,9 @@ int main(int argc, char *argv[])
     met &= printRatio("worst", worst(programMs), worst(bareMs), 1.5);
     std::printf("warm: the milestones came with the tab itself (in its first frame) in %d of %d rounds\n",
                 arrivedWithTheTab, rounds);
-    printTimes("warm: longest GUI-thread turn from the milestones' arrival to their frame", warmStallMs);
-    printTimes("cold: Stats tab put on screen to the first frame with its cards", coldOpenMs);
-    printTimes("cold: milestones arrived after the tab was put on screen", milestonesMs);
-    printTimes("cold: longest GUI-thread turn from the milestones' arrival to their frame", stallMs);
+    printTimes("warm: longest GUI-thread turn from the first frame to the rings' frame", warmStallMs);
+    printTimes("held: the milestones' answer released to the frame with the rings", milestonesMs);
+    printTimes("held: longest GUI-thread turn from the release to that frame", stallMs);
     const bool noStall = worst(stallMs) <= 16.0 && worst(warmStallMs) <= 16.0;
     std::printf("stall goal: none over 16 ms: %s\n", noStall ? "met" : "MISSED");
     std::printf("goals %s\n", met && noStall ? "met" : "missed");
