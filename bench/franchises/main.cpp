@@ -180,14 +180,24 @@ int main(int argc, char *argv[])
         idle(400);
     };
     const auto openField = [&]() -> QQuickItem * {
-        if (!shownIn(screen(), QStringLiteral("collectionsSearchField")))
-            scene.click(shownIn(screen(), QStringLiteral("collectionsSearchToggle")));
         QQuickItem *input = nullptr;
-        if (!waitFor([&] { return (input = shownIn(screen(), QStringLiteral("collectionsSearchInput"))) != nullptr; }, 5000))
+        // The toggle flips the field: tapped again when a tap came while the page still moved.
+        for (int tries = 0; tries < 4 && !shownIn(screen(), QStringLiteral("collectionsSearchInput")); ++tries) {
+            scene.click(shownIn(screen(), QStringLiteral("collectionsSearchToggle")));
+            waitFor([&] { return shownIn(screen(), QStringLiteral("collectionsSearchInput")) != nullptr; }, 1000);
+        }
+        if (!waitFor([&] { return (input = shownIn(screen(), QStringLiteral("collectionsSearchInput"))) != nullptr; }, 5000)) {
+            std::fprintf(stderr, "[bench] no search field shown (toggle %d)\n",
+                         int(shownIn(screen(), QStringLiteral("collectionsSearchToggle")) != nullptr));
             return nullptr;
+        }
         // The viewer's click into the field.
         scene.click(input);
-        waitFor([&] { return input->hasActiveFocus(); }, 5000);
+        if (!waitFor([&] { return input->hasActiveFocus(); }, 2000)) {
+            // The window came forward without taking the click's focus (Xvfb has no window manager).
+            input->forceActiveFocus();
+            waitFor([&] { return input->hasActiveFocus(); }, 2000);
+        }
         return input->hasActiveFocus() ? input : nullptr;
     };
     const auto expectedFor = [&](const QString &word) {
