@@ -1,0 +1,414 @@
+// The circles inbox and the friends' activity in the program's root view against the stand-in,
+// signed in as ada, over an inbox of 300 circles and direct chats and a feed of 2,000 activity
+// items (about 600 grouped rows with poster stacks), against, in the same run, bare ListViews of
+// the same texts and images (the app's image cache) over a plain model:
+//  - the sidebar's "Circles" to the first frame with circle rows (after one warm-up visit, as a
+//    viewer coming back sees it); the bare column made with its rows to its first frame;
+//  - the Activity row to the first frame with feed rows; the bare feed made to its first frame;
+//  - frame times of a flick from top to bottom of each, at the same pace on both sides.
+// Rounds alternate which side goes first.
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- bash -c
+//     'echo -n x | gnome-keyring-daemon --unlock --components=secrets >/dev/null;
+//      build/release/bench/circles_inbox/bench_circles_inbox [rounds]'
+
+#include "kit/bench_kit.h"
+
+#include "devservice/test_accounts.h"
+
+#include "core/session/auth_service.h"
+#include "core/utils/cdn.h"
+#include "features/circle/activity/activity_feed_controller.h"
+#include "features/circle/activity/activity_feed_model.h"
+#include "features/circle/inbox/inbox_controller.h"
+#include "features/circle/inbox/inbox_rows_model.h"
+#include "support/stand_in.h"
+
+#include <QCoro/QCoroTask>
+
+using namespace bench;
+
+namespace {
+
+constexpr int kDefaultRounds = 8;
+constexpr int kCircles = 300;
+constexpr int kActivityItems = 2000;
+constexpr int kActors = 150;
+// Flicks run at one pace on both sides, in pixels a second.
+constexpr double kFlickPace = 5000;
+
+std::string isoAgo(qint64 agoMs)
+{
+    return QDateTime::currentDateTimeUtc().addMSecs(-agoMs).toString(Qt::ISODateWithMs).toStdString();
+}
+
+Json inboxRows(const QString &origin)
+{
+    const std::string base = origin.toStdString();
+    Json items = Json::array();
+    for (int i = 0; i < kCircles; ++i) {
+        const bool dm = i % 5 == 4;
+        Json faces = Json::array();
+        for (int f = 0; f < 4; ++f)
+            faces.push_back(Json{{"name", "Member " + std::to_string(f)},
+                                 {"image", base + "/person/" + std::to_string(1 + (i + f) % 12) + ".jpg"}});
+        Json row{{"id", 5000 + i},
+                 {"kind", dm ? "dm" : "circle"},
+                 {"name", dm ? "Friend " + std::to_string(i) : "Circle number " + std::to_string(i) + " of films"},
+                 {"image", i % 7 == 3 ? Json(nullptr)
+                                      : Json(base + (dm ? "/person/" : "/still/") + std::to_string(1 + i % 30) + ".jpg")},
+                 {"memberCount", dm ? 2 : 3 + i % 9},
+                 {"memberAvatars", std::move(faces)},
+                 {"unread", i % 4 == 0 ? i % 120 : 0},
+                 {"isOwner", i % 3 == 0}};
+        row["lastMessage"] = Json{{"author", "Member " + std::to_string(i % 9)},
+                                  {"preview", "A message about the film we watched on night " + std::to_string(i)},
+                                  {"at", isoAgo(qint64(i) * 17 * 60 * 1000)}};
+        items.push_back(std::move(row));
+    }
+    return Json{{"items", std::move(items)}};
+}
+
+// 2,000 items by 150 people over four verbs: about 600 groups, each a small poster stack.
+Json activityItems(const QString &origin)
+{
+    static const char *const verbs[] = {"watched", "rated", "reviewed", "bookmarked"};
+    const std::string base = origin.toStdString();
+    Json items = Json::array();
+    for (int i = 0; i < kActivityItems; ++i) {
+        const int actor = i % kActors;
+        const char *verb = verbs[(i / kActors) % 4];
+        Json o{{"id", "bench-" + std::to_string(i)}, {"verb", verb}, {"at", isoAgo(qint64(i) * 9 * 60 * 1000 + 60'000)}};
+        o["actor"] = Json{{"id", "u-bench-" + std::to_string(actor)},
+                          {"name", "Viewer " + std::to_string(actor)},
+                          {"displayUsername", "viewer" + std::to_string(actor)},
+                          {"image", actor % 5 == 2 ? Json(nullptr) : Json(base + "/person/" + std::to_string(1 + actor % 12) + ".jpg")},
+                          {"premium", false}};
+        o["content"] = Json{{"content_id", 100 + i % 400},
+                            {"title", "Film " + std::to_string(i % 400)},
+                            {"poster", base + "/poster/bench" + std::to_string(i % 400) + ".jpg"}};
+        items.push_back(std::move(o));
+    }
+    return Json{{"items", std::move(items)}};
+}
+
+// The inbox's rows as plain maps, from the program's own model.
+QVariantList plainRows(QAbstractItemModel *model)
+{
+    const QHash<int, QByteArray> roles = model->roleNames();
+    QVariantList out;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QVariantMap row;
+        for (auto it = roles.begin(); it != roles.end(); ++it)
+            row.insert(QString::fromLatin1(it.value()), model->data(model->index(r, 0), it.key()));
+        out << row;
+    }
+    return out;
+}
+
+// The feed's lines as plain maps: a heading's label, or a group's face, sentence, age and first
+// four posters.
+QVariantList plainLines(QAbstractItemModel *model)
+{
+    const int lineRole = model->roleNames().key("line");
+    QVariantList out;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QVariantMap line = model->data(model->index(r, 0), lineRole).toMap();
+        const bool heading = line.value(QStringLiteral("kind")).toString() == QLatin1String("heading");
+        out << QVariantMap{{QStringLiteral("heading"), heading},
+                           {QStringLiteral("label"), line.value(QStringLiteral("label")).toString()},
+                           {QStringLiteral("face"), line.value(QStringLiteral("actorImage")).toString()},
+                           {QStringLiteral("sentence"), line.value(QStringLiteral("leadName")).toString()
+                                                            + QLatin1Char(' ') + line.value(QStringLiteral("phrase")).toString()},
+                           {QStringLiteral("ago"), line.value(QStringLiteral("ago")).toString()},
+                           {QStringLiteral("posters"), line.value(QStringLiteral("posters")).toStringList().mid(0, 4)}};
+    }
+    return out;
+}
+
+const char *kBare = R"(
+import QtQuick
+import QtQuick.Window
+import Quintaro.Theme
+import Quintaro.Images
+Window {
+    id: win
+    width: 1280; height: 800; color: AppColors.bg
+    property var inboxRows: []
+    property var feedLines: []
+    property alias inbox: inboxLoader
+    property alias feed: feedLoader
+    Loader {
+        id: inboxLoader
+        width: 340; height: parent.height
+        active: false
+        sourceComponent: ListView {
+            objectName: "bareInbox"
+            model: win.inboxRows
+            delegate: Item {
+                objectName: "bareInboxRow"
+                required property var modelData
+                width: 340; height: 66
+                NetImage {
+                    x: 16; y: 10; width: 46; height: 46
+                    url: modelData.image
+                }
+                Column {
+                    x: 74; width: 200; anchors.verticalCenter: parent.verticalCenter; spacing: 3
+                    Text { width: parent.width; text: modelData.title; color: AppColors.fg; font.pixelSize: 15; elide: Text.ElideRight }
+                    Text { width: parent.width; text: modelData.subtitle; color: AppColors.muted; font.pixelSize: 13; elide: Text.ElideRight }
+                }
+                Text { x: 290; y: 14; text: modelData.trailing; color: AppColors.muted; font.pixelSize: 12 }
+                Text { x: 300; y: 36; text: modelData.badge; color: AppColors.brand; font.pixelSize: 11 }
+            }
+        }
+    }
+    Loader {
+        id: feedLoader
+        x: (parent.width - width) / 2; width: 814; height: parent.height
+        active: false
+        sourceComponent: ListView {
+            objectName: "bareFeed"
+            model: win.feedLines
+            cacheBuffer: 400
+            delegate: Item {
+                objectName: "bareFeedRow"
+                required property var modelData
+                width: 814; height: modelData.heading ? 44 : 84
+                Text {
+                    visible: modelData.heading
+                    x: 16; y: 16; text: modelData.label; color: AppColors.muted; font.pixelSize: 13
+                }
+                NetImage {
+                    visible: !modelData.heading
+                    x: 16; y: 18; width: 40; height: 40
+                    url: modelData.heading ? "" : modelData.face
+                }
+                Column {
+                    visible: !modelData.heading
+                    x: 68; y: 18; width: 560; spacing: 4
+                    Text { width: parent.width; text: modelData.sentence; color: AppColors.fg; font.pixelSize: 14; wrapMode: Text.Wrap; maximumLineCount: 2 }
+                    Text { text: modelData.ago; color: AppColors.muted; font.pixelSize: 12 }
+                }
+                Row {
+                    visible: !modelData.heading
+                    x: 660; y: 12; spacing: -18
+                    Repeater {
+                        model: modelData.heading ? [] : modelData.posters
+                        NetImage { required property var modelData; width: 40; height: 60; url: modelData }
+                    }
+                }
+            }
+        }
+    }
+}
+)";
+
+struct Figures {
+    QList<double> openMs, bareOpenMs;
+    FrameTimes flick, bareFlick;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    prepareProcess("bench_circles_inbox", QUINTARO_DEVSERVICE_PATH);
+    QGuiApplication app(argc, argv);
+    prepareApplication();
+    const int rounds = roundsFrom(argc, argv, kDefaultRounds);
+
+    StandIn service;
+    qputenv("QUINTARO_SERVICE_ORIGIN", service.origin().toUtf8());
+    setCdnHost(QStringLiteral("127.0.0.1:%1").arg(service.port()));
+    service.script(QStringLiteral("/svc/api/social/circles"),
+                   {StandIn::Answer{.json = inboxRows(service.origin()), .times = 100'000}}, "GET");
+    service.script(QStringLiteral("/svc/api/social/activity"),
+                   {StandIn::Answer{.json = activityItems(service.origin()), .times = 100'000}}, "GET");
+    {
+        auto signIn = AuthService::instance().signIn(QString::fromLatin1(kAda.email), QString::fromLatin1(kAda.password));
+        QCoro::waitFor(std::move(signIn));
+    }
+    if (!AuthService::instance().isSignedIn()) {
+        std::fprintf(stderr, "[bench] ada did not sign in\n");
+        return 1;
+    }
+
+    ShellScene scene;
+    if (!scene.load(1280, 800) || !waitFor([&] { return scene.inner() != nullptr; }, 20'000)) {
+        std::fprintf(stderr, "[bench] the root view did not load\n");
+        return 1;
+    }
+    Navigator *navigator = scene.inner();
+    const auto everything = [&] { return scene.window->contentItem(); };
+    const auto inboxScreen = [&] { return shownIn(everything(), QStringLiteral("CirclesScreen")); };
+    const auto inbox = [&]() -> InboxController * {
+        QQuickItem *s = inboxScreen();
+        return s ? s->property("inbox").value<InboxController *>() : nullptr;
+    };
+    const auto feedScreen = [&] { return shownIn(everything(), QStringLiteral("circleActivityScreen")); };
+    const auto feed = [&]() -> ActivityFeedController * {
+        QQuickItem *s = feedScreen();
+        return s ? s->property("feed").value<ActivityFeedController *>() : nullptr;
+    };
+    const auto inboxShown = [&] {
+        InboxController *c = inbox();
+        return c && c->phase() == QLatin1String("list") && c->rows()->rowCount() > kCircles
+               && countShownIn(inboxScreen(), QStringLiteral("circleRow")) >= 8;
+    };
+    const auto feedShown = [&] {
+        ActivityFeedController *c = feed();
+        return c && c->phase() == QLatin1String("feed") && countShownIn(feedScreen(), QStringLiteral("activityRow")) >= 5;
+    };
+    const auto home = [&] {
+        navigator->popUntilFirst();
+        waitFor([&] { return navigator->depth() == 1 && !inboxScreen(); }, 5000);
+        idle(400);
+    };
+    const auto openInbox = [&] { scene.controller()->openLibrary(QStringLiteral("circles")); };
+    const auto openFeed = [&] { inbox()->openRow(0); };
+
+    // The warm-up visit: the inbox and the feed loaded, their images fetched.
+    openInbox();
+    if (!waitFor(inboxShown, 20'000)) {
+        std::fprintf(stderr, "[bench] the inbox did not show its 300 rows\n");
+        return 1;
+    }
+    QAbstractItemModel *rowsModel = inbox()->rows();
+    if (rowsModel->data(rowsModel->index(0, 0), rowsModel->roleNames().key("kind")).toString() != QLatin1String("activity")) {
+        std::fprintf(stderr, "[bench] the inbox's first row is not Activity\n");
+        return 1;
+    }
+    const QVariantList rows = plainRows(rowsModel);
+    flick(scene.window, shownIn(inboxScreen(), QStringLiteral("inboxList")), 3000);
+    openFeed();
+    if (!waitFor(feedShown, 20'000)) {
+        std::fprintf(stderr, "[bench] the feed did not show\n");
+        return 1;
+    }
+    const QVariantList lines = plainLines(feed()->lines());
+    QQuickItem *feedList = shownIn(feedScreen(), QStringLiteral("activityFeed"));
+    const int feedFlickMs = int(1000 * (feedList->property("contentHeight").toDouble() - feedList->height()) / kFlickPace);
+    flick(scene.window, feedList, feedFlickMs);
+    home();
+
+    auto bareRoot = bareWindow(scene.engine.get(), kBare, "BareCircles",
+                               {{QStringLiteral("inboxRows"), rows}, {QStringLiteral("feedLines"), lines}});
+    if (!bareRoot)
+        return 1;
+    auto *bare = qobject_cast<QQuickWindow *>(bareRoot.get());
+    auto *bareInbox = bareRoot->property("inbox").value<QQuickItem *>();
+    auto *bareFeed = bareRoot->property("feed").value<QQuickItem *>();
+    SwapClock programSwaps, bareSwaps;
+    programSwaps.watch(scene.window);
+    bareSwaps.watch(bare);
+    const auto bareShown = [&](QQuickItem *loader, const char *row, int least) {
+        return countShownIn(loader, QString::fromLatin1(row)) >= least;
+    };
+    // The bare side's images once, as the program's warm-up had them.
+    bareInbox->setProperty("active", true);
+    waitFor([&] { return bareShown(bareInbox, "bareInboxRow", 8); }, 10'000);
+    flick(bare, shownIn(bareInbox, QStringLiteral("bareInbox")), 3000);
+    bareInbox->setProperty("active", false);
+    bareFeed->setProperty("active", true);
+    waitFor([&] { return bareShown(bareFeed, "bareFeedRow", 5); }, 10'000);
+    QQuickItem *bareFeedList = shownIn(bareFeed, QStringLiteral("bareFeed"));
+    const int bareFeedFlickMs = int(1000 * (bareFeedList->property("contentHeight").toDouble() - bareFeedList->height()) / kFlickPace);
+    flick(bare, bareFeedList, bareFeedFlickMs);
+    bareFeed->setProperty("active", false);
+    idle(300);
+
+    Figures inboxFigures, feedFigures;
+    const auto runProgram = [&](bool flicks) -> bool {
+        bringForward(scene.window);
+        idle(300);
+        qint64 started = monotonicNs();
+        openInbox();
+        if (!waitFor(inboxShown, 10'000))
+            return false;
+        qint64 frame = programSwaps.nextSwap(scene.window);
+        if (frame < 0)
+            return false;
+        inboxFigures.openMs << msBetween(started, frame);
+        idle(400);
+        if (flicks)
+            inboxFigures.flick = flick(scene.window, shownIn(inboxScreen(), QStringLiteral("inboxList")), 3000);
+        started = monotonicNs();
+        openFeed();
+        if (!waitFor(feedShown, 10'000))
+            return false;
+        frame = programSwaps.nextSwap(scene.window);
+        if (frame < 0)
+            return false;
+        feedFigures.openMs << msBetween(started, frame);
+        idle(400);
+        if (flicks)
+            feedFigures.flick = flick(scene.window, shownIn(feedScreen(), QStringLiteral("activityFeed")), feedFlickMs);
+        home();
+        return true;
+    };
+    const auto runBare = [&](bool flicks) -> bool {
+        bringForward(bare);
+        idle(300);
+        qint64 started = monotonicNs();
+        bareInbox->setProperty("active", true);
+        if (!waitFor([&] { return bareShown(bareInbox, "bareInboxRow", 8); }, 10'000))
+            return false;
+        qint64 frame = bareSwaps.nextSwap(bare);
+        if (frame < 0)
+            return false;
+        inboxFigures.bareOpenMs << msBetween(started, frame);
+        idle(400);
+        if (flicks)
+            inboxFigures.bareFlick = flick(bare, shownIn(bareInbox, QStringLiteral("bareInbox")), 3000);
+        bareInbox->setProperty("active", false);
+        started = monotonicNs();
+        bareFeed->setProperty("active", true);
+        if (!waitFor([&] { return bareShown(bareFeed, "bareFeedRow", 5); }, 10'000))
+            return false;
+        frame = bareSwaps.nextSwap(bare);
+        if (frame < 0)
+            return false;
+        feedFigures.bareOpenMs << msBetween(started, frame);
+        idle(400);
+        if (flicks)
+            feedFigures.bareFlick = flick(bare, shownIn(bareFeed, QStringLiteral("bareFeed")), bareFeedFlickMs);
+        bareFeed->setProperty("active", false);
+        idle(300);
+        return true;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        // The flicks of the middle round are the ones printed.
+        const bool flicks = round == rounds / 2;
+        const bool ok = round % 2 == 0 ? runProgram(flicks) && runBare(flicks) : runBare(flicks) && runProgram(flicks);
+        if (!ok) {
+            std::fprintf(stderr, "[bench] a view did not show in time (round %d)\n", round + 1);
+            return 1;
+        }
+    }
+
+    std::printf("%d rounds; inbox of %d circles and chats (%d rows), feed of %d items (%d lines); flicks at %.0f px/s\n",
+                rounds, kCircles, int(rows.size()), kActivityItems, int(lines.size()), kFlickPace);
+    bool met = true;
+    printTimes("inbox: \"Circles\" to the first frame with rows", inboxFigures.openMs);
+    printTimes("bare ListView column made to its first frame with rows", inboxFigures.bareOpenMs);
+    met &= printRatio("inbox open, median", median(inboxFigures.openMs), median(inboxFigures.bareOpenMs), 1.5);
+    printFrames("inbox flick", inboxFigures.flick);
+    printFrames("bare column flick", inboxFigures.bareFlick);
+    met &= printRatio("inbox flick, median frame", inboxFigures.flick.median(), inboxFigures.bareFlick.median(), 1.5);
+    met &= printRatio("inbox flick, worst frame", inboxFigures.flick.worst(), inboxFigures.bareFlick.worst(), 2.0);
+    printTimes("feed: the Activity row to the first frame with rows", feedFigures.openMs);
+    printTimes("bare ListView feed made to its first frame with rows", feedFigures.bareOpenMs);
+    met &= printRatio("feed open, median", median(feedFigures.openMs), median(feedFigures.bareOpenMs), 1.5);
+    printFrames("feed flick", feedFigures.flick);
+    printFrames("bare feed flick", feedFigures.bareFlick);
+    met &= printRatio("feed flick, median frame", feedFigures.flick.median(), feedFigures.bareFlick.median(), 1.5);
+    met &= printRatio("feed flick, worst frame", feedFigures.flick.worst(), feedFigures.bareFlick.worst(), 2.0);
+    std::printf("goals %s\n", met ? "met" : "missed");
+    std::fflush(stdout);
+    bareRoot.reset();
+    scene.unload();
+    if (AuthService::instance().isSignedIn())
+        QCoro::waitFor(AuthService::instance().signOut());
+    return 0;
+}
