@@ -147,8 +147,10 @@ QUrl searchUrl(const StandIn &service, const QString &word)
 QStringList titlesOf(const QByteArray &body)
 {
     QStringList titles;
+    // Rows the program would skip (the stand-in mixes in malformed ones) are no titles.
     for (const QJsonValue &row : QJsonDocument::fromJson(body).object().value(QStringLiteral("results")).toArray())
-        titles << row.toObject().value(QStringLiteral("title")).toString();
+        if (const QJsonValue title = row.toObject().value(QStringLiteral("title")); title.isString())
+            titles << title.toString();
     return titles;
 }
 

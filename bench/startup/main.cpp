@@ -261,10 +261,10 @@ int drive(int argc, char *argv[])
     const double memoryRatio = median(appMiB) / median(bareMiB);
     std::printf("rounds: %d (medians); the program was signed in when measured in %d of them\n", rounds,
                 signedInRuns);
-    std::printf("process start to first frame: program %.0f ms, bare window %.0f ms, ratio %.2f (goal <= 2.00)\n",
+    std::printf("process start to first frame: program %.0f ms, bare window %.0f ms, ratio %.2f (goal <= 1.50)\n",
                 median(appMs), median(bareMs), timeRatio);
     std::printf("resident memory after the first frame: program %.1f MiB, bare window + libmpv %.1f MiB, "
-                "ratio %.2f (goal <= 1.50)\n",
+                "ratio %.2f (goal <= 1.30)\n",
                 median(appMiB), median(bareMiB), memoryRatio);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "features/player/media_engine.h"
 
+#include "features/player/mpv_builtin_scripts.h"
+
 #include <QCoreApplication>
 
 #include <mpv/client.h>
@@ -35,6 +37,7 @@ void MediaEngine::initialise()
             throw Error(describe("libmpv refused an option", error));
         }
     }
+    switchOffBuiltInScripts(core);
     if (const int error = mpv_initialize(core); error < 0) {
         mpv_terminate_destroy(core);
         throw Error(describe("libmpv could not start", error));

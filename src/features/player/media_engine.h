@@ -5,9 +5,10 @@
 struct mpv_handle;
 
 // The process's libmpv core, started once after the first frame so that loading the decoders
-// stays off the road to the first frame. It runs without youtube-dl, scripts or the user's mpv
-// configuration: nothing outside the program decides what the player loads. The player screen
-// creates its own cores; this one proves at start-up that the engine works.
+// stays off the road to the first frame. It runs without youtube-dl, scripts (its own built-in
+// ones too) or the user's mpv configuration: nothing outside the program decides what the player
+// loads. The player screen creates its own cores; this one proves at start-up that the engine
+// works.
 class MediaEngine
 {
 public:

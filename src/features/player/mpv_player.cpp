@@ -1,6 +1,7 @@
 #include "features/player/mpv_player.h"
 
 #include "features/player/data/player_data_log.h"
+#include "features/player/mpv_builtin_scripts.h"
 #include "features/player/mpv_core.h"
 #include "features/player/mpv_nodes.h"
 
@@ -155,6 +156,7 @@ MpvPlayer::MpvPlayer(QObject *parent) : QObject(parent), m_renderContext(std::ma
     }
     // The disk cache needs its folder: without one every open fails.
     mpv_set_option_string(h, "cache-dir", cacheFolder().toUtf8().constData());
+    switchOffBuiltInScripts(h);
     if (mpv_initialize(h) < 0) {
         qCWarning(lcPlayerData, "the engine could not start a player");
         m_core.reset();
