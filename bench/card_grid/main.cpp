@@ -1,6 +1,7 @@
 // Flicks a grid of 300 ContentCards (real posters from the stand-in's CDN, poster actions on)
-// from top to bottom and a grid of plain rectangles the same way in the same run, and prints the
-// frame times of both: median, worst, and the ratio of the two.
+// from top to bottom and a grid of plain cards with the same poster and texts (a bare image and
+// three bare texts) the same way in the same run, and prints the frame times of both: median,
+// worst, and the ratio of the two.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- build/bench/card_grid/bench_card_grid
 
@@ -35,6 +36,7 @@ import QtQuick
 import QtQuick.Window
 import Quintaro.Theme
 import Quintaro.Widgets
+import Quintaro.Images
 Window {
     id: win
     width: 1280; height: 800; visible: true; color: AppColors.bg
@@ -65,9 +67,33 @@ Window {
                 onTap: {}
             }
         }
+        // The bare counterpart: the same poster through the same image cache, the same title,
+        // rating and year, in plain Qt Quick items (no corner cut, no actions, no press look).
         Component {
             id: plain
-            Rectangle { width: 153.6; height: 225.28 + 74; radius: 14; color: AppColors.placeholder }
+            Item {
+                width: 153.6; height: 225.28 + 74
+                Rectangle {
+                    width: 153.6; height: 225.28; color: AppColors.placeholder
+                    NetImage {
+                        anchors.fill: parent
+                        url: win.origin + "/poster/bench" + n + ".jpg"
+                        paintedWidth: 153.6
+                    }
+                }
+                Text {
+                    id: plainTitle
+                    y: 225.28 + 4; width: 153.6
+                    text: "Title number " + n + (n % 3 === 0 ? " with a longer name" : "")
+                    color: AppColors.fg; font.pixelSize: 14; wrapMode: Text.Wrap; maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+                Row {
+                    y: plainTitle.y + plainTitle.height + 2; spacing: 6
+                    Text { text: (5 + (n % 50) / 10).toFixed(1); color: AppColors.fg; font.pixelSize: 14 }
+                    Text { text: String(1980 + n % 45); color: AppColors.fg; font.pixelSize: 14 }
+                }
+            }
         }
     }
 }
@@ -150,10 +176,10 @@ int main(int argc, char *argv[])
 
     std::printf("card grid (300 ContentCards, %d frames): median %.2f ms, worst %.2f ms\n", cards.frames, cards.median,
                 cards.worst);
-    std::printf("plain grid (300 rectangles, %d frames):  median %.2f ms, worst %.2f ms\n", plain.frames,
-                plain.median, plain.worst);
-    std::printf("ratio cards / plain: median %.2f, worst %.2f\n", plain.median > 0 ? cards.median / plain.median : 0.0,
-                plain.worst > 0 ? cards.worst / plain.worst : 0.0);
+    std::printf("plain grid (300 plain cards, same posters and texts, %d frames):  median %.2f ms, worst %.2f ms\n",
+                plain.frames, plain.median, plain.worst);
+    std::printf("ratio cards / plain: median %.2f (goal <= 1.50), worst %.2f\n",
+                plain.median > 0 ? cards.median / plain.median : 0.0, plain.worst > 0 ? cards.worst / plain.worst : 0.0);
     root.reset();
     PosterActionsController::setDefaultServices(nullptr, nullptr);
     session.reset();
