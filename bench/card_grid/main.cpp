@@ -18,6 +18,8 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 #include <algorithm>
@@ -130,6 +132,38 @@ FrameTimes flick(QQuickWindow *window, QObject *grid, int durationMs)
     return out;
 }
 
+// What one delegate costs in the scene: its items, and those drawn through a layer or a shader.
+struct ItemCount {
+    int items = 0;
+    int layers = 0;
+    int effects = 0;
+};
+
+void countItems(QQuickItem *item, ItemCount &out)
+{
+    ++out.items;
+    if (QQmlProperty(item, QStringLiteral("layer.enabled")).read().toBool())
+        ++out.layers;
+    if (QByteArray(item->metaObject()->className()).contains("ShaderEffect"))
+        ++out.effects;
+    for (QQuickItem *child : item->childItems())
+        countItems(child, out);
+}
+
+ItemCount firstDelegate(QObject *grid)
+{
+    ItemCount out;
+    auto *content = grid->property("contentItem").value<QQuickItem *>();
+    for (QQuickItem *cell : content ? content->childItems() : QList<QQuickItem *>()) {
+        auto *loaded = cell->property("item").value<QQuickItem *>();
+        if (loaded && loaded->property("cardWidth").isValid() == cell->window()->property("cards").toBool()) {
+            countItems(loaded, out);
+            return out;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -167,17 +201,21 @@ int main(int argc, char *argv[])
     flick(window, grid, flickMs);
     grid->setProperty("contentY", 0);
     const FrameTimes cards = flick(window, grid, flickMs);
+    const ItemCount perCard = firstDelegate(grid);
 
     root->setProperty("cards", false);
     grid->setProperty("contentY", 0);
     flick(window, grid, 1000);
     grid->setProperty("contentY", 0);
     const FrameTimes plain = flick(window, grid, flickMs);
+    const ItemCount perPlain = firstDelegate(grid);
 
     std::printf("card grid (300 ContentCards, %d frames): median %.2f ms, worst %.2f ms\n", cards.frames, cards.median,
                 cards.worst);
     std::printf("plain grid (300 plain cards, same posters and texts, %d frames):  median %.2f ms, worst %.2f ms\n",
                 plain.frames, plain.median, plain.worst);
+    std::printf("per card: %d items, %d layers, %d shader effects (plain card: %d items, %d, %d)\n", perCard.items,
+                perCard.layers, perCard.effects, perPlain.items, perPlain.layers, perPlain.effects);
     std::printf("ratio cards / plain: median %.2f (goal <= 1.50), worst %.2f\n",
                 plain.median > 0 ? cards.median / plain.median : 0.0, plain.worst > 0 ? cards.worst / plain.worst : 0.0);
     root.reset();
