@@ -108,7 +108,7 @@ class TestDetailPage : public QObject
     void scrollToItem(QQuickItem *target)
     {
         QVERIFY(target);
-        QTRY_VERIFY(page()->similarLoaded() && page()->reviewsLoaded() && sectionsBuilt());
+        QTRY_VERIFY(page()->similarLoaded() && page()->reviewsLoaded() && (!page()->hasDetail() || sectionsBuilt()));
         QQuickItem *scroll = named(QStringLiteral("detailScroll"));
         const double y = target->mapToItem(scroll->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
         const double most = scroll->property("contentHeight").toDouble() - scroll->height();
