@@ -176,10 +176,10 @@ Window {
                                 NetImage { anchors.fill: parent; bucketWidth: 200; url: modelData.photo }
                             }
                             Text {
-                                width: 140; text: modelData.name; color: AppColors.fg; font.pixelSize: 13.5
+                                width: 140; text: modelData.name; color: AppColors.fg; font.pixelSize: 13
                                 wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight
                             }
-                            Text { width: 140; text: modelData.role; color: AppColors.fg; font.pixelSize: 12.5; elide: Text.ElideRight }
+                            Text { width: 140; text: modelData.role; color: AppColors.fg; font.pixelSize: 12; elide: Text.ElideRight }
                         }
                     }
                 }
