@@ -1,6 +1,7 @@
 // Flicks a grid of 300 ContentCards (real posters from the stand-in's CDN, poster actions on)
-// from top to bottom and a grid of plain rectangles the same way in the same run, and prints the
-// frame times of both: median, worst, and the ratio of the two.
+// from top to bottom and a grid of plain cards with the same poster and texts (a bare image and
+// three bare texts) the same way in the same run, and prints the frame times of both: median,
+// worst, and the ratio of the two.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- build/bench/card_grid/bench_card_grid
 
@@ -17,6 +18,8 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 #include <algorithm>
@@ -35,6 +38,7 @@ import QtQuick
 import QtQuick.Window
 import Quintaro.Theme
 import Quintaro.Widgets
+import Quintaro.Images
 Window {
     id: win
     width: 1280; height: 800; visible: true; color: AppColors.bg
@@ -65,9 +69,33 @@ Window {
                 onTap: {}
             }
         }
+        // The bare counterpart: the same poster through the same image cache, the same title,
+        // rating and year, in plain Qt Quick items (no corner cut, no actions, no press look).
         Component {
             id: plain
-            Rectangle { width: 153.6; height: 225.28 + 74; radius: 14; color: AppColors.placeholder }
+            Item {
+                width: 153.6; height: 225.28 + 74
+                Rectangle {
+                    width: 153.6; height: 225.28; color: AppColors.placeholder
+                    NetImage {
+                        anchors.fill: parent
+                        url: win.origin + "/poster/bench" + n + ".jpg"
+                        paintedWidth: 153.6
+                    }
+                }
+                Text {
+                    id: plainTitle
+                    y: 225.28 + 4; width: 153.6
+                    text: "Title number " + n + (n % 3 === 0 ? " with a longer name" : "")
+                    color: AppColors.fg; font.pixelSize: 14; wrapMode: Text.Wrap; maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+                Row {
+                    y: plainTitle.y + plainTitle.height + 2; spacing: 6
+                    Text { text: (5 + (n % 50) / 10).toFixed(1); color: AppColors.fg; font.pixelSize: 14 }
+                    Text { text: String(1980 + n % 45); color: AppColors.fg; font.pixelSize: 14 }
+                }
+            }
         }
     }
 }
@@ -100,6 +128,38 @@ FrameTimes flick(QQuickWindow *window, QObject *grid, int durationMs)
     if (!gaps.isEmpty()) {
         out.median = gaps[gaps.size() / 2];
         out.worst = gaps.last();
+    }
+    return out;
+}
+
+// What one delegate costs in the scene: its items, and those drawn through a layer or a shader.
+struct ItemCount {
+    int items = 0;
+    int layers = 0;
+    int effects = 0;
+};
+
+void countItems(QQuickItem *item, ItemCount &out)
+{
+    ++out.items;
+    if (QQmlProperty(item, QStringLiteral("layer.enabled")).read().toBool())
+        ++out.layers;
+    if (QByteArray(item->metaObject()->className()).contains("ShaderEffect"))
+        ++out.effects;
+    for (QQuickItem *child : item->childItems())
+        countItems(child, out);
+}
+
+ItemCount firstDelegate(QObject *grid)
+{
+    ItemCount out;
+    auto *content = grid->property("contentItem").value<QQuickItem *>();
+    for (QQuickItem *cell : content ? content->childItems() : QList<QQuickItem *>()) {
+        auto *loaded = cell->property("item").value<QQuickItem *>();
+        if (loaded && loaded->property("cardWidth").isValid() == cell->window()->property("cards").toBool()) {
+            countItems(loaded, out);
+            return out;
+        }
     }
     return out;
 }
@@ -141,19 +201,23 @@ int main(int argc, char *argv[])
     flick(window, grid, flickMs);
     grid->setProperty("contentY", 0);
     const FrameTimes cards = flick(window, grid, flickMs);
+    const ItemCount perCard = firstDelegate(grid);
 
     root->setProperty("cards", false);
     grid->setProperty("contentY", 0);
     flick(window, grid, 1000);
     grid->setProperty("contentY", 0);
     const FrameTimes plain = flick(window, grid, flickMs);
+    const ItemCount perPlain = firstDelegate(grid);
 
     std::printf("card grid (300 ContentCards, %d frames): median %.2f ms, worst %.2f ms\n", cards.frames, cards.median,
                 cards.worst);
-    std::printf("plain grid (300 rectangles, %d frames):  median %.2f ms, worst %.2f ms\n", plain.frames,
-                plain.median, plain.worst);
-    std::printf("ratio cards / plain: median %.2f, worst %.2f\n", plain.median > 0 ? cards.median / plain.median : 0.0,
-                plain.worst > 0 ? cards.worst / plain.worst : 0.0);
+    std::printf("plain grid (300 plain cards, same posters and texts, %d frames):  median %.2f ms, worst %.2f ms\n",
+                plain.frames, plain.median, plain.worst);
+    std::printf("per card: %d items, %d layers, %d shader effects (plain card: %d items, %d, %d)\n", perCard.items,
+                perCard.layers, perCard.effects, perPlain.items, perPlain.layers, perPlain.effects);
+    std::printf("ratio cards / plain: median %.2f (goal <= 1.50), worst %.2f\n",
+                plain.median > 0 ? cards.median / plain.median : 0.0, plain.worst > 0 ? cards.worst / plain.worst : 0.0);
     root.reset();
     PosterActionsController::setDefaultServices(nullptr, nullptr);
     session.reset();

@@ -1,9 +1,10 @@
 // The title page opened the way a card opens it, in the program's root view, with a warm
 // catalogue cache (the title's detail, similar titles and reviews stored by an earlier visit, its
 // backdrop in the image cache), against a bare Qt Quick page pushed on a bare StackView with the
-// same title, plot and backdrop (through the same image cache), in the same run:
+// same texts and pictures above the late sections (backdrop, title, plot, the action labels, the
+// credits' names, roles and portraits, through the same image cache), in the same run:
 //  - from openContentDetail to the first frame showing the title, the plot, the actions and the
-//    credits; the bare page to the first frame showing its title, plot and backdrop;
+//    credits; the bare page to the first frame showing all of its items;
 //  - and the page's time to all its sections (ratings, reviews, "More like this" loaded and laid
 //    out).
 //
@@ -98,6 +99,8 @@ struct SwapClock {
     }
 };
 
+// The bare counterpart: the same backdrop, title, plot, action labels and credits (names, roles,
+// portraits through the same image cache) in plain Qt Quick items on a bare StackView.
 const char *kBare = R"(
 import QtQuick
 import QtQuick.Controls
@@ -108,7 +111,9 @@ Window {
     id: win
     width: 1280; height: 800; color: AppColors.bg
     property alias stack: stack
-    function open(title, plot, backdrop) { return stack.push(page, {title: title, plot: plot, backdrop: backdrop}) }
+    function open(title, plot, backdrop, actions, people) {
+        return stack.push(page, {title: title, plot: plot, backdrop: backdrop, actions: actions, people: people})
+    }
     function close() { stack.pop() }
     StackView {
         id: stack
@@ -117,20 +122,24 @@ Window {
     }
     Component {
         id: page
-        Item {
+        Flickable {
             property string title
             property string plot
             property string backdrop
+            property var actions: []
+            property var people: []
             readonly property bool shown: image.status === Image.Ready && titleText.text !== ""
+                                          && credits.count === people.length
+            contentHeight: body.y + body.height + 32
             NetImage {
                 id: image
-                width: parent.width; height: parent.height * 0.8
+                width: parent.width; height: win.height * 0.8
                 url: backdrop
                 paintedWidth: Window.width
             }
             Text {
                 id: titleText
-                x: 48; y: parent.height * 0.45; width: parent.width * 0.5
+                x: 48; y: win.height * 0.45; width: parent.width * 0.5
                 text: title; color: AppColors.fg; font.pixelSize: 48; font.weight: Font.Bold
                 wrapMode: Text.Wrap
             }
@@ -138,6 +147,42 @@ Window {
                 anchors.top: titleText.bottom; anchors.topMargin: 16; x: 48; width: parent.width * 0.5
                 text: plot; color: AppColors.fg; font.pixelSize: 16; wrapMode: Text.Wrap; maximumLineCount: 3
                 elide: Text.ElideRight
+            }
+            Column {
+                id: body
+                x: 32; y: win.height; width: parent.width - 64
+                spacing: 40
+                Flow {
+                    width: parent.width; spacing: 8
+                    Repeater {
+                        model: actions
+                        Rectangle {
+                            required property string modelData
+                            width: 140; height: 44; radius: 22; color: AppColors.card
+                            Text { anchors.centerIn: parent; text: modelData; color: AppColors.fg; font.pixelSize: 15 }
+                        }
+                    }
+                }
+                Flow {
+                    width: parent.width; spacing: 12
+                    Repeater {
+                        id: credits
+                        model: people
+                        Column {
+                            required property var modelData
+                            width: 140; spacing: 8
+                            Rectangle {
+                                width: 140; height: 140; color: AppColors.placeholder
+                                NetImage { anchors.fill: parent; bucketWidth: 200; url: modelData.photo }
+                            }
+                            Text {
+                                width: 140; text: modelData.name; color: AppColors.fg; font.pixelSize: 13
+                                wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight
+                            }
+                            Text { width: 140; text: modelData.role; color: AppColors.fg; font.pixelSize: 12; elide: Text.ElideRight }
+                        }
+                    }
+                }
             }
         }
     }
@@ -214,6 +259,21 @@ int main(int argc, char *argv[])
     const QString title = warm->detailTitle();
     const QString plot = warm->plot();
     const QString backdrop = warm->backdropUrl();
+    // The texts and pictures the page shows above its late sections, for the bare page.
+    QStringList actions;
+    QQuickItem *actionBar = shownIn(screen(), QStringLiteral("pageActions"));
+    for (QQuickItem *item : actionBar ? allItems(actionBar) : QList<QQuickItem *>())
+        if (item->isVisible() && item->property("label").isValid()
+            && (item->objectName().endsWith(QLatin1String("Pill")) || item->objectName().endsWith(QLatin1String("Tile"))))
+            actions << item->property("label").toString();
+    QVariantList people;
+    for (QQuickItem *item : allItems(shownIn(screen(), QStringLiteral("detailCredits")))) {
+        const QVariantMap person = item->property("person").toMap();
+        if (item->isVisible() && item->property("heroScope").isValid() && !person.isEmpty())
+            people << QVariantMap{{QStringLiteral("name"), person.value(QStringLiteral("name"))},
+                                  {QStringLiteral("role"), person.value(QStringLiteral("roleLabel"))},
+                                  {QStringLiteral("photo"), person.value(QStringLiteral("photo"))}};
+    }
     QTest::qWait(2000);
     back();
 
@@ -234,7 +294,8 @@ int main(int argc, char *argv[])
     // The bare page's backdrop once, as the program's warm visit had it.
     QVariant pushed;
     QMetaObject::invokeMethod(bareRoot.get(), "open", Q_RETURN_ARG(QVariant, pushed), Q_ARG(QVariant, title),
-                              Q_ARG(QVariant, plot), Q_ARG(QVariant, backdrop));
+                              Q_ARG(QVariant, plot), Q_ARG(QVariant, backdrop), Q_ARG(QVariant, actions),
+                              Q_ARG(QVariant, people));
     waitFor([&] { auto *p = pushed.value<QQuickItem *>(); return p && p->property("shown").toBool(); }, 10'000);
     QMetaObject::invokeMethod(bareRoot.get(), "close");
     settle();
@@ -266,7 +327,8 @@ int main(int argc, char *argv[])
         const qint64 started = monotonicNs();
         QVariant page;
         QMetaObject::invokeMethod(bareRoot.get(), "open", Q_RETURN_ARG(QVariant, page), Q_ARG(QVariant, title),
-                                  Q_ARG(QVariant, plot), Q_ARG(QVariant, backdrop));
+                                  Q_ARG(QVariant, plot), Q_ARG(QVariant, backdrop), Q_ARG(QVariant, actions),
+                                  Q_ARG(QVariant, people));
         if (!waitFor([&] { auto *p = page.value<QQuickItem *>(); return p && p->property("shown").toBool(); },
                      10'000))
             return false;
@@ -294,8 +356,9 @@ int main(int argc, char *argv[])
                 programMedian, percentile(programMs, 0.9));
     std::printf("openContentDetail to all sections shown: median %.1f ms, p90 %.1f ms\n",
                 percentile(sectionsMs, 0.5), percentile(sectionsMs, 0.9));
-    std::printf("bare StackView page (title, plot, backdrop): median %.1f ms, p90 %.1f ms\n", bareMedian,
-                percentile(bareMs, 0.9));
+    std::printf("bare StackView page (backdrop, title, plot, %d action labels, %d credits): median %.1f ms, "
+                "p90 %.1f ms\n",
+                int(actions.size()), int(people.size()), bareMedian, percentile(bareMs, 0.9));
     std::printf("ratio %.2f (goal <= 1.50)\n", bareMedian > 0 ? programMedian / bareMedian : 0.0);
     std::fflush(stdout);
     bareRoot.reset();

@@ -36,13 +36,17 @@ Tactile {
         border.width: 1
         border.color: Qt.rgba(1, 1, 1, 0.15)
 
-        Spinner {
-            objectName: "overlaySpinner"
+        // Made only while busy: posters carry several of these buttons, and a spinner that
+        // never turns should cost them nothing.
+        Loader {
             anchors.centerIn: parent
-            visible: root.busy
-            size: root.iconSize
-            strokeWidth: 1.8
-            color: root.hasIconColor ? root.iconColor : "white"
+            active: root.busy
+            sourceComponent: Spinner {
+                objectName: "overlaySpinner"
+                size: root.iconSize
+                strokeWidth: 1.8
+                color: root.hasIconColor ? root.iconColor : "white"
+            }
         }
         AppIcon {
             objectName: "overlayGlyph"

@@ -1,11 +1,12 @@
 import QtQuick
 import Quintaro.Widgets
-import Qt5Compat.GraphicalEffects
 import Quintaro.Theme
 import Quintaro.Images
 
 // A catalogue image that covers its box, clipped to rounded corners and faded in once loaded.
-// While loading or after a failure it draws nothing, so the placeholder beneath shows.
+// While loading or after a failure it draws nothing, so the placeholder beneath shows. The
+// corners are cut by the picture's own material (one node, no layer or mask pass), so grids of
+// posters cost what plain images cost.
 Item {
     id: root
     property string url
@@ -20,6 +21,7 @@ Item {
     readonly property bool failed: image.status === Image.Error
     readonly property bool ready: image.status === Image.Ready
 
+    // Loads and holds the picture; the rounded picture below draws its texture.
     NetImage {
         id: image
         anchors.fill: parent
@@ -27,20 +29,17 @@ Item {
         paintedWidth: root.paintedWidth
         bucketWidth: root.bucketWidth
         exactWidth: root.exactWidth
+        visible: false
+    }
+    RoundedPicture {
+        anchors.fill: parent
+        source: image
+        radius: root.radius
         visible: root.ready
         opacity: root.ready ? 1 : 0
         Behavior on opacity {
             enabled: root.fadeIn && !Motion.animationsOff
             NumberAnimation { duration: 200 }
-        }
-        layer.enabled: root.ready && root.radius > 0
-        layer.smooth: true
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: image.width
-                height: image.height
-                radius: root.radius
-            }
         }
     }
 }

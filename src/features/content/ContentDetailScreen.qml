@@ -9,7 +9,8 @@ import Quintaro.Content.Guides
 
 // The page of one film or series: the top bar, the hero (a full-height stage on the wide layout,
 // a 16:9 header on the narrow one), then the lede, credits, ratings, reviews and similar titles.
-// Each section draws its own state from the page's controller.
+// Each section draws its own state from the page's controller. What lies below the credits is
+// built after the page first shows.
 Item {
     id: root
     objectName: "ContentDetailScreen"
@@ -23,6 +24,8 @@ Item {
     readonly property bool stage: wide && !controller.detailFailed
     readonly property real sidePadding: wide ? 32 : 16
     readonly property real innerWidth: width - 2 * sidePadding
+    // Every section of the body is built (the lower ones follow the first frame).
+    readonly property bool sectionsBuilt: body.built
 
     ContentDetailController {
         id: controller
@@ -129,6 +132,7 @@ Item {
 
             // Body.
             Item {
+                id: body
                 x: root.sidePadding
                 width: root.innerWidth
                 height: controller.hasDetail ? details.height : (controller.detailFailed ? error.height : skeleton.height)
@@ -155,6 +159,7 @@ Item {
                     sourceComponent: detailsComponent
                 }
                 readonly property Item details: detailsLoader.item ? detailsLoader.item : emptyDetails
+                readonly property bool built: detailsLoader.item ? detailsLoader.item.lateBuilt : false
                 Item { id: emptyDetails; height: 0 }
             }
         }
@@ -211,26 +216,55 @@ Item {
                 contentId: controller.contentId
                 wide: root.wide
             }
-            RatingsStrip {
-                objectName: "ratingsStrip"
-                visible: (controller.ratings.sources || []).length > 0
+            // Below the credits, out of the first view: built in the background while the page
+            // shows, each in its turn. They only add height under what is already there, so
+            // nothing on screen moves when they arrive.
+            LateSection {
+                id: ratingsSlot
                 width: parent.width
-                sources: controller.ratings.sources || []
-                meanRating: controller.ratings.meanRating === undefined ? null : controller.ratings.meanRating
-                voters: controller.ratings.voters === undefined ? null : controller.ratings.voters
+                shows: (controller.ratings.sources || []).length > 0
+                sourceComponent: ratingsComponent
             }
-            DetailReviews {
-                objectName: "detailReviews"
+            LateSection {
+                id: reviewsSlot
                 width: parent.width
-                page: controller
-                wide: root.wide
+                after: ratingsSlot
+                sourceComponent: reviewsComponent
             }
-            MoreLikeThis {
-                objectName: "moreLikeThis"
+            LateSection {
+                id: similarSlot
                 width: parent.width
-                loaded: controller.similarLoaded
-                items: controller.similar
+                shows: !controller.similarLoaded || controller.similar.length > 0
+                after: reviewsSlot
+                sourceComponent: similarComponent
             }
+            readonly property bool lateBuilt: similarSlot.built
+        }
+    }
+    Component {
+        id: ratingsComponent
+        RatingsStrip {
+            objectName: "ratingsStrip"
+            visible: (controller.ratings.sources || []).length > 0
+            sources: controller.ratings.sources || []
+            meanRating: controller.ratings.meanRating === undefined ? null : controller.ratings.meanRating
+            voters: controller.ratings.voters === undefined ? null : controller.ratings.voters
+        }
+    }
+    Component {
+        id: reviewsComponent
+        DetailReviews {
+            objectName: "detailReviews"
+            page: controller
+            wide: root.wide
+        }
+    }
+    Component {
+        id: similarComponent
+        MoreLikeThis {
+            objectName: "moreLikeThis"
+            loaded: controller.similarLoaded
+            items: controller.similar
         }
     }
 

@@ -70,6 +70,12 @@ class TestGuidePage : public QObject
 
     Navigator *navigator() const { return scene.inner() ? scene.inner() : scene.root(); }
     QQuickItem *screen() const { return ShellScene::screenOf(navigator()->topObject()); }
+    // The page's lower sections are built after it first shows.
+    bool sectionsBuilt() const
+    {
+        QQuickItem *s = screen();
+        return s && s->property("sectionsBuilt").toBool();
+    }
     ContentDetailController *page() const
     {
         QQuickItem *s = screen();
@@ -132,7 +138,7 @@ class TestGuidePage : public QObject
         openContentDetail(home, id, std::nullopt, std::nullopt);
         QTRY_COMPARE(navigator()->depth(), 2);
         QTRY_VERIFY(page() && page()->hasDetail());
-        QTRY_VERIFY_WITH_TIMEOUT(page()->similarLoaded() && page()->reviewsLoaded(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(page()->similarLoaded() && page()->reviewsLoaded() && sectionsBuilt(), 10000);
     }
 
     // Scrolls the page so the item's top stands near the window's top.

@@ -59,6 +59,12 @@ class TestDetailPage : public QObject
     // The nearest navigator: the inner one beside the sidebar, the root one when narrow.
     Navigator *navigator() const { return scene.inner() ? scene.inner() : scene.root(); }
     QQuickItem *screen() const { return ShellScene::screenOf(navigator()->topObject()); }
+    // The page's lower sections are built after it first shows.
+    bool sectionsBuilt() const
+    {
+        QQuickItem *s = screen();
+        return s && s->property("sectionsBuilt").toBool();
+    }
     ContentDetailController *page() const
     {
         QQuickItem *s = screen();
@@ -102,7 +108,7 @@ class TestDetailPage : public QObject
     void scrollToItem(QQuickItem *target)
     {
         QVERIFY(target);
-        QTRY_VERIFY(page()->similarLoaded() && page()->reviewsLoaded());
+        QTRY_VERIFY(page()->similarLoaded() && page()->reviewsLoaded() && (!page()->hasDetail() || sectionsBuilt()));
         QQuickItem *scroll = named(QStringLiteral("detailScroll"));
         const double y = target->mapToItem(scroll->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
         const double most = scroll->property("contentHeight").toDouble() - scroll->height();
@@ -271,7 +277,7 @@ private slots:
         QTRY_VERIFY(page() && page()->hasDetail());
         QCOMPARE(page()->contentId(), qint64(id));
         QCOMPARE(page()->detailTitle(), title);
-        QTRY_VERIFY(page()->similarLoaded() && page()->reviewsLoaded());
+        QTRY_VERIFY(page()->similarLoaded() && page()->reviewsLoaded() && sectionsBuilt());
 
         // Wide: the stage under the top bar, the lede on it, the actions below.
         QQuickItem *stage = named(QStringLiteral("heroStage"));
@@ -311,7 +317,7 @@ private slots:
         scene.click(card->property("poster").value<QQuickItem *>());
         QTRY_COMPARE(scene.root()->depth(), 2);
         QTRY_VERIFY(page() && page()->hasDetail());
-        QTRY_VERIFY(page()->similarLoaded() && page()->reviewsLoaded());
+        QTRY_VERIFY(page()->similarLoaded() && page()->reviewsLoaded() && sectionsBuilt());
 
         // The 16:9 header and a 32 px title, the actions in the lede.
         QTRY_VERIFY(named(QStringLiteral("heroHeader")));
@@ -440,7 +446,7 @@ private slots:
     {
         openTitle(104);
         // Every section in place first: a late one would move the cards under the pointer.
-        QTRY_VERIFY(page()->hasDetail() && page()->similarLoaded() && page()->reviewsLoaded());
+        QTRY_VERIFY(page()->hasDetail() && page()->similarLoaded() && page()->reviewsLoaded() && sectionsBuilt());
         QTest::qWait(300);
         scrollTo(QStringLiteral("moreLikeThis"));
         QQuickItem *card = nullptr;

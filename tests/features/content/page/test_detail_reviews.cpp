@@ -136,6 +136,12 @@ class TestDetailReviews : public QObject
 
     Navigator *navigator() const { return scene.inner() ? scene.inner() : scene.root(); }
     QQuickItem *screen() const { return ShellScene::screenOf(navigator()->topObject()); }
+    // The page's lower sections are built after it first shows.
+    bool sectionsBuilt() const
+    {
+        QQuickItem *s = screen();
+        return s && s->property("sectionsBuilt").toBool();
+    }
     QQuickItem *named(const QString &name) const { return findVisible(screen(), name); }
 
     void scrollToItem(QQuickItem *target)
@@ -165,7 +171,7 @@ class TestDetailReviews : public QObject
         QQuickItem *home = nullptr;
         QTRY_VERIFY((home = qobject_cast<QQuickItem *>(navigator()->topObject())));
         openContentDetail(home, kTitle, QStringLiteral("Reviewed"));
-        QTRY_VERIFY(page() && page()->hasDetail() && page()->reviewsLoaded() && page()->similarLoaded());
+        QTRY_VERIFY(page() && page()->hasDetail() && page()->reviewsLoaded() && page()->similarLoaded() && sectionsBuilt());
         QTest::qWait(300);
     }
 
