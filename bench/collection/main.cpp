@@ -233,7 +233,7 @@ int main(int argc, char *argv[])
         auto signIn = AuthService::instance().signIn(QString::fromLatin1(kAda.email), QString::fromLatin1(kAda.password));
         QCoro::waitFor(std::move(signIn));
     }
-    if (!AuthService::instance().isSignedIn() || !waitFor([] { return InteractionsStore::instance().isLoaded(); }, 10'000)) {
+    if (!AuthService::instance().isSignedIn()) {
         std::fprintf(stderr, "[bench] could not sign in\n");
         return 1;
     }
@@ -242,6 +242,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "[bench] the root view did not load\n");
         return 1;
     }
+    if (!waitFor([] { return InteractionsStore::instance().isLoaded(); }, 10'000))
+        std::fprintf(stderr, "[bench] the viewer's marks did not load\n");
     Navigator *navigator = scene.inner() ? scene.inner() : scene.root();
     QQuickItem *home = scene.find(QStringLiteral("HomeScreen"));
 

@@ -258,7 +258,8 @@ int runStep(int argc, char *argv[], bool prepare)
     int code = 1;
     [](int &out, bool prepare) -> QCoro::Task<void> {
         try {
-            out = co_await (prepare ? signIn() : emptyCaches());
+            auto step = prepare ? signIn() : emptyCaches();
+            out = co_await std::move(step);
         } catch (const std::exception &e) {
             std::fprintf(stderr, "[bench] could not %s: %s\n", prepare ? "sign in" : "empty the caches", e.what());
         }
