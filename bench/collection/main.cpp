@@ -242,7 +242,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "[bench] the root view did not load\n");
         return 1;
     }
-    if (!waitFor([] { return InteractionsStore::instance().isLoaded(); }, 10'000))
+    {
+        auto marks = InteractionsStore::instance().load();
+        QCoro::waitFor(std::move(marks));
+    }
+    if (!InteractionsStore::instance().isLoaded())
         std::fprintf(stderr, "[bench] the viewer's marks did not load\n");
     Navigator *navigator = scene.inner() ? scene.inner() : scene.root();
     QQuickItem *home = scene.find(QStringLiteral("HomeScreen"));

@@ -61,7 +61,8 @@ void report(qint64 paintNs, int posters, const QString &what)
 }
 
 // The images under an item that are in the window where they are meant to show: their count when
-// every one has loaded (an image without an address counts as done), else 0.
+// every one has loaded (an image asked for nothing, such as an icon without one, counts as done),
+// else 0.
 int loadedImagesUnder(QQuickItem *root)
 {
     int loaded = 0;
@@ -70,10 +71,12 @@ int loadedImagesUnder(QQuickItem *root)
             || !inWindow(item))
             continue;
         const int status = item->property("status").toInt();
-        const QVariant url = item->property("url");
+        const QVariant url = item->property("url"); // a catalogue image's own address
+        const bool nothingAsked = item->property("source").toUrl().isEmpty()
+                                  && (!url.isValid() || url.toString().isEmpty());
         if (status == 1) // Image.Ready
             ++loaded;
-        else if (status != 3 && !(url.isValid() && url.toString().isEmpty())) // Image.Error, no address
+        else if (status != 3 && !nothingAsked) // Image.Error: done too
             return 0;
     }
     return loaded;
@@ -263,7 +266,8 @@ int runStep(int argc, char *argv[], bool prepare)
         } catch (const std::exception &e) {
             std::fprintf(stderr, "[bench] could not %s: %s\n", prepare ? "sign in" : "empty the caches", e.what());
         }
-        QCoreApplication::quit();
+        // Also when the step finished before the loop ran.
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     }(code, prepare);
     app.exec();
     return code;
