@@ -1094,4 +1094,71 @@ std::string voteAs(State &state, std::int64_t messageId, const std::string &user
     return {};
 }
 
+std::int64_t addLargeCircle(State &state, int members, int messages)
+{
+    SocialData &data = socialData(state);
+    static const char *const first[] = {"Ada", "Björn", "Chloé", "Dmitri", "Eun-ji", "Farah", "Giulia", "Hiro",
+                                        "Ines", "Jonas", "Kofi", "Léa", "Mateo", "Nadia", "Oskar", "Priya"};
+    static const char *const last[] = {"Lindqvist", "Okafor", "Moreau", "Tanaka", "Haddad", "Kowalski",
+                                       "García", "Nguyen", "Schmidt", "Adeyemi", "O'Brien", "Petrov"};
+    std::vector<Member> roster{{"u-ada", "owner"}};
+    const std::size_t base = data.people.size();
+    for (int i = 0; i < members; ++i) {
+        const std::string id = "u-large" + std::to_string(base + std::size_t(i));
+        data.people.push_back({id, std::string(first[i % 16]) + " " + last[(i / 16) % 12],
+                               "member" + std::to_string(base + std::size_t(i)), i % 3 != 0, i % 5 ? 1 + i % 12 : 0,
+                               i % 11 == 0});
+        roster.push_back({id, "member"});
+    }
+    Circle &c = addCircle(data, "circle", "Large Circle", std::move(roster));
+    c.image = 2;
+    c.inviteCode = "large-circle";
+    static const char *const lines[] = {
+        "Anyone up for something tonight?", "Yes!", "I finally watched it. The ending!",
+        "No spoilers please 🙏", "That soundtrack is still in my head, especially the piece over the final credits "
+                                 "where the whole cast walks out of the harbour one by one",
+        "ok", "Friday works for me 👍", "Subtitles or dub?",
+        "Saw it twice, liked it more the second time. The first hour is slow but it earns every minute of it, "
+        "and the last scene made the whole room go quiet.\nWorth it.",
+        "Popcorn is on me 🍿", "The cinematography in the second act ❤️", "Adding it to my list",
+        "Has anyone read the book? It is quite different: the brother is the one who leaves, and the town "
+        "never floods. I think the film is better for the change.",
+        "lol", "Can we do Sunday instead?", "Ça marche, à dimanche !"};
+    const auto titles = sharedTitles();
+    const std::int64_t start = nowMs(data) - 60 * 24 * kHourMs;
+    const std::int64_t step = 60 * 24 * kHourMs / std::max(1, messages);
+    const auto speaker = [&](int i) { return i % 4 == 0 ? std::string("u-ada") : c.members[std::size_t(1 + (i * 7) % std::min(members, 40))].userId; };
+    for (int i = 0; i < messages; ++i) {
+        const std::int64_t at = start + std::int64_t(i) * step;
+        if (i % 97 == 3 && members > 0) {
+            systemEvent(data, c, c.members[std::size_t(1 + i % members)].userId, "joined", std::nullopt, at);
+            continue;
+        }
+        if (i % 23 == 11) {
+            Message &m = post(data, c, speaker(i), std::nullopt, at);
+            m.kind = "share";
+            m.refId = titles[std::size_t(i) % titles.size()];
+            continue;
+        }
+        if (i % 311 == 150) {
+            Message &m = post(data, c, speaker(i), std::nullopt, at);
+            m.kind = "poll";
+            m.poll = Poll{"What do we watch this week?", {"Something new", "A classic", "Anime night"},
+                          {{"u-ada", i % 3}, {c.members[1].userId, 0}}};
+            continue;
+        }
+        Message &m = post(data, c, speaker(i), std::string(lines[(i * 5) % 16]), at);
+        if (i % 15 == 7 && c.messages.size() > 3)
+            m.replyTo = c.messages[c.messages.size() - 3].id;
+        if (i % 41 == 9)
+            m.editedAt = isoAt(at + 60'000);
+        if (i % 7 == 2)
+            m.reactions.push_back({"❤️", {"u-ada", c.members[1].userId}});
+        if (i % 19 == 5)
+            m.reactions.push_back({"😂", {c.members[2 % c.members.size()].userId}});
+    }
+    c.lastRead = {{"u-ada", c.newest()}, {c.members[1].userId, c.newest()}};
+    return c.id;
+}
+
 } // namespace devsvc::social

@@ -31,4 +31,9 @@ std::string reactAs(State &state, std::int64_t messageId, const std::string &use
 // No option withdraws the member's vote.
 std::string voteAs(State &state, std::int64_t messageId, const std::string &user, std::optional<int> option);
 
+// A large circle for measuring the chat room: ada owns it beside `members` made-up members, and it
+// holds `messages` messages of the usual mix (short and long texts, replies, edits, reactions,
+// shared titles, polls, joins) over the last two months. Answers its id.
+std::int64_t addLargeCircle(State &state, int members, int messages);
+
 } // namespace devsvc::social

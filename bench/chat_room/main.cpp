@@ -1,0 +1,465 @@
+// The chat room of a circle of 5,000 messages of the usual mix (short and long texts, replies,
+// edits, reactions, shared titles, polls, joins) and 1,000 members, in the program's root view
+// against the stand-in as ada, against a bare ListView of plain texts over the same bodies and
+// names, in the same run:
+//  - open (no offline copy): from openCircleChat to the first frame with messages; the bare side
+//    from the same GET through the same client to the first frame of its texts;
+//  - every earlier-page merge while paging back to the first message: from the page's answer
+//    arriving to the first frame with its rows; the bare side: the same rows inserted at the top
+//    of its model to the frame;
+//  - frame times flicking all 5,000 from top to bottom, both;
+//  - the settings sheet: openSettings to the first frame with member rows, and its flick over the
+//    1,000 members; the bare side a list of the same 1,000 names.
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- bash -c
+//     'echo -n x | gnome-keyring-daemon --unlock --components=secrets >/dev/null;
+//      build/bench/chat_room/bench_chat_room [rounds]'
+
+#include "features/shell/shell_scene.h"
+#include "support/frame_kit.h"
+
+#include "core/api/api_client.h"
+#include "core/session/auth_service.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/motion.h"
+#include "devservice/test_accounts.h"
+#include "features/circle/data/circle_cache.h"
+#include "features/circle/room/chat_room_controller.h"
+#include "features/circle/room/chat_rows_model.h"
+#include "features/circle/room/circle_chat_opener.h"
+#include "features/home/title_opener.h"
+#include "support/isolate_state.h"
+#include "support/stand_in.h"
+
+#include <QAbstractListModel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQmlComponent>
+#include <QTest>
+
+#include <clocale>
+#include <cstdio>
+
+using namespace bench;
+
+namespace {
+
+constexpr int kMessages = 5000;
+constexpr int kMembers = 1000;
+constexpr int kDefaultRounds = 7;
+constexpr int kFlickMs = 12'000;
+constexpr int kSheetFlickMs = 5000;
+
+// The bare side's rows: a name and a text, inserted at the top the way a page of earlier
+// messages comes in.
+class BareRows : public QAbstractListModel
+{
+public:
+    struct Row {
+        QString name;
+        QString text;
+    };
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size())
+            return {};
+        return role == Qt::UserRole ? m_rows[index.row()].name : m_rows[index.row()].text;
+    }
+    QHash<int, QByteArray> roleNames() const override { return {{Qt::UserRole, "name"}, {Qt::UserRole + 1, "text"}}; }
+    void reset(QList<Row> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    void insertAtTop(const QList<Row> &rows)
+    {
+        if (rows.isEmpty())
+            return;
+        beginInsertRows({}, 0, int(rows.size()) - 1);
+        m_rows = rows + m_rows;
+        endInsertRows();
+    }
+
+private:
+    QList<Row> m_rows;
+};
+
+BareRows::Row bareRowOf(const CircleMessage &m)
+{
+    QString text = m.body.value_or(QString());
+    if (text.isEmpty())
+        text = m.systemLine.value_or(m.kind);
+    return {m.author.name, text};
+}
+
+const char *kBare = R"(
+import QtQuick
+import QtQuick.Window
+import Quintaro.Theme
+Window {
+    id: win
+    width: 1280; height: 800; color: AppColors.bg
+    property var rows: null
+    property var names: []
+    property alias loader: loader
+    property alias sheetLoader: sheetLoader
+    readonly property Item view: loader.item
+    readonly property Item sheet: sheetLoader.item
+    Loader {
+        id: loader
+        active: false
+        x: (win.width - 720) / 2; width: 720; height: win.height
+        sourceComponent: ListView {
+            objectName: "bareList"
+            model: win.rows
+            spacing: 2
+            cacheBuffer: 600
+            delegate: Column {
+                required property string name
+                required property string text
+                objectName: "bareRow"
+                width: ListView.view.width
+                padding: 6
+                Text { text: name; color: AppColors.muted; font.pixelSize: 12 }
+                Text { width: parent.width - 12; text: parent.text; color: AppColors.fg; font.pixelSize: 15; wrapMode: Text.Wrap }
+            }
+        }
+    }
+    Loader {
+        id: sheetLoader
+        active: false
+        x: (win.width - 720) / 2; y: win.height * 0.12; width: 720; height: win.height * 0.88
+        sourceComponent: ListView {
+            objectName: "bareSheet"
+            clip: true
+            model: win.names
+            cacheBuffer: 400
+            delegate: Text {
+                required property var modelData
+                objectName: "bareName"
+                width: ListView.view.width; height: 56
+                leftPadding: 20; verticalAlignment: Text.AlignVCenter
+                text: modelData; color: AppColors.fg; font.pixelSize: 15
+            }
+        }
+    }
+}
+)";
+
+bool anyShown(QQuickItem *root, const QString &name)
+{
+    for (QQuickItem *item : itemsUnder(root))
+        if (item->objectName() == name && item->isVisible() && item->opacity() > 0 && inWindow(item))
+            return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    isolateState("bench_chat_room");
+    if (!qEnvironmentVariableIsSet("QUINTARO_DEVSERVICE"))
+        qputenv("QUINTARO_DEVSERVICE", QUINTARO_DEVSERVICE_PATH);
+    useScratchHome();
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Quintaro"));
+    installAppTheme();
+    installHomeEntryPoints();
+    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : kDefaultRounds;
+
+    StandIn service;
+    qputenv("QUINTARO_SERVICE_ORIGIN", service.origin().toUtf8());
+    const Json made = service.control("POST", QStringLiteral("/__control/social/large"),
+                                      Json{{"messages", kMessages}, {"members", kMembers}});
+    const qint64 circleId = made.value("circleId", qint64(0));
+    {
+        auto signIn = AuthService::instance().signIn(QString::fromLatin1(kAda.email), QString::fromLatin1(kAda.password));
+        QCoro::waitFor(std::move(signIn));
+    }
+    if (!AuthService::instance().isSignedIn() || circleId <= 0) {
+        std::fprintf(stderr, "[bench] could not sign in or make the circle\n");
+        return 1;
+    }
+    ShellScene scene;
+    if (!scene.load(1280, 800) || !waitFor([&] { return scene.find(QStringLiteral("HomeScreen")) != nullptr; }, 20'000)) {
+        std::fprintf(stderr, "[bench] the root view did not load\n");
+        return 1;
+    }
+    Navigator *navigator = scene.inner() ? scene.inner() : scene.root();
+    QQuickItem *home = scene.find(QStringLiteral("HomeScreen"));
+    const QString name = QStringLiteral("Large Circle");
+
+    // When an answer of the message route arrives, before anyone acts on it.
+    std::atomic<qint64> answerAt{0};
+    for (QNetworkAccessManager *client : ApiClient::instance().findChildren<QNetworkAccessManager *>())
+        QObject::connect(client, &QNetworkAccessManager::finished, client, [&](QNetworkReply *reply) {
+            if (reply->url().path().endsWith(QLatin1String("/messages")))
+                answerAt = monotonicNs();
+        }, Qt::DirectConnection);
+
+    const auto screen = [&]() -> QQuickItem * {
+        QQuickItem *s = scene.find(QStringLiteral("circleChatScreen"));
+        return s && s->isVisible() ? s : nullptr;
+    };
+    const auto room = [&]() -> ChatRoomController * {
+        QQuickItem *s = screen();
+        return s ? s->property("room").value<ChatRoomController *>() : nullptr;
+    };
+    const auto list = [&]() -> QQuickItem * { return screen() ? screen()->property("list").value<QQuickItem *>() : nullptr; };
+    const auto idle = [&] { return waitFor([&] { return !navigator->stack()->property("busy").toBool(); }, 10'000); };
+    const auto forget = [&] {
+        auto task = CircleCache::instance().forget(circleId);
+        QCoro::waitFor(std::move(task));
+    };
+    const auto back = [&] {
+        navigator->pop();
+        waitFor([&] { return navigator->depth() == 1; }, 5000);
+        idle();
+        spin(300);
+    };
+    const auto messagesShown = [&] {
+        ChatRoomController *r = room();
+        return r && r->phase() == QStringLiteral("list") && anyShown(list(), QStringLiteral("chatBubble"));
+    };
+
+    QQmlComponent component(scene.engine.get());
+    component.setData(kBare, QUrl(QStringLiteral("qrc:/bench/BareChat.qml")));
+    std::unique_ptr<QObject> bareRoot(component.create());
+    auto *bareWindow = qobject_cast<QQuickWindow *>(bareRoot.get());
+    if (!bareWindow) {
+        std::fprintf(stderr, "[bench] the bare list failed: %s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    BareRows bareRows;
+    bareRoot->setProperty("rows", QVariant::fromValue<QObject *>(&bareRows));
+    bareWindow->show();
+    if (!QTest::qWaitForWindowExposed(bareWindow))
+        return 1;
+    auto *bareLoader = bareRoot->property("loader").value<QQuickItem *>();
+    auto *bareSheetLoader = bareRoot->property("sheetLoader").value<QQuickItem *>();
+    SwapClock programSwaps, bareSwaps;
+    programSwaps.watch(scene.window);
+    bareSwaps.watch(bareWindow);
+    const QString messagesPath = QStringLiteral("/api/social/circles/%1/messages").arg(circleId);
+
+    QList<double> openMs, bareOpenMs;
+    const auto runProgram = [&]() -> bool {
+        forget();
+        scene.window->raise();
+        scene.window->requestActivate();
+        spin(300);
+        const qint64 started = monotonicNs();
+        openCircleChat(home, circleId, name, kMembers + 1);
+        if (!waitFor(messagesShown, 10'000))
+            return false;
+        const qint64 first = programSwaps.nextSwap(scene.window);
+        if (first < 0)
+            return false;
+        openMs << double(first - started) / 1e6;
+        idle();
+        spin(300);
+        back();
+        return true;
+    };
+    const auto runBare = [&]() -> bool {
+        bareWindow->raise();
+        bareWindow->requestActivate();
+        spin(300);
+        ApiClient::instance().emptyMemoryCache();
+        const qint64 started = monotonicNs();
+        std::optional<Json> answer;
+        [](std::optional<Json> &out, QString path) -> QCoro::Task<void> {
+            try {
+                out = co_await ApiClient::instance().getJson(path);
+            } catch (...) {
+            }
+        }(answer, messagesPath);
+        if (!waitFor([&] { return answer.has_value(); }, 10'000))
+            return false;
+        QList<BareRows::Row> rows;
+        for (const Json &item : (*answer)["items"])
+            rows << bareRowOf(CircleMessage::fromJson(item));
+        bareRows.reset(rows);
+        bareLoader->setProperty("active", true);
+        auto *view = bareRoot->property("view").value<QQuickItem *>();
+        if (view)
+            QMetaObject::invokeMethod(view, "positionViewAtEnd");
+        if (!waitFor([&] { return anyShown(bareWindow->contentItem(), QStringLiteral("bareRow")); }, 10'000))
+            return false;
+        const qint64 first = bareSwaps.nextSwap(bareWindow);
+        if (first < 0)
+            return false;
+        bareOpenMs << double(first - started) / 1e6;
+        bareLoader->setProperty("active", false);
+        spin(200);
+        return true;
+    };
+
+    // A first visit of each, not counted: QML types compiled, the circle's faces fetched.
+    if (!runProgram() || !runBare()) {
+        std::fprintf(stderr, "[bench] the first visit failed\n");
+        return 1;
+    }
+    openMs.clear();
+    bareOpenMs.clear();
+    for (int round = 0; round < rounds; ++round)
+        if (!(round % 2 == 0 ? runProgram() && runBare() : runBare() && runProgram())) {
+            std::fprintf(stderr, "[bench] round %d: a view did not show in time\n", round + 1);
+            return 1;
+        }
+
+    // ---- paging back to the first message ----
+    forget();
+    scene.window->raise();
+    openCircleChat(home, circleId, name, kMembers + 1);
+    if (!waitFor([&] { return messagesShown() && room()->canOpenSettings(); }, 10'000)) {
+        std::fprintf(stderr, "[bench] the room did not open\n");
+        return 1;
+    }
+    idle();
+    spin(500);
+    ChatRoomController *r = room();
+    QQuickItem *messages = list();
+    QList<double> mergeMs, pageMs;
+    int merges = 0;
+    while (r->hasMore()) {
+        messages->setProperty("contentY", messages->property("originY"));
+        spin(50);
+        const qsizetype count = r->messages()->size();
+        answerAt = 0;
+        const qint64 asked = monotonicNs();
+        r->loadEarlier();
+        if (!waitFor([&] { return !r->loadingEarlier() && r->messages()->size() > count; }, 10'000)) {
+            std::fprintf(stderr, "[bench] page %d did not come\n", merges + 1);
+            return 1;
+        }
+        const qint64 shown = programSwaps.nextSwap(scene.window);
+        if (shown < 0 || answerAt.load() == 0)
+            return 1;
+        mergeMs << double(shown - answerAt.load()) / 1e6;
+        pageMs << double(shown - asked) / 1e6;
+        ++merges;
+    }
+    const qsizetype loaded = r->messages()->size();
+
+    // The bare side: the same pages inserted at the top, last page first.
+    QList<BareRows::Row> all;
+    for (const CircleMessage &m : *r->messages())
+        all << bareRowOf(m);
+    const qsizetype firstPage = all.size() - qsizetype(merges) * 30 > 0 ? all.size() - qsizetype(merges) * 30 : 30;
+    bareRows.reset(all.mid(all.size() - firstPage));
+    bareWindow->raise();
+    bareLoader->setProperty("active", true);
+    spin(500);
+    auto *bareView = bareRoot->property("view").value<QQuickItem *>();
+    QList<double> bareInsertMs;
+    for (qsizetype end = all.size() - firstPage; end > 0; end -= 30) {
+        bareView->setProperty("contentY", bareView->property("originY"));
+        spin(50);
+        const qsizetype from = std::max<qsizetype>(0, end - 30);
+        const qint64 at = monotonicNs();
+        bareRows.insertAtTop(all.mid(from, end - from));
+        const qint64 shown = bareSwaps.nextSwap(bareWindow);
+        if (shown < 0)
+            return 1;
+        bareInsertMs << double(shown - at) / 1e6;
+    }
+
+    // ---- flicking all of them ----
+    scene.window->raise();
+    spin(500);
+    flick(scene.window, messages, 4000); // faces and posters fetched, rows measured once
+    const FrameTimes roomFrames = flick(scene.window, messages, kFlickMs);
+    bareWindow->raise();
+    spin(500);
+    flick(bareWindow, bareView, 4000);
+    const FrameTimes bareFrames = flick(bareWindow, bareView, kFlickMs);
+    bareLoader->setProperty("active", false);
+
+    // ---- the settings sheet ----
+    QStringList names;
+    for (const CircleMember &m : r->detail()->members)
+        names << m.user.name;
+    bareRoot->setProperty("names", names);
+    QList<double> sheetMs, bareSheetMs;
+    FrameTimes sheetFrames, bareSheetFrames;
+    for (int round = 0; round < 3; ++round) {
+        scene.window->raise();
+        scene.window->requestActivate();
+        spin(400);
+        const qint64 at = monotonicNs();
+        r->openSettings();
+        if (!waitFor([&] { return anyShown(scene.window->contentItem(), QStringLiteral("settingsMemberRow")); }, 10'000)) {
+            std::fprintf(stderr, "[bench] the settings sheet did not show its members\n");
+            return 1;
+        }
+        const qint64 shown = programSwaps.nextSwap(scene.window);
+        sheetMs << double(shown - at) / 1e6;
+        spin(800);
+        QQuickItem *settingsList = shownIn(scene.window->contentItem(), QStringLiteral("settingsList"));
+        if (round == 2 && settingsList) {
+            flick(scene.window, settingsList, 2000);
+            sheetFrames = flick(scene.window, settingsList, kSheetFlickMs);
+        }
+        scene.key(Qt::Key_Escape);
+        waitFor([&] { return !shownIn(scene.window->contentItem(), QStringLiteral("circleSettingsSheet")); }, 5000);
+        waitFor([&] { return !r->busy(); }, 10'000);
+        spin(800);
+
+        bareWindow->raise();
+        bareWindow->requestActivate();
+        spin(400);
+        const qint64 bareAt = monotonicNs();
+        bareSheetLoader->setProperty("active", true);
+        if (!waitFor([&] { return anyShown(bareWindow->contentItem(), QStringLiteral("bareName")); }, 10'000))
+            return 1;
+        bareSheetMs << double(bareSwaps.nextSwap(bareWindow) - bareAt) / 1e6;
+        spin(300);
+        if (round == 2) {
+            auto *sheet = bareRoot->property("sheet").value<QQuickItem *>();
+            flick(bareWindow, sheet, 2000);
+            bareSheetFrames = flick(bareWindow, sheet, kSheetFlickMs);
+        }
+        bareSheetLoader->setProperty("active", false);
+        spin(300);
+    }
+
+    std::printf("circle of %d messages (%lld loaded by paging back, %d pages) and %d members, %d open rounds, "
+                "window 1280x800; the machine is shared\n",
+                kMessages, static_cast<long long>(loaded), merges, kMembers, rounds);
+    std::printf("open to first frame with messages (no offline copy): room median %.1f ms, bare GET + texts median "
+                "%.1f ms, ratio %.2f (goal <= 2.00)\n",
+                median(openMs), median(bareOpenMs), ratio(median(openMs), median(bareOpenMs)));
+    std::printf("earlier-page merge, answer to frame: room median %.2f ms, p90 %.2f ms, worst %.2f ms; bare insert "
+                "median %.2f ms, p90 %.2f ms; ratio %.2f (goal <= 2.00); asked to frame median %.1f ms\n",
+                median(mergeMs), percentile(mergeMs, 0.9), percentile(mergeMs, 1.0), median(bareInsertMs),
+                percentile(bareInsertMs, 0.9), ratio(median(mergeMs), median(bareInsertMs)), median(pageMs));
+    std::printf("flick all messages: room median %.2f ms, p99 %.2f ms, worst %.2f ms (%d frames); bare median %.2f "
+                "ms, p99 %.2f ms, worst %.2f ms (%d frames); ratios median %.2f (goal <= 1.50), worst %.2f "
+                "(goal <= 2.00)\n",
+                roomFrames.median, roomFrames.p99, roomFrames.worst, roomFrames.frames, bareFrames.median,
+                bareFrames.p99, bareFrames.worst, bareFrames.frames, ratio(roomFrames.median, bareFrames.median),
+                ratio(roomFrames.worst, bareFrames.worst));
+    std::printf("settings sheet open to first member rows: median %.1f ms; bare list of the names %.1f ms; ratio "
+                "%.2f\n",
+                median(sheetMs), median(bareSheetMs), ratio(median(sheetMs), median(bareSheetMs)));
+    std::printf("settings sheet flick: median %.2f ms, worst %.2f ms (%d frames); bare median %.2f ms, worst %.2f "
+                "ms (%d frames); ratios median %.2f (goal <= 1.50), worst %.2f (goal <= 2.00)\n",
+                sheetFrames.median, sheetFrames.worst, sheetFrames.frames, bareSheetFrames.median,
+                bareSheetFrames.worst, bareSheetFrames.frames, ratio(sheetFrames.median, bareSheetFrames.median),
+                ratio(sheetFrames.worst, bareSheetFrames.worst));
+    std::fflush(stdout);
+    bareRoot.reset();
+    scene.unload();
+    if (AuthService::instance().isSignedIn()) {
+        auto out = AuthService::instance().signOut();
+        QCoro::waitFor(std::move(out));
+    }
+    return 0;
+}
