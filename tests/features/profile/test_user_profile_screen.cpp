@@ -211,7 +211,9 @@ private slots:
         QTRY_VERIFY((detail = ShellScene::screenOf(pages()->topObject())) && detail->property("page").value<ContentDetailController *>());
         const int depth = pages()->depth();
         auto *controller = detail->property("page").value<ContentDetailController *>();
-        QTRY_VERIFY(controller->hasDetail() && controller->reviewsLoaded());
+        // The sections under the credits are built after the page's first frame: the reviewer's
+        // place is known once they all are.
+        QTRY_VERIFY(controller->hasDetail() && controller->reviewsLoaded() && detail->property("sectionsBuilt").toBool());
         QTest::qWait(300);
         // The first card whose author has a handle.
         QQuickItem *author = nullptr;
