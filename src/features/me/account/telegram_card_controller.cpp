@@ -76,7 +76,7 @@ bool TelegramCardController::canOpenTelegram() const
     return m_status && isTelegramDeepLink(m_status->deepLink);
 }
 
-void TelegramCardController::take(const TelegramStatus &status)
+void TelegramCardController::takeLinked(const TelegramStatus &status)
 {
     if (status.available)
         PremiumStatus::instance().setTelegramLinked(status.linked);
@@ -96,8 +96,10 @@ QCoro::Task<void> TelegramCardController::loadStatus()
         read = co_await std::move(reading);
     } catch (...) {
     }
+    // The linked flag is the account's, so it is taken even when the card went meanwhile; the
+    // card's own state only while it is there.
     if (read)
-        take(*read);
+        takeLinked(*read);
     if (!self)
         co_return;
     m_status = read;

@@ -67,7 +67,7 @@ signals:
 
 private:
     QCoro::Task<void> runStep(QString failureTitle, std::function<QCoro::Task<void>()> step);
-    void take(const TelegramStatus &status);
+    static void takeLinked(const TelegramStatus &status);
 
     ApiClient &m_client;
     std::optional<TelegramStatus> m_status;
