@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "core/utils/capped_file.h"
+
 #include <QString>
 
 #include <optional>
@@ -12,17 +13,16 @@ namespace AvatarFile {
 
 inline constexpr qint64 kLimit = 5'242'880;
 
-enum class Outcome { ok, unreadable, tooLarge };
-
-struct Read {
-    Outcome outcome = Outcome::unreadable;
-    QByteArray bytes;
-};
+using Outcome = CappedFile::Outcome;
+using Read = CappedFile::Read;
 
 // "image/jpeg", "image/png", "image/webp" or "image/gif" by the last dot piece of the name, in any
 // case; none for anything else.
 std::optional<QString> contentType(const QString &fileName);
 // Blocking: run it off the interface thread.
-Read read(const QString &path);
+inline Read read(const QString &path)
+{
+    return CappedFile::read(path, kLimit);
+}
 
 } // namespace AvatarFile

@@ -1,24 +1,20 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "core/utils/capped_file.h"
 
-// An export file the viewer attached, checked before it is read: only a regular file (no FIFO,
-// device or folder, also not through a link) of at most the limit, and never more than limit + 1
-// bytes read, so a huge, endless or growing file costs no more memory than the limit.
+// An export file the viewer attached, read through the capped reader.
 namespace ExportFile {
 
 // What the service takes in one upload.
 inline constexpr qint64 kLimit = qint64(200) << 20;
 
-enum class Outcome { ok, unreadable, tooLarge };
-
-struct Read {
-    Outcome outcome = Outcome::unreadable;
-    QByteArray bytes;
-};
+using Outcome = CappedFile::Outcome;
+using Read = CappedFile::Read;
 
 // Blocking: run it off the interface thread. limit: the most bytes this file may hold.
-Read read(const QString &path, qint64 limit = kLimit);
+inline Read read(const QString &path, qint64 limit = kLimit)
+{
+    return CappedFile::read(path, limit);
+}
 
 } // namespace ExportFile

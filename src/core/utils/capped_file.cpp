@@ -1,4 +1,4 @@
-#include "features/me/widgets/import_section/export_file.h"
+#include "core/utils/capped_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace ExportFile {
+namespace CappedFile {
 
 #ifdef Q_OS_UNIX
 
@@ -84,4 +84,4 @@ Read read(const QString &path, qint64 limit)
 
 #endif
 
-} // namespace ExportFile
+} // namespace CappedFile

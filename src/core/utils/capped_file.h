@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A file the viewer picked, checked before it is read: only a regular file (no FIFO, device or
+// folder, also not through a link) of at most the limit, and never more than limit + 1 bytes
+// read, so a huge, endless or growing file costs no more memory than the limit.
+namespace CappedFile {
+
+enum class Outcome { ok, unreadable, tooLarge };
+
+struct Read {
+    Outcome outcome = Outcome::unreadable;
+    QByteArray bytes;
+};
+
+// Blocking: run it off the interface thread. limit: the most bytes this file may hold.
+Read read(const QString &path, qint64 limit);
+
+} // namespace CappedFile
