@@ -230,8 +230,11 @@ int main(int argc, char *argv[])
     }
     auto *ctl = card->property("controller").value<ImportSectionController *>();
     QTest::qWait(500);
-    if (!ctl->isOpen())
-        scene.click(shownIn(card, QStringLiteral("settingsCardHeader")));
+    if (!ctl->isOpen()) {
+        QQuickItem *header = shownIn(card, QStringLiteral("settingsCardHeader"));
+        reveal(top, header);
+        scene.click(header);
+    }
     if (!waitFor([&] { return shownIn(top, QStringLiteral("importAttach")); }, 5000))
         return 1;
 

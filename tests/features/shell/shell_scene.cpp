@@ -6,7 +6,6 @@
 QUINTARO_IMPORT_QML_PLUGIN(Quintaro_AppPlugin)
 
 #include "core/images/app_image_cache.h"
-#include "support/test_main.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -28,7 +27,10 @@ void settleImageDownloads()
     QDeadlineTimer deadline(10000);
     while (!cache.idle() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    TestMain::finishDeferredDeletes();
+    // The downloads' replies were left to deleteLater(); benchmarks link this file without the
+    // tests' main(), so the deferred deletes are run here rather than through it.
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool ShellScene::load(int width, int height)
