@@ -149,8 +149,8 @@ Json reviewsJson(const Found &f, std::size_t limit, const std::string &origin)
         "Patient and strange in the best way; the last act earns every quiet minute before it.",
         "Looks gorgeous, drags in the middle.",
         "",
-        "I went in expecting a comedy. It is not a comedy. It is, however, very good, and the score "
-        "will stay with me for a week at least. The lead carries scenes that would sink anyone else.",
+        ("I went in expecting a comedy. It is not a comedy. It is, however, very good, and the score "
+         "will stay with me for a week at least. The lead carries scenes that would sink anyone else."),
         "Fine."};
     static const int scores[] = {12, 0, 3, -1, 40};
     static const char *const dates[] = {"2025-11-02T18:20:00.000Z", "2025-09-14", nullptr, "2025-03-07T23:30:00-02:00",

@@ -67,7 +67,7 @@ Json library(long long id)
                               track(keyOf(id, "movie", "spa"), "spa", nullptr),
                               Json{{"language", "ger"}},
                               Json{{"key", ""}, {"language", "ita"}}});
-    const auto episode = [id](Json season, int number, Json tracks) {
+    const auto episode = [](Json season, int number, Json tracks) {
         return Json{{"season", std::move(season)}, {"episode", number}, {"tracks", std::move(tracks)}};
     };
     Json episodes = Json::array(

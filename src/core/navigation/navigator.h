@@ -124,7 +124,6 @@ private:
     QPointer<QQuickItem> m_stack;
     std::vector<Route> m_routes;
     int m_nextId = 1;
-    bool m_popping = false;
     // Expand pages whose transition runs: they settle when the stack is no longer busy.
     std::vector<Moving> m_moving;
 };

@@ -52,8 +52,8 @@ PrefStore::PrefStore(const QString &file) : m_connection(nextConnectionName())
     const char *setup[] = {
         "PRAGMA journal_mode=WAL",
         "PRAGMA synchronous=NORMAL",
-        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, "
-        "value TEXT NOT NULL)",
+        ("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, "
+         "value TEXT NOT NULL)"),
     };
     for (const char *statement : setup) {
         if (!q.exec(QString::fromLatin1(statement))) {

@@ -454,7 +454,7 @@ void DownloadManager::listenToEngine()
     if (m_listening)
         return;
     m_listening = true;
-    connect(&m_deps.engine, &DesktopDownloadEngine::event, this, &DownloadManager::onEngineEvent);
+    connect(&m_deps.engine, &DesktopDownloadEngine::events, this, &DownloadManager::onEngineEvent);
 }
 
 void DownloadManager::onEngineEvent(const DesktopDownloadEvent &event)

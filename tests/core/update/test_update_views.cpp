@@ -28,8 +28,11 @@ namespace {
 struct Screen : ViewRig {
     Screen() : ViewRig({"Quintaro.Theme", "Quintaro.Update"}) {}
 
-    using ViewRig::load;
-    QQuickWindow *load(const QByteArray &body) { return ViewRig::load(body, 420, 640); }
+    // The update views' own width, unless a test asks for another size.
+    QQuickWindow *load(const QByteArray &body, int width = 420, int height = 640)
+    {
+        return ViewRig::load(body, width, height);
+    }
 
     QList<QQuickItem *> all(const char *name) const
     {

@@ -318,11 +318,12 @@ private slots:
         QTest::addColumn<QVariantList>("after");
         const QVariantList two{QVariantList{"👍", 1, true}, QVariantList{"🔥", 3, true}};
         QTest::newRow("off on a count of 1 removes the chip")
-            << two << "👍" << false << QVariantList{QVariantList{"🔥", 3, true}};
+            << two << "👍" << false << QVariantList{QVariant(QVariantList{"🔥", 3, true})};
         QTest::newRow("off on 3 leaves 2, not mine")
             << two << "🔥" << false << QVariantList{QVariantList{"👍", 1, true}, QVariantList{"🔥", 2, false}};
         QTest::newRow("on for another's emoji counts up, mine")
-            << QVariantList{QVariantList{"😂", 2, false}} << "😂" << true << QVariantList{QVariantList{"😂", 3, true}};
+            << QVariantList{QVariant(QVariantList{"😂", 2, false})} << "😂" << true
+            << QVariantList{QVariant(QVariantList{"😂", 3, true})};
         QTest::newRow("a new emoji goes last with 1")
             << two << kWritesHeart << true << (QVariantList(two) << QVariant(QVariantList{kWritesHeart, 1, true}));
         QTest::newRow("off on an unknown emoji changes nothing") << two << "😮" << false << two;

@@ -47,6 +47,8 @@ QStringList groupIdsOf(const QList<DownloadTaskInfo> &tasks)
 
 } // namespace
 
+Q_DECLARE_METATYPE(QList<DownloadShare>)
+
 class TestDownloadsGrouping : public QObject
 {
     Q_OBJECT
@@ -381,8 +383,6 @@ private slots:
         QCOMPARE(model.changedCount(), 2);
     }
 };
-
-Q_DECLARE_METATYPE(QList<DownloadShare>)
 
 #include "support/test_main.h"
 

@@ -19,6 +19,8 @@ struct Download {
 
 } // namespace
 
+Q_DECLARE_METATYPE(Download)
+
 class TestLocalCopy : public QObject
 {
     Q_OBJECT
@@ -154,8 +156,6 @@ private slots:
         QCOMPARE(localCopyAmong(7, {}, tasks, meta)->title, QStringLiteral("x.mkv"));
     }
 };
-
-Q_DECLARE_METATYPE(Download)
 
 #include "support/test_main.h"
 

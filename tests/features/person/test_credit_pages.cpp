@@ -178,6 +178,8 @@ private slots:
         openContentDetail(context(), kTitle);
         QQuickItem *detail = waitForTop(QStringLiteral("ContentDetailScreen"), depth + 1);
         QVERIFY(detail);
+        // The page's lower sections come after its first frame and move what is under them.
+        QTRY_VERIFY(detail->property("sectionsBuilt").toBool());
         // The first credit that carries a person id (some credits have none and open nothing).
         QQuickItem *credit = nullptr;
         QTRY_VERIFY((credit = openableCredit(detail)));

@@ -171,7 +171,7 @@ void DesktopDownloadEngine::persist()
 void DesktopDownloadEngine::send(DesktopDownloadEvent event)
 {
     QMetaObject::invokeMethod(
-        this, [this, event] { emit this->event(event); }, Qt::QueuedConnection);
+        this, [this, event] { emit events(event); }, Qt::QueuedConnection);
 }
 
 bool DesktopDownloadEngine::sharedWithOther(const DesktopTask &task, const QString &path) const

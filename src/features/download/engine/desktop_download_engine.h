@@ -86,7 +86,7 @@ public:
 
 signals:
     // Queued: a listener sees the events after the step that sent them has gone on.
-    void event(const DesktopDownloadEvent &event);
+    void events(const DesktopDownloadEvent &event);
 
 private:
     struct Transfer;

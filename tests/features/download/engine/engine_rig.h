@@ -84,7 +84,7 @@ struct EngineRig : StoreRig {
     explicit EngineRig(const QString &dataDir, std::chrono::milliseconds idle = std::chrono::seconds(10))
         : StoreRig(dataDir), engine(config(idle), store, clock)
     {
-        QObject::connect(&engine, &DesktopDownloadEngine::event, &engine,
+        QObject::connect(&engine, &DesktopDownloadEngine::events, &engine,
                          [this](const DesktopDownloadEvent &e) { events.append(e); });
     }
 

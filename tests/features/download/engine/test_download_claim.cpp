@@ -157,7 +157,7 @@ private slots:
         QCoro::waitFor(store.open());
         DesktopDownloadEngine engine({}, store, rig.clock);
         QList<DesktopDownloadEvent> events;
-        connect(&engine, &DesktopDownloadEngine::event, this, [&events](const DesktopDownloadEvent &e) { events << e; });
+        connect(&engine, &DesktopDownloadEngine::events, this, [&events](const DesktopDownloadEvent &e) { events << e; });
         const QString folder = rig.dir.path() + QStringLiteral("/dl");
         const QString id = QCoro::waitFor(engine.enqueue(QStringLiteral("Film.mkv"), folder, claim.value->url));
         QTRY_VERIFY(!events.isEmpty() && events.last().status == DownloadStatus::complete);

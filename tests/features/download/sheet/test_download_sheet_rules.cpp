@@ -358,7 +358,6 @@ private slots:
         QTest::addColumn<QMarginsF>("insets");
         QTest::addColumn<double>("panel");
         QTest::addColumn<QRectF>("expected");
-        const QSizeF w(1280, 800);
         QTest::newRow("below, right edges") << QRectF(900, 100, 38, 38) << QMarginsF() << 180.0
                                             << QRectF(698, 144, 240, 180);
         QTest::newRow("near the bottom: above") << QRectF(900, 700, 38, 38) << QMarginsF() << 180.0
