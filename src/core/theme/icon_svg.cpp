@@ -123,11 +123,32 @@ QUrl IconSource::url(const QVariant &icon, const QColor &color, const QVariant &
     const double w = strokeWidth.toDouble(&ok);
     if (strokeWidth.isValid() && !strokeWidth.isNull() && ok && w > 0)
         width = w;
-    const QString doc = iconSvgDocument(plain(icon).toList(), color, width);
-    return QUrl(QStringLiteral("image://%1/%2")
-                    .arg(QLatin1String(IconImageProvider::kId),
-                         QString::fromLatin1(doc.toUtf8().toBase64(QByteArray::Base64UrlEncoding |
-                                                                   QByteArray::OmitTrailingEquals))));
+    const QVariantList elements = plain(icon).toList();
+    // The key holds everything the document is made from, in the same order.
+    QString key = color.name(QColor::HexArgb) + QLatin1Char(' ') + (width ? number(*width) : QString());
+    for (const QVariant &element : elements) {
+        const QVariantList pair = plain(element).toList();
+        if (pair.size() != 2)
+            continue;
+        key += QLatin1Char('<') + pair.at(0).toString();
+        const QVariantMap attributes = plain(pair.at(1)).toMap();
+        for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+            key += QLatin1Char(' ') + it.key() + QLatin1Char('=') + it.value().toString();
+    }
+    const auto known = m_urls.constFind(key);
+    if (known != m_urls.constEnd())
+        return *known;
+    const QString doc = iconSvgDocument(elements, color, width);
+    const QUrl url(QStringLiteral("image://%1/%2")
+                       .arg(QLatin1String(IconImageProvider::kId),
+                            QString::fromLatin1(doc.toUtf8().toBase64(QByteArray::Base64UrlEncoding |
+                                                                      QByteArray::OmitTrailingEquals))));
+    // Icons change colour with animations (a pop blends white into amber): the kept addresses
+    // stay bounded.
+    if (m_urls.size() >= 2048)
+        m_urls.clear();
+    m_urls.insert(key, url);
+    return url;
 }
 
 #include "moc_icon_svg.cpp"

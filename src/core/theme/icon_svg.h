@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QObject>
 #include <QQuickImageProvider>
 #include <QUrl>
@@ -43,4 +44,8 @@ public:
 
 private:
     IconSource() = default;
+
+    // Every card, chip and button asks for its icons when it is made, mostly the same few: the
+    // address of each is made once (an SVG document per call cost more than the rest of a card).
+    mutable QHash<QString, QUrl> m_urls;
 };

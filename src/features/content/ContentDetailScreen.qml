@@ -34,7 +34,13 @@ Item {
         backdropHint: root.backdropUrl
         view: root
     }
-    Component.onCompleted: controller.start()
+    // Set once the controller has started: a detail it already holds (a warm cache answers at
+    // once) comes before the placeholder would, and the page then never makes the placeholder.
+    property bool started: false
+    Component.onCompleted: {
+        controller.start()
+        started = true
+    }
 
     Component {
         id: media
@@ -135,22 +141,29 @@ Item {
                 id: body
                 x: root.sidePadding
                 width: root.innerWidth
-                height: controller.hasDetail ? details.height : (controller.detailFailed ? error.height : skeleton.height)
+                height: controller.hasDetail ? details.height : placeholder.height
 
-                DetailSkeleton {
-                    id: skeleton
-                    visible: !controller.hasDetail && !controller.detailFailed
+                // While there is no detail: its skeleton, or the failure.
+                Loader {
+                    id: placeholder
+                    active: root.started && !controller.hasDetail
                     width: parent.width
-                    titleHint: root.title.length > 0 ? root.title : null
-                    heroStage: root.stage
-                    wide: root.wide
+                    sourceComponent: controller.detailFailed ? errorComponent : skeletonComponent
                 }
-                DetailError {
-                    id: error
-                    objectName: "detailError"
-                    visible: !controller.hasDetail && controller.detailFailed
-                    width: parent.width
-                    onRetry: controller.retryDetail()
+                Component {
+                    id: skeletonComponent
+                    DetailSkeleton {
+                        titleHint: root.title.length > 0 ? root.title : null
+                        heroStage: root.stage
+                        wide: root.wide
+                    }
+                }
+                Component {
+                    id: errorComponent
+                    DetailError {
+                        objectName: "detailError"
+                        onRetry: controller.retryDetail()
+                    }
                 }
                 Loader {
                     id: detailsLoader
@@ -185,18 +198,26 @@ Item {
         Column {
             objectName: "detailBody"
             spacing: 40
-            PageActions {
-                objectName: "pageActions"
-                visible: root.wide
+            // The wide page has its lede on the stage and its actions here; the narrow one has
+            // both here. Only the layout's own is made.
+            Loader {
+                active: root.wide
+                visible: active
                 width: DetailLayout.capped(true, parent.width)
-                page: controller
+                sourceComponent: PageActions {
+                    objectName: "pageActions"
+                    page: controller
+                }
             }
-            HeroLede {
-                visible: !root.wide
+            Loader {
+                active: !root.wide
+                visible: active
                 width: parent.width
-                page: controller
-                wide: false
-                withActions: true
+                sourceComponent: HeroLede {
+                    page: controller
+                    wide: false
+                    withActions: true
+                }
             }
             Loader {
                 objectName: "guideSlot"

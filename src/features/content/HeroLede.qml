@@ -22,9 +22,13 @@ Column {
         width: root.width
         parts: root.page.metaParts
     }
-    PageActions {
-        visible: root.withActions
+    // Made only where the lede carries them: the wide page shows its actions below the stage.
+    Loader {
+        active: root.withActions
+        visible: active
         width: root.width
-        page: root.page
+        sourceComponent: PageActions {
+            page: root.page
+        }
     }
 }

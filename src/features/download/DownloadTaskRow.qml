@@ -51,31 +51,40 @@ Tactile {
                     width: root.inGroup ? 40 : 98
                     height: root.inGroup ? 40 : 55
                     anchors.verticalCenter: parent.verticalCenter
-                    DownloadThumbnail {
-                        visible: !root.inGroup
-                        poster: root.row.poster
-                        playable: root.row.done && !root.selecting
-                        onPlay: root.play()
-                    }
-                    Rectangle {
-                        visible: root.inGroup
+                    // A row makes only what it shows: rows come and go by the dozen while the
+                    // list scrolls.
+                    Loader {
                         anchors.fill: parent
-                        radius: 10
-                        color: AppColors.control
-                        AppText {
-                            objectName: "episodeMark"
-                            anchors.centerIn: parent
-                            visible: root.row.episodeMark.length > 0
-                            text: root.row.episodeMark
-                            font: AppTypography.head(13, { weight: 700, letterSpacing: 0 })
-                            color: AppColors.fg
+                        sourceComponent: root.inGroup ? episodeMark : thumbnail
+                    }
+                    Component {
+                        id: thumbnail
+                        DownloadThumbnail {
+                            poster: root.row.poster
+                            playable: root.row.done && !root.selecting
+                            onPlay: root.play()
                         }
-                        AppIcon {
-                            anchors.centerIn: parent
-                            visible: root.row.episodeMark.length === 0
-                            size: 18
-                            icon: DownloadIcons.document
-                            color: AppColors.muted
+                    }
+                    Component {
+                        id: episodeMark
+                        Rectangle {
+                            radius: 10
+                            color: AppColors.control
+                            AppText {
+                                objectName: "episodeMark"
+                                anchors.centerIn: parent
+                                visible: root.row.episodeMark.length > 0
+                                text: root.row.episodeMark
+                                font: AppTypography.head(13, { weight: 700, letterSpacing: 0 })
+                                color: AppColors.fg
+                            }
+                            AppIcon {
+                                anchors.centerIn: parent
+                                visible: root.row.episodeMark.length === 0
+                                size: 18
+                                icon: DownloadIcons.document
+                                color: AppColors.muted
+                            }
                         }
                     }
                 }
@@ -115,128 +124,146 @@ Tactile {
                         color: AppColors.accent
                     }
                 }
-                Row {
+                // Selection mark, or the finished row's actions, or the running row's.
+                Loader {
                     id: trailing
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    spacing: 8
+                    sourceComponent: root.selecting ? tick : root.row.done ? doneActions : liveActions
+                }
+                Component {
+                    id: tick
                     DownloadTick {
-                        visible: root.selecting
                         checked: root.row.selected
                     }
-                    DownloadAction {
-                        visible: !root.selecting && root.row.done && root.row.canReveal
-                        glyph: DownloadIcons.folderArrow
-                        label: "Show in Explorer"
-                        onTap: root.reveal()
+                }
+                Component {
+                    id: doneActions
+                    Row {
+                        spacing: 8
+                        DownloadAction {
+                            visible: root.row.canReveal
+                            glyph: DownloadIcons.folderArrow
+                            label: "Show in Explorer"
+                            onTap: root.reveal()
+                        }
+                        DownloadAction {
+                            glyph: DownloadIcons.play
+                            label: "Play"
+                            primary: true
+                            onTap: root.play()
+                        }
                     }
-                    DownloadAction {
-                        visible: !root.selecting && root.row.done
-                        glyph: DownloadIcons.play
-                        label: "Play"
-                        primary: true
-                        onTap: root.play()
-                    }
-                    DownloadAction {
-                        visible: !root.selecting && !root.row.done
-                        glyph: root.row.running ? DownloadIcons.pause : DownloadIcons.play
-                        label: root.row.running ? "Pause download" : "Resume download"
-                        onTap: root.pauseResume()
-                    }
-                    DownloadAction {
-                        visible: !root.selecting && !root.row.done
-                        glyph: DownloadIcons.cross
-                        label: "Cancel download"
-                        danger: true
-                        onTap: root.remove()
+                }
+                Component {
+                    id: liveActions
+                    Row {
+                        spacing: 8
+                        DownloadAction {
+                            glyph: root.row.running ? DownloadIcons.pause : DownloadIcons.play
+                            label: root.row.running ? "Pause download" : "Resume download"
+                            onTap: root.pauseResume()
+                        }
+                        DownloadAction {
+                            glyph: DownloadIcons.cross
+                            label: "Cancel download"
+                            danger: true
+                            onTap: root.remove()
+                        }
                     }
                 }
             }
 
-            // The bar: the share done, or a moving band while nothing is known yet.
-            Rectangle {
-                id: track
-                visible: !root.row.done
+            // The bar and the status lines: only a download that is not finished has them.
+            Loader {
                 width: parent.width
-                height: 4
-                radius: 2
-                clip: true
-                color: AppColors.control
-                readonly property color fill: root.row.troubled ? AppColors.danger : AppColors.accent
-                Rectangle {
-                    visible: root.row.progress > 0
-                    width: parent.width * root.row.progress / 100
-                    height: parent.height
-                    radius: 2
-                    color: track.fill
-                }
-                Rectangle {
-                    id: band
-                    visible: root.row.progress <= 0
-                    width: parent.width * 0.3
-                    height: parent.height
-                    radius: 2
-                    color: track.fill
-                    NumberAnimation on x {
-                        running: band.visible && !Motion.animationsOff
-                        from: -band.width
-                        to: track.width
-                        duration: 1200
-                        loops: Animation.Infinite
+                visible: active
+                active: !root.row.done
+                sourceComponent: Column {
+                    spacing: 10
+                    Rectangle {
+                        id: track
+                        width: parent.width
+                        height: 4
+                        radius: 2
+                        clip: true
+                        color: AppColors.control
+                        readonly property color fill: root.row.troubled ? AppColors.danger : AppColors.accent
+                        Rectangle {
+                            visible: root.row.progress > 0
+                            width: parent.width * root.row.progress / 100
+                            height: parent.height
+                            radius: 2
+                            color: track.fill
+                        }
+                        Rectangle {
+                            id: band
+                            visible: root.row.progress <= 0
+                            width: parent.width * 0.3
+                            height: parent.height
+                            radius: 2
+                            color: track.fill
+                            NumberAnimation on x {
+                                running: band.visible && !Motion.animationsOff
+                                from: -band.width
+                                to: track.width
+                                duration: 1200
+                                loops: Animation.Infinite
+                            }
+                        }
                     }
-                }
-            }
-            Row {
-                visible: !root.row.done
-                width: parent.width
-                spacing: 6
-                AppText {
-                    objectName: "statusText"
-                    text: root.row.statusText
-                    font: AppTypography.body(12.5, { weight: 500 })
-                    color: root.row.troubled ? AppColors.danger : AppColors.muted
-                }
-                Rectangle {
-                    visible: root.row.sizeText.length > 0
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 4
-                    height: 4
-                    radius: 2
-                    color: Qt.rgba(AppColors.muted.r, AppColors.muted.g, AppColors.muted.b, 0.5)
-                }
-                AppText {
-                    objectName: "sizeText"
-                    visible: text.length > 0
-                    text: root.row.sizeText
-                    font: AppTypography.body(12.5)
-                    color: AppColors.muted
-                    elide: Text.ElideRight
-                }
-            }
-            Row {
-                visible: root.row.speedText.length > 0 || root.row.timeLeftText.length > 0
-                spacing: 6
-                AppText {
-                    objectName: "speedText"
-                    visible: text.length > 0
-                    text: root.row.speedText
-                    font: AppTypography.body(12.5)
-                    color: AppColors.muted
-                }
-                Rectangle {
-                    visible: root.row.speedText.length > 0 && root.row.timeLeftText.length > 0
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 4
-                    height: 4
-                    radius: 2
-                    color: Qt.rgba(AppColors.muted.r, AppColors.muted.g, AppColors.muted.b, 0.5)
-                }
-                AppText {
-                    objectName: "timeLeftText"
-                    visible: text.length > 0
-                    text: root.row.timeLeftText
-                    font: AppTypography.body(12.5)
-                    color: AppColors.muted
+                    Row {
+                        width: parent.width
+                        spacing: 6
+                        AppText {
+                            objectName: "statusText"
+                            text: root.row.statusText
+                            font: AppTypography.body(12.5, { weight: 500 })
+                            color: root.row.troubled ? AppColors.danger : AppColors.muted
+                        }
+                        Rectangle {
+                            visible: root.row.sizeText.length > 0
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 4
+                            height: 4
+                            radius: 2
+                            color: Qt.rgba(AppColors.muted.r, AppColors.muted.g, AppColors.muted.b, 0.5)
+                        }
+                        AppText {
+                            objectName: "sizeText"
+                            visible: text.length > 0
+                            text: root.row.sizeText
+                            font: AppTypography.body(12.5)
+                            color: AppColors.muted
+                            elide: Text.ElideRight
+                        }
+                    }
+                    Row {
+                        visible: root.row.speedText.length > 0 || root.row.timeLeftText.length > 0
+                        spacing: 6
+                        AppText {
+                            objectName: "speedText"
+                            visible: text.length > 0
+                            text: root.row.speedText
+                            font: AppTypography.body(12.5)
+                            color: AppColors.muted
+                        }
+                        Rectangle {
+                            visible: root.row.speedText.length > 0 && root.row.timeLeftText.length > 0
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 4
+                            height: 4
+                            radius: 2
+                            color: Qt.rgba(AppColors.muted.r, AppColors.muted.g, AppColors.muted.b, 0.5)
+                        }
+                        AppText {
+                            objectName: "timeLeftText"
+                            visible: text.length > 0
+                            text: root.row.timeLeftText
+                            font: AppTypography.body(12.5)
+                            color: AppColors.muted
+                        }
+                    }
                 }
             }
         }

@@ -36,6 +36,16 @@ bool sameSignature(const QList<DownloadTaskInfo> &a, const QList<DownloadTaskInf
     return true;
 }
 
+bool sameIds(const QList<DownloadTaskInfo> &a, const QList<DownloadTaskInfo> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].taskId != b[i].taskId)
+            return false;
+    return true;
+}
+
 std::optional<qint64> fileSizeOf(const DownloadTaskInfo &task)
 {
     const QString path = downloadFilePath(task);
@@ -219,8 +229,19 @@ QCoro::Task<void> DownloadsScreenController::readOnce()
     }
     std::stable_sort(tasks.begin(), tasks.end(),
                      [](const DownloadTaskInfo &a, const DownloadTaskInfo &b) { return a.timeCreated > b.timeCreated; });
+    // A poll mostly finds what it found last time: the records untouched and the same downloads,
+    // at most a percentage or a state further. The merged records then stay as they are.
+    const bool sameRecords = !m_loading && !m_failed && records.isSharedWith(m_readRecords)
+                             && posters.isSharedWith(m_readPosters) && sizes.isSharedWith(m_readSizes);
+    m_readRecords = records;
+    m_readPosters = posters;
+    m_readSizes = sizes;
+    if (sameRecords && sameIds(tasks, m_tasks)) {
+        if (sameSignature(tasks, m_tasks) || updateValuesInPlace(tasks))
+            co_return;
+    }
     QMap<QString, DownloadMeta> meta = mergedDownloadMeta(tasks, records, posters, sizes);
-    if (!m_loading && !m_failed && meta.size() == m_meta.size() && sameSignature(tasks, m_tasks))
+    if (!m_loading && !m_failed && sameSignature(tasks, m_tasks) && meta == m_meta)
         co_return;
     if (!m_loading && !m_failed && updateInPlace(tasks, meta))
         co_return;
@@ -240,39 +261,6 @@ QCoro::Task<void> DownloadsScreenController::readOnce()
     emit viewChanged();
     if (selected != m_selected.size())
         emit selectionChanged();
-}
-
-bool DownloadsScreenController::updateInPlace(QList<DownloadTaskInfo> &tasks, QMap<QString, DownloadMeta> &meta)
-{
-    // Only values moved (a percentage, a status, a size) when the titles hold the same downloads
-    // in the same order and fold the same way: the rows stay, and those of the titles whose
-    // downloads changed are updated where they are.
-    QList<DownloadGroup> groups = groupDownloads(tasks, meta);
-    if (groups.size() != m_groups.size())
-        return false;
-    QSet<QString> changed;
-    for (qsizetype g = 0; g < groups.size(); ++g) {
-        const DownloadGroup &now = groups[g];
-        const DownloadGroup &was = m_groups[g];
-        if (now.contentId != was.contentId || now.key() != was.key() || now.tasks.size() != was.tasks.size()
-            || (now.tasks.size() > 1 && isExpanded(now) != isExpanded(was)))
-            return false;
-        for (qsizetype t = 0; t < now.tasks.size(); ++t) {
-            const DownloadTaskInfo &task = now.tasks[t];
-            if (task.taskId != was.tasks[t].taskId)
-                return false;
-            const DownloadMeta *before = metaOf(task.taskId);
-            const auto after = meta.constFind(task.taskId);
-            const bool sameMeta = after == meta.constEnd() ? !before : before && *before == *after;
-            if (!(task == was.tasks[t]) || !sameMeta)
-                changed.insert(task.taskId);
-        }
-    }
-    m_tasks = std::move(tasks);
-    m_meta = std::move(meta);
-    m_groups = std::move(groups);
-    refreshRowsOf(changed);
-    return true;
 }
 
 void DownloadsScreenController::startPolling()

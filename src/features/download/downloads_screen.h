@@ -142,6 +142,9 @@ private:
     void rebuildRows();
     // Takes a new read without a rebuild when it holds the same rows; false when it does not.
     bool updateInPlace(QList<DownloadTaskInfo> &tasks, QMap<QString, DownloadMeta> &meta);
+    // The same, for a read whose records are those of the last one and whose tasks are the same
+    // ids in the same order: only the tasks' own values moved, so the titles keep their members.
+    bool updateValuesInPlace(QList<DownloadTaskInfo> &tasks);
     // The values of the rows of these tasks and their titles' headers.
     void refreshRowsOf(const QSet<QString> &taskIds);
     void refreshAllRows();
@@ -152,6 +155,11 @@ private:
     DownloadsRowModel m_rows;
     QList<DownloadTaskInfo> m_tasks;
     QMap<QString, DownloadMeta> m_meta;
+    // The records of the last read as the stores gave them. The stores hand out shared copies
+    // and copy on change, so a record map that is still shared with these is unchanged.
+    QMap<QString, DownloadMeta> m_readRecords;
+    QMap<QString, QString> m_readPosters;
+    QMap<QString, qint64> m_readSizes;
     QList<DownloadGroup> m_groups;
     QList<DownloadRowPlan> m_rowPlans;
     QHash<QString, int> m_groupOfTask;

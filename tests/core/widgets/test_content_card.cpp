@@ -209,6 +209,72 @@ private slots:
         QCOMPARE(calls[0].toList(), (QVariantList{11, false, "p/11", 96, "Film"}));
         QCOMPARE(calls[1].toList().at(1).toBool(), true);
     }
+
+    void keysAndPointerReachThePosterButtons()
+    {
+        QVariantList sheets;
+        SlotScope sheet(PosterActionSlots::showDownloadSheet(), [&](QQuickItem *, qint64 id, bool, QString, int,
+                                                                    QString) -> QCoro::Task<void> {
+            sheets.append(id);
+            co_return;
+        });
+        QVERIFY(loadCards(R"(Row { x: 16; y: 16; spacing: 16
+            ContentCard { objectName: "first"; cardWidth: 140; contentId: 21; title: "First" }
+            ContentCard { objectName: "second"; cardWidth: 140; contentId: 22; title: "Second" } })"));
+        QQuickWindow *window = rig.window.get();
+        auto *first = rig.find("first");
+        auto *second = rig.find("second");
+        // Press targets are made on demand: an untouched card has none over its poster.
+        const auto targets = [](QQuickItem *card) {
+            int n = 0;
+            for (QQuickItem *item : ViewRig::descendants(card))
+                n += item->inherits("QQuickAbstractButton") && item->isVisible() ? 1 : 0;
+            return n;
+        };
+        QCOMPARE(targets(first), 0);
+        QCOMPARE(targets(second), 0);
+        // The keyboard meets play, watchlist, watched and download in turn, then the next card,
+        // and the same stops backwards; each stop sits on its button.
+        const auto focusOn = [&](QQuickItem *card, const char *button) {
+            QQuickItem *focused = window->activeFocusItem();
+            QQuickItem *face = card->findChild<QQuickItem *>(QString::fromLatin1(button));
+            return focused && face && ViewRig::centre(focused) == ViewRig::centre(face)
+                && focused->property("visualFocus").toBool();
+        };
+        first->forceActiveFocus(Qt::TabFocusReason);
+        const char *stops[] = {"playButton", "watchlistButton", "watchedButton", "downloadButton"};
+        for (const char *stop : stops) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QVERIFY2(focusOn(first, stop), stop);
+        }
+        rig.grab(QStringLiteral("content_card_key_download"));
+        QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(window->activeFocusItem(), second);
+        QTest::keyClick(window, Qt::Key_Tab);
+        QVERIFY(focusOn(second, "playButton"));
+        QTest::keyClick(window, Qt::Key_Backtab);
+        QCOMPARE(window->activeFocusItem(), second);
+        QTest::keyClick(window, Qt::Key_Backtab);
+        QVERIFY(focusOn(first, "downloadButton"));
+        QTRY_COMPARE(targets(second), 0); // left behind: made again when needed
+        QTest::keyClick(window, Qt::Key_Return);
+        QCOMPARE(sheets, (QVariantList{21}));
+        for (int i = 3; i-- > 0;) {
+            QTest::keyClick(window, Qt::Key_Backtab);
+            QVERIFY2(focusOn(first, stops[i]), stops[i]);
+        }
+        QTest::keyClick(window, Qt::Key_Backtab);
+        QCOMPARE(window->activeFocusItem(), first);
+        QTRY_COMPARE(targets(first), 0);
+
+        // The pointer over a poster makes its targets; a click on a button lands on it.
+        QTest::mouseMove(window, ViewRig::centre(second->findChild<QQuickItem *>(QStringLiteral("poster"))));
+        QTRY_COMPARE(targets(second), 4);
+        QTest::mouseClick(window, Qt::LeftButton, {}, ViewRig::centre(second->findChild<QQuickItem *>(QStringLiteral("downloadButton"))));
+        QCOMPARE(sheets, (QVariantList{21, 22}));
+        QTest::mouseMove(window, QPoint(window->width() - 4, window->height() - 4));
+        QTRY_COMPARE(targets(second), 0);
+    }
 };
 
 QUINTARO_VIEW_TEST_MAIN(TestContentCard)

@@ -286,6 +286,21 @@ private slots:
             QCOMPARE(controller()->rows()->structuralCount(), structuralRunning);
             QCOMPARE(controller()->rebuilds(), rebuildsRunning);
             QCOMPARE(row(id), r);
+
+            // The rows reached in place are those a first read makes from scratch (live values
+            // aside: a new screen has measured nothing yet).
+            DownloadsScreenController fresh(*m_deps);
+            fresh.start();
+            QTRY_VERIFY(!fresh.loading());
+            const auto shape = [](const QList<DownloadsRow> &rows) {
+                QStringList out;
+                for (const DownloadsRow &row : rows)
+                    out << QStringList{row.key, row.groupKey, row.title, row.subtitle, row.poster, row.countText,
+                                       QString::number(row.expanded), QString::number(row.done)}
+                               .join(QLatin1Char('|'));
+                return out;
+            };
+            QCOMPARE(shape(controller()->rows()->rows()), shape(fresh.rows()->rows()));
         }
 
         // Pause: the row says so, with its percentage.

@@ -35,6 +35,8 @@ QCoro::Task<void> DownloadSideStore::readStored()
         co_return;
     m_sizes = readObject(kSizesKey, true);
     m_posters = readObject(kPostersKey, false);
+    m_sizesRead.reset();
+    m_postersRead.reset();
 }
 
 Json DownloadSideStore::readObject(const char *key, bool numbers)
@@ -74,6 +76,10 @@ Json DownloadSideStore::readObject(const char *key, bool numbers)
 
 void DownloadSideStore::write(Kind kind)
 {
+    if (kind == Kind::sizes)
+        m_sizesRead.reset();
+    else
+        m_postersRead.reset();
     m_store.writeLater(QLatin1String(kind == Kind::sizes ? kSizesKey : kPostersKey),
                        [this, kind]() -> std::optional<QString> { return QString::fromUtf8(dumpJson(values(kind))); });
 }
@@ -81,18 +87,26 @@ void DownloadSideStore::write(Kind kind)
 QCoro::Task<QMap<QString, qint64>> DownloadSideStore::sizes()
 {
     co_await load();
-    QMap<QString, qint64> out;
-    for (const auto &[id, value] : m_sizes.items())
-        out.insert(QString::fromStdString(id), value.get<qint64>());
+    if (!m_sizesRead) {
+        QMap<QString, qint64> decoded;
+        for (const auto &[id, value] : m_sizes.items())
+            decoded.insert(QString::fromStdString(id), value.get<qint64>());
+        m_sizesRead = std::move(decoded);
+    }
+    QMap<QString, qint64> out = *m_sizesRead;
     co_return out;
 }
 
 QCoro::Task<QMap<QString, QString>> DownloadSideStore::posters()
 {
     co_await load();
-    QMap<QString, QString> out;
-    for (const auto &[id, value] : m_posters.items())
-        out.insert(QString::fromStdString(id), QString::fromStdString(value.get<std::string>()));
+    if (!m_postersRead) {
+        QMap<QString, QString> decoded;
+        for (const auto &[id, value] : m_posters.items())
+            decoded.insert(QString::fromStdString(id), QString::fromStdString(value.get<std::string>()));
+        m_postersRead = std::move(decoded);
+    }
+    QMap<QString, QString> out = *m_postersRead;
     co_return out;
 }
 

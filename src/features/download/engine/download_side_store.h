@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class DownloadStore;
 
 // "download_sizes" and "download_posters": the size the release listing gave for a download and
@@ -45,5 +47,9 @@ private:
     DownloadStore &m_store;
     Json m_sizes = Json::object();
     Json m_posters = Json::object();
+    // The maps as handed out, made again only after a change: the Downloads screen reads them on
+    // every poll, and an unchanged map stays the same shared data.
+    std::optional<QMap<QString, qint64>> m_sizesRead;
+    std::optional<QMap<QString, QString>> m_postersRead;
     SharedTask<void> m_loading;
 };
