@@ -93,7 +93,7 @@ Item {
         anchors.top: main.bottom
         x: face.x + face.width + 4
         width: parent.width - x - 12
-        height: item ? item.height : 0
+        // No height of its own: the loader takes the column's, and one set here would squash it.
         sourceComponent: Column {
             objectName: "activityLines"
             width: lines.width
