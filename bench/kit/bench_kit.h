@@ -94,6 +94,16 @@ struct LoopTurns {
     void reset() { longestNs = 0; }
 };
 
+// One turn of the loop as the program's own event loop makes it. The benchmark turns the loop from
+// main(), outside any event loop, where Qt never runs a deleteLater() posted from main()'s own
+// calls (a delegate a flick released, a page popped): those objects would pile up, alive, for the
+// rest of the run. They are deleted here, as exec() would.
+inline void turnLoop(int maxMs)
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, maxMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 inline bool waitFor(const std::function<bool()> &done, int timeoutMs, LoopTurns *turns = nullptr)
 {
     QElapsedTimer timer;
@@ -102,7 +112,7 @@ inline bool waitFor(const std::function<bool()> &done, int timeoutMs, LoopTurns 
         if (timer.elapsed() > timeoutMs)
             return false;
         const qint64 before = monotonicNs();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        turnLoop(2);
         if (turns)
             turns->longestNs = std::max(turns->longestNs, monotonicNs() - before);
     }
@@ -184,7 +194,7 @@ inline FrameTimes flick(QQuickWindow *window, QQuickItem *flickable, int duratio
         const double t = double(run.elapsed()) / durationMs;
         flickable->setProperty("contentY", top + (bottom - top) * t);
         window->requestUpdate();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        turnLoop(5);
     }
     // The last frame asked for is drawn before the count ends.
     idle(50);

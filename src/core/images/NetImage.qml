@@ -17,15 +17,20 @@ Image {
     // Above 0: the URL is fetched as given and decoded this many pixels wide (no bucket).
     property int exactWidth: 0
 
+    // The screen's pixel ratio. It is read on the source below, not on an item: an item's Screen
+    // follows its window, and every item leaving a window then walks all the screen's connections.
+    readonly property alias pixelRatio: ref.ratio
+
     fillMode: Image.PreserveAspectCrop
     source: ref.source
     sourceSize.width: ref.decodeWidth
 
     NetImageSource {
         id: ref
+        property real ratio: Screen.devicePixelRatio
         url: root.url
         bucketWidth: root.bucketWidth
         exactWidth: root.exactWidth
-        paintedPixels: Math.round(root.paintedWidth * Screen.devicePixelRatio)
+        paintedPixels: Math.round(root.paintedWidth * ratio)
     }
 }

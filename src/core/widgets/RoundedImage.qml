@@ -20,6 +20,7 @@ Item {
     property bool fadeIn: true
     readonly property bool failed: image.status === Image.Error
     readonly property bool ready: image.status === Image.Ready
+    readonly property alias pixelRatio: image.pixelRatio
 
     // Loads and holds the picture; the rounded picture below draws its texture.
     NetImage {

@@ -36,12 +36,11 @@ Tactile {
         width: 26
         height: 38
         anchors.verticalCenter: parent.verticalCenter
-        ActivityPoster {
+        ActivityPosterPicture {
             visible: (root.item.poster ?? "").length > 0
             width: 26
             height: 38
             url: root.item.poster ?? ""
-            hasAction: false
         }
         ActivityLineMark {
             visible: (root.item.poster ?? "").length === 0

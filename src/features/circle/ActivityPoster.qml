@@ -1,9 +1,10 @@
 import QtQuick
 import Quintaro.Theme
 import Quintaro.Widgets
+import Quintaro.Circle
 
-// One poster thumbnail, cropped to cover, over the placeholder colour (shown while it loads and
-// when it fails). Its edge is bright where posters overlap. With an action it is a button.
+// One poster thumbnail as a button of its own (a group of one item): the picture, tappable while
+// it has an action.
 Tactile {
     id: root
     property string url
@@ -19,18 +20,9 @@ Tactile {
     Accessible.role: hasAction ? Accessible.Button : Accessible.Graphic
     onTap: root.activated()
 
-    Rectangle {
+    ActivityPosterPicture {
         anchors.fill: parent
-        radius: 5
-        color: AppColors.placeholder
-        border.width: root.brightEdge ? 1.5 : 1
-        border.color: root.brightEdge ? AppColors.bg : AppColors.border
-    }
-    RoundedImage {
-        anchors.fill: parent
-        anchors.margins: root.brightEdge ? 1.5 : 1
-        radius: 4
         url: root.url
-        bucketWidth: 320
+        brightEdge: root.brightEdge
     }
 }

@@ -5,7 +5,8 @@ import Quintaro.Circle
 
 // Up to four overlapping posters, later ones over earlier ones, then a chevron that points up
 // while the group is expanded. One tap target, named for accessibility tools by how many titles
-// the group holds.
+// the group holds. The four places are fixed: a feed makes one stack per row as it scrolls, and
+// plain pictures in place cost far less than a repeater of buttons.
 Tactile {
     id: root
     property var posters: []
@@ -27,17 +28,32 @@ Tactile {
     Accessible.checked: expanded
     onTap: root.activated()
 
-    Repeater {
-        model: root.shown
-        ActivityPoster {
-            required property int index
-            objectName: "activityStackPoster"
-            x: index * root.step
-            z: index
-            url: root.posters[index]
-            brightEdge: true
-            hasAction: false
-        }
+    ActivityPosterPicture {
+        objectName: "activityStackPoster"
+        visible: root.shown > 0
+        url: visible ? root.posters[0] : ""
+        brightEdge: true
+    }
+    ActivityPosterPicture {
+        objectName: "activityStackPoster"
+        visible: root.shown > 1
+        x: root.step
+        url: visible ? root.posters[1] : ""
+        brightEdge: true
+    }
+    ActivityPosterPicture {
+        objectName: "activityStackPoster"
+        visible: root.shown > 2
+        x: 2 * root.step
+        url: visible ? root.posters[2] : ""
+        brightEdge: true
+    }
+    ActivityPosterPicture {
+        objectName: "activityStackPoster"
+        visible: root.shown > 3
+        x: 3 * root.step
+        url: visible ? root.posters[3] : ""
+        brightEdge: true
     }
     AppIcon {
         objectName: "activityStackChevron"

@@ -85,23 +85,29 @@ Item {
         }
     }
 
-    Column {
+    // Made only while expanded: most rows never are, and a feed makes rows as it scrolls.
+    Loader {
         id: lines
-        objectName: "activityLines"
-        visible: root.expanded
+        active: root.expanded
+        visible: active
         anchors.top: main.bottom
         x: face.x + face.width + 4
         width: parent.width - x - 12
-        bottomPadding: 8
-        Repeater {
-            model: root.expanded ? (root.line.items ?? []) : []
-            ActivityExpandedLine {
-                required property var modelData
-                required property int index
-                width: lines.width
-                item: modelData
-                verb: root.line.verb ?? ""
-                onActivated: root.openItem(index)
+        // No height of its own: the loader takes the column's, and one set here would squash it.
+        sourceComponent: Column {
+            objectName: "activityLines"
+            width: lines.width
+            bottomPadding: 8
+            Repeater {
+                model: root.line.items ?? []
+                ActivityExpandedLine {
+                    required property var modelData
+                    required property int index
+                    width: lines.width
+                    item: modelData
+                    verb: root.line.verb ?? ""
+                    onActivated: root.openItem(index)
+                }
             }
         }
     }

@@ -44,6 +44,6 @@ Item {
         visible: root.usable && !failed
         url: root.usable ? root.address : ""
         paintedWidth: root.diameter
-        exactWidth: Math.max(1, Math.round(Screen.devicePixelRatio * root.diameter))
+        exactWidth: Math.max(1, Math.round(pixelRatio * root.diameter))
     }
 }

@@ -103,12 +103,18 @@ private slots:
         m_rig.grab(QStringLiteral("activity_rows_collapsed"));
 
         // The stack and the sentence both expand and collapse; the chevron follows.
+        const qreal collapsedHeight = row->height();
         click(stack);
         QTRY_VERIFY(findVisible(row, QStringLiteral("activityLines")));
         QVERIFY(findVisible(stack, QStringLiteral("activityStackChevron"))->property("up").toBool());
         QList<QQuickItem *> lines;
         findAllVisible(row, QStringLiteral("activityExpandedLine"), lines);
         QCOMPARE(lines.size(), 2);
+        // The row grows by its lines: the row below moves down rather than lying under them.
+        QQuickItem *column = findVisible(row, QStringLiteral("activityLines"));
+        QTRY_VERIFY(column->height() >= 2 * lines[0]->height());
+        QCOMPARE(row->height(), collapsedHeight + column->height());
+        QVERIFY(named("followRow")->y() >= row->y() + row->height());
 
         // Hover tints only the line with an action.
         QTest::mouseMove(m_rig.window.get(), ViewRig::centre(lines[0]));
