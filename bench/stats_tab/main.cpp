@@ -113,6 +113,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "[bench] the Me tab did not show\n");
         return 1;
     }
+    // The selected tab lives in the screen's controller.
+    const auto setTab = [&](const QString &name) {
+        if (auto *screen = me->property("controller").value<QObject *>())
+            screen->setProperty("tab", name);
+    };
     const auto tab = [&] { return shownIn(me, QStringLiteral("meStatsTab")); };
     const auto controller = [&]() -> MeStatsTabController * {
         QQuickItem *t = tab();
@@ -129,14 +134,14 @@ int main(int argc, char *argv[])
         return c && c->milestonesLoaded() && shownIn(tab(), QStringLiteral("milestoneRing"));
     };
     const auto away = [&] {
-        me->setProperty("tab", QStringLiteral("library"));
+        setTab(QStringLiteral("library"));
         waitFor([&] { return !tab(); }, 5000);
         idle(500);
     };
 
     // The warm-up visit: the record and the milestones loaded (stored for the visits after), the
     // photos fetched.
-    me->setProperty("tab", QStringLiteral("stats"));
+    setTab(QStringLiteral("stats"));
     if (!waitFor([&] { return cardsShown() && milestonesShown(); }, 30'000)) {
         std::fprintf(stderr, "[bench] the stats tab did not show its cards and milestones\n");
         return 1;
@@ -179,7 +184,7 @@ int main(int argc, char *argv[])
             service.hold(milestonesRoute, "GET");
         }
         const qint64 started = monotonicNs();
-        me->setProperty("tab", QStringLiteral("stats"));
+        setTab(QStringLiteral("stats"));
         const bool withTheTab = controller() && controller()->milestonesLoaded();
         if (!waitFor(cardsShown, 10'000))
             return false;

@@ -1,10 +1,11 @@
 #include "features/collection/collection_filters.h"
 
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
-#include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -104,15 +105,18 @@ std::optional<int> compareBy(const QString &sort, const ApiContent &a, const Api
     return std::nullopt;
 }
 
-void sortByTitle(QList<ApiContent> &items, int direction)
+// The kept titles go by index until the result is written: each is copied once, in its place.
+using Kept = std::vector<qsizetype>;
+
+void sortByTitle(const QList<ApiContent> &items, Kept &kept, int direction)
 {
     struct Decorated {
         QString key;
         qsizetype at;
     };
     std::vector<Decorated> order;
-    order.reserve(std::size_t(items.size()));
-    for (qsizetype i = 0; i < items.size(); ++i)
+    order.reserve(kept.size());
+    for (qsizetype i : kept)
         order.push_back({collectionSortKey(items[i].title), i});
     std::stable_sort(order.begin(), order.end(), [&items, direction](const Decorated &x, const Decorated &y) {
         int c = QStringView(x.key).compare(QStringView(y.key));
@@ -120,14 +124,11 @@ void sortByTitle(QList<ApiContent> &items, int direction)
             c = QStringView(items[x.at].title).compare(QStringView(items[y.at].title));
         return threeWay(c, 0) * direction < 0;
     });
-    QList<ApiContent> sorted;
-    sorted.reserve(items.size());
-    for (const Decorated &d : order)
-        sorted.push_back(std::move(items[d.at]));
-    items = std::move(sorted);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        kept[i] = order[i].at;
 }
 
-void sortByValue(QList<ApiContent> &items, const QString &sort, int direction)
+void sortByValue(const QList<ApiContent> &items, Kept &kept, const QString &sort, int direction)
 {
     // Keys only for titles whose values tie, each made once.
     std::vector<std::optional<QString>> keys(std::size_t(items.size()));
@@ -137,26 +138,58 @@ void sortByValue(QList<ApiContent> &items, const QString &sort, int direction)
             k = collectionSortKey(items[i].title);
         return *k;
     };
-    std::vector<qsizetype> order(std::size_t(items.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype x, qsizetype y) {
+    std::stable_sort(kept.begin(), kept.end(), [&](qsizetype x, qsizetype y) {
         const int c = *compareBy(sort, items[x], items[y]) * direction;
         if (c != 0)
             return c < 0;
         // The tie goes by title upwards whatever the direction.
         return QStringView(keyOf(x)).compare(QStringView(keyOf(y))) < 0;
     });
-    QList<ApiContent> sorted;
-    sorted.reserve(items.size());
-    for (qsizetype i : order)
-        sorted.push_back(std::move(items[i]));
-    items = std::move(sorted);
+}
+
+// Titles in Latin script (the table's range and below) lower-case one unit at a time into that
+// same range, so their key is made in one pass; U+0130 alone lower-cases to two units and takes
+// the general road with every other script.
+std::optional<QString> latinSortKey(QStringView title)
+{
+    const FoldTable &fold = foldTable();
+    QVarLengthArray<char16_t, 128> key;
+    key.reserve(title.size());
+    for (const QChar ch : title) {
+        char16_t unit = ch.unicode();
+        if (unit < 128) {
+            if (unit >= u'A' && unit <= u'Z')
+                unit = char16_t(unit + (u'a' - u'A'));
+            if (keptAscii(unit))
+                key.append(unit);
+            continue;
+        }
+        if (unit > kFoldLast || unit == 0x0130)
+            return std::nullopt;
+        unit = char16_t(QChar::toLower(char32_t(unit)));
+        if (unit < 128) {
+            if (keptAscii(unit))
+                key.append(unit);
+            continue;
+        }
+        if (unit >= kFoldFirst && unit <= kFoldLast) {
+            if (const char *to = fold[unit - kFoldFirst]) {
+                for (; *to; ++to)
+                    key.append(char16_t(*to));
+                continue;
+            }
+        }
+        key.append(unit);
+    }
+    return QString(reinterpret_cast<const QChar *>(key.constData()), key.size());
 }
 
 } // namespace
 
 QString collectionSortKey(const QString &title)
 {
+    if (std::optional<QString> key = latinSortKey(title))
+        return *std::move(key);
     const QString lower = title.toLower();
     const FoldTable &fold = foldTable();
     QString key;
@@ -178,14 +211,21 @@ QString collectionSortKey(const QString &title)
 
 QList<ApiContent> applyCollectionFilters(const QList<ApiContent> &items, const CollectionFilterState &state)
 {
-    QList<ApiContent> kept;
-    for (const ApiContent &c : items)
-        if (passes(c, state))
-            kept.push_back(c);
+    Kept kept;
+    kept.reserve(std::size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (passes(items[i], state))
+            kept.push_back(i);
     const int direction = state.order == SortOrder::Asc ? 1 : -1;
     if (state.sort == QLatin1String("Title"))
-        sortByTitle(kept, direction);
-    else if (!kept.isEmpty() && compareBy(state.sort, kept.front(), kept.front()))
-        sortByValue(kept, state.sort, direction);
-    return kept;
+        sortByTitle(items, kept, direction);
+    else if (!kept.empty() && compareBy(state.sort, items[kept.front()], items[kept.front()]))
+        sortByValue(items, kept, state.sort, direction);
+    else if (qsizetype(kept.size()) == items.size())
+        return items; // everything, in its order: the list itself, shared
+    QList<ApiContent> out;
+    out.reserve(qsizetype(kept.size()));
+    for (qsizetype i : kept)
+        out.push_back(items[i]);
+    return out;
 }

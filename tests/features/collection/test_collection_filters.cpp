@@ -10,6 +10,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <vector>
+
 
 namespace {
 
@@ -180,6 +183,101 @@ private slots:
     {
         QFETCH(QString, title);
         QTEST(collectionSortKey(title), "key");
+    }
+
+    void titleOrderTable_data()
+    {
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<bool>("ascending");
+        QTest::addColumn<QList<qint64>>("order"); // ids are the titles' places, from 1
+        QTest::newRow("accents fold to their letters")
+            << QStringList{QStringLiteral("Erin"), QStringLiteral("Émile"), QStringLiteral("Ëagle"), QStringLiteral("Ezra")}
+            << true << QList<qint64>{3, 2, 1, 4};
+        QTest::newRow("case counts only on equal keys, by code units")
+            << QStringList{QStringLiteral("alpha"), QStringLiteral("ALPHA"), QStringLiteral("Alpha"), QStringLiteral("Beta")}
+            << true << QList<qint64>{2, 3, 1, 4};
+        QTest::newRow("descending reverses the raw tie-break too")
+            << QStringList{QStringLiteral("alpha"), QStringLiteral("ALPHA"), QStringLiteral("Alpha"), QStringLiteral("Beta")}
+            << false << QList<qint64>{4, 1, 3, 2};
+        QTest::newRow("digits by code unit, before letters")
+            << QStringList{QStringLiteral("Se7en"), QStringLiteral("10 Things"), QStringLiteral("2 Guns"), QStringLiteral("Seven")}
+            << true << QList<qint64>{2, 3, 1, 4};
+        QTest::newRow("articles are not skipped; punctuation is")
+            << QStringList{QStringLiteral("The Zoo"), QStringLiteral("A Bug's Life"), QStringLiteral("Zed"), QStringLiteral("[REC]")}
+            << true << QList<qint64>{2, 4, 1, 3};
+        QTest::newRow("two-letter folds sit where their letters do")
+            << QStringList{QStringLiteral("Straße"), QStringLiteral("Strasse 2"), QStringLiteral("Strasbourg"), QStringLiteral("Æon Flux"), QStringLiteral("Adam")}
+            << true << QList<qint64>{5, 4, 3, 1, 2};
+        QTest::newRow("other scripts after Latin, lower-cased")
+            << QStringList{QStringLiteral("Ёлки"), QStringLiteral("Брат"), QStringLiteral("zulu"), QStringLiteral("İstanbul")}
+            << true << QList<qint64>{4, 3, 2, 1};
+        QTest::newRow("the same raw title keeps its order, both ways")
+            << QStringList{QStringLiteral("Rec"), QStringLiteral("Rec"), QStringLiteral("Abc"), QStringLiteral("Rec")}
+            << false << QList<qint64>{1, 2, 4, 3};
+    }
+    void titleOrderTable()
+    {
+        QFETCH(QStringList, titles);
+        QFETCH(bool, ascending);
+        QList<ApiContent> input;
+        for (qsizetype i = 0; i < titles.size(); ++i)
+            input.push_back(title(i + 1, titles[i]));
+        const auto state = with({.sort = QStringLiteral("Title"), .order = ascending ? SortOrder::Asc : SortOrder::Desc});
+        QTEST(ids(applyCollectionFilters(input, state)), "order");
+    }
+
+    // Every unit of Latin and beyond gives the key the whole title's lower-casing and the fold
+    // table give, alone and between other letters.
+    void sortKeysMatchTheirDefinitionForEveryUnit()
+    {
+        static const std::pair<const char *, std::vector<char16_t>> table[] = {
+            {"a", {0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x0101, 0x0103, 0x0105}},
+            {"e", {0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x0113, 0x0115, 0x0117, 0x0119, 0x011B}},
+            {"i", {0x00EC, 0x00ED, 0x00EE, 0x00EF, 0x0129, 0x012B, 0x012D, 0x012F, 0x0131}},
+            {"o", {0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F8, 0x014D, 0x014F, 0x0151}},
+            {"u", {0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x0169, 0x016B, 0x016D, 0x016F, 0x0171, 0x0173}},
+            {"c", {0x00E7, 0x0107, 0x0109, 0x010B, 0x010D}},
+            {"d", {0x010F, 0x0111, 0x00F0}},
+            {"g", {0x011D, 0x011F, 0x0121, 0x0123}},
+            {"h", {0x0125, 0x0127}},
+            {"j", {0x0135}},
+            {"k", {0x0137}},
+            {"l", {0x013A, 0x013C, 0x013E, 0x0142, 0x0140}},
+            {"n", {0x00F1, 0x0144, 0x0146, 0x0148, 0x0149}},
+            {"r", {0x0155, 0x0157, 0x0159}},
+            {"s", {0x015B, 0x015D, 0x015F, 0x0161}},
+            {"t", {0x0163, 0x0165, 0x0167}},
+            {"w", {0x0175}},
+            {"y", {0x00FD, 0x00FF, 0x0177}},
+            {"z", {0x017A, 0x017C, 0x017E}},
+            {"ae", {0x00E6}},
+            {"oe", {0x0153}},
+            {"ss", {0x00DF}},
+            {"th", {0x00FE}},
+        };
+        const auto expected = [&](const QString &text) {
+            QString key;
+            for (const QChar ch : text.toLower()) {
+                const char16_t unit = ch.unicode();
+                const char *to = nullptr;
+                for (const auto &[folded, from] : table)
+                    if (std::find(from.begin(), from.end(), unit) != from.end())
+                        to = folded;
+                if (to)
+                    key += QLatin1String(to);
+                else if (unit >= 128 || (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9') || unit == u' ')
+                    key += ch;
+            }
+            return key;
+        };
+        for (char16_t unit = 1; unit < 0x0600; ++unit) {
+            if (QChar::isSurrogate(unit))
+                continue;
+            const QString alone(QChar{unit});
+            const QString within = QStringLiteral("Ab ") + QChar{unit} + QStringLiteral("z-9");
+            QCOMPARE(collectionSortKey(alone), expected(alone));
+            QCOMPARE(collectionSortKey(within), expected(within));
+        }
     }
 
     void chipsNameWhatIsActive_data()

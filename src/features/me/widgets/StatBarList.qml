@@ -11,8 +11,33 @@ Column {
     property color colour: AppColors.accent
     property var gradientColours: []
 
+    // Made once for the list, not once a bar: a list may hold a thousand.
+    readonly property font labelFont: AppTypography.body(12.5)
+    readonly property font valueFont: AppTypography.head(12.5, { weight: 500 })
+    readonly property color labelColour: AppColors.alpha(AppColors.fg, 0.9)
+    readonly property color valueColour: AppColors.muted
+    readonly property Gradient fillGradient: gradientColours.length > 0 ? stops : null
+
     width: parent ? parent.width : implicitWidth
     spacing: 12
+
+    Gradient {
+        id: stops
+        orientation: Gradient.Horizontal
+    }
+
+    // A Gradient's stops cannot be bound to a list: they are made whenever the colours change.
+    function rebuild() {
+        const made = []
+        const colours = root.gradientColours
+        for (let i = 0; i < colours.length; ++i)
+            made.push(stopComponent.createObject(stops, {
+                position: colours.length === 1 ? 0 : i / (colours.length - 1), color: colours[i] }))
+        stops.stops = made
+    }
+    onGradientColoursChanged: rebuild()
+    Component.onCompleted: rebuild()
+    Component { id: stopComponent; GradientStop {} }
 
     Repeater {
         model: root.bars
@@ -29,22 +54,22 @@ Column {
                     width: parent.width - value.implicitWidth - 12
                     text: modelData.label
                     wrapMode: Text.Wrap
-                    font: AppTypography.body(12.5)
-                    color: AppColors.alpha(AppColors.fg, 0.9)
+                    font: root.labelFont
+                    color: root.labelColour
                 }
                 AppText {
                     id: value
                     anchors.right: parent.right
                     text: modelData.valueText
-                    font: AppTypography.head(12.5, { weight: 500 })
-                    color: AppColors.muted
+                    font: root.valueFont
+                    color: root.valueColour
                 }
             }
             StatTrack {
                 width: parent.width
                 fraction: modelData.fraction
                 colour: modelData.colour !== undefined && modelData.colour !== null ? modelData.colour : root.colour
-                gradientColours: root.gradientColours
+                fillGradient: root.fillGradient
             }
         }
     }
