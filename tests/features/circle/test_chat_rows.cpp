@@ -177,7 +177,8 @@ private slots:
 
     // Earlier pages go in at the top without going over the shown rows again: the rows must be
     // those of a full rebuild over the whole list (order, headings, names and faces), and the
-    // model says so with one insert at the top, a heading removed at most and no reset.
+    // model says so with inserts from the top (two around a shown heading that stays), a heading
+    // removed at most and no reset.
     void prependMatchesAFullRebuild_data()
     {
         QTest::addColumn<QList<CircleMessage>>("shown");
@@ -244,8 +245,8 @@ private slots:
         QCOMPARE(model.rowCount(), int(full.size()));
         QCOMPARE(resets.count(), 0);
         QVERIFY(removes.count() <= 1);
-        QCOMPARE(inserts.count(), 1);
-        QCOMPARE(inserts.first().at(1).toInt(), 0);
+        QVERIFY(inserts.count() >= 1 && inserts.count() <= 2);
+        QVERIFY(inserts.first().at(1).toInt() <= 1);
     }
 
     // Pages to the first message, in steps of a few, land as a full rebuild would have them; a page

@@ -176,21 +176,39 @@ void ChatRowsModel::prependMessages(const QList<CircleMessage> &earlier, const s
         }
     }
 
-    if (dropDay) {
-        beginRemoveRows({}, int(firstDay), int(firstDay));
-        m_rows.remove(firstDay);
-        endRemoveRows();
-        if (firstMessage > firstDay)
-            --firstMessage;
+    // Inserts a run of the earlier rows at a place of the model.
+    const auto insertRun = [this, &front](qsizetype at, qsizetype from, qsizetype to) {
+        if (from >= to)
+            return;
+        beginInsertRows({}, int(at), int(at + to - from - 1));
+        m_rows.insert(at, to - from, ChatRow{});
+        for (qsizetype i = from; i < to; ++i)
+            m_rows[at + i - from] = std::move(front[i]);
+        endInsertRows();
+    };
+    qsizetype seamRow = firstMessage;
+    if (dropDay && firstDay == 0) {
+        // The shown heading stays where it is (a row in view keeps its place): the earlier rows go
+        // in around it, their own heading of that day left out.
+        qsizetype heading = front.size() - 1;
+        while (front.at(heading).kind != ChatRow::Kind::Day)
+            --heading;
+        insertRun(0, 0, heading);
+        insertRun(heading + 1, heading + 1, front.size());
+        seamRow += front.size() - 1;
+    } else {
+        if (dropDay) {
+            beginRemoveRows({}, int(firstDay), int(firstDay));
+            m_rows.remove(firstDay);
+            endRemoveRows();
+            if (seamRow > firstDay)
+                --seamRow;
+        }
+        insertRun(0, 0, front.size());
+        seamRow += front.size();
     }
-    const qsizetype added = front.size();
-    beginInsertRows({}, 0, int(added - 1));
-    m_rows.insert(0, added, ChatRow{});
-    for (qsizetype i = 0; i < added; ++i)
-        m_rows[i] = std::move(front[i]);
-    endInsertRows();
     if (nextShowName) {
-        const qsizetype at = firstMessage + added;
+        const qsizetype at = seamRow;
         m_rows[at].showName = *nextShowName;
         const QModelIndex changed = index(int(at));
         emit dataChanged(changed, changed, {ShowNameRole});
