@@ -35,6 +35,18 @@ Item {
 
     implicitHeight: column.height + 4
 
+    // Columns and flows place their children when the frame is polished. A list asks a row for its
+    // height as soon as it is made or reused for another message: lay out now, inside first, so
+    // that the list places the rows after it with the height the row will have.
+    function settle() {
+        for (const part of [quoteSlot.item, shareSlot.item, pollSlot.item])
+            if (part)
+                part.settle()
+        content.forceLayout()
+        reactions.forceLayout()
+        column.forceLayout()
+    }
+
     // The body's unwrapped width, for a bubble no wider than its text.
     TextMetrics {
         id: bodyWidth
@@ -99,25 +111,44 @@ Item {
                     width: parent.width - 16
                     spacing: 6
 
-                    ChatReplyQuote {
-                        visible: root.hasQuote
+                    // The parts a message has are made for it only: most are plain text.
+                    Loader {
+                        id: quoteSlot
+                        active: root.hasQuote
+                        visible: active
                         width: parent.width
-                        quote: root.hasQuote ? root.message.replyTo : ({})
-                        mine: root.mine
+                        sourceComponent: Component {
+                            ChatReplyQuote {
+                                quote: root.message.replyTo
+                                mine: root.mine
+                            }
+                        }
                     }
-                    ChatShareCard {
-                        visible: root.hasRef
+                    Loader {
+                        id: shareSlot
+                        active: root.hasRef
+                        visible: active
                         width: parent.width
-                        ref: root.hasRef ? root.message.ref : ({})
-                        mine: root.mine
+                        sourceComponent: Component {
+                            ChatShareCard {
+                                ref: root.message.ref
+                                mine: root.mine
+                            }
+                        }
                     }
-                    ChatPollCard {
-                        visible: root.hasPoll
+                    Loader {
+                        id: pollSlot
+                        active: root.hasPoll
+                        visible: active
                         x: root.hasRef ? 0 : 4
                         width: parent.width - 2 * x
-                        poll: root.hasPoll ? root.message.poll : ({})
-                        mine: root.mine
-                        onVote: (optionIdx) => root.vote(optionIdx)
+                        sourceComponent: Component {
+                            ChatPollCard {
+                                poll: root.message.poll
+                                mine: root.mine
+                                onVote: (optionIdx) => root.vote(optionIdx)
+                            }
+                        }
                     }
                     AppText {
                         id: body
@@ -136,6 +167,7 @@ Item {
         }
 
         Flow {
+            id: reactions
             objectName: "chatReactions"
             visible: (root.message.reactions ?? []).length > 0
             x: root.mine ? parent.width - width : root.faceColumn

@@ -11,6 +11,9 @@ Column {
     signal vote(int optionIdx)
     spacing: 6
 
+    // Lays the options out now rather than at the next frame (see ChatBubble.settle).
+    function settle() { forceLayout() }
+
     AppText {
         width: parent.width
         text: root.poll.question ?? ""

@@ -10,6 +10,9 @@ Rectangle {
     radius: 8
     color: mine ? AppColors.alpha("#000000", 0.18) : AppColors.control
 
+    // Lays the lines out now rather than at the next frame (see ChatBubble.settle).
+    function settle() { column.forceLayout() }
+
     Rectangle {
         x: 0
         width: 3

@@ -19,6 +19,9 @@ Tactile {
     Accessible.name: ref.title ?? "Shared"
     onTap: PageOpeners.openTitle(root, ref.id, ref.title ?? "")
 
+    // Lays the texts out now rather than at the next frame (see ChatBubble.settle).
+    function settle() { texts.forceLayout() }
+
     Rectangle {
         anchors.fill: parent
         radius: 10

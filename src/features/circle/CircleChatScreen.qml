@@ -154,6 +154,11 @@ Item {
                     required property var message
                     width: ListView.view ? ListView.view.width : 0
                     sourceComponent: kind === "day" ? dayRow : kind === "system" ? systemRow : bubbleRow
+                    // The list reads a row's height as soon as the row is made or reused for
+                    // another message: a height that settled only at the next frame moved the rows
+                    // after it (a jump while reading).
+                    onLoaded: if (item.settle) item.settle()
+                    ListView.onReused: if (item && item.settle) item.settle()
 
                     Component {
                         id: dayRow

@@ -251,6 +251,35 @@ private slots:
         settle(r->settings()); // nothing opens
     }
 
+    // The messages show as soon as their page lands and the chat is marked read; a detail that
+    // comes later (a circle of many members) fills in the header and the settings then.
+    void thePageShowsBeforeAHeldDetail()
+    {
+        const qint64 club = example("filmClub");
+        m_service->hold(detailPath(club), "GET");
+        auto r = room(club, QStringLiteral("Film Club"));
+        QSignalSpy bottom(r.get(), &ChatRoomController::toBottom);
+        auto loading = r->load();
+        QTRY_COMPARE_WITH_TIMEOUT(r->phase(), QStringLiteral("list"), 10000);
+        QCOMPARE(r->messages()->size(), 30);
+        QCOMPARE(bottom.count(), 1);
+        QCOMPARE(r->headerName(), QStringLiteral("Film Club"));
+        QCOMPARE(r->memberLine(), QString());
+        QVERIFY(!r->canOpenSettings());
+        QTRY_COMPARE(m_service->count(readPath(club)), 1);
+
+        QSignalSpy changed(r.get(), &ChatRoomController::changed);
+        QCOMPARE(m_service->release(detailPath(club), "GET"), 1);
+        settle(std::move(loading));
+        QVERIFY(r->canOpenSettings());
+        QVERIFY(changed.count() >= 1);
+        QCOMPARE(r->memberLine(), QStringLiteral("3 members"));
+        QCOMPARE(r->seenByMode(), QStringLiteral("seenBy"));
+        QCOMPARE(r->messages()->size(), 30);
+        QCOMPARE(bottom.count(), 1);
+        QCOMPARE(m_service->count(readPath(club)), 1);
+    }
+
     void memberLines_data()
     {
         QTest::addColumn<int>("count");

@@ -175,6 +175,109 @@ private slots:
         QCOMPARE(resets.count(), 0);
     }
 
+    // Earlier pages go in at the top without going over the shown rows again: the rows must be
+    // those of a full rebuild over the whole list (order, headings, names and faces), and the
+    // model says so with inserts from the top (two around a shown heading that stays), a heading
+    // removed at most and no reset.
+    void prependMatchesAFullRebuild_data()
+    {
+        QTest::addColumn<QList<CircleMessage>>("shown");
+        QTest::addColumn<QList<CircleMessage>>("earlier");
+        QTest::addColumn<std::optional<QString>>("me");
+
+        const auto ben = [](qint64 id, const QString &at) { return message(id, "u-ben", at); };
+        const auto cleo = [](qint64 id, const QString &at) { return message(id, "u-cleo", at); };
+        const auto ada = [](qint64 id, const QString &at) { return message(id, "u-ada", at); };
+        const auto sys = [](qint64 id, const QString &at) { return message(id, "u-ben", at, "system"); };
+        using L = QList<CircleMessage>;
+
+        QTest::newRow("one author on one day: the run goes on, the heading goes")
+            << L{ben(10, noon(3, 5)), ben(11, noon(3, 6))} << L{ben(8, noon(3, 1)), ben(9, noon(3, 2))} << kMe;
+        QTest::newRow("one author, the day before: both headings stay")
+            << L{ben(10, noon(4)), ben(11, noon(4, 1))} << L{ben(8, noon(3)), ben(9, noon(3, 1))} << kMe;
+        QTest::newRow("another author on the same day")
+            << L{cleo(10, noon(3, 5)), cleo(11, noon(3, 6))} << L{ben(8, noon(3, 1)), ben(9, noon(3, 2))} << kMe;
+        QTest::newRow("a system line ends the earlier page")
+            << L{ben(10, noon(3, 5))} << L{ben(8, noon(3, 1)), sys(9, noon(3, 2))} << kMe;
+        QTest::newRow("a system line starts the shown")
+            << L{sys(10, noon(3, 5)), ben(11, noon(3, 6))} << L{ben(9, noon(3, 2))} << kMe;
+        QTest::newRow("mine on both sides")
+            << L{ada(10, noon(3, 5)), ben(11, noon(3, 6))} << L{ada(9, noon(3, 2))} << kMe;
+        QTest::newRow("mine when signed out")
+            << L{ada(10, noon(3, 5)), ben(11, noon(3, 6))} << L{ada(9, noon(3, 2))} << std::optional<QString>();
+        QTest::newRow("no days in the earlier page: the shown heading stays")
+            << L{ben(10, noon(3, 5))} << L{ben(8, "soon"), ben(9, "later")} << kMe;
+        QTest::newRow("the earlier page ends without a day, after one on the shown day")
+            << L{ben(10, noon(3, 5))} << L{ben(8, noon(3, 1)), ben(9, "later")} << kMe;
+        QTest::newRow("the shown start without a day, then the earlier page's day")
+            << L{ben(10, "soon"), ben(11, noon(3, 6)), cleo(12, noon(4))} << L{ben(9, noon(3, 2))} << kMe;
+        QTest::newRow("the shown start without a day, then another day")
+            << L{ben(10, "soon"), ben(11, noon(4, 6))} << L{ben(9, noon(3, 2))} << kMe;
+        QTest::newRow("no days on either side: one run")
+            << L{ben(10, "soon"), ben(11, "later")} << L{ben(9, "before")} << kMe;
+        QTest::newRow("ids already shown and met twice are left out")
+            << L{ben(10, noon(3, 5)), ben(11, noon(3, 6))} << L{ben(8, noon(3, 1)), ben(8, noon(3, 1)), ben(10, noon(3, 5))}
+            << kMe;
+        QTest::newRow("nothing shown yet") << L{} << L{ben(8, noon(3, 1)), cleo(9, noon(4))} << kMe;
+        QTest::newRow("a page of many days before a long history")
+            << span(40, 120) << span(1, 39) << kMe;
+        QTest::newRow("a seam inside a day, runs of two authors")
+            << span(45, 120) << span(30, 44) << kMe;
+    }
+
+    void prependMatchesAFullRebuild()
+    {
+        QFETCH(QList<CircleMessage>, shown);
+        QFETCH(QList<CircleMessage>, earlier);
+        QFETCH(std::optional<QString>, me);
+        TestClock clock;
+        ChatRowsModel model(clock);
+        model.setMessages(shown, me);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removes(&model, &QAbstractItemModel::rowsRemoved);
+
+        model.prependMessages(earlier, me);
+        const QList<ChatRow> full = rowsWithDays(earlier + shown, me);
+        QCOMPARE(shape(model.rows()), shape(full));
+        QVERIFY(model.rows() == full);
+        QCOMPARE(model.rowCount(), int(full.size()));
+        QCOMPARE(resets.count(), 0);
+        QVERIFY(removes.count() <= 1);
+        QVERIFY(inserts.count() >= 1 && inserts.count() <= 2);
+        QVERIFY(inserts.first().at(1).toInt() <= 1);
+    }
+
+    // Pages to the first message, in steps of a few, land as a full rebuild would have them; a page
+    // of messages all shown changes nothing; another viewer takes the whole list again.
+    void prependPageByPage()
+    {
+        TestClock clock;
+        ChatRowsModel model(clock);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        const QList<CircleMessage> all = span(1, 200);
+        model.setMessages(all.mid(170), kMe);
+        for (qsizetype end = 170; end > 0; end -= 7) {
+            const qsizetype from = std::max<qsizetype>(0, end - 7);
+            model.prependMessages(all.mid(from, end - from), kMe);
+            QVERIFY2(model.rows() == rowsWithDays(all.mid(from), kMe), qPrintable(QString::number(from)));
+        }
+        QCOMPARE(resets.count(), 0);
+
+        QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        model.prependMessages(all.mid(0, 5), kMe);
+        QCOMPARE(inserts.count(), 0);
+        QCOMPARE(changes.count(), 0);
+
+        QList<CircleMessage> withOne{message(0, "u-ada", noon(1))};
+        model.prependMessages(withOne, QStringLiteral("u-ben"));
+        QVERIFY(model.rows() == rowsWithDays(withOne + all, QStringLiteral("u-ben")));
+        QCOMPARE(resets.count(), 0);
+    }
+
     void longBodiesAreDrawnCut()
     {
         QCOMPARE(ChatRowsModel::drawnBody(QStringLiteral("short")), QStringLiteral("short"));

@@ -216,22 +216,37 @@ QCoro::Task<void> ChatRoomController::hydrate()
 
 QCoro::Task<void> ChatRoomController::load()
 {
+    // Both requests are under way before either is awaited, and each shows when it lands: the
+    // messages do not wait for a circle's long list of members.
+    auto pageTask = loadPage();
+    auto detailTask = loadDetail();
+    co_await std::move(pageTask);
+    co_await std::move(detailTask);
+}
+
+QCoro::Task<void> ChatRoomController::loadDetail()
+{
+    QPointer<ChatRoomController> self(this);
+    auto detailTask = settled(CircleApi::detail(m_id, *m_services.client));
+    Settled<CircleDetail> detail = co_await std::move(detailTask);
+    if (!self || !detail.value)
+        co_return;
+    m_detail = std::move(*detail.value);
+    m_name = m_detail->name;
+    m_memberCount = m_detail->members.size();
+    emit changed();
+}
+
+QCoro::Task<void> ChatRoomController::loadPage()
+{
     QPointer<ChatRoomController> self(this);
     ApiClient &client = *m_services.client;
     const qint64 id = m_id;
     const std::optional<QString> askedFor = m_services.cache->currentUser();
-    // Both requests are under way before either is awaited.
-    auto detailTask = settled(CircleApi::detail(id, client));
     auto pageTask = settled(CircleApi::messages(id, std::nullopt, client));
-    Settled<CircleDetail> detail = co_await std::move(detailTask);
     Settled<MessagePage> page = co_await std::move(pageTask);
     if (!self)
         co_return;
-    if (detail.value) {
-        m_detail = std::move(*detail.value);
-        m_name = m_detail->name;
-        m_memberCount = m_detail->members.size();
-    }
     if (page.value) {
         apply(*page.value, true, false, askedFor);
         runInBackground(CircleApi::markRead(id, client), lcCircle, "chat not marked read");
@@ -334,20 +349,25 @@ QCoro::Task<void> ChatRoomController::earlier()
                   false);
         co_return;
     }
-    // In front of what is shown now, which a first page may have changed meanwhile.
+    // In front of what is shown now, which a first page may have changed meanwhile. Only the new
+    // rows go in: the list is not gone over again for each page.
     QSet<qint64> shown;
+    shown.reserve(m_messages->size());
     for (const CircleMessage &m : std::as_const(*m_messages))
         shown.insert(m.id);
-    QList<CircleMessage> merged;
+    QList<CircleMessage> fresh;
     for (const CircleMessage &m : std::as_const(page.value->items))
         if (!shown.contains(m.id)) {
-            merged << m;
+            fresh << m;
             shown.insert(m.id);
         }
-    merged << *m_messages;
     m_hasMore = page.value->hasMore;
     m_pagedBack = true;
-    setMessages(std::move(merged));
+    if (!fresh.isEmpty()) {
+        for (qsizetype i = fresh.size() - 1; i >= 0; --i)
+            m_messages->prepend(fresh.at(i));
+        m_rows->prependMessages(fresh, myId());
+    }
     emit changed();
 }
 

@@ -187,6 +187,9 @@ signals:
     void focusComposer(int caret);
 
 private:
+    // The two halves of load, each applied when it lands.
+    QCoro::Task<void> loadPage();
+    QCoro::Task<void> loadDetail();
     void apply(const MessagePage &page, bool toBottom, bool sent, const std::optional<QString> &askedFor);
     void setMessages(QList<CircleMessage> messages);
     void onAppState(Qt::ApplicationState state);

@@ -57,7 +57,8 @@ QString ChatRow::key() const
                              : QLatin1Char('m') + QString::number(message.id);
 }
 
-QList<ChatRow> rowsWithDays(const QList<CircleMessage> &messages, const std::optional<QString> &myId)
+QList<ChatRow> rowsWithDays(const QList<CircleMessage> &messages, const std::optional<QString> &myId,
+                            const QTimeZone &zone)
 {
     QList<CircleMessage> unique;
     unique.reserve(messages.size());
@@ -71,7 +72,7 @@ QList<ChatRow> rowsWithDays(const QList<CircleMessage> &messages, const std::opt
     QList<std::optional<QDate>> days;
     days.reserve(unique.size());
     for (const CircleMessage &m : unique)
-        days << m.day();
+        days << m.day(zone);
 
     // A run breaks at a missing or system neighbour, another author or another day.
     const auto joins = [&](qsizetype a, qsizetype b) {
@@ -113,7 +114,106 @@ ChatRowsModel::ChatRowsModel(Clock &clock, QObject *parent) : QAbstractListModel
 
 void ChatRowsModel::setMessages(const QList<CircleMessage> &messages, const std::optional<QString> &myId)
 {
+    m_myId = myId;
     follow(rowsWithDays(messages, myId));
+}
+
+void ChatRowsModel::prependMessages(const QList<CircleMessage> &earlier, const std::optional<QString> &myId)
+{
+    if (myId != m_myId) {
+        // Whose messages are mine changed: every row may.
+        QList<CircleMessage> all = earlier;
+        for (const ChatRow &row : std::as_const(m_rows))
+            if (row.kind != ChatRow::Kind::Day)
+                all << row.message;
+        setMessages(all, myId);
+        return;
+    }
+    QSet<qint64> shown;
+    shown.reserve(m_rows.size());
+    qsizetype firstMessage = -1;
+    qsizetype firstDay = -1;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const ChatRow &row = m_rows.at(i);
+        if (row.kind == ChatRow::Kind::Day) {
+            if (firstDay < 0)
+                firstDay = i;
+            continue;
+        }
+        if (firstMessage < 0)
+            firstMessage = i;
+        shown.insert(row.message.id);
+    }
+    QList<CircleMessage> fresh;
+    for (const CircleMessage &m : earlier)
+        if (!shown.contains(m.id)) {
+            shown.insert(m.id);
+            fresh << m;
+        }
+    if (fresh.isEmpty())
+        return;
+
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    QList<ChatRow> front = rowsWithDays(fresh, myId, zone);
+    bool dropDay = false;
+    std::optional<bool> nextShowName;
+    if (firstMessage >= 0) {
+        ChatRow &last = front.last();
+        const ChatRow &next = m_rows.at(firstMessage);
+        const CircleMessage &a = last.message;
+        const CircleMessage &b = next.message;
+        const bool joined = !a.isSystem() && !b.isSystem() && a.userId == b.userId && a.day(zone) == b.day(zone);
+        if (last.kind == ChatRow::Kind::Bubble)
+            last.showAvatar = !last.mine && !joined;
+        if (next.kind == ChatRow::Kind::Bubble && next.showName != (!next.mine && !joined))
+            nextShowName = !next.mine && !joined;
+        // The heading before the first dated shown message was written against no day before it.
+        if (firstDay >= 0) {
+            std::optional<QDate> lastDay;
+            for (qsizetype i = fresh.size() - 1; i >= 0 && !lastDay; --i)
+                lastDay = fresh.at(i).day(zone);
+            dropDay = lastDay && *lastDay == m_rows.at(firstDay).day;
+        }
+    }
+
+    // Inserts a run of the earlier rows at a place of the model.
+    const auto insertRun = [this, &front](qsizetype at, qsizetype from, qsizetype to) {
+        if (from >= to)
+            return;
+        beginInsertRows({}, int(at), int(at + to - from - 1));
+        m_rows.insert(at, to - from, ChatRow{});
+        for (qsizetype i = from; i < to; ++i)
+            m_rows[at + i - from] = std::move(front[i]);
+        endInsertRows();
+    };
+    qsizetype seamRow = firstMessage;
+    if (dropDay && firstDay == 0) {
+        // The shown heading stays where it is (a row in view keeps its place): the earlier rows go
+        // in around it, their own heading of that day left out.
+        qsizetype heading = front.size() - 1;
+        while (front.at(heading).kind != ChatRow::Kind::Day)
+            --heading;
+        insertRun(0, 0, heading);
+        insertRun(heading + 1, heading + 1, front.size());
+        seamRow += front.size() - 1;
+    } else {
+        if (dropDay) {
+            beginRemoveRows({}, int(firstDay), int(firstDay));
+            m_rows.remove(firstDay);
+            endRemoveRows();
+            if (seamRow > firstDay)
+                --seamRow;
+        }
+        insertRun(0, 0, front.size());
+        seamRow += front.size();
+    }
+    if (nextShowName) {
+        const qsizetype at = seamRow;
+        m_rows[at].showName = *nextShowName;
+        const QModelIndex changed = index(int(at));
+        emit dataChanged(changed, changed, {ShowNameRole});
+    }
+    emit countChanged();
 }
 
 void ChatRowsModel::follow(QList<ChatRow> wanted)

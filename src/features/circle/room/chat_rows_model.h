@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QTimeZone>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -32,8 +33,10 @@ struct ChatRow
 
 // The rows of messages oldest first: each message, after a day heading when its local day is
 // known and differs from the last heading written. myId: the signed-in user's id, none when
-// signed out. A message id met a second time is left out: a row is named by its id.
-QList<ChatRow> rowsWithDays(const QList<CircleMessage> &messages, const std::optional<QString> &myId);
+// signed out. A message id met a second time is left out: a row is named by its id. Days are
+// calendar dates in zone.
+QList<ChatRow> rowsWithDays(const QList<CircleMessage> &messages, const std::optional<QString> &myId,
+                            const QTimeZone &zone = QTimeZone::systemTimeZone());
 
 // The chat's rows for the list view. A new list of messages becomes row inserts, removes and
 // changes keyed by message id and day, never a reset, so a list that grows at either end keeps
@@ -64,6 +67,11 @@ public:
     explicit ChatRowsModel(Clock &clock, QObject *parent = nullptr);
 
     void setMessages(const QList<CircleMessage> &messages, const std::optional<QString> &myId);
+    // Earlier messages in front of the shown ones, without going over the whole list again: their
+    // rows go in at the top and only the seam changes (the shown first heading goes when the
+    // earlier messages end on its day; a run may now go on across). Ids already shown are left
+    // out. The rows are those setMessages makes of the earlier messages followed by the shown.
+    void prependMessages(const QList<CircleMessage> &earlier, const std::optional<QString> &myId);
     const QList<ChatRow> &rows() const { return m_rows; }
     // The row of a message, or -1.
     Q_INVOKABLE int rowOfMessage(qint64 messageId) const;
@@ -84,4 +92,5 @@ private:
 
     Clock &m_clock;
     QList<ChatRow> m_rows;
+    std::optional<QString> m_myId;
 };
