@@ -224,13 +224,23 @@ int main(int argc, char *argv[])
     const auto runProgram = [&](const QString &word) -> bool {
         scene.window->raise();
         scene.window->requestActivate();
+        // Ctrl+F is a window shortcut: it goes nowhere while the bare window still holds the focus.
+        if (!QTest::qWaitForWindowActive(scene.window)) {
+            std::fprintf(stderr, "[bench] the program's window did not take the focus\n");
+            return false;
+        }
         api().clearCache();
         scene.key(Qt::Key_F, Qt::ControlModifier);
-        if (!waitFor([&] { return controller() && controller()->popularLoaded(); }, 10'000))
+        if (!waitFor([&] { return controller() && controller()->popularLoaded(); }, 10'000)) {
+            std::fprintf(stderr, "[bench] the overlay did not open with its popular terms (overlay %d, controller %d)\n",
+                         overlay() != nullptr, controller() != nullptr);
             return false;
+        }
         QQuickItem *field = shownIn(scene.window->contentItem(), QStringLiteral("searchField"));
-        if (!field || !waitFor([&] { return field->hasActiveFocus(); }, 5000))
+        if (!field || !waitFor([&] { return field->hasActiveFocus(); }, 5000)) {
+            std::fprintf(stderr, "[bench] the field did not take the keys\n");
             return false;
+        }
         idle(300);
         SearchController *search = controller();
         qint64 started = 0;
@@ -250,9 +260,15 @@ int main(int argc, char *argv[])
             },
             10'000);
         QObject::disconnect(stamp);
+        if (!shown)
+            std::fprintf(stderr, "[bench] after \"%s\": face %s, last query %s, first row %s\n", qPrintable(word),
+                         qPrintable(search->face()), qPrintable(search->lastQueryKey()),
+                         scene.find(QStringLiteral("searchResult_0")) ? "made, not shown" : "not made");
         const qint64 frame = shown ? programSwaps.nextSwap(scene.window) : -1;
-        if (frame < 0 || started == 0)
+        if (frame < 0 || started == 0) {
+            std::fprintf(stderr, "[bench] %s\n", started == 0 ? "no search started" : "no frame after the rows");
             return false;
+        }
         programMs << double(frame - started) / 1e6;
         keyMs << double(frame - lastKey) / 1e6;
         // One Esc closes the overlay, also from its field.
@@ -273,8 +289,10 @@ int main(int argc, char *argv[])
             reply->deleteLater();
         });
         if (!waitFor([&] { return list->property("count").toInt() > 0 && shownIn(list, QStringLiteral("bareRow")); },
-                     10'000))
+                     10'000)) {
+            std::fprintf(stderr, "[bench] the bare rows did not show\n");
             return false;
+        }
         const qint64 frame = bareSwaps.nextSwap(bareWindow);
         if (frame < 0)
             return false;

@@ -2,7 +2,8 @@
 //  - time from process start to the first rasterised frame: the program signed in (a stored
 //    session) with a warm catalogue cache, against a window holding one rectangle;
 //  - resident memory after that frame, once the first-frame job has run (libmpv started),
-//    against the same bare window with libmpv started.
+//    against the same bare window with a plain libmpv core started (mpv_create and
+//    mpv_initialize with no configuration, youtube-dl or scripts folder; nothing of the program's).
 // Each sample is a fresh process of this program; rounds alternate which one goes first.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- bash -c
@@ -15,7 +16,6 @@
 #include "core/api/catalogue_cache.h"
 #include "core/api/cookie_jar.h"
 #include "core/session/auth_service.h"
-#include "features/player/media_engine.h"
 #include "support/isolate_state.h"
 #include "support/stand_in.h"
 
@@ -29,6 +29,8 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <mpv/client.h>
 
 #include <algorithm>
 #include <atomic>
@@ -124,9 +126,18 @@ Window {
             static bool once = false;
             if (std::exchange(once, true))
                 return;
-            MediaEngine::initialise();
-            QTimer::singleShot(kSettleMs, [] {
+            mpv_handle *core = mpv_create();
+            if (core)
+                for (const char *option : {"config", "ytdl", "load-scripts"})
+                    mpv_set_option_string(core, option, "no");
+            if (!core || mpv_initialize(core) < 0) {
+                std::fprintf(stderr, "[bench] the bare libmpv core did not start\n");
+                QCoreApplication::exit(1);
+                return;
+            }
+            QTimer::singleShot(kSettleMs, [core] {
                 report(firstFrame.load());
+                mpv_terminate_destroy(core);
                 QCoreApplication::quit();
             });
         },

@@ -18,6 +18,9 @@
 
 #include <QFileInfo>
 
+#include <iterator>
+#include <vector>
+
 namespace {
 
 constexpr char kAbandoned[] = "abandoned";
@@ -99,15 +102,22 @@ QCoro::Task<void> PlayerController::_tune()
          QStringLiteral("Mozilla/5.0 (Linux; Android 14) AppleWebKit/537.36 (KHTML, like Gecko) "
                         "Chrome/131.0 Mobile Safari/537.36")},
     };
-    for (const auto &[name, value] : table) {
+    // All of the table goes out at once: the engine applies it in order, and the answers come
+    // back together instead of one event-loop turn each while the screen is being built.
+    std::vector<QCoro::Task<void>> settings;
+    settings.reserve(std::size(table));
+    for (const auto &[name, value] : table)
+        settings.push_back(player->setProperty(name, value));
+    // Every answer is awaited, also after the screen went: a disposed player answers at once.
+    for (QCoro::Task<void> &setting : settings) {
         try {
-            co_await player->setProperty(name, value);
+            co_await std::move(setting);
         } catch (const std::exception &) {
             // One property the engine refuses leaves the rest of the table to apply.
         }
-        if (!self)
-            co_return;
     }
+    if (!self)
+        co_return;
     _tuned = true;
 }
 

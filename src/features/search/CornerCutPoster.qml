@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Quintaro.Theme
 import Quintaro.Images
 import Quintaro.Search
@@ -13,14 +12,6 @@ Item {
     width: 64
     height: 80
 
-    Shape {
-        anchors.fill: parent
-        ShapePath {
-            strokeWidth: -1
-            fillColor: AppColors.placeholder
-            PathSvg { path: "M10 0 H54 A10 10 0 0 1 64 10 V70 L54 80 H10 A10 10 0 0 1 0 70 V10 A10 10 0 0 1 10 0 Z" }
-        }
-    }
     NetImage {
         id: picture
         objectName: "searchPoster"
@@ -31,9 +22,10 @@ Item {
         visible: false
         fillMode: Image.Stretch
     }
+    // The placeholder fill while the picture loads or when it fails, in the same outline.
     CornerCutImage {
         anchors.fill: parent
-        source: picture
-        visible: picture.status === Image.Ready
+        color: AppColors.placeholder
+        source: picture.status === Image.Ready ? picture : null
     }
 }

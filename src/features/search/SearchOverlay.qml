@@ -71,22 +71,26 @@ Popup {
             id: backdrop
             objectName: "searchBackdrop"
             anchors.fill: parent
+            readonly property color veil: "#8C737373"
             // The window's own colour under the capture, where the window has grown since.
             Rectangle {
                 anchors.fill: parent
                 visible: !frostedPage.empty
-                color: AppColors.bg
+                color: Qt.tint(AppColors.bg, backdrop.veil)
             }
+            // The veil is laid into the frost once; without a capture it lies over the page itself.
             FrostedImage {
                 id: frostedPage
                 objectName: "searchBackdropFrost"
                 anchors.fill: parent
                 page: root.frost
+                tint: backdrop.veil
                 pagePosition: Qt.point(0, 0)
             }
             Rectangle {
                 anchors.fill: parent
-                color: "#8C737373"
+                visible: frostedPage.empty
+                color: backdrop.veil
             }
             MouseArea {
                 anchors.fill: parent

@@ -1,8 +1,8 @@
 import QtQuick
 import Quintaro.Widgets
 
-// The placeholder of a result row while the search runs.
-SkeletonShimmer {
+// The placeholder of a result row while the search runs; the list's one shimmer sweeps them all.
+Item {
     id: root
     objectName: "searchRowSkeleton"
     width: parent ? parent.width : 0

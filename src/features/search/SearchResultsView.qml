@@ -43,9 +43,18 @@ Column {
             }
         }
     }
-    Repeater {
-        model: root.controller.face === "waiting" ? 3 : 0
-        SearchResultRowSkeleton { width: root.width }
+    // One sweep over the three rows: a shimmer per row would draw its layers three times a frame.
+    SkeletonShimmer {
+        visible: root.controller.face === "waiting"
+        width: root.width
+        height: visible ? implicitHeight : 0
+        Column {
+            width: root.width
+            Repeater {
+                model: root.controller.face === "waiting" ? 3 : 0
+                SearchResultRowSkeleton { width: root.width }
+            }
+        }
     }
     Item {
         visible: root.controller.face === "empty"

@@ -1,5 +1,6 @@
 #include "features/search/corner_cut_image.h"
 
+#include <QSGFlatColorMaterial>
 #include <QSGGeometryNode>
 #include <QSGTexture>
 #include <QSGTextureMaterial>
@@ -55,6 +56,15 @@ void CornerCutImage::setCut(qreal cut)
     update();
 }
 
+void CornerCutImage::setColor(const QColor &color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    emit colorChanged();
+    update();
+}
+
 void CornerCutImage::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
@@ -89,9 +99,42 @@ QSGNode *CornerCutImage::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                                      Qt::QueuedConnection);
     }
     QSGTexture *texture = provider ? provider->texture() : nullptr;
-    if (!texture || width() <= 0 || height() <= 0 || texture->textureSize().isEmpty()) {
+    const bool picture = texture && !texture->textureSize().isEmpty();
+    if (width() <= 0 || height() <= 0 || (!picture && m_color.alpha() == 0)) {
         delete old;
         return nullptr;
+    }
+    if (old && m_nodeHoldsPicture != picture) {
+        delete old;
+        old = nullptr;
+    }
+    m_nodeHoldsPicture = picture;
+    const QList<QPointF> points = outline(size(), m_radius, m_cut);
+    const int n = int(points.size());
+    const QPointF centre(width() / 2, height() / 2);
+
+    if (!picture) {
+        auto *fill = static_cast<QSGGeometryNode *>(old);
+        if (!fill) {
+            fill = new QSGGeometryNode;
+            auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), 0);
+            geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+            fill->setGeometry(geometry);
+            fill->setFlag(QSGNode::OwnsGeometry);
+            fill->setMaterial(new QSGFlatColorMaterial);
+            fill->setFlag(QSGNode::OwnsMaterial);
+        }
+        static_cast<QSGFlatColorMaterial *>(fill->material())->setColor(m_color);
+        QSGGeometry *geometry = fill->geometry();
+        geometry->allocate(3 * n);
+        auto *v = geometry->vertexDataAsPoint2D();
+        for (int i = 0; i < n; ++i) {
+            v[3 * i].set(float(centre.x()), float(centre.y()));
+            v[3 * i + 1].set(float(points[i].x()), float(points[i].y()));
+            v[3 * i + 2].set(float(points[(i + 1) % n].x()), float(points[(i + 1) % n].y()));
+        }
+        fill->markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
+        return fill;
     }
 
     auto *node = static_cast<QSGGeometryNode *>(old);
@@ -128,12 +171,9 @@ QSGNode *CornerCutImage::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         return QPointF(sub.x() + u * sub.width(), sub.y() + v * sub.height());
     };
 
-    const QList<QPointF> points = outline(size(), m_radius, m_cut);
     QSGGeometry *geometry = node->geometry();
-    const int n = int(points.size());
     geometry->allocate(3 * n);
     auto *v = geometry->vertexDataAsTexturedPoint2D();
-    const QPointF centre(width() / 2, height() / 2);
     auto put = [&](int at, QPointF p) {
         const QPointF t = texAt(p);
         v[at].set(float(p.x()), float(p.y()), float(t.x()), float(t.y()));

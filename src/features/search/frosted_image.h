@@ -2,15 +2,17 @@
 
 #include "features/search/frosted_page.h"
 
+#include <QColor>
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 // The part of the frosted page that lies under this item, with rounded corners. The item says
 // where it lies on the page (its position in the overlay, which covers the window), so it shows
-// what is behind it wherever the layout puts it. Painted once per change of place, size or page,
-// never per frame.
-class FrostedImage : public QQuickPaintedItem
+// what is behind it wherever the layout puts it. The page becomes one texture when it is taken;
+// a change of place or size (the panel grows as rows arrive) only moves the corners of an opaque
+// textured shape, nothing is painted again, and what lies under it costs no drawing.
+class FrostedImage : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -20,6 +22,9 @@ class FrostedImage : public QQuickPaintedItem
     // This item's top left corner on the page, in logical pixels.
     Q_PROPERTY(QPointF pagePosition READ pagePosition WRITE setPagePosition NOTIFY pagePositionChanged)
     Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    // A colour laid over the page once, as it becomes the texture (a veil drawn in the same
+    // place every frame costs a blend of every pixel under it).
+    Q_PROPERTY(QColor tint READ tint WRITE setTint NOTIFY tintChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY pageChanged)
 
 public:
@@ -33,19 +38,34 @@ public:
     void setPagePosition(QPointF position);
     double radius() const { return m_radius; }
     void setRadius(double radius);
+    QColor tint() const { return m_tint; }
+    void setTint(const QColor &tint);
     bool empty() const { return !m_page || m_page->isEmpty(); }
 
-    void paint(QPainter *painter) override;
+    // The image this item shows, the tint laid over it; null when the page is empty.
+    QImage frostImage() const;
+    // Where the page's image lies in item coordinates (the image is a reduced copy of the page).
+    QRectF imageRectInItem(QSize imageSize) const;
 
 signals:
     void pageChanged();
     void panelChanged();
     void pagePositionChanged();
     void radiusChanged();
+    void tintChanged();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
+    void imageChanged();
+
     QPointer<FrostedPage> m_page;
     bool m_panel = false;
     QPointF m_position;
     double m_radius = 0;
+    QColor m_tint = Qt::transparent;
+    // The texture is made again on the next sync.
+    bool m_imageDirty = true;
 };

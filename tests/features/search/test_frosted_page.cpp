@@ -7,6 +7,7 @@
 #include "support/test_main.h"
 
 #include <QPainter>
+#include <QQuickWindow>
 #include <QTest>
 
 #include <cmath>
@@ -43,6 +44,27 @@ QImage halves(QSize size)
     QPainter p(&page);
     p.fillRect(QRect(0, 0, size.width() / 2, size.height()), Qt::red);
     return page;
+}
+
+// What the item draws, alone in a green window of its size.
+QImage frostDrawnIn(FrostedImage &item)
+{
+    QQuickWindow window;
+    window.setColor(Qt::green);
+    window.resize(item.size().toSize());
+    item.setParentItem(window.contentItem());
+    window.show();
+    QImage image;
+    if (QTest::qWaitForWindowExposed(&window))
+        image = window.grabWindow();
+    item.setParentItem(nullptr);
+    return image;
+}
+
+bool nearColour(const QColor &seen, const QColor &expected)
+{
+    return qAbs(seen.red() - expected.red()) < 8 && qAbs(seen.green() - expected.green()) < 8
+           && qAbs(seen.blue() - expected.blue()) < 8;
 }
 
 } // namespace
@@ -83,13 +105,16 @@ private slots:
     void anItemShowsThePageUnderIt_data()
     {
         QTest::addColumn<QPointF>("position");
+        QTest::addColumn<QColor>("tint");
         QTest::addColumn<QColor>("expected");
-        QTest::newRow("over the left half") << QPointF(40, 200) << QColor(Qt::red);
-        QTest::newRow("over the right half") << QPointF(760, 200) << QColor(Qt::blue);
+        QTest::newRow("over the left half") << QPointF(40, 200) << QColor(Qt::transparent) << QColor(Qt::red);
+        QTest::newRow("over the right half") << QPointF(760, 200) << QColor(Qt::transparent) << QColor(Qt::blue);
+        QTest::newRow("tinted") << QPointF(40, 200) << QColor(0, 0, 0, 128) << QColor(127, 0, 0);
     }
     void anItemShowsThePageUnderIt()
     {
         QFETCH(QPointF, position);
+        QFETCH(QColor, tint);
         QFETCH(QColor, expected);
         FrostedPage page;
         page.take(halves(QSize(1280, 800)), QSizeF(1280, 800));
@@ -100,19 +125,36 @@ private slots:
         item.setPage(&page);
         item.setPanel(true);
         item.setRadius(24);
+        item.setTint(tint);
         item.setSize(QSizeF(400, 300));
         item.setPagePosition(position);
-        QImage painted(400, 300, QImage::Format_ARGB32_Premultiplied);
-        painted.fill(Qt::transparent);
-        QPainter painter(&painted);
-        item.paint(&painter);
-        painter.end();
-        // The middle of the item lies well inside one half of the page; its corners are round.
-        const QColor middle = painted.pixelColor(200, 150);
-        QVERIFY2(qAbs(middle.red() - expected.red()) < 8 && qAbs(middle.blue() - expected.blue()) < 8,
-                 qPrintable(middle.name()));
-        QCOMPARE(painted.pixelColor(0, 0).alpha(), 0);
-        QCOMPARE(painted.pixelColor(200, 0).alpha(), 255);
+        const QImage drawn = frostDrawnIn(item);
+        QVERIFY(!drawn.isNull());
+        // The middle of the item lies well inside one half of the page; its corners are round and
+        // show what lies under the item.
+        QVERIFY2(nearColour(drawn.pixelColor(200, 150), expected), qPrintable(drawn.pixelColor(200, 150).name()));
+        QVERIFY2(nearColour(drawn.pixelColor(200, 1), expected), qPrintable(drawn.pixelColor(200, 1).name()));
+        QCOMPARE(drawn.pixelColor(0, 0), QColor(Qt::green));
+        QCOMPARE(drawn.pixelColor(399, 299), QColor(Qt::green));
+
+        // The panel grows: the same page, further down.
+        item.setSize(QSizeF(400, 600));
+        item.setPagePosition(position + QPointF(0, 100));
+        const QImage grown = frostDrawnIn(item);
+        QVERIFY2(nearColour(grown.pixelColor(200, 500), expected), qPrintable(grown.pixelColor(200, 500).name()));
+        QCOMPARE(grown.pixelColor(0, 599), QColor(Qt::green));
+    }
+
+    void aPageSmallerThanTheItemLeavesTheRestUndrawn()
+    {
+        FrostedPage page;
+        page.take(halves(QSize(400, 200)), QSizeF(400, 200));
+        FrostedImage item;
+        item.setPage(&page);
+        item.setSize(QSizeF(400, 300));
+        const QImage drawn = frostDrawnIn(item);
+        QVERIFY(nearColour(drawn.pixelColor(100, 100), Qt::red));
+        QCOMPARE(drawn.pixelColor(100, 250), QColor(Qt::green));
     }
 
     void anEmptyPageDrawsNothing()
@@ -124,12 +166,9 @@ private slots:
         item.setPage(&page);
         QVERIFY(item.empty());
         item.setSize(QSizeF(100, 100));
-        QImage painted(100, 100, QImage::Format_ARGB32_Premultiplied);
-        painted.fill(Qt::transparent);
-        QPainter painter(&painted);
-        item.paint(&painter);
-        painter.end();
-        QCOMPARE(painted.pixelColor(50, 50).alpha(), 0);
+        const QImage drawn = frostDrawnIn(item);
+        QVERIFY(!drawn.isNull());
+        QCOMPARE(drawn.pixelColor(50, 50), QColor(Qt::green));
     }
 };
 
