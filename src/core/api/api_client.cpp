@@ -9,6 +9,7 @@
 #include "core/utils/later_delete.h"
 #include "core/utils/log.h"
 
+#include <QBuffer>
 #include <QCoroNetworkReply>
 #include <QCoreApplication>
 #include <QHttpMultiPart>
@@ -449,6 +450,23 @@ QByteArray ApiClient::multipartBody(const QByteArray &boundary, const QueryItems
     return out;
 }
 
+namespace {
+
+// The reply goes later, from the event loop, and with it the parts: were they the last to hold a
+// file's bytes, that large free would land on the interface thread. Once the exchange is over
+// they hold none, and the caller decides where its copy goes.
+void emptyBodies(const QList<QPointer<QBuffer>> &bodies)
+{
+    for (const QPointer<QBuffer> &body : bodies) {
+        if (!body)
+            continue;
+        body->close();
+        body->setData(QByteArray());
+    }
+}
+
+} // namespace
+
 QCoro::Task<Json> ApiClient::postMultipart(QString path, QueryItems fields, QList<UploadFile> files)
 {
     emptyMemoryCache();
@@ -458,6 +476,7 @@ QCoro::Task<Json> ApiClient::postMultipart(QString path, QueryItems fields, QLis
     // of hundreds of megabytes is held once, not copied into one body. The bytes on the wire
     // are those of multipartBody.
     auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType, this);
+    QList<QPointer<QBuffer>> bodies;
     multipart->setBoundary(boundary);
     for (const auto &[name, value] : fields) {
         QHttpPart part;
@@ -472,7 +491,13 @@ QCoro::Task<Json> ApiClient::postMultipart(QString path, QueryItems fields, QLis
                                                      + "\"; filename=\"" + apiwire::dispositionName(file.fileName)
                                                      + '"');
         part.setRawHeader("Content-Type", file.contentType.toUtf8());
-        part.setBody(file.bytes);
+        // Over a buffer of its own rather than as the part's body, so that the request can let
+        // go of the bytes as soon as it ends (emptyBodies).
+        auto *body = new QBuffer(multipart);
+        body->setData(file.bytes);
+        body->open(QIODevice::ReadOnly);
+        part.setBodyDevice(body);
+        bodies.append(body);
         multipart->append(part);
     }
     // One attempt on the shared client; a transport failure reaches the caller as it is.
@@ -489,8 +514,10 @@ QCoro::Task<Json> ApiClient::postMultipart(QString path, QueryItems fields, QLis
         // Refused before a reply took the parts over (the client closed): let the files go now.
         if (parts && parts->parent() == this)
             delete parts.data();
+        emptyBodies(bodies);
         throw;
     }
+    emptyBodies(bodies);
     if (answer.status >= 200 && answer.status < 300)
         co_return co_await apiwire::take(co_await apiwire::decode(answer.body));
     throw ApiException(apiwire::errorMessageOf(answer.body)

@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -17,6 +19,42 @@ namespace CappedFile {
 #ifdef Q_OS_UNIX
 
 constexpr qint64 kStep = qint64(4) << 20;
+constexpr quintptr kPage = 4096;
+constexpr quintptr kHugePage = quintptr(2) << 20;
+
+// A buffer of many megabytes is asked for in huge pages where the system grants them: filled in
+// a few hundred faults rather than tens of thousands, and given back (by whichever thread lets
+// go of it last) in one short unmap. Only the whole huge pages inside the buffer are advised;
+// without huge pages nothing changes.
+void preferHugePages(char *data, qint64 size)
+{
+#ifdef MADV_HUGEPAGE
+    if (size < qint64(4 * kHugePage))
+        return;
+    const quintptr first = (quintptr(data) + kHugePage - 1) & ~(kHugePage - 1);
+    const quintptr end = (quintptr(data) + quintptr(size)) & ~(kHugePage - 1);
+    if (end > first)
+        ::madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
+
+// Faults the pages of the next step in from here rather than inside read(): a fault taken while
+// the kernel copies into the buffer holds the whole process's memory map lock, and every other
+// thread that maps or protects memory meanwhile (the scene graph's renderer, and the interface
+// thread waiting on it) stands still until the page is in. Faults taken here lock only the
+// buffer's own mapping.
+void touchPages(char *data, qint64 size)
+{
+    volatile char *const bytes = data;
+    const quintptr base = quintptr(data);
+    for (quintptr at = (base + kPage - 1) & ~(kPage - 1); at < base + quintptr(size); at += kPage)
+        bytes[at - base] = 0;
+    if (size > 0)
+        bytes[0] = 0;
+}
 
 // The checks run on the opened file, so a name swapped between check and read changes nothing;
 // O_NONBLOCK keeps the open of a FIFO from waiting for a writer. The buffer starts at the size
@@ -37,6 +75,7 @@ Read read(const QString &path, qint64 limit)
     if (info.st_size > limit)
         return {Outcome::tooLarge, {}};
     QByteArray bytes(std::min<qint64>(std::max<qint64>(info.st_size, 0), limit) + 1, Qt::Uninitialized);
+    preferHugePages(bytes.data(), bytes.size());
     qint64 total = 0;
     for (;;) {
         if (total == bytes.size()) {
@@ -44,9 +83,11 @@ Read read(const QString &path, qint64 limit)
                 return {Outcome::tooLarge, {}};
             // Bigger than announced (a file still being written, or one that tells no size).
             bytes.resize(std::min<qint64>(std::max<qint64>(total * 2, 64 * 1024), limit + 1));
+            preferHugePages(bytes.data() + total, bytes.size() - total);
         }
-        // In steps, so that the pages this read faults in are taken a few at a time.
-        const ssize_t n = ::read(fd, bytes.data() + total, size_t(std::min<qint64>(bytes.size() - total, kStep)));
+        const qint64 step = std::min<qint64>(bytes.size() - total, kStep);
+        touchPages(bytes.data() + total, step);
+        const ssize_t n = ::read(fd, bytes.data() + total, size_t(step));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -83,5 +124,12 @@ Read read(const QString &path, qint64 limit)
 }
 
 #endif
+
+void release(QByteArray bytes)
+{
+    if (bytes.size() < (qsizetype(8) << 20))
+        return;
+    QThreadPool::globalInstance()->start([held = std::move(bytes)]() mutable { held = QByteArray(); });
+}
 
 } // namespace CappedFile

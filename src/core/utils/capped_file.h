@@ -18,4 +18,9 @@ struct Read {
 // Blocking: run it off the interface thread. limit: the most bytes this file may hold.
 Read read(const QString &path, qint64 limit);
 
+// Lets go of a read's bytes on a worker thread: where they were the last copy, handing back a
+// buffer of hundreds of megabytes can take tens of milliseconds (more where the system granted
+// no huge pages), which the interface thread must not spend. Small ones go at once.
+void release(QByteArray bytes);
+
 } // namespace CappedFile

@@ -211,6 +211,8 @@ private slots:
         const qint64 full = ExportFile::kLimit;
         QTest::newRow("regular") << "regular" << full << ExportFile::Outcome::ok;
         QTest::newRow("empty") << "empty" << full << ExportFile::Outcome::ok;
+        // Read in several steps into a buffer of many pages, none of its bytes lost or zeroed.
+        QTest::newRow("13 MiB and a few bytes") << "large" << full << ExportFile::Outcome::ok;
         QTest::newRow("exactly the limit") << "sized" << qint64(4096) << ExportFile::Outcome::ok;
         QTest::newRow("a byte past the limit") << "sized+1" << qint64(4096) << ExportFile::Outcome::tooLarge;
         QTest::newRow("sparse 201 MiB, refused unread") << "sparse" << full << ExportFile::Outcome::tooLarge;
@@ -236,7 +238,12 @@ private slots:
         QByteArray expected;
         if (kind == u"regular")
             expected = QByteArray(300000, 'r');
-        if (kind == u"regular" || kind == u"empty")
+        if (kind == u"large") {
+            expected = QByteArray((qint64(13) << 20) + 4099, Qt::Uninitialized);
+            for (qsizetype i = 0; i < expected.size(); ++i)
+                expected[i] = char(1 + (i * 7 + i / 4096) % 251);
+        }
+        if (kind == u"regular" || kind == u"empty" || kind == u"large")
             QVERIFY(writeImportFile(path, expected));
         else if (kind == u"sized")
             QVERIFY(writeImportFile(path, expected = QByteArray(4096, 's')));

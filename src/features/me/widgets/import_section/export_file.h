@@ -17,4 +17,10 @@ inline Read read(const QString &path, qint64 limit = kLimit)
     return CappedFile::read(path, limit);
 }
 
+// Lets go of an export's bytes off the interface thread.
+inline void release(QByteArray bytes)
+{
+    CappedFile::release(std::move(bytes));
+}
+
 } // namespace ExportFile

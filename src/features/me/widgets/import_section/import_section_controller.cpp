@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <utility>
+
 namespace {
 
 QColor colourOf(quint32 argb)
@@ -45,6 +47,14 @@ QString failureText(std::exception_ptr error)
     return QStringLiteral("Unknown error");
 }
 
+// Hundreds of megabytes are not freed on the interface thread.
+void releaseFiles(QList<ImportFile> &files)
+{
+    for (ImportFile &file : files)
+        ExportFile::release(std::exchange(file.bytes, QByteArray()));
+    files.clear();
+}
+
 QVariantMap optionRow(const char *flag, const QString &label, const QString &note, bool on)
 {
     return {{QStringLiteral("flag"), QString::fromLatin1(flag)},
@@ -68,6 +78,7 @@ ImportSectionController::ImportSectionController(ImportSectionServices services,
 ImportSectionController::~ImportSectionController()
 {
     cancelPoll();
+    releaseFiles(m_files);
 }
 
 void ImportSectionController::componentComplete()
@@ -173,7 +184,7 @@ void ImportSectionController::selectSource(const QString &source)
         if (importSourceName(row.source) != source)
             continue;
         m_source = row.source;
-        m_files.clear();
+        releaseFiles(m_files);
         emit changed();
         return;
     }
@@ -306,9 +317,13 @@ QCoro::Task<void> ImportSectionController::attachChosen(QStringList paths)
         const QString name = QFileInfo(path).fileName();
         // Read off the interface thread: a large export would hold up every frame.
         ExportFile::Read file = co_await QtConcurrent::run(ExportFile::read, path, room);
-        if (!self)
+        if (!self) {
+            releaseFiles(read);
+            ExportFile::release(std::move(file.bytes));
             co_return;
+        }
         if (file.outcome != ExportFile::Outcome::ok) {
+            releaseFiles(read);
             m_reading = false;
             emit changed();
             if (file.outcome == ExportFile::Outcome::tooLarge)
@@ -322,7 +337,8 @@ QCoro::Task<void> ImportSectionController::attachChosen(QStringList paths)
     }
     m_reading = false;
     if (m_source == config.source)
-        m_files = std::move(read);
+        std::swap(m_files, read);
+    releaseFiles(read);
     emit changed();
 }
 
@@ -349,7 +365,7 @@ QCoro::Task<void> ImportSectionController::startImport()
     if (job) {
         m_job = job;
         ++m_jobGeneration;
-        m_files.clear();
+        releaseFiles(m_files);
         if (m_job->running())
             startPolling();
         else
