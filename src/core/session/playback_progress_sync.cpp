@@ -14,7 +14,7 @@
 namespace {
 
 constexpr char kPath[] = "/api/watch-progress";
-constexpr int kMinPosition = 15;
+constexpr int kMinReportPosition = 15;
 constexpr char kFallbackTitle[] = "Continue watching";
 
 // The text form of the value read as a whole decimal number: 42 and "42" give 42, a fraction
@@ -223,7 +223,7 @@ std::optional<ContinueEntry> PlaybackProgressSync::readItem(const Json &item)
     QDateTime updatedAt;
     if (updatedText.is_string())
         updatedAt = QDateTime::fromString(toQString(updatedText), Qt::ISODateWithMs);
-    if (!contentId || *contentId <= 0 || !position || !duration || *position < kMinPosition
+    if (!contentId || *contentId <= 0 || !position || !duration || *position < kMinReportPosition
         || *position >= *duration || !updatedAt.isValid())
         return std::nullopt;
 

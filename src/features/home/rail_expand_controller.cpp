@@ -31,7 +31,7 @@ QCoro::Task<ApiPage> topRatedSlice(int limit, QString slice)
     co_return page;
 }
 
-QString str(const char *s)
+QString latin1(const char *s)
 {
     return QString::fromLatin1(s);
 }
@@ -56,29 +56,29 @@ RailExpandDerived deriveRailExpand(const RailExpandConfig &config, const RailExp
     d.sortedWithinNote = d.sortChoiceShown && state.filters.sort != QLatin1String("Default")
                          && state.items.size() < d.shownCount;
     if (!state.items.isEmpty())
-        d.countText = QStringLiteral("%1 %2").arg(d.shownCount).arg(d.shownCount == 1 ? str("title") : str("titles"));
+        d.countText = QStringLiteral("%1 %2").arg(d.shownCount).arg(d.shownCount == 1 ? latin1("title") : latin1("titles"));
     for (const ApiContent &c : state.items)
         d.watchedCount += isWatched(c) ? 1 : 0;
     d.visible = visibleTitles(state.items, {state.status, serverFiltered, config.clientFilters, state.filters},
                               isWatched);
     if (d.firstLoad || state.refetching) {
-        d.face = str("skeleton");
+        d.face = latin1("skeleton");
     } else if (!state.error && d.visible.isEmpty()) {
-        d.face = str("note");
+        d.face = latin1("note");
         if ((serverFiltered || d.clientFiltered) && state.filters.activeCount() >= 1) {
-            d.noteTitle = str("Nothing matches.");
-            d.noteDetail = str("Try clearing a filter or two.");
+            d.noteTitle = latin1("Nothing matches.");
+            d.noteDetail = latin1("Try clearing a filter or two.");
         } else {
-            d.noteTitle = str("Nothing here.");
-            d.noteDetail = state.status == WatchStatus::All ? str("This collection is empty.")
-                                                            : str("Nothing matches that filter.");
+            d.noteTitle = latin1("Nothing here.");
+            d.noteDetail = state.status == WatchStatus::All ? latin1("This collection is empty.")
+                                                            : latin1("Nothing matches that filter.");
         }
     } else if (!state.error) {
-        d.face = state.listView ? str("rows") : str("grid");
+        d.face = state.listView ? latin1("rows") : latin1("grid");
     } else {
-        d.face = str("error");
-        d.noteTitle = str("Couldn't load this page.");
-        d.noteDetail = str("Check your connection and try again.");
+        d.face = latin1("error");
+        d.noteTitle = latin1("Couldn't load this page.");
+        d.noteDetail = latin1("Check your connection and try again.");
     }
     return d;
 }

@@ -10,7 +10,7 @@ namespace {
 constexpr std::array kTabSlices{"movie", "series", "anime", "asian"};
 constexpr std::array kTabLabels{"Movie", "TV Show", "Anime", "Asian"};
 
-const QList<ApiContent> *findSlice(const ContentSlices &slices, const QString &name)
+const QList<ApiContent> *sliceNamed(const ContentSlices &slices, const QString &name)
 {
     for (const auto &[slice, titles] : slices)
         if (slice == name)
@@ -67,9 +67,9 @@ void TypeSlicedSection::setTab(int tab)
 
 void TypeSlicedSection::refreshTitles()
 {
-    const QList<ApiContent> *titles = findSlice(m_byType, slice());
+    const QList<ApiContent> *titles = sliceNamed(m_byType, slice());
     if (!titles && filter() != HomeFilter::all)
-        titles = findSlice(m_byType, HomeFilter::all);
+        titles = sliceNamed(m_byType, HomeFilter::all);
     m_titles.setTitles(titles ? uniqueById(*titles) : QList<ApiContent>{});
     emit changed();
 }
