@@ -19,14 +19,6 @@ constexpr std::array kBucketRules{
     BucketRule{u"series_picks", u"series"},
 };
 
-const QList<ApiContent> *findSlice(const ContentSlices &slices, const QString &name)
-{
-    for (const auto &[slice, titles] : slices)
-        if (slice == name)
-            return &titles;
-    return nullptr;
-}
-
 qsizetype latestCount(const ApiHomeRow &row, const QString &filter)
 {
     if (filter == HomeFilter::all) {
@@ -77,6 +69,14 @@ QList<HomeSectionPlan> personalRows()
 }
 
 } // namespace
+
+const QList<ApiContent> *findSlice(const ContentSlices &slices, const QString &name)
+{
+    for (const auto &[slice, titles] : slices)
+        if (slice == name)
+            return &titles;
+    return nullptr;
+}
 
 bool HomeFilter::isKnown(const QString &slug)
 {

@@ -17,6 +17,9 @@ inline const QString all = QStringLiteral("all");
 bool isKnown(const QString &slug);
 } // namespace HomeFilter
 
+// The titles of one slice of a byType map, or null when the answer has no such slice.
+const QList<ApiContent> *findSlice(const ContentSlices &slices, const QString &name);
+
 enum class HomeSectionKind {
     Continue,   // continue watching
     NextWatch,  // the viewer's recommendations

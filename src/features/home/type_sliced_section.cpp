@@ -1,5 +1,6 @@
 #include "features/home/type_sliced_section.h"
 
+#include "features/home/home_page_order.h"
 #include "features/home/rail_metrics.h"
 
 #include <QPointer>
@@ -9,14 +10,6 @@
 namespace {
 constexpr std::array kTabSlices{"movie", "series", "anime", "asian"};
 constexpr std::array kTabLabels{"Movie", "TV Show", "Anime", "Asian"};
-
-const QList<ApiContent> *sliceNamed(const ContentSlices &slices, const QString &name)
-{
-    for (const auto &[slice, titles] : slices)
-        if (slice == name)
-            return &titles;
-    return nullptr;
-}
 } // namespace
 
 TypeSlicedSection::TypeSlicedSection(const HomeSectionPlan &plan, Loader loader, QObject *parent)
@@ -67,9 +60,9 @@ void TypeSlicedSection::setTab(int tab)
 
 void TypeSlicedSection::refreshTitles()
 {
-    const QList<ApiContent> *titles = sliceNamed(m_byType, slice());
+    const QList<ApiContent> *titles = findSlice(m_byType, slice());
     if (!titles && filter() != HomeFilter::all)
-        titles = sliceNamed(m_byType, HomeFilter::all);
+        titles = findSlice(m_byType, HomeFilter::all);
     m_titles.setTitles(titles ? uniqueById(*titles) : QList<ApiContent>{});
     emit changed();
 }
