@@ -1,6 +1,7 @@
 #include "http_util.h"
 
 #include <cctype>
+#include <random>
 
 namespace devsvc {
 
@@ -47,6 +48,24 @@ std::string percentEncoded(const std::string &text)
         }
     }
     return out;
+}
+
+std::string randomHex(int bytes)
+{
+    static thread_local std::random_device device;
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < bytes; ++i) {
+        const unsigned value = device() & 0xff;
+        out += digits[value >> 4];
+        out += digits[value & 0xf];
+    }
+    return out;
+}
+
+bool isWhole(const Json &body, const char *key)
+{
+    return body.contains(key) && body[key].is_number_integer();
 }
 
 } // namespace devsvc

@@ -24,4 +24,10 @@ std::string percentEncoded(const std::string &text);
 // httplib adds the peer's address to the request headers; these are not what the client sent.
 bool isPeerAddressHeader(const std::string &name);
 
+// Lowercase hex of `bytes` random bytes: tokens and secrets of signed addresses.
+std::string randomHex(int bytes);
+
+// Whether the body holds `key` as a whole number.
+bool isWhole(const Json &body, const char *key);
+
 } // namespace devsvc

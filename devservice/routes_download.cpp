@@ -50,7 +50,7 @@ namespace fs = std::filesystem;
 
 constexpr std::int64_t kDefaultLifetimeMs = 6 * 60 * 60 * 1000;
 constexpr std::uint64_t kDefaultSize = 1024 * 1024;
-constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kDownloadChunkBytes = 64 * 1024;
 constexpr auto kTick = std::chrono::milliseconds(50);
 constexpr char kLastModified[] = "Mon, 01 Jan 2024 00:00:00 GMT";
 
@@ -120,18 +120,6 @@ void synthetic(std::uint64_t seed, std::uint64_t offset, char *out, std::size_t 
     }
 }
 
-std::string randomHex(int bytes)
-{
-    static thread_local std::random_device device;
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (int i = 0; i < bytes; ++i) {
-        const unsigned value = device() & 0xff;
-        out += digits[value >> 4];
-        out += digits[value & 0xf];
-    }
-    return out;
-}
 
 std::string segmentOf(const std::string &name)
 {
@@ -147,7 +135,7 @@ std::string etagOf(const SignedFile &file)
     return text;
 }
 
-fs::path mediaPath(const State &state, const std::string &media)
+fs::path downloadMediaPath(const State &state, const std::string &media)
 {
     return fs::path(state.options().mediaDir) / media;
 }
@@ -240,7 +228,7 @@ std::string bytesOf(const State &state, const SignedFile &file, std::uint64_t fi
         synthetic(file.seed, first, out.data(), length);
         return out;
     }
-    std::ifstream in(mediaPath(state, file.media), std::ios::binary);
+    std::ifstream in(downloadMediaPath(state, file.media), std::ios::binary);
     in.seekg(std::streamoff(first));
     in.read(out.data(), std::streamsize(length));
     out.resize(std::size_t(std::max<std::streamsize>(0, in.gcount())));
@@ -312,7 +300,7 @@ void serve(const State &state, const SignedFile &file, const std::optional<Fault
     const bool drop = (fault && fault->dropAfter) || (fault && fault->extraLength > 0);
     const std::size_t step = fault && fault->throttle
                                  ? std::size_t(std::max<std::uint64_t>(1, *fault->throttle * kTick.count() / 1000))
-                                 : kChunkBytes;
+                                 : kDownloadChunkBytes;
     const bool throttled = fault && fault->throttle;
     const bool stall = fault && fault->stall;
     const std::int64_t stallMs = fault ? fault->stallMs : 0;
@@ -351,10 +339,6 @@ void serve(const State &state, const SignedFile &file, const std::optional<Fault
                                   });
 }
 
-bool isWhole(const Json &body, const char *key)
-{
-    return body.contains(key) && body[key].is_number_integer();
-}
 
 std::string newFile(DownloadArea &area, const std::string &name, std::uint64_t size, const std::string &media,
                     std::optional<std::uint64_t> seed = std::nullopt)
@@ -373,8 +357,8 @@ std::string digestOf(const State &state, const SignedFile &file)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     std::string buffer;
-    for (std::uint64_t at = 0; at < file.size; at += kChunkBytes) {
-        buffer = bytesOf(state, file, at, std::size_t(std::min<std::uint64_t>(kChunkBytes, file.size - at)));
+    for (std::uint64_t at = 0; at < file.size; at += kDownloadChunkBytes) {
+        buffer = bytesOf(state, file, at, std::size_t(std::min<std::uint64_t>(kDownloadChunkBytes, file.size - at)));
         hash.addData(QByteArrayView(buffer.data(), qsizetype(buffer.size())));
     }
     return hash.result().toHex().toStdString();
@@ -418,7 +402,7 @@ void addDownloadRoutes(Routes &routes, State &state)
         const demo::Media *film = demo::media();
         if (const std::string served = stream ? stream->media : film ? film->file : std::string(); !served.empty()) {
             std::error_code error;
-            const auto mediaSize = fs::file_size(mediaPath(state, served), error);
+            const auto mediaSize = fs::file_size(downloadMediaPath(state, served), error);
             if (!error) {
                 media = served;
                 size = mediaSize;
@@ -472,7 +456,7 @@ void addDownloadRoutes(Routes &routes, State &state)
         std::uint64_t size = body->value("size", kDefaultSize);
         if (!media.empty()) {
             std::error_code error;
-            size = fs::file_size(mediaPath(state, media), error);
+            size = fs::file_size(downloadMediaPath(state, media), error);
             if (error || media.find_first_of("/\\") != std::string::npos)
                 return sendError(response, 400, "no such media file");
         }

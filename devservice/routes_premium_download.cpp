@@ -38,7 +38,7 @@ namespace devsvc {
 
 namespace {
 
-constexpr int kMaxLimit = 50;
+constexpr int kMaxPageLimit = 50;
 
 std::optional<long long> wholeQuery(const httplib::Request &request, const char *name, long long fallback)
 {
@@ -124,8 +124,8 @@ void addPremiumDownloadRoutes(Routes &routes, State &)
         const std::string button = request.matches.str(1);
         const auto contentId = wholeQuery(request, "contentId", 0);
         const auto offset = wholeQuery(request, "offset", 0);
-        const auto limit = wholeQuery(request, "limit", kMaxLimit);
-        if (!contentId || !offset || !limit || *limit < 1 || *limit > kMaxLimit)
+        const auto limit = wholeQuery(request, "limit", kMaxPageLimit);
+        if (!contentId || !offset || !limit || *limit < 1 || *limit > kMaxPageLimit)
             return sendError(response, 400, "contentId, offset and limit must be whole numbers (limit 1 to 50)");
         if (startsWith(button, "menu")) {
             Json nodes = Json::array();

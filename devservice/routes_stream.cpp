@@ -42,7 +42,7 @@ namespace devsvc {
 
 namespace {
 
-constexpr std::int64_t kDefaultLifetimeMs = 300'000;
+constexpr std::int64_t kStreamLifetimeMs = 300'000;
 
 struct StreamArea {
     struct Lease {
@@ -70,7 +70,7 @@ struct StreamArea {
     std::map<std::string, Url> urls; // secret -> URL
     std::vector<Json> closes;
     std::optional<std::int64_t> fixedNowMs;
-    std::int64_t lifetimeMs = kDefaultLifetimeMs;
+    std::int64_t lifetimeMs = kStreamLifetimeMs;
     std::optional<std::string> media;
     std::map<std::string, std::string> mediaByFile; // "channelId:messageId" -> media file
 
@@ -91,18 +91,6 @@ struct StreamArea {
     }
 };
 
-std::string randomHex(int bytes)
-{
-    static thread_local std::random_device device;
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (int i = 0; i < bytes; ++i) {
-        const unsigned value = device() & 0xff;
-        out += digits[value >> 4];
-        out += digits[value & 0xf];
-    }
-    return out;
-}
 
 std::string isoTime(std::int64_t ms)
 {
@@ -170,10 +158,6 @@ bool isMediaName(const Json &value)
         && value.get<std::string>().find_first_of("/\\") == std::string::npos;
 }
 
-bool isWhole(const Json &body, const char *key)
-{
-    return body.contains(key) && body[key].is_number_integer();
-}
 
 void addStreamRoutes(Routes &routes, State &state)
 {

@@ -32,6 +32,19 @@ struct Outcome {
     std::exception_ptr error;
 
     bool ok() const { return !error; }
+    // What the task ended with, for a failed check's message.
+    QString why() const
+    {
+        if (!error)
+            return QStringLiteral("no error");
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        } catch (...) {
+            return QStringLiteral("an exception of an unknown type");
+        }
+    }
     // The ApiException the task ended with, if that is how it ended.
     std::optional<ApiException> apiError() const
     {

@@ -195,7 +195,7 @@ private slots:
         bytes = QByteArray();
         const auto job = settle(LibraryImport::start(std::move(files), ImportOptions{}, ImportSource::letterboxd, client()));
         const qint64 grown = peakKiB() - before;
-        QVERIFY(job.ok());
+        QVERIFY2(job.ok(), qPrintable(job.why()));
         const Json received = serviceJob(job.value->id);
         QCOMPARE(received["files"][0]["size"].get<qint64>(), kSize);
         QCOMPARE(text(received["files"][0]["fnv1a"]), QString::number(expected));

@@ -6,6 +6,7 @@
 #include "core/stream/stream_rig.h"
 #include "devservice/test_accounts.h"
 #include "features/shell/shell_scene.h"
+#include "support/frame_grab.h"
 
 #include "core/platform/mac_window.h"
 #include "core/platform/pip_channel.h"
@@ -114,14 +115,19 @@ class TestPlayerSeries : public QObject, PlayerRig
             return pixel(frame, scene.window, QPointF(box.x() + box.width() * fx, box.y() + box.height() * fy));
         };
         // The frames counted may be the last file's: after a move to another episode the first
-        // grabs can fall in the gap before the new file's picture.
-        QTRY_VERIFY_WITH_TIMEOUT((frame = scene.window->grabWindow(), seriesNearColour(at(0.25, 0.3), QColor(0xE0, 0x10, 0x10))),
-                                 10000);
-        frame = scene.frame(artifact);
+        // grabs can fall in the gap before the new file's picture. Both blocks are looked for in
+        // one grab, and that grab is the one kept: a second grab could fall in a later gap (a
+        // loaded machine has seen one).
+        const auto blocksIn = [&] {
+            return seriesNearColour(at(0.25, 0.3), QColor(0xE0, 0x10, 0x10))
+                   && seriesNearColour(at(0.75, 0.7), QColor(0xF0, 0xF0, 0xF0));
+        };
         const auto describe = [](QColor c) { return QStringLiteral("(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue()); };
-        QVERIFY2(seriesNearColour(at(0.25, 0.3), QColor(0xE0, 0x10, 0x10)),
-                 qPrintable(describe(at(0.25, 0.3)) + QStringLiteral(" in ") + QString::number(box.width())));
-        QVERIFY2(seriesNearColour(at(0.75, 0.7), QColor(0xF0, 0xF0, 0xF0)), qPrintable(describe(at(0.75, 0.7))));
+        QTRY_VERIFY2_WITH_TIMEOUT((frame = scene.window->grabWindow(), blocksIn()),
+                                  qPrintable(describe(at(0.25, 0.3)) + QLatin1Char(' ') + describe(at(0.75, 0.7))
+                                             + QStringLiteral(" in ") + QString::number(box.width())),
+                                  10000);
+        QVERIFY(frame.save(artifactsDir() + QLatin1Char('/') + artifact + QStringLiteral(".png")));
     }
 
     void clickAction(const char *name)
