@@ -40,6 +40,47 @@ TextBox layOutText(QString text, const QFont &font, double wrapWidth)
     return box;
 }
 
+double measureBar(const StatBarEntry &entry, const QFont &labelFont, const QFont &valueFont, double width)
+{
+    // The value keeps its natural width, the label wraps in what is left.
+    const TextBox value = layOutText(entry.valueText, valueFont, -1);
+    const TextBox label = layOutText(entry.label, labelFont, width - value.width - StatBarListItem::kValueGap);
+    return std::max(label.height, value.height) + StatBarListItem::kTrackGap + StatBarListItem::kTrackHeight;
+}
+
+// The Stats tab is made afresh on each visit and brings the same lists back: a bar measured once
+// for a width and its fonts is not laid out again. Only the GUI thread measures.
+QHash<QString, double> &barHeights()
+{
+    static QHash<QString, double> heights;
+    return heights;
+}
+
+QString barKey(const StatBarEntry &entry, const QFont &labelFont, const QFont &valueFont, double width)
+{
+    return labelFont.key() + QChar(0x1f) + valueFont.key() + QChar(0x1f) + QString::number(width, 'g', 17) + QChar(0x1f)
+           + entry.valueText + QChar(0x1f) + entry.label;
+}
+
+void rememberBarHeight(const QString &key, double height)
+{
+    constexpr qsizetype kMostKept = 20000;
+    if (barHeights().size() >= kMostKept)
+        barHeights().clear();
+    barHeights().insert(key, height);
+}
+
+double sharedBarHeight(const StatBarEntry &entry, const QFont &labelFont, const QFont &valueFont, double width)
+{
+    const QString key = barKey(entry, labelFont, valueFont, width);
+    const auto found = barHeights().constFind(key);
+    if (found != barHeights().cend())
+        return *found;
+    const double height = measureBar(entry, labelFont, valueFont, width);
+    rememberBarHeight(key, height);
+    return height;
+}
+
 } // namespace
 
 StatBarRows::StatBarRows(StatBarListItem *list)
@@ -207,6 +248,7 @@ void StatBarListItem::measured(int index, double height)
     if (std::abs(m_heights[index] - height) < 0.01)
         return;
     m_heights[index] = height;
+    rememberBarHeight(barKey(m_bars[index], m_labelFont, m_valueFont, m_measuredWidth), height);
     restack(index);
     m_rows.topsMoved(index + 1);
     refresh();
@@ -279,14 +321,8 @@ void StatBarListItem::ensureMeasured()
     m_measured = true;
     m_measuredWidth = width();
     m_heights.resize(m_bars.size());
-    for (qsizetype i = 0; i < m_bars.size(); ++i) {
-        const StatBarEntry &entry = m_bars[i];
-        // The value keeps its natural width, the label wraps in what is left.
-        const TextBox value = layOutText(entry.valueText, m_valueFont, -1);
-        const double labelWidth = m_measuredWidth - value.width - kValueGap;
-        const TextBox label = layOutText(entry.label, m_labelFont, labelWidth);
-        m_heights[i] = std::max(label.height, value.height) + kTrackGap + kTrackHeight;
-    }
+    for (qsizetype i = 0; i < m_bars.size(); ++i)
+        m_heights[i] = sharedBarHeight(m_bars[i], m_labelFont, m_valueFont, m_measuredWidth);
     restack(0);
     m_rows.topsMoved(0);
 }
