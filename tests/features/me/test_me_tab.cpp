@@ -4,7 +4,9 @@
 
 #include "../shell/shell_scene.h"
 
+#include "core/api/api_client.h"
 #include "core/session/auth_service.h"
+#include "devservice/test_accounts.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/motion.h"
 #include "support/client_rig.h"
@@ -212,6 +214,50 @@ private slots:
         QTRY_VERIFY(visible(QStringLiteral("meStatsTab")));
         QTRY_COMPARE_WITH_TIMEOUT(meTabVisibleCount(me(), QStringLiteral("milestoneRing")), 6, 20000);
         scene.frame(QStringLiteral("me_stats_narrow"));
+    }
+
+    // A long history's thousand tags: the bars come as the page scrolls to them, each where the
+    // whole list has it, and the page ends under the last one.
+    void longTagListsComeAsThePageScrolls()
+    {
+        QVERIFY(scene.resize(1280, 800));
+        m_service->control("POST", QStringLiteral("/__control/me-stats/large-history"), Json{{"user", kAda.id}});
+        // As a pull refreshes it, past the two minutes the client keeps an answer.
+        api().emptyMemoryCache();
+        auto *screen = me()->property("controller").value<QObject *>();
+        QVERIFY(QMetaObject::invokeMethod(screen, "refresh"));
+        clickTab(QStringLiteral("meTab_stats"));
+        QQuickItem *tags = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((tags = visible(QStringLiteral("topTagBars"))) && tags->property("barCount").toInt() == 1000, 20000);
+        auto *flick = scene.find(QStringLiteral("meScroller"));
+        auto *content = flick->property("contentItem").value<QQuickItem *>();
+        const auto madeBars = [&] {
+            QMap<int, QQuickItem *> made;
+            for (QQuickItem *item : tags->childItems())
+                if (item->objectName() == QLatin1String("statBar"))
+                    made.insert(item->property("barIndex").toInt(), item);
+            return made;
+        };
+        QVERIFY(madeBars().size() < 100);
+        const auto barAt = [&](int index) {
+            double top = 0;
+            QMetaObject::invokeMethod(tags, "barTop", Q_RETURN_ARG(double, top), Q_ARG(int, index));
+            return top;
+        };
+        for (const int index : {500, 999}) {
+            const double top = tags->mapToItem(content, QPointF(0, barAt(index))).y();
+            flick->setProperty("contentY", std::min(top - 300, flick->property("contentHeight").toReal() - flick->height()));
+            QVERIFY(QQuickTest::qWaitForPolish(scene.window));
+            const QMap<int, QQuickItem *> made = madeBars();
+            QVERIFY2(made.contains(index), qPrintable(QString::number(index)));
+            QVERIFY(made.size() < 100);
+            QCOMPARE(made[index]->y(), barAt(index));
+            const double shownAt = made[index]->mapToItem(flick, QPointF(0, 0)).y();
+            QVERIFY(shownAt >= 0 && shownAt + made[index]->height() <= flick->height());
+        }
+        // The last bar's track ends the card, the page ends under it.
+        QCOMPARE(tags->height(), barAt(999) + madeBars()[999]->height());
+        scene.frame(QStringLiteral("me_stats_last_tags"));
     }
 };
 

@@ -24,6 +24,103 @@ QColor shownOverWindow(QColor top, QColor under)
 
 const QColor kChartWindowColour = QColor(0x0E, 0x0E, 0x0D);
 
+constexpr int kBarListBars = 300;
+
+// The bars of the bar-list cases, and the list as it made every bar at once: the reference the
+// windowed list must match.
+const char *kBarListPrelude = R"(
+    function manyBars(n) {
+        const out = []
+        for (let i = 0; i < n; ++i) {
+            const bar = { label: "Tag " + i + " " + "theme ".repeat(i % 23) + (i % 7 === 0 ? "\nsecond line" : ""),
+                          fraction: (i % 10) / 9, valueText: String(i * 37 % 5000) }
+            if (i % 5 === 0)
+                bar.colour = "#E0A040"
+            out.push(bar)
+        }
+        return out
+    }
+    function fewBars() {
+        return [{ label: "Tiny", fraction: 0.01, valueText: "1" }, { label: "Over", fraction: 1.4, valueText: "14" },
+                { label: "None", fraction: 0, valueText: "0" }, { label: "Own", fraction: 0.5, valueText: "5", colour: "#E0A040" },
+                { label: "A label long enough to wrap onto a second line, and even a third one here", fraction: 0.3, valueText: "1,234" },
+                { label: "", fraction: 0.7, valueText: "7" }]
+    }
+    component FullBarList: Column {
+        id: full
+        property var bars: []
+        property color colour: AppColors.accent
+        property var gradientColours: []
+        readonly property font labelFont: AppTypography.body(12.5)
+        readonly property font valueFont: AppTypography.head(12.5, { weight: 500 })
+        width: parent ? parent.width : implicitWidth
+        spacing: 12
+        Gradient { id: fullStops; orientation: Gradient.Horizontal }
+        Component { id: fullStop; GradientStop {} }
+        Component.onCompleted: {
+            const made = []
+            for (let i = 0; i < gradientColours.length; ++i)
+                made.push(fullStop.createObject(fullStops, { position: i / Math.max(1, gradientColours.length - 1), color: gradientColours[i] }))
+            fullStops.stops = made
+        }
+        Repeater {
+            model: full.bars
+            Column {
+                required property var modelData
+                width: full.width
+                spacing: 5
+                Item {
+                    width: parent.width
+                    height: Math.max(fullLabel.implicitHeight, fullValue.implicitHeight)
+                    AppText { id: fullLabel; width: parent.width - fullValue.implicitWidth - 12; text: modelData.label
+                              wrapMode: Text.Wrap; font: full.labelFont; color: AppColors.alpha(AppColors.fg, 0.9) }
+                    AppText { id: fullValue; anchors.right: parent.right; text: modelData.valueText; font: full.valueFont
+                              color: AppColors.muted }
+                }
+                StatTrack {
+                    width: parent.width
+                    fraction: modelData.fraction
+                    colour: modelData.colour !== undefined && modelData.colour !== null ? modelData.colour : full.colour
+                    fillGradient: full.gradientColours.length > 0 ? fullStops : null
+                }
+            }
+        }
+    }
+)";
+
+// The windowed list in a scrolled view 300 px high, 500 px down its page, a marker under it; the
+// full list off to the right.
+QByteArray barListScene(int width)
+{
+    const QByteArray w = QByteArray::number(width);
+    return QByteArray(kBarListPrelude) + R"(
+    Flickable {
+        objectName: "view"
+        width: )" + w + R"( + 40; height: 300
+        contentHeight: page.height
+        clip: true
+        Column {
+            id: page
+            x: 20; width: )" + w + R"(
+            Item { width: 1; height: 500 }
+            StatBarList { objectName: "windowed"; colour: "#7FB77E"; bars: manyBars()" + QByteArray::number(kBarListBars) + R"() }
+            Item { objectName: "below"; width: 1; height: 50 }
+        }
+    }
+    FullBarList { objectName: "reference"; x: 600; width: )" + w + R"(; bars: manyBars()" + QByteArray::number(kBarListBars) + R"() }
+)";
+}
+
+// The full list's bars, in order.
+QList<QQuickItem *> referenceBars(QQuickItem *reference)
+{
+    QList<QQuickItem *> out;
+    for (QQuickItem *child : reference->childItems())
+        if (child->inherits("QQuickColumn"))
+            out << child;
+    return out;
+}
+
 } // namespace
 
 class TestStatsCharts : public QObject
@@ -198,6 +295,119 @@ Column {
         // The gradient overrides the bar's own colour: sage at its left end, lavender at its right.
         QVERIFY(chartColourNear(at(frame, fills[4], QPointF(6, 5)), QColor("#8FBC8F"), 24));
         QVERIFY(chartColourNear(at(frame, fills[4], QPointF(fills[4]->width() - 6, 5)), QColor("#B4A7D6"), 24));
+    }
+
+    // A windowed bar list against the bars it stands for all made at once (the reference column
+    // lays them out as a list of real bars always did): the same tops and heights, whatever the
+    // labels' wrapping, so the page around the list keeps its length.
+    void barListMeasuresAsItsBarsLayOut_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("300") << 300;
+        QTest::newRow("narrow 173") << 173;
+        QTest::newRow("wide 520") << 520;
+    }
+    void barListMeasuresAsItsBarsLayOut()
+    {
+        QFETCH(int, width);
+        QVERIFY(rig.load(barListScene(width), 1200, 400));
+        auto *list = rig.find("windowed");
+        auto *reference = rig.find("reference");
+        QVERIFY(list && reference);
+        const QList<QQuickItem *> bars = referenceBars(reference);
+        QCOMPARE(bars.size(), kBarListBars);
+        QCOMPARE(list->property("barCount").toInt(), kBarListBars);
+        int wrapped = 0;
+        for (int i = 0; i < bars.size(); ++i) {
+            double top = 0, height = 0;
+            QMetaObject::invokeMethod(list, "barTop", Q_RETURN_ARG(double, top), Q_ARG(int, i));
+            QMetaObject::invokeMethod(list, "barHeight", Q_RETURN_ARG(double, height), Q_ARG(int, i));
+            QCOMPARE(top, bars[i]->y());
+            QCOMPARE(height, bars[i]->height());
+            wrapped += height > bars[0]->height() ? 1 : 0;
+        }
+        QVERIFY(wrapped > 10);
+        QCOMPARE(list->height(), reference->height());
+        QCOMPARE(rig.find("below")->y(), list->y() + reference->height());
+    }
+
+    // Only the bars near the view are made; scrolling the outer view makes the ones it reaches,
+    // each where the full list has it.
+    void barListMakesTheBarsTheViewReaches()
+    {
+        QVERIFY(rig.load(barListScene(300), 1200, 400));
+        auto *view = rig.find("view");
+        auto *list = rig.find("windowed");
+        QVERIFY(view && list);
+        const QList<QQuickItem *> reference = referenceBars(rig.find("reference"));
+        for (const double contentY : {0.0, 2500.0, 900.0, view->property("contentHeight").toDouble() - view->height()}) {
+            view->setProperty("contentY", contentY);
+            QVERIFY(QQuickTest::qWaitForPolish(rig.window.get()));
+            QMap<int, QQuickItem *> made;
+            for (QQuickItem *item : list->childItems())
+                if (item->objectName() == QLatin1String("statBar"))
+                    made.insert(item->property("barIndex").toInt(), item);
+            QVERIFY2(made.size() < kBarListBars / 4, qPrintable(QString::number(made.size())));
+            // Every bar in the view is made, in place, with its texts.
+            const double viewTop = contentY - list->y();
+            const double viewBottom = viewTop + view->height();
+            int inView = 0;
+            for (int i = 0; i < reference.size(); ++i) {
+                const double top = reference[i]->y(), bottom = top + reference[i]->height();
+                if (bottom <= viewTop || top >= viewBottom)
+                    continue;
+                ++inView;
+                QVERIFY2(made.contains(i), qPrintable(QStringLiteral("bar %1 at %2").arg(i).arg(contentY)));
+                QCOMPARE(made[i]->y(), top);
+                QCOMPARE(made[i]->height(), reference[i]->height());
+            }
+            QVERIFY(inView > 0 || contentY < list->y() - view->height());
+        }
+        QVERIFY(!rig.find("windowed")->childItems().isEmpty());
+    }
+
+    // The windowed list draws exactly what its bars drew when all were made.
+    void barListDrawsAsTheFullList()
+    {
+        QVERIFY(rig.load(QByteArray(kBarListPrelude) + R"(
+Item {
+    x: 20; y: 20
+    Column {
+        width: 300
+        spacing: 20
+        StatBarList { objectName: "flatList"; colour: "#7FB77E"; bars: fewBars() }
+        StatBarList { colour: "#7FB77E"; gradientColours: ["#8FBC8F", "#B4A7D6"]; bars: fewBars().slice(0, 3) }
+    }
+    Column {
+        x: 340; width: 300
+        spacing: 20
+        FullBarList { objectName: "fullList"; colour: "#7FB77E"; bars: fewBars() }
+        FullBarList { colour: "#7FB77E"; gradientColours: ["#8FBC8F", "#B4A7D6"]; bars: fewBars().slice(0, 3) }
+    }
+}
+)", 680, 560));
+        const QImage frame = rig.grab(QStringLiteral("bars_windowed_and_full"));
+        auto *windowed = rig.find("flatList");
+        auto *full = rig.find("fullList");
+        QVERIFY(windowed && full);
+        QCOMPARE(windowed->height(), full->height());
+        const double dpr = rig.window->devicePixelRatio();
+        const QRect left = QRectF(QPointF(20, 20) * dpr, QSizeF(300, 520) * dpr).toRect();
+        const QImage a = frame.copy(left);
+        const QImage b = frame.copy(left.translated(int(340 * dpr), 0));
+        QVERIFY(!a.isNull() && a.size() == b.size());
+        // Glyph edges may round a step apart between the two places.
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                differing += chartColourNear(a.pixelColor(x, y), b.pixelColor(x, y), 2) ? 0 : 1;
+        QCOMPARE(differing, 0);
+        // The bars were drawn: the own-coloured track shows.
+        int own = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                own += chartColourNear(a.pixelColor(x, y), QColor("#E0A040"), 4) ? 1 : 0;
+        QVERIFY(own > 100);
     }
 
     void peopleWithAndWithoutPhotos()

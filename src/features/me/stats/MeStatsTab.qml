@@ -258,7 +258,7 @@ Item {
             Column {
                 width: parent.width
                 FillsIn { visible: ctl.topTags.length === 0 }
-                StatBarList { bars: ctl.topTags; colour: root.clay; gradientColours: [root.amber, root.clay] }
+                StatBarList { objectName: "topTagBars"; bars: ctl.topTags; colour: root.clay; gradientColours: [root.amber, root.clay] }
             }
         }
     }

@@ -3,23 +3,21 @@ import Quintaro.Theme
 import Quintaro.Me.Widgets
 
 // Labelled horizontal bars, 12 px apart: the label and value over each bar. A list gradient fills
-// every bar; otherwise a bar's own colour, else the list's.
-Column {
+// every bar; otherwise a bar's own colour, else the list's. The list is as tall as all its bars
+// but makes only those near the view it scrolls in.
+StatBarListBase {
     id: root
-    // Each: label, fraction, valueText, colour (optional).
-    property var bars: []
     property color colour: AppColors.accent
     property var gradientColours: []
 
     // Made once for the list, not once a bar: a list may hold a thousand.
-    readonly property font labelFont: AppTypography.body(12.5)
-    readonly property font valueFont: AppTypography.head(12.5, { weight: 500 })
     readonly property color labelColour: AppColors.alpha(AppColors.fg, 0.9)
     readonly property color valueColour: AppColors.muted
     readonly property Gradient fillGradient: gradientColours.length > 0 ? stops : null
 
     width: parent ? parent.width : implicitWidth
-    spacing: 12
+    labelFont: AppTypography.body(12.5)
+    valueFont: AppTypography.head(12.5, { weight: 500 })
 
     Gradient {
         id: stops
@@ -40,19 +38,28 @@ Column {
     Component { id: stopComponent; GradientStop {} }
 
     Repeater {
-        model: root.bars
+        model: root.rows
         Column {
-            required property var modelData
+            id: bar
+            required property int barIndex
+            required property string label
+            required property string valueText
+            required property real fraction
+            required property var colour
+            required property real barY
             objectName: "statBar"
+            y: barY
             width: root.width
             spacing: 5
+            // The list measured this bar from its texts; the laid-out height has the last word.
+            onHeightChanged: root.measured(barIndex, height)
             Item {
                 width: parent.width
-                height: Math.max(label.implicitHeight, value.implicitHeight)
+                height: Math.max(labelText.implicitHeight, value.implicitHeight)
                 AppText {
-                    id: label
+                    id: labelText
                     width: parent.width - value.implicitWidth - 12
-                    text: modelData.label
+                    text: bar.label
                     wrapMode: Text.Wrap
                     font: root.labelFont
                     color: root.labelColour
@@ -60,15 +67,15 @@ Column {
                 AppText {
                     id: value
                     anchors.right: parent.right
-                    text: modelData.valueText
+                    text: bar.valueText
                     font: root.valueFont
                     color: root.valueColour
                 }
             }
             StatTrack {
                 width: parent.width
-                fraction: modelData.fraction
-                colour: modelData.colour !== undefined && modelData.colour !== null ? modelData.colour : root.colour
+                fraction: bar.fraction
+                colour: bar.colour !== undefined && bar.colour !== null ? bar.colour : root.colour
                 fillGradient: root.fillGradient
             }
         }
