@@ -21,7 +21,9 @@
 #include "features/player/open_player.h"
 #include "features/player/player_controller.h"
 #include "support/isolate_state.h"
+#include "support/item_search.h"
 
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
@@ -74,15 +76,28 @@ struct AppPlayer {
         QQuickItem *screen = scene.find(QStringLiteral("PlayerScreen"));
         return screen ? screen->property("controller").value<PlayerController *>() : nullptr;
     }
-    int drawnFrames() const
+    // Read straight off the item once it is there, as the bare side reads its own; until then
+    // searched for under the player's page only. A search of the whole window's items at every
+    // turn of the waiting loop loaded the program's event loop alone.
+    QPointer<QQuickItem> screen;
+    QPointer<QQuickItem> video;
+    int drawnFrames()
     {
-        QQuickItem *video = scene.find(QStringLiteral("playerVideo"));
+        if (!video) {
+            if (!screen)
+                screen = scene.find(QStringLiteral("PlayerScreen"));
+            QList<QQuickItem *> found;
+            findAllNamed(screen, QStringLiteral("playerVideo"), found);
+            video = found.value(0);
+        }
         return video ? video->property("drawnFrames").toInt() : 0;
     }
     // Milliseconds from the call to the first drawn frame, or a negative number.
     double open()
     {
         watched = std::make_unique<Watched>();
+        screen = nullptr;
+        video = nullptr;
         const qint64 started = monotonicNs();
         // From the start, as the bare core plays: the stand-in keeps a saved position for this title.
         PlayerRequest request;

@@ -411,10 +411,10 @@ void MpvPlayer::failAll()
     }
 }
 
-QCoro::Task<void> MpvPlayer::setProperty(QString name, QString value)
+std::shared_ptr<MpvReplyState> MpvPlayer::sendProperty(const QString &name, const QString &value)
 {
     quint64 id = 0;
-    const auto state = newReply(QStringLiteral("setting ") + name, id);
+    auto state = newReply(QStringLiteral("setting ") + name, id);
     if (!state->done) {
         const QByteArray n = name.toUtf8();
         QByteArray v = value.toUtf8();
@@ -423,23 +423,33 @@ QCoro::Task<void> MpvPlayer::setProperty(QString name, QString value)
             error < 0)
             finish(id, error, {});
     }
-    const MpvReply reply(state);
-    co_await reply;
+    return state;
 }
 
-QCoro::Task<QVariant> MpvPlayer::command(QStringList arguments)
+std::shared_ptr<MpvReplyState> MpvPlayer::sendCommand(const QStringList &arguments)
 {
     m_commandLog.append(arguments);
     if (m_commandLog.size() > 200)
         m_commandLog.removeFirst();
     quint64 id = 0;
-    const auto state = newReply(QStringLiteral("command ") + arguments.value(0), id);
+    auto state = newReply(QStringLiteral("command ") + arguments.value(0), id);
     if (!state->done) {
         ArgumentNode args(arguments);
         if (const int error = mpv_command_node_async(m_core->handle(), id, &args.node); error < 0)
             finish(id, error, {});
     }
-    const MpvReply reply(state);
+    return state;
+}
+
+QCoro::Task<void> MpvPlayer::setProperty(QString name, QString value)
+{
+    const MpvReply reply(sendProperty(name, value));
+    co_await reply;
+}
+
+QCoro::Task<QVariant> MpvPlayer::command(QStringList arguments)
+{
+    const MpvReply reply(sendCommand(arguments));
     co_return co_await reply;
 }
 

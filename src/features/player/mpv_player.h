@@ -186,6 +186,10 @@ signals:
 
 private:
     std::shared_ptr<MpvReplyState> newReply(const QString &what, quint64 &id);
+    // A request sent now, its answer awaited later through an MpvReply. The engine runs requests
+    // in the order they were sent, so a run of them may go out at once.
+    std::shared_ptr<MpvReplyState> sendProperty(const QString &name, const QString &value);
+    std::shared_ptr<MpvReplyState> sendCommand(const QStringList &arguments);
     static void wakeup(void *self);
     Q_INVOKABLE void drain();
     void handle(const mpv_event &event);

@@ -10,6 +10,8 @@
 
 #include <mpv/client.h>
 
+#include <array>
+
 void MpvPlayer::renderContextCreated()
 {
     if (m_renderContext->done)
@@ -52,11 +54,14 @@ QCoro::Task<void> MpvPlayer::switchOutputOn(bool hardware)
         if (!self)
             throw MpvError(disposedPlayerText(QStringLiteral("video output")).toStdString());
     };
-    co_await setProperty(QStringLiteral("vo"), QStringLiteral("libmpv"));
-    gone();
-    co_await setProperty(QStringLiteral("hwdec"), hardware ? QStringLiteral("auto") : QStringLiteral("no"));
-    gone();
-    co_await setProperty(QStringLiteral("vid"), QStringLiteral("auto"));
-    gone();
+    // The three go out at once, in their order, and are awaited together.
+    const std::array<MpvReply, 3> switching{
+        MpvReply(sendProperty(QStringLiteral("vo"), QStringLiteral("libmpv"))),
+        MpvReply(sendProperty(QStringLiteral("hwdec"), hardware ? QStringLiteral("auto") : QStringLiteral("no"))),
+        MpvReply(sendProperty(QStringLiteral("vid"), QStringLiteral("auto")))};
+    for (const MpvReply &reply : switching) {
+        co_await reply;
+        gone();
+    }
     m_outputReady = true;
 }

@@ -188,11 +188,14 @@ QCoro::Task<void> PlayerController::_startStream()
         }
         if (!self)
             co_return;
-        // After the table, whose values are those of the screen's construction.
-        co_await _applyAlang();
+        // After the table, whose values are those of the screen's construction. Both go out at
+        // once; the engine applies them in order.
+        auto alang = _applyAlang();
+        auto codepage = _applySubCodepage();
+        co_await alang;
         if (!self)
             co_return;
-        co_await _applySubCodepage();
+        co_await codepage;
         if (!self)
             co_return;
         co_await player->videoOutput(!_softwareRender);

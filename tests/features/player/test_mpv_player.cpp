@@ -244,6 +244,48 @@ private slots:
         QTRY_VERIFY(stopped->done);
         QTRY_COMPARE(player.propertyNow(QStringLiteral("start")), QStringLiteral("none"));
     }
+
+    void aSecondOpenReplacesTheFirstFromItsOwnStart_data()
+    {
+        QTest::addColumn<bool>("play");
+        QTest::newRow("paused") << false;
+        QTest::newRow("playing") << true;
+    }
+
+    // A second open in the same engine: it holds the new file alone, starts it where asked and
+    // plays it only when asked.
+    void aSecondOpenReplacesTheFirstFromItsOwnStart()
+    {
+        QFETCH(bool, play);
+        MpvPlayer player;
+        auto video = startVoid(player.setProperty(QStringLiteral("vid"), QStringLiteral("auto")));
+        QTRY_VERIFY(video->done);
+        auto first = startVoid(player.open(clip("blocks_30s.mp4").toString(), 12.5, false));
+        QTRY_VERIFY_WITH_TIMEOUT(first->done, 10000);
+        QCOMPARE(first->error, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(player.position() - 12.5) <= 0.041, 10000);
+
+        auto second = startVoid(player.open(clip("blocks_62s.mp4").toString(), 40.0, play));
+        QTRY_VERIFY_WITH_TIMEOUT(second->done, 10000);
+        QCOMPARE(second->error, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(player.duration() > 61, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player.position() >= 40.0 - 0.041, 10000);
+        QCOMPARE(player.propertyNow(QStringLiteral("playlist-count")), QStringLiteral("1"));
+        if (play) {
+            QTRY_VERIFY_WITH_TIMEOUT(player.playing(), 10000);
+            QVERIFY(player.position() < 50);
+        } else {
+            QVERIFY(std::abs(player.position() - 40.0) <= 0.041);
+            QTest::qWait(300);
+            QVERIFY(!player.playing());
+        }
+        QStringList names;
+        for (const QStringList &command : player.commandLog())
+            names << command.value(0);
+        const QStringList run{QStringLiteral("stop"), QStringLiteral("playlist-clear"),
+                              QStringLiteral("playlist-play-index"), QStringLiteral("loadfile")};
+        QCOMPARE(names.mid(names.size() - run.size()), run);
+    }
 };
 
 QUINTARO_TEST_ENTRY(argc, argv)
