@@ -96,6 +96,12 @@ public:
     // in-flight requests and, for catalogue paths, the persistent catalogue cache. With retry
     // off, or under "/api/auth", no cache and no sharing.
     QCoro::Task<Json> getJson(QString path, QueryItems query = {}, bool retry = true);
+    // A decoded answer shared read-only with the memory cache and other callers (see apiwire).
+    using JsonPtr = std::shared_ptr<const Json>;
+    // getJson with retry on, without a copy of its own: for a large answer read straight into
+    // records, where copying it (on a worker, then back) would cost more than the reading. A
+    // memory cache hit is there at once.
+    QCoro::Task<JsonPtr> getJsonShared(QString path, QueryItems query = {});
     // The body as text (UTF-8, malformed sequences replaced), at most Limits::textBytes. No
     // cache; retry on.
     QCoro::Task<QString> getText(QString path, QueryItems query = {});
@@ -150,7 +156,6 @@ private:
     // The pause between attempts; closing ends it early.
     QCoro::Task<void> pause(std::chrono::milliseconds duration);
 
-    using JsonPtr = std::shared_ptr<const Json>; // see apiwire::JsonPtr
     struct Answer {
         int status = 0;
         QByteArray body;

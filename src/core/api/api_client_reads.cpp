@@ -62,9 +62,22 @@ QCoro::Task<Json> ApiClient::getJson(QString path, QueryItems query, bool retry)
         co_return co_await std::move(request);
     }
 
+    auto reading = getJsonShared(std::move(path), std::move(query));
+    JsonPtr value = co_await std::move(reading);
+    co_return co_await apiwire::take(std::move(value));
+}
+
+QCoro::Task<ApiClient::JsonPtr> ApiClient::getJsonShared(QString path, QueryItems query)
+{
+    const QUrl url = uri(path, query);
+    if (path.startsWith(QLatin1String("/api/auth"))) {
+        auto request = sendJson("GET", url, std::nullopt, HeaderList{}, SendOptions{});
+        Json answer = co_await std::move(request);
+        co_return std::make_shared<const Json>(std::move(answer));
+    }
     const QString key = url.toString(QUrl::FullyEncoded);
     if (JsonPtr hit = memoryHit(key))
-        co_return co_await apiwire::take(std::move(hit));
+        co_return hit;
 
     if (m_cache && CatalogueCache::isCataloguePath(path)) {
         if (!m_cache->isLoaded()) {
@@ -75,12 +88,12 @@ QCoro::Task<Json> ApiClient::getJson(QString path, QueryItems query, bool retry)
             ensureAlive(self);
             if (parsed) {
                 revalidate(path, url, key);
-                co_return co_await apiwire::take(std::move(parsed));
+                co_return parsed;
             }
         }
     }
     JsonPtr value = co_await sharedGet(path, url, key, false);
-    co_return co_await apiwire::take(std::move(value));
+    co_return value;
 }
 
 SharedTask<ApiClient::JsonPtr> ApiClient::sharedGet(const QString &path, const QUrl &url,

@@ -22,16 +22,19 @@ Tactile {
     Accessible.name: line.hasActor ? "Open " + line.actorLabel : ""
     onTap: root.activated()
 
-    Rectangle {
-        visible: !root.line.hasActor
+    // Made only for a line without an actor: most lines have one.
+    Loader {
+        active: root.line.hasActor !== true
         anchors.fill: parent
-        radius: width / 2
-        color: Qt.rgba(AppColors.brand.r, AppColors.brand.g, AppColors.brand.b, 0.18)
-        AppIcon {
-            anchors.centerIn: parent
-            icon: InboxIcons.chevronUp
-            size: 20
-            color: AppColors.brand
+        sourceComponent: Rectangle {
+            radius: width / 2
+            color: Qt.rgba(AppColors.brand.r, AppColors.brand.g, AppColors.brand.b, 0.18)
+            AppIcon {
+                anchors.centerIn: parent
+                icon: InboxIcons.chevronUp
+                size: 20
+                color: AppColors.brand
+            }
         }
     }
     CircleFace {

@@ -13,6 +13,10 @@ Item {
     objectName: "circleActivityScreen"
     readonly property alias feed: controller
     readonly property int fadeMs: Motion.animationsOff ? 0 : 180
+    // The body fades between its views once the page is up: lines that are there as the page is
+    // made show at once, with no skeleton drawn to fade from.
+    property bool fades: false
+    Component.onCompleted: Qt.callLater(() => { root.fades = true })
 
     ActivityFeedController {
         id: controller
@@ -56,55 +60,65 @@ Item {
         width: parent.width
         clip: true
 
-        // Loading: seven placeholder rows that do not scroll.
-        SkeletonShimmer {
-            objectName: "activitySkeleton"
+        // Loading: seven placeholder rows that do not scroll. Like the message below, made only
+        // while it shows or fades, and not before the page is up.
+        Loader {
             width: body.width
             opacity: controller.phase === "loading" ? 1 : 0
-            visible: opacity > 0
-            Behavior on opacity { NumberAnimation { duration: root.fadeMs } }
-            Column {
+            active: opacity > 0 && root.fades
+            visible: active
+            Behavior on opacity { enabled: root.fades; NumberAnimation { duration: root.fadeMs } }
+            sourceComponent: SkeletonShimmer {
+                objectName: "activitySkeleton"
                 width: body.width
-                Repeater {
-                    model: 7
-                    ActivityMeasure {
-                        id: placeholder
-                        required property int index
-                        width: body.width
-                        ActivityRowSkeleton { index: placeholder.index; width: parent.width }
+                Column {
+                    width: body.width
+                    Repeater {
+                        model: 7
+                        ActivityMeasure {
+                            id: placeholder
+                            required property int index
+                            width: body.width
+                            ActivityRowSkeleton { index: placeholder.index; width: parent.width }
+                        }
                     }
                 }
             }
         }
 
         // Error and empty: a centred message that still takes a pull.
-        ListView {
-            id: stateList
-            objectName: "activityStateList"
+        Loader {
             anchors.fill: parent
             opacity: controller.phase === "error" || controller.phase === "empty" ? 1 : 0
-            visible: opacity > 0
-            Behavior on opacity { NumberAnimation { duration: root.fadeMs } }
-            model: 1
-            delegate: ActivityMeasure {
-                width: ListView.view ? ListView.view.width : 0
-                ActivityState {
-                    width: parent.width
-                    tone: controller.phase === "error" ? AppColors.danger : AppColors.muted
-                    title: controller.phase === "error" ? "Couldn't load activity" : "Activity"
-                    body: controller.phase === "error" ? "Check your connection and try again."
-                                                       : "Follow people and what they're watching collects here."
-                    withRetry: controller.phase === "error"
-                    onRetry: controller.retry()
+            active: opacity > 0
+            visible: active
+            Behavior on opacity { enabled: root.fades; NumberAnimation { duration: root.fadeMs } }
+            sourceComponent: Item {
+                ListView {
+                    id: stateList
+                    objectName: "activityStateList"
+                    anchors.fill: parent
+                    model: 1
+                    delegate: ActivityMeasure {
+                        width: ListView.view ? ListView.view.width : 0
+                        ActivityState {
+                            width: parent.width
+                            tone: controller.phase === "error" ? AppColors.danger : AppColors.muted
+                            title: controller.phase === "error" ? "Couldn't load activity" : "Activity"
+                            body: controller.phase === "error" ? "Check your connection and try again."
+                                                               : "Follow people and what they're watching collects here."
+                            withRetry: controller.phase === "error"
+                            onRetry: controller.retry()
+                        }
+                    }
+                }
+                PullToRefresh {
+                    anchors.fill: parent
+                    target: stateList
+                    refreshing: controller.refreshing
+                    onRefresh: controller.refresh()
                 }
             }
-        }
-        PullToRefresh {
-            anchors.fill: parent
-            target: stateList
-            visible: stateList.visible
-            refreshing: controller.refreshing
-            onRefresh: controller.refresh()
         }
 
         ListView {
@@ -113,7 +127,7 @@ Item {
             anchors.fill: parent
             opacity: controller.phase === "feed" ? 1 : 0
             visible: opacity > 0
-            Behavior on opacity { NumberAnimation { duration: root.fadeMs } }
+            Behavior on opacity { enabled: root.fades; NumberAnimation { duration: root.fadeMs } }
             model: controller.lines
             cacheBuffer: 400
             delegate: ActivityMeasure {

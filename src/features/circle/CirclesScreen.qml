@@ -15,6 +15,10 @@ Item {
     readonly property alias inbox: controller
     readonly property bool wide: DesktopShell.wide
     readonly property int fadeMs: Motion.animationsOff ? 0 : 180
+    // The list area fades between its kinds once the page is up: a cached list that is there
+    // as the page is made shows at once, with no skeleton drawn to fade from.
+    property bool fades: false
+    Component.onCompleted: Qt.callLater(() => { root.fades = true })
 
     // "New circle": the one place the inbox asks for a new circle.
     function newCircle() { controller.newCircle() }
@@ -22,7 +26,7 @@ Item {
     InboxController {
         id: controller
         view: root
-        onSearchOpened: searchField.forceActiveFocus()
+        onSearchOpened: if (searchField.item) searchField.item.forceActiveFocus()
         Component.onCompleted: start()
     }
 
@@ -86,17 +90,22 @@ Item {
             }
         }
 
-        AppTextField {
+        // Made when the search opens: most visits never search.
+        Loader {
             id: searchField
-            objectName: "inboxSearchField"
             anchors.top: header.bottom
             x: 16
             width: parent.width - 32
-            visible: controller.searchOpen
-            height: visible ? implicitHeight : 0
-            hint: "Find people by @username or name…"
-            text: controller.searchText
-            onTextEdited: controller.searchText = text
+            active: controller.searchOpen
+            visible: active
+            height: item ? item.implicitHeight : 0
+            sourceComponent: AppTextField {
+                objectName: "inboxSearchField"
+                width: searchField.width
+                hint: "Find people by @username or name…"
+                text: controller.searchText
+                onTextEdited: controller.searchText = text
+            }
         }
 
         Item {
@@ -108,39 +117,48 @@ Item {
             width: parent.width
             clip: true
 
-            InboxSkeleton {
-                rowWidth: area.width
+            // The skeleton and the failure view are made only while they show or fade.
+            Loader {
+                width: area.width
                 opacity: controller.phase === "skeleton" ? 1 : 0
-                visible: opacity > 0
-                Behavior on opacity { NumberAnimation { duration: root.fadeMs } }
+                // Not before the page is up: a cached list may make it needless.
+                active: opacity > 0 && root.fades
+                visible: active
+                Behavior on opacity { enabled: root.fades; NumberAnimation { duration: root.fadeMs } }
+                sourceComponent: InboxSkeleton { rowWidth: area.width }
             }
 
-            // The failure view scrolls, so that it can be pulled for a refresh.
-            Flickable {
-                id: failed
-                objectName: "inboxFailed"
+            Loader {
                 anchors.fill: parent
-                contentHeight: height
                 opacity: controller.phase === "failed" ? 1 : 0
-                visible: opacity > 0
-                Behavior on opacity { NumberAnimation { duration: root.fadeMs } }
-                InboxState {
-                    width: failed.width
-                    height: failed.height
-                    tone: AppColors.danger
-                    title: "Couldn't load your circles"
-                    line: "Check your connection and try again."
-                    buttonLabel: "Retry"
-                    buttonName: "inboxRetry"
-                    onTriggered: controller.retry()
+                active: opacity > 0
+                visible: active
+                Behavior on opacity { enabled: root.fades; NumberAnimation { duration: root.fadeMs } }
+                sourceComponent: Item {
+                    // The failure view scrolls, so that it can be pulled for a refresh.
+                    Flickable {
+                        id: failed
+                        objectName: "inboxFailed"
+                        anchors.fill: parent
+                        contentHeight: height
+                        InboxState {
+                            width: failed.width
+                            height: failed.height
+                            tone: AppColors.danger
+                            title: "Couldn't load your circles"
+                            line: "Check your connection and try again."
+                            buttonLabel: "Retry"
+                            buttonName: "inboxRetry"
+                            onTriggered: controller.retry()
+                        }
+                    }
+                    PullToRefresh {
+                        anchors.fill: parent
+                        target: failed
+                        refreshing: controller.refreshing
+                        onRefresh: controller.refresh()
+                    }
                 }
-            }
-            PullToRefresh {
-                anchors.fill: parent
-                target: failed
-                visible: failed.visible
-                refreshing: controller.refreshing
-                onRefresh: controller.refresh()
             }
 
             ListView {
@@ -149,7 +167,7 @@ Item {
                 anchors.fill: parent
                 opacity: controller.phase === "list" ? 1 : 0
                 visible: opacity > 0
-                Behavior on opacity { NumberAnimation { duration: root.fadeMs } }
+                Behavior on opacity { enabled: root.fades; NumberAnimation { duration: root.fadeMs } }
                 model: controller.rows
                 reuseItems: true
                 delegate: InboxRowView {

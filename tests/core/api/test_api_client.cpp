@@ -58,6 +58,28 @@ private slots:
         QCOMPARE(again.value->at("v").get<int>(), requests);
     }
 
+    // The shared read hands out the held answer itself: a memory hit is there at once, with no
+    // request, and a plain read of the same answer still gets its own copy of it.
+    void sharedReadsHandOutTheHeldAnswer()
+    {
+        ClientRig rig(m_service->origin());
+        m_service->script("/svc/api/things", {json({{"v", 1}}), json({{"v", 2}})});
+        const auto first = settle(rig.api().getJsonShared("/api/things"));
+        QVERIFY(first.ok());
+        QCOMPARE(dumpJson(**first.value), R"({"v":1})");
+        auto hit = rig.api().getJsonShared("/api/things");
+        QVERIFY(hit.isReady());
+        const auto again = settle(std::move(hit));
+        QCOMPARE(again.value->get(), first.value->get());
+        auto copy = settle(rig.api().getJson("/api/things"));
+        (*copy.value)["v"] = 3;
+        QCOMPARE(dumpJson(**first.value), R"({"v":1})");
+        QCOMPARE(m_service->count("/svc/api/things"), 1);
+        rig.api().emptyMemoryCache();
+        QCOMPARE(dumpJson(**settle(rig.api().getJsonShared("/api/things")).value), R"({"v":2})");
+        QCOMPARE(m_service->count("/svc/api/things"), 2);
+    }
+
     void the65thUrlEvictsTheFirstStored()
     {
         ClientRig rig(m_service->origin());

@@ -236,12 +236,15 @@ QVariantMap ActivityFeedController::lineOf(const ActivityEntry &entry, int index
     const Clock &clock = *m_services.clock;
     const bool hasActor = group.actor.has_value();
     const bool expandable = group.items.size() > 1;
+    const bool expanded = expandable && m_expanded.contains(group.key);
+    // A row draws its items' lines only while expanded; the rest of the feed carries none.
     QVariantList items;
-    for (const ActivityItem &item : group.items)
-        items << QVariantMap{{QStringLiteral("label"), activityLineLabel(item, group.verb)},
-                             {QStringLiteral("ago"), item.ago(clock)},
-                             {QStringLiteral("poster"), item.posters.value(0)},
-                             {QStringLiteral("hasAction"), bool(openFor(item))}};
+    if (expanded)
+        for (const ActivityItem &item : group.items)
+            items << QVariantMap{{QStringLiteral("label"), activityLineLabel(item, group.verb)},
+                                 {QStringLiteral("ago"), item.ago(clock)},
+                                 {QStringLiteral("poster"), item.posters.value(0)},
+                                 {QStringLiteral("hasAction"), bool(openFor(item))}};
     return {
         {QStringLiteral("kind"), QStringLiteral("group")},
         {QStringLiteral("key"), group.key},
@@ -261,7 +264,7 @@ QVariantMap ActivityFeedController::lineOf(const ActivityEntry &entry, int index
         {QStringLiteral("canOpen"), bool(openFor(group.lead()))},
         {QStringLiteral("canOpenProfile"), bool(openProfileOf(group.actor))},
         {QStringLiteral("expandable"), expandable},
-        {QStringLiteral("expanded"), expandable && m_expanded.contains(group.key)},
+        {QStringLiteral("expanded"), expanded},
         {QStringLiteral("trailing"), feedTrailing(group)},
         {QStringLiteral("posters"), group.allPosters()},
         {QStringLiteral("items"), items},

@@ -113,8 +113,8 @@ qint64 unreadOf(const Json &answer)
 
 QCoro::Task<QList<CircleListItem>> circles(ApiClient &client)
 {
-    const Json answer = co_await client.getJson(QStringLiteral("/api/social/circles"));
-    co_return listOf<CircleListItem>(answer);
+    const ApiClient::JsonPtr answer = co_await client.getJsonShared(QStringLiteral("/api/social/circles"));
+    co_return listOf<CircleListItem>(*answer);
 }
 
 QCoro::Task<std::optional<qint64>> create(QString name, ApiClient &client)
@@ -244,8 +244,9 @@ QCoro::Task<QList<SocialUser>> searchUsers(QString query, ApiClient &client)
 
 QCoro::Task<QList<ActivityItem>> activity(ApiClient &client)
 {
-    const Json answer = co_await client.getJson(QStringLiteral("/api/social/activity"));
-    co_return listOf<ActivityItem>(answer);
+    // Read in place: the feed is large, and a copy of it would cost more than reading it.
+    const ApiClient::JsonPtr answer = co_await client.getJsonShared(QStringLiteral("/api/social/activity"));
+    co_return listOf<ActivityItem>(*answer);
 }
 
 QCoro::Task<qint64> unread(ApiClient &client)

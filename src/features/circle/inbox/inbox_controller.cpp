@@ -14,6 +14,7 @@
 #include "features/circle/inbox/inbox_hooks.h"
 #include "features/circle/room/circle_chat_opener.h"
 
+#include <QTimer>
 #include <QUrl>
 
 #include <exception>
@@ -170,7 +171,9 @@ void InboxController::start()
     m_started = true;
     rebuild();
     runInBackground(hydrate(), lcCircle, "inbox copy not read");
-    runInBackground(load(), lcCircle, "inbox not loaded");
+    // The load a turn later: an answer the memory cache holds would otherwise be read and saved
+    // while the page is being made, before the cached list it repeats is first drawn.
+    QTimer::singleShot(0, this, [this] { runInBackground(load(), lcCircle, "inbox not loaded"); });
 }
 
 QCoro::Task<void> InboxController::hydrate()

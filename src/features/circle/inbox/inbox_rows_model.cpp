@@ -91,11 +91,21 @@ void InboxRowsModel::setRows(QList<InboxRow> rows)
     if (rows.size() == m_rows.size()
         && std::equal(rows.begin(), rows.end(), m_rows.begin(), [](const auto &a, const auto &b) { return sameRow(a, b); }))
         return;
-    // Rows keep their places where they can, so the list does not jump while it is rebuilt.
+    // Rows keep their places where they can, so the list does not jump while it is rebuilt; only
+    // the runs of rows that differ are announced (a reload mostly changes a few).
     if (rows.size() == m_rows.size()) {
+        QList<std::pair<int, int>> changed;
+        for (int i = 0; i < int(rows.size()); ++i) {
+            if (sameRow(rows[i], m_rows[i]))
+                continue;
+            if (!changed.isEmpty() && changed.last().second == i - 1)
+                changed.last().second = i;
+            else
+                changed.append({i, i});
+        }
         m_rows = std::move(rows);
-        if (!m_rows.isEmpty())
-            emit dataChanged(index(0), index(int(m_rows.size()) - 1));
+        for (const auto &[first, last] : std::as_const(changed))
+            emit dataChanged(index(first), index(last));
         return;
     }
     beginResetModel();

@@ -233,6 +233,45 @@ private slots:
         QTRY_COMPARE(d->phase(), QStringLiteral("feed"));
     }
 
+    // Lines carry their items only while expanded; expanding or folding a row leaves every other
+    // line as it was.
+    void expansionCarriesItsItems()
+    {
+        const Json posterOf = Json{{"content_id", 7}, {"title", "Alien"}, {"poster", "https://example.com/p.jpg"}};
+        const Json items = Json::array({
+            feedItem("w1", "watched", "2025-12-31T20:00:00Z", feedActor("u-ben", "Ben", "ben"), {{"content", posterOf}}),
+            feedItem("w2", "watched", "2025-12-31T19:00:00Z", feedActor("u-ben", "Ben", "ben"), {{"content", posterOf}}),
+            feedItem("w3", "watched", "2025-12-31T18:00:00Z", feedActor("u-ben", "Ben", "ben"), {{"content", posterOf}}),
+            feedItem("f1", "followed_you", "2025-12-31T17:00:00Z", feedActor("u-sam", "Sam", "sam")),
+        });
+        serve(items);
+        auto c = feed();
+        settle(c->load());
+        int row = -1;
+        for (qsizetype i = 0; i < c->entries().size(); ++i)
+            if (c->entries()[i].group && c->entries()[i].group->items.size() == 3)
+                row = int(i);
+        QVERIFY(row >= 0);
+        const QList<QVariantMap> folded = c->lines()->lines();
+        QCOMPARE(folded[row].value(QStringLiteral("expanded")).toBool(), false);
+        QVERIFY(folded[row].value(QStringLiteral("items")).toList().isEmpty());
+
+        c->toggle(row);
+        const QList<QVariantMap> open = c->lines()->lines();
+        QCOMPARE(open.size(), folded.size());
+        QCOMPARE(open[row].value(QStringLiteral("expanded")).toBool(), true);
+        const QVariantList lines = open[row].value(QStringLiteral("items")).toList();
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0].toMap().value(QStringLiteral("label")).toString(), QStringLiteral("Alien"));
+        QCOMPARE(lines[0].toMap().value(QStringLiteral("hasAction")).toBool(), true);
+        for (qsizetype i = 0; i < open.size(); ++i)
+            if (i != row)
+                QCOMPARE(open[i], folded[i]);
+
+        c->toggle(row);
+        QCOMPARE(c->lines()->lines(), folded);
+    }
+
     void followBackOneAtATime()
     {
         const Json items = Json::array({

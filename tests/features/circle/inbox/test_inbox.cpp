@@ -277,6 +277,40 @@ private slots:
         QCOMPARE(c->rows()->data(c->rows()->index(index), InboxRowsModel::BadgeRole).toString(), badge);
     }
 
+    // A rebuild with as many rows changes them in place and announces only the runs that differ;
+    // the rows read the same as after a full reset.
+    void rowsChangedInPlace()
+    {
+        const auto rowsNamed = [](const QStringList &titles) {
+            QList<InboxRow> rows;
+            for (const QString &title : titles) {
+                InboxRow row;
+                row.kind = InboxRow::Kind::Circle;
+                row.title = title;
+                row.circleId = qHash(title);
+                rows << row;
+            }
+            return rows;
+        };
+        InboxRowsModel model;
+        model.setRows(rowsNamed({"a", "b", "c", "d", "e"}));
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        model.setRows(rowsNamed({"a", "B", "C", "d", "E"}));
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed[0][0].toModelIndex().row(), 1);
+        QCOMPARE(changed[0][1].toModelIndex().row(), 2);
+        QCOMPARE(changed[1][0].toModelIndex().row(), 4);
+        QCOMPARE(changed[1][1].toModelIndex().row(), 4);
+        QStringList titles;
+        for (int i = 0; i < model.rowCount(); ++i)
+            titles << model.data(model.index(i), InboxRowsModel::TitleRole).toString();
+        QCOMPARE(titles, QStringList({"a", "B", "C", "d", "E"}));
+        model.setRows(rowsNamed({"a", "B", "C", "d", "E"}));
+        QCOMPARE(changed.count(), 2);
+    }
+
     void postedMessageRaisesUnreadAfterAPull()
     {
         auto c = inbox();

@@ -19,6 +19,7 @@
 #include "support/test_main.h"
 
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -175,13 +176,18 @@ private slots:
         Navigator *navigator = Navigator::of(inboxScreen());
         const int depth = navigator->depth();
         const int loads = m_service->count(QStringLiteral("/svc/api/social/circles"));
+        InboxController *controller = inbox();
         scene.click(inboxRowTitled(inboxScreen(), QStringLiteral("Family")));
         QTRY_COMPARE(navigator->depth(), depth + 1);
         QTRY_VERIFY(findVisible(everything(), QStringLiteral("chatBack")));
         scene.frame(QStringLiteral("inbox_narrow_chat"));
+        // The reload after Back ends with the list rebuilt; a pull while its request is still on
+        // the way would share that request rather than send one of its own.
+        QSignalSpy rebuilt(controller, &InboxController::changed);
         scene.click(findVisible(everything(), QStringLiteral("chatBack")));
         QTRY_COMPARE(navigator->depth(), depth);
         QTRY_COMPARE(m_service->count(QStringLiteral("/svc/api/social/circles")), loads + 1);
+        QTRY_VERIFY(rebuilt.count() > 0);
 
         // A short list still pulls.
         QQuickItem *list = findVisible(inboxScreen(), QStringLiteral("inboxList"));
