@@ -54,7 +54,8 @@ Tactile {
             objectName: "posterFailed"
             anchors.centerIn: parent
             visible: root.posterUrl.length === 0 || image.failed
-            icon: Icons.imageFrame
+            // Its picture is asked for only when it shows: most cards never need it.
+            icon: visible ? Icons.imageFrame : []
             size: 22
             color: AppColors.muted
         }
