@@ -492,10 +492,11 @@ QCoro::Task<Json> ApiClient::postMultipart(QString path, QueryItems fields, QLis
                                                      + '"');
         part.setRawHeader("Content-Type", file.contentType.toUtf8());
         // Over a buffer of its own rather than as the part's body, so that the request can let
-        // go of the bytes as soon as it ends (emptyBodies).
+        // go of the bytes as soon as it ends (emptyBodies). Unbuffered: the request reads the
+        // shared bytes straight into its own chunks, with no copy in between.
         auto *body = new QBuffer(multipart);
         body->setData(file.bytes);
-        body->open(QIODevice::ReadOnly);
+        body->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         part.setBodyDevice(body);
         bodies.append(body);
         multipart->append(part);

@@ -4,11 +4,28 @@ import Quintaro.Theme
 
 // The card of one download: picture or episode mark, title and file name, the actions, and while
 // it is not finished its bar, status, size, speed and time left.
+// The list makes rows by the dozen as it scrolls while the pointer and the keyboard are on one at
+// a time: the buttons inside the card are drawn, and their press targets are made only while the
+// pointer is over the card or the keyboard is on one of them (see DownloadPressTarget).
 Tactile {
     id: root
     required property var row
     required property bool selecting
     readonly property bool inGroup: row.kind === "child"
+    // The press targets of the buttons inside the card are made.
+    readonly property bool live: hover.hovered || keyEntry || keyed
+    property bool keyEntry: false
+    // The keyboard is on something inside the card (one of its targets).
+    readonly property bool keyed: {
+        const focused = Window.activeFocusItem
+        if (!focused || focused === root)
+            return false
+        for (let item = focused.parent; item; item = item.parent) {
+            if (item === root)
+                return true
+        }
+        return false
+    }
     signal toggle()
     signal play()
     signal pauseResume()
@@ -23,6 +40,30 @@ Tactile {
     Accessible.name: row.title
     onTap: selecting ? toggle() : (row.done ? play() : undefined)
     onLongPress: toggle()
+
+    // Makes the targets and hands the focus on from a door to the next stop that way: the first
+    // target or the last one, or past the card when it has none.
+    function enter(door, back) {
+        keyEntry = true
+        const next = door.nextItemInFocusChain(!back)
+        if (next)
+            next.forceActiveFocus(back ? Qt.BacktabFocusReason : Qt.TabFocusReason)
+        keyEntry = false
+    }
+
+    HoverHandler {
+        id: hover
+    }
+    // Where the keyboard reaches the buttons while their targets are not made: a door before them
+    // for Tab and one after them for Shift+Tab. They close while the targets stand, but never
+    // while one holds the focus (that an item refuses).
+    Item {
+        id: frontDoor
+        width: 1
+        height: 1
+        activeFocusOnTab: !root.live || activeFocus
+        onActiveFocusChanged: if (activeFocus) root.enter(frontDoor, false)
+    }
 
     Rectangle {
         id: card
@@ -59,10 +100,22 @@ Tactile {
                     }
                     Component {
                         id: thumbnail
-                        DownloadThumbnail {
-                            poster: root.row.poster
-                            playable: root.row.done && !root.selecting
-                            onPlay: root.play()
+                        Item {
+                            DownloadThumbnail {
+                                poster: root.row.poster
+                                playable: playHit.visible
+                                scale: playHit.pressScale
+                            }
+                            DownloadPressTarget {
+                                id: playHit
+                                anchors.fill: parent
+                                visible: root.row.done && !root.selecting
+                                live: root.live && visible
+                                label: "Play"
+                                pressedScale: 0.955
+                                focusRadius: 8
+                                onTap: root.play()
+                            }
                         }
                     }
                     Component {
@@ -141,13 +194,15 @@ Tactile {
                     id: doneActions
                     Row {
                         spacing: 8
-                        DownloadAction {
+                        DownloadRowAction {
                             visible: root.row.canReveal
+                            live: root.live && visible
                             glyph: DownloadIcons.folderArrow
                             label: "Show in Explorer"
                             onTap: root.reveal()
                         }
-                        DownloadAction {
+                        DownloadRowAction {
+                            live: root.live
                             glyph: DownloadIcons.play
                             label: "Play"
                             primary: true
@@ -159,12 +214,14 @@ Tactile {
                     id: liveActions
                     Row {
                         spacing: 8
-                        DownloadAction {
+                        DownloadRowAction {
+                            live: root.live
                             glyph: root.row.running ? DownloadIcons.pause : DownloadIcons.play
                             label: root.row.running ? "Pause download" : "Resume download"
                             onTap: root.pauseResume()
                         }
-                        DownloadAction {
+                        DownloadRowAction {
+                            live: root.live
                             glyph: DownloadIcons.cross
                             label: "Cancel download"
                             danger: true
@@ -267,5 +324,13 @@ Tactile {
                 }
             }
         }
+    }
+    Item {
+        id: backDoor
+        anchors.right: parent.right
+        width: 1
+        height: 1
+        activeFocusOnTab: !root.live || activeFocus
+        onActiveFocusChanged: if (activeFocus) root.enter(backDoor, true)
     }
 }

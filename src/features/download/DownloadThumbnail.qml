@@ -4,19 +4,16 @@ import Quintaro.Theme
 import Quintaro.Images
 
 // The 98 × 55 picture of a title: its poster from the CDN, else a placeholder with a picture
-// icon; with a play action a dark round badge sits in the middle.
-Tactile {
+// icon; a playable one has a dark round badge in the middle. It is drawn only: the row puts a
+// press target over it when it can play.
+Item {
     id: root
+    objectName: "downloadPicture"
     property string poster
     property bool playable: false
-    signal play()
 
     width: 98
     height: 55
-    focusPolicy: playable ? Qt.TabFocus : Qt.NoFocus
-    pressedScale: playable ? 0.955 : 1
-    Accessible.name: playable ? "Play" : ""
-    onTap: if (root.playable) root.play()
 
     Rectangle {
         id: frame

@@ -28,6 +28,7 @@
 #include <QTest>
 
 #include <clocale>
+#include <functional>
 
 namespace {
 
@@ -561,6 +562,79 @@ private slots:
         QTRY_VERIFY(controller()->empty());
         QVERIFY(QFileInfo(m_rig->root() + QStringLiteral("/Dust.And.Echo.2004.mkv")).isFile());
         QVERIFY(QFileInfo(copy->path).isFile());
+    }
+
+    // The buttons inside a row take the keyboard and the pointer as before, though their press
+    // targets are made only while the pointer is over the row or the keyboard is on them; the
+    // picture of a title's header belongs to the header.
+    void keysAndPointerReachTheRowButtons()
+    {
+        const QString f = start(QStringLiteral("Quiet.Harbour.1998.mkv"), 200 * 1024, std::nullopt,
+                                film(QStringLiteral("Quiet Harbour")));
+        const QString e1 = start(QStringLiteral("Night.Shift.S01E01.mp4"), 100 * 1024, std::nullopt,
+                                 episode(QStringLiteral("S01E01")));
+        QVERIFY(!start(QStringLiteral("Night.Shift.S01E02.mp4"), 100 * 1024, std::nullopt, episode(QStringLiteral("S01E02")))
+                     .isEmpty());
+        QVERIFY(m_rig->settled());
+        openDownloads();
+        QQuickItem *r = nullptr;
+        QTRY_VERIFY((r = row(f)));
+        QQuickWindow *window = scene.window;
+        const std::function<int(QQuickItem *)> targets = [&](QQuickItem *in) {
+            int n = 0;
+            for (QQuickItem *item : in->childItems())
+                n += (item->inherits("QQuickAbstractButton") && item->isVisible() ? 1 : 0) + targets(item);
+            return n;
+        };
+        const auto centre = [](QQuickItem *item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); };
+        // The keyboard is on the target drawn as this part of the row, and its ring shows.
+        const auto focusOn = [&](const char *part) {
+            QQuickItem *focused = window->activeFocusItem();
+            QQuickItem *drawn = visibleIn(r, QString::fromLatin1(part));
+            return focused && drawn && focused != r && r->isAncestorOf(focused) && centre(focused) == centre(drawn)
+                && focused->size() == drawn->size() && focused->property("visualFocus").toBool();
+        };
+        QTest::mouseMove(window, QPoint(window->width() - 20, window->height() / 2));
+        QTRY_COMPARE(targets(r), 0);
+        const qsizetype revealed = m_revealed.size();
+
+        // Tab meets the picture's play, "Show in Explorer" and "Play" in turn, then leaves the
+        // row; Shift+Tab comes back the same way.
+        r->forceActiveFocus(Qt::TabFocusReason);
+        const char *stops[] = {"downloadPicture", "action:Show in Explorer", "action:Play"};
+        for (const char *stop : stops) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QVERIFY2(focusOn(stop), stop);
+        }
+        scene.frame(QStringLiteral("downloads_key_play"));
+        QTest::keyClick(window, Qt::Key_Tab);
+        QVERIFY(!r->isAncestorOf(window->activeFocusItem()));
+        QTRY_COMPARE(targets(r), 0);
+        QTest::keyClick(window, Qt::Key_Backtab);
+        QVERIFY(focusOn("action:Play"));
+        QTest::keyClick(window, Qt::Key_Backtab);
+        QVERIFY(focusOn("action:Show in Explorer"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(m_revealed.size(), revealed + 1);
+        QTest::keyClick(window, Qt::Key_Backtab);
+        QVERIFY(focusOn("downloadPicture"));
+        QTest::keyClick(window, Qt::Key_Backtab);
+        QCOMPARE(window->activeFocusItem(), r);
+        QTRY_COMPARE(targets(r), 0);
+
+        // The pointer over the row makes its three targets; a click on a button lands on it.
+        QTest::mouseMove(window, centre(r).toPoint());
+        QTRY_COMPARE(targets(r), 3);
+        scene.click(visibleIn(r, QStringLiteral("action:Show in Explorer")));
+        QTRY_COMPARE(m_revealed.size(), revealed + 2);
+        QTRY_COMPARE(targets(r), 0);
+
+        // A click on the picture of a folded title's header unfolds it.
+        QQuickItem *header = nullptr;
+        QTRY_VERIFY((header = shown(QStringLiteral("groupHeader:Night Shift"))));
+        QVERIFY(!row(e1));
+        scene.click(visibleIn(header, QStringLiteral("downloadPicture")));
+        QTRY_VERIFY(row(e1));
     }
 
     void deletingFinishedFilesAsksFirst()
