@@ -254,6 +254,9 @@ int main(int argc, char *argv[])
         scene.window->raise();
         scene.window->requestActivate();
         spin(300);
+        // As the bare side: the page comes from the service, not from the client's memory of the
+        // bare side's own GET of it a moment before.
+        ApiClient::instance().emptyMemoryCache();
         const qint64 started = monotonicNs();
         openCircleChat(home, circleId, name, kMembers + 1);
         if (!waitFor(messagesShown, 10'000))

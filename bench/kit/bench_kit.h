@@ -7,6 +7,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "features/shell/shell_scene.h"
+#include "kit/loop_turn.h"
 #include "support/isolate_state.h"
 
 #include <QCoreApplication>
@@ -93,16 +94,6 @@ struct LoopTurns {
     qint64 longestNs = 0;
     void reset() { longestNs = 0; }
 };
-
-// One turn of the loop as the program's own event loop makes it. The benchmark turns the loop from
-// main(), outside any event loop, where Qt never runs a deleteLater() posted from main()'s own
-// calls (a delegate a flick released, a page popped): those objects would pile up, alive, for the
-// rest of the run. They are deleted here, as exec() would.
-inline void turnLoop(int maxMs)
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents, maxMs);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 inline bool waitFor(const std::function<bool()> &done, int timeoutMs, LoopTurns *turns = nullptr)
 {

@@ -4,6 +4,8 @@
 // event loop, the swaps of a window stamped on the render thread, and a list or grid scrolled
 // from top to bottom with its frame gaps. Header only; a benchmark adds bench/ to its includes.
 
+#include "kit/loop_turn.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -49,7 +51,8 @@ inline qint64 statusKb(const QByteArray &field)
     return -1;
 }
 
-// Runs the loop until done, busy (2 ms slices), so a wake-up is not late by a sleep.
+// Runs the loop until done, busy (2 ms slices), so a wake-up is not late by a sleep; what was
+// released meanwhile is deleted as the program's own loop would.
 inline bool waitFor(const std::function<bool()> &done, int timeoutMs)
 {
     QElapsedTimer timer;
@@ -57,7 +60,7 @@ inline bool waitFor(const std::function<bool()> &done, int timeoutMs)
     while (!done()) {
         if (timer.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        turnLoop(2);
     }
     return true;
 }
@@ -124,7 +127,7 @@ inline FrameTimes flick(QQuickWindow *window, QQuickItem *view, int durationMs)
         const double t = std::min(1.0, double(run.elapsed()) / durationMs);
         view->setProperty("contentY", top + std::max(0.0, bottom - top) * t);
         window->requestUpdate();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        turnLoop(5);
     }
     QObject::disconnect(connection);
     return frameTimes(stamps);

@@ -175,6 +175,57 @@ private slots:
         QCOMPARE(resets.count(), 0);
     }
 
+    // What a row draws is kept between reads of it; each way a record can change (an edit, a
+    // reaction, a message gone and back with another body, a list taken whole, an earlier page)
+    // must show the new record on the next read.
+    void drawnFieldsFollowTheRecord()
+    {
+        TestClock clock;
+        ChatRowsModel model(clock);
+        const auto drawsItsRecords = [&model] {
+            for (int row = 0; row < model.rowCount(); ++row) {
+                const ChatRow &r = model.rows().at(row);
+                if (r.kind == ChatRow::Kind::Day)
+                    continue;
+                const QVariantMap drawn = model.data(model.index(row), ChatRowsModel::MessageRole).toMap();
+                if (drawn != ChatRowsModel::messageFields(r.message)) {
+                    qWarning() << "row" << row << "draws" << drawn.value("body") << "for" << r.message.body.value_or(QString());
+                    return false;
+                }
+            }
+            return true;
+        };
+        QList<CircleMessage> all = span(100, 110);
+        model.setMessages(all, kMe);
+        QVERIFY(drawsItsRecords());
+
+        all[2].body = QStringLiteral("edited");
+        all[2].editedAt = noon(3, 30);
+        all[3].reactions = {MessageReaction{QStringLiteral("👍"), 2, true}};
+        model.setMessages(all, kMe);
+        QVERIFY(drawsItsRecords());
+
+        const CircleMessage gone = all.takeAt(4);
+        model.setMessages(all, kMe);
+        QVERIFY(drawsItsRecords());
+        CircleMessage back = gone;
+        back.body = QStringLiteral("back again");
+        all.insert(4, back);
+        model.setMessages(all, kMe);
+        QVERIFY(drawsItsRecords());
+        QCOMPARE(model.data(model.index(model.rowOfMessage(back.id)), ChatRowsModel::MessageRole).toMap().value("body"),
+                 QVariant(QStringLiteral("back again")));
+
+        // Out of order: taken whole.
+        std::swap(all[0], all[1]);
+        all[0].body = QStringLiteral("swapped");
+        model.setMessages(all, kMe);
+        QVERIFY(drawsItsRecords());
+
+        model.prependMessages(span(90, 99), kMe);
+        QVERIFY(drawsItsRecords());
+    }
+
     // Earlier pages go in at the top without going over the shown rows again: the rows must be
     // those of a full rebuild over the whole list (order, headings, names and faces), and the
     // model says so with inserts from the top (two around a shown heading that stays), a heading

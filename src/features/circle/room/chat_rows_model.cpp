@@ -110,12 +110,25 @@ QList<ChatRow> rowsWithDays(const QList<CircleMessage> &messages, const std::opt
     return rows;
 }
 
-ChatRowsModel::ChatRowsModel(Clock &clock, QObject *parent) : QAbstractListModel(parent), m_clock(clock) {}
+ChatRowsModel::ChatRowsModel(Clock &clock, QObject *parent)
+    : QAbstractListModel(parent), m_clock(clock), m_zone(QTimeZone::systemTimeZone())
+{
+}
+
+void ChatRowsModel::takeZone()
+{
+    QTimeZone zone = QTimeZone::systemTimeZone();
+    if (zone == m_zone)
+        return;
+    m_zone = std::move(zone);
+    m_fields.clear();
+}
 
 void ChatRowsModel::setMessages(const QList<CircleMessage> &messages, const std::optional<QString> &myId)
 {
     m_myId = myId;
-    follow(rowsWithDays(messages, myId));
+    takeZone();
+    follow(rowsWithDays(messages, myId, m_zone));
 }
 
 void ChatRowsModel::prependMessages(const QList<CircleMessage> &earlier, const std::optional<QString> &myId)
@@ -153,7 +166,8 @@ void ChatRowsModel::prependMessages(const QList<CircleMessage> &earlier, const s
     if (fresh.isEmpty())
         return;
 
-    const QTimeZone zone = QTimeZone::systemTimeZone();
+    takeZone();
+    const QTimeZone &zone = m_zone;
     QList<ChatRow> front = rowsWithDays(fresh, myId, zone);
     bool dropDay = false;
     std::optional<bool> nextShowName;
@@ -234,6 +248,9 @@ void ChatRowsModel::follow(QList<ChatRow> wanted)
         while (first > 0 && !wantedAt.contains(m_rows.at(first - 1).key()))
             --first;
         beginRemoveRows({}, first, row);
+        for (int gone = first; gone <= row; ++gone)
+            if (m_rows.at(gone).kind != ChatRow::Kind::Day)
+                m_fields.remove(m_rows.at(gone).message.id);
         m_rows.remove(first, row - first + 1);
         endRemoveRows();
         row = first - 1;
@@ -247,6 +264,7 @@ void ChatRowsModel::follow(QList<ChatRow> wanted)
         if (at < lastAt) {
             beginResetModel();
             m_rows = std::move(wanted);
+            m_fields.clear();
             endResetModel();
             emit countChanged();
             return;
@@ -258,6 +276,8 @@ void ChatRowsModel::follow(QList<ChatRow> wanted)
     for (qsizetype at = 0; at < wanted.size();) {
         if (at < m_rows.size() && m_rows.at(at).key() == wanted.at(at).key()) {
             if (!(m_rows.at(at) == wanted.at(at))) {
+                if (!(m_rows.at(at).message == wanted.at(at).message))
+                    m_fields.remove(wanted.at(at).message.id);
                 m_rows[at] = wanted.at(at);
                 const QModelIndex changed = index(int(at));
                 emit dataChanged(changed, changed);
@@ -303,7 +323,7 @@ QString ChatRowsModel::drawnBody(const QString &body)
     return body.left(cut) + QChar(0x2026);
 }
 
-QVariantMap ChatRowsModel::messageFields(const CircleMessage &m)
+QVariantMap ChatRowsModel::messageFields(const CircleMessage &m, const QTimeZone &zone)
 {
     QVariantMap fields{{QStringLiteral("id"), m.id},
                        {QStringLiteral("authorLabel"), m.author.label()},
@@ -312,7 +332,7 @@ QVariantMap ChatRowsModel::messageFields(const CircleMessage &m)
                        {QStringLiteral("hasBody"), m.hasBody()},
                        {QStringLiteral("body"), m.hasBody() ? drawnBody(*m.body) : QString()},
                        {QStringLiteral("systemLine"), m.systemLine.value_or(QString())},
-                       {QStringLiteral("footer"), m.editedAt ? m.timeLabel() + QStringLiteral(" · edited") : m.timeLabel()}};
+                       {QStringLiteral("footer"), m.editedAt ? m.timeLabel(zone) + QStringLiteral(" · edited") : m.timeLabel(zone)}};
     fields.insert(QStringLiteral("replyTo"),
                   m.replyTo ? QVariant(QVariantMap{{QStringLiteral("author"), m.replyTo->author},
                                                    {QStringLiteral("excerpt"), m.replyTo->excerpt}})
@@ -349,9 +369,15 @@ QVariant ChatRowsModel::data(const QModelIndex &index, int role) const
     case ShowAvatarRole:
         return row.showAvatar;
     case DayTextRole:
-        return row.kind == ChatRow::Kind::Day ? dayLabel(row.day, m_clock) : QString();
-    case MessageRole:
-        return row.kind == ChatRow::Kind::Day ? QVariantMap() : messageFields(row.message);
+        return row.kind == ChatRow::Kind::Day ? dayLabel(row.day, m_clock, m_zone) : QString();
+    case MessageRole: {
+        if (row.kind == ChatRow::Kind::Day)
+            return QVariantMap();
+        auto cached = m_fields.constFind(row.message.id);
+        if (cached == m_fields.constEnd())
+            cached = m_fields.insert(row.message.id, messageFields(row.message, m_zone));
+        return *cached;
+    }
     default:
         return {};
     }

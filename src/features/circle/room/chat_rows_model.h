@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QTimeZone>
@@ -80,8 +81,9 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // What a bubble draws of a message (exposed for tests).
-    static QVariantMap messageFields(const CircleMessage &message);
+    // What a bubble draws of a message (exposed for tests); times are read in zone.
+    static QVariantMap messageFields(const CircleMessage &message,
+                                     const QTimeZone &zone = QTimeZone::systemTimeZone());
     static QString drawnBody(const QString &body);
 
 signals:
@@ -89,8 +91,14 @@ signals:
 
 private:
     void follow(QList<ChatRow> wanted);
+    // The zone days and times are read in, taken when a list comes; a change drops the fields.
+    void takeZone();
 
     Clock &m_clock;
     QList<ChatRow> m_rows;
     std::optional<QString> m_myId;
+    QTimeZone m_zone;
+    // A message's fields, made when a row is first drawn and kept while its record stays the
+    // same: a flick makes and reuses rows many times over (keyed by message id).
+    mutable QHash<qint64, QVariantMap> m_fields;
 };

@@ -182,6 +182,57 @@ private slots:
         QTRY_VERIFY(!named(list(), QStringLiteral("chatSystemLine")).isEmpty());
     }
 
+    // Rows above the view are built as the viewer scrolls up, most from rows that showed another
+    // message (a shared title's card, a poll, a day heading, a plain text): the rows in view stay
+    // where they are while those rows take their heights.
+    void rowsBuiltAboveKeepTheViewInPlace()
+    {
+        openFilmClub();
+        while (room()->hasMore()) {
+            const qsizetype count = room()->messages()->size();
+            room()->loadEarlier();
+            QTRY_VERIFY_WITH_TIMEOUT(room()->messages()->size() > count && !room()->loadingEarlier(), 10000);
+        }
+        scene.frame();
+        const auto rowInView = [this](qint64 id) {
+            QQuickItem *row = rowOf(id);
+            return row ? row->mapToItem(list(), QPointF(0, 0)).y() : -1.0;
+        };
+        int steps = 0;
+        bool sharedTitleBuilt = false;
+        QStringList moved;
+        for (;;) {
+            const qreal top = list()->property("originY").toReal();
+            const qreal y = list()->property("contentY").toReal();
+            if (y <= top + 1)
+                break;
+            QVERIFY(++steps < 300);
+            list()->setProperty("contentY", std::max(top, y - 150));
+            // A message row about the middle of the view, and where it is before the frame.
+            qint64 watched = -1;
+            for (const ChatRow &row : room()->rows()->rows()) {
+                if (row.kind == ChatRow::Kind::Day)
+                    continue;
+                const qreal at = rowInView(row.message.id);
+                if (at >= list()->height() / 3 && at < list()->height() * 2 / 3) {
+                    watched = row.message.id;
+                    break;
+                }
+            }
+            if (watched < 0)
+                continue; // one tall row fills the middle
+            const qreal before = rowInView(watched);
+            scene.frame();
+            sharedTitleBuilt = sharedTitleBuilt || !named(list(), QStringLiteral("chatShareCard")).isEmpty();
+            if (qAbs(rowInView(watched) - before) > 0.5)
+                moved << QStringLiteral("message %1 at step %2: %3 -> %4")
+                             .arg(watched).arg(steps).arg(before).arg(rowInView(watched));
+        }
+        QVERIFY(steps > 10);
+        QVERIFY(sharedTitleBuilt);
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral("; "))));
+    }
+
     void viewsOfTheHistory()
     {
         openFilmClub();
