@@ -14,6 +14,7 @@
 // Own list ids start at 5001, after the public lists of the catalogue.
 
 #include "accounts.h"
+#include "catalogue_fixtures.h"
 #include "list_store.h"
 #include "registry.h"
 
@@ -316,7 +317,7 @@ ListStore &listStore(State &state)
 {
     ListStore &store = state.data<ListStore>();
     if (store.lists.empty() && store.nextId == kFirstOwnListId) {
-        store.lists = Catalogue::get().lists;
+        store.lists = catalogue::Catalogue::get().lists;
         store.demo = state.options().demo;
         // ada's own public lists show in the public index from the start.
         store.ownOf("u-ada");

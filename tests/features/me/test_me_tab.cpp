@@ -245,11 +245,16 @@ private slots:
             return top;
         };
         for (const int index : {500, 999}) {
-            const double top = tags->mapToItem(content, QPointF(0, barAt(index))).y();
-            flick->setProperty("contentY", std::min(top - 300, flick->property("contentHeight").toReal() - flick->height()));
-            QVERIFY(QQuickTest::qWaitForPolish(scene.window));
+            // Scrolled to again until the bar is made: sections above the list that arrive late
+            // (a loaded machine) move it after the first scroll.
+            const auto scrolledTo = [&] {
+                const double top = tags->mapToItem(content, QPointF(0, barAt(index))).y();
+                flick->setProperty("contentY",
+                                   std::min(top - 300, flick->property("contentHeight").toReal() - flick->height()));
+                return QQuickTest::qWaitForPolish(scene.window) && madeBars().contains(index);
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(scrolledTo(), qPrintable(QString::number(index)), 10000);
             const QMap<int, QQuickItem *> made = madeBars();
-            QVERIFY2(made.contains(index), qPrintable(QString::number(index)));
             QVERIFY(made.size() < 100);
             QCOMPARE(made[index]->y(), barAt(index));
             const double shownAt = made[index]->mapToItem(flick, QPointF(0, 0)).y();
