@@ -13,6 +13,18 @@
 
 using Answer = StandIn::Answer;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kImportApiUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kImportApiUnderAddressSanitizer = true;
+#else
+constexpr bool kImportApiUnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool kImportApiUnderAddressSanitizer = false;
+#endif
+
 namespace {
 
 QString text(const Json &value)
@@ -201,7 +213,10 @@ private slots:
         QCOMPARE(text(received["files"][0]["fnv1a"]), QString::number(expected));
         // One copy is 65536 KiB; a body built beside the file would be a second.
         qInfo("peak grew by %lld KiB for a %lld KiB part", grown, qint64(kSize >> 10));
-        QVERIFY2(grown < (kSize >> 10) * 3 / 2, qPrintable(QString::number(grown)));
+        // Under the address sanitizer freed memory is held back in quarantine, so the peak counts
+        // every buffer the upload went through, not what it held at once.
+        if (!kImportApiUnderAddressSanitizer)
+            QVERIFY2(grown < (kSize >> 10) * 3 / 2, qPrintable(QString::number(grown)));
     }
 
     void aJobIsFollowedToItsEnd_data()
