@@ -128,7 +128,8 @@ public:
     // The property as text, through the asynchronous read.
     QCoro::Task<QString> property(QString name);
     // The property as text now, without waiting for the engine's own initialisation; none when
-    // it cannot be read.
+    // it cannot be read. It waits for the engine's core: never from the window's thread while
+    // the player plays (the core may be waiting on the render thread, which waits on it).
     std::optional<QString> propertyNow(const QString &name) const;
 
     // Stops what plays, loads the medium (a URL, or a local path as a file reference) and, when

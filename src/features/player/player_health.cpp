@@ -139,10 +139,22 @@ void PlayerHealth::noteProgress()
 
 QCoro::Task<void> PlayerHealth::checkAvSync()
 {
-    if (!_player || !_roads.facts().mounted)
+    if (!_player || _player->isDisposed() || !_roads.facts().mounted)
         co_return;
-    const auto text = _player->propertyNow(QStringLiteral("avsync"));
-    const auto drift = parseAvSync(text.value_or(QString()));
+    // Never a waiting read from the window's thread: while the engine takes its video down it
+    // can wait on the render thread, which waits on this thread's next frame.
+    const QPointer<PlayerHealth> self(this);
+    const QPointer<MpvPlayer> player = _player;
+    QString text;
+    try {
+        QCoro::Task<QString> reading = player->property(QStringLiteral("avsync"));
+        text = co_await std::move(reading);
+    } catch (const std::exception &) {
+        co_return;
+    }
+    if (!self || !player || player != _player || player->isDisposed() || !_roads.facts().mounted)
+        co_return;
+    const auto drift = parseAvSync(text);
     if (!drift)
         co_return;
     const AvSyncDecision decision =
