@@ -14,6 +14,7 @@
 
 #include "features/download/sheet/download_sheet_controller.h"
 #include "support/isolate_state.h"
+#include "kit/loop_turn.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -39,7 +40,7 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
     while (!done()) {
         if (timer.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        bench::turnLoop(5);
     }
     return true;
 }

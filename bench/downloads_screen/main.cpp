@@ -18,6 +18,7 @@
 #include "core/utils/cdn.h"
 #include "features/download/downloads_screen.h"
 #include "support/isolate_state.h"
+#include "kit/loop_turn.h"
 
 #include <QQmlComponent>
 #include <QTemporaryDir>
@@ -58,7 +59,7 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
     while (!done()) {
         if (timer.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        bench::turnLoop(5);
     }
     return true;
 }
@@ -212,7 +213,7 @@ FrameTimes scroll(QQuickWindow *window, QQuickItem *list, int durationMs, const 
             everyPoll();
             nextPoll += DownloadsScreenController::kPollMs;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        bench::turnLoop(5);
     }
     QObject::disconnect(connection);
     QList<double> gaps;

@@ -25,6 +25,7 @@
 #include "features/me/widgets/import_section/import_section_controller.h"
 #include "support/isolate_state.h"
 #include "support/stand_in.h"
+#include "kit/loop_turn.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -71,7 +72,7 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
     while (!done()) {
         if (timer.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        bench::turnLoop(2);
     }
     return true;
 }

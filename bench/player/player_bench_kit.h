@@ -14,6 +14,7 @@
 #include "core/platform/mac_window.h"
 #include "core/platform/pip_channel.h"
 #include "support/session_rig.h"
+#include "kit/loop_turn.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,7 +88,7 @@ inline bool waitFor(const std::function<bool()> &done, int timeoutMs)
     while (!done()) {
         if (timer.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        bench::turnLoop(2);
         if (!done())
             QThread::usleep(200);
     }

@@ -10,6 +10,7 @@
 #include "features/player/mpv_player.h"
 #include "features/player/player_controls.h"
 #include "quintaro_qml_plugins.h"
+#include "kit/loop_turn.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -64,7 +65,7 @@ bool waitFor(const std::function<bool()> &done, int ms)
     while (!done()) {
         if (t.elapsed() > ms)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        bench::turnLoop(10);
     }
     return true;
 }
@@ -145,7 +146,7 @@ Run measure(QQmlEngine &engine, const QString &clip, const QString &name, bool w
             if (scrubbing)
                 state->scrubChange(0.5 + 0.4 * std::sin(elapsed.elapsed() / 400.0));
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        bench::turnLoop(5);
     }
     QObject::disconnect(connection);
     run.dropped = droppedFrames(player) - droppedBefore;

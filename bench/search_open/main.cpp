@@ -14,6 +14,7 @@
 #include "core/theme/app_fonts.h"
 #include "support/isolate_state.h"
 #include "support/stand_in.h"
+#include "kit/loop_turn.h"
 
 #include <QElapsedTimer>
 #include <QQmlComponent>
@@ -52,7 +53,7 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
     while (!done()) {
         if (timer.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        bench::turnLoop(2);
     }
     return true;
 }
@@ -62,7 +63,7 @@ void idle(int ms)
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        bench::turnLoop(2);
 }
 
 // Swaps of the window, stamped on the render thread.

@@ -1,6 +1,5 @@
 import QtQuick
 import Quintaro.Widgets
-import Qt5Compat.GraphicalEffects
 import Quintaro.Theme
 
 // Adds the moving light band to the placeholder blocks inside it, painted only over the blocks
@@ -28,34 +27,13 @@ Item {
         anchors.fill: parent
     }
 
-    Item {
-        id: band
-        anchors.fill: parent
-        visible: false
-        Rectangle {
-            x: root.width * (2 * root.t - 1)
-            width: root.width
-            height: root.height
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0.2; color: AppColors.alpha(AppColors.highlight, 0) }
-                GradientStop { position: 0.5; color: AppColors.highlight }
-                GradientStop { position: 0.8; color: AppColors.alpha(AppColors.highlight, 0) }
-            }
-        }
-    }
-    ShaderEffectSource {
-        id: blocks
-        sourceItem: holder
-        hideSource: false
-        visible: false
-        live: true
-    }
-    OpacityMask {
+    // Drawn over the blocks: the band's light, cut to each block's outline.
+    ShimmerBand {
         objectName: "shimmerBand"
         anchors.fill: parent
         visible: sweep.running
-        source: band
-        maskSource: blocks
+        blocks: holder
+        t: root.t
+        color: AppColors.highlight
     }
 }

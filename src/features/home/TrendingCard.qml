@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Window
-import Qt5Compat.GraphicalEffects
 import Quintaro.Theme
 import Quintaro.Widgets
 import Quintaro.Images
@@ -46,49 +45,35 @@ Tactile {
         width: root.pictureWidth
         height: root.pictureWidth * 10 / 16
 
-        // Clipped to its rounded corners as one layer.
-        Item {
+        // Each layer cuts its own rounded corners: no offscreen layer or mask pass per card.
+        Rectangle {
             anchors.fill: parent
-            layer.enabled: true
-            layer.smooth: true
-            layer.effect: OpacityMask {
-                maskSource: Rectangle {
-                    width: picture.width
-                    height: picture.height
-                    radius: 18
-                }
-            }
-            Rectangle {
-                anchors.fill: parent
-                color: AppColors.placeholder
-            }
-            NetImage {
-                id: art
-                objectName: "trendingImage"
-                anchors.fill: parent
-                url: root.imageUrl
-                exactWidth: root.decodeWidth
-                opacity: status === Image.Ready ? 1 : 0
-                Behavior on opacity {
-                    enabled: !Motion.animationsOff
-                    NumberAnimation { duration: 200 }
-                }
-            }
-            AppIcon {
-                objectName: "trendingImageFailed"
-                anchors.centerIn: parent
-                visible: art.status === Image.Error
-                icon: Icons.imageFrame
-                size: 26
-                color: AppColors.muted
-            }
-            Rectangle {
-                anchors.fill: parent
-                gradient: Gradient {
-                    GradientStop { position: 0.0; color: "#00000000" }
-                    GradientStop { position: 0.55; color: "#40000000" }
-                    GradientStop { position: 1.0; color: "#CC000000" }
-                }
+            radius: 18
+            color: AppColors.placeholder
+        }
+        RoundedImage {
+            id: art
+            objectName: "trendingImage"
+            anchors.fill: parent
+            radius: 18
+            url: root.imageUrl
+            exactWidth: root.decodeWidth
+        }
+        AppIcon {
+            objectName: "trendingImageFailed"
+            anchors.centerIn: parent
+            visible: art.failed
+            icon: Icons.imageFrame
+            size: 26
+            color: AppColors.muted
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 18
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: "#00000000" }
+                GradientStop { position: 0.55; color: "#40000000" }
+                GradientStop { position: 1.0; color: "#CC000000" }
             }
         }
         PosterActions {

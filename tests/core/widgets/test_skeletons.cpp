@@ -52,6 +52,39 @@ private slots:
         QCOMPARE(gap, QColor(0x0E, 0x0E, 0x0D));
     }
 
+    void bandLightsOnlyTheBlocks()
+    {
+        // The band held still half way: lit from 180 to 720 px of the 900 px box, full at 450.
+        ViewRig rig;
+        QVERIFY(rig.load(R"(
+            Item { width: 900; height: 200
+                Item { id: holder; anchors.fill: parent
+                    Rectangle { x: 0; y: 20; width: 400; height: 100; radius: 20; color: "#201E1B" }
+                    Rectangle { x: 420; y: 20; width: 140; height: 100; radius: 50; color: "#201E1B" }
+                    Item { x: 580; y: 0; width: 40; height: 200; clip: true
+                        Rectangle { x: 0; y: 20; width: 100; height: 100; color: "#201E1B" }
+                    }
+                }
+                ShimmerBand { anchors.fill: parent; blocks: holder; t: 0.5; color: "#2A2723" }
+            }
+        )", 900, 200));
+        const QImage frame = rig.grab(QStringLiteral("shimmer_band_still"));
+        const auto near = [&frame](int x, int y, QColor want) {
+            const QColor seen = frame.pixelColor(x, y);
+            return std::abs(seen.red() - want.red()) <= 2 && std::abs(seen.green() - want.green()) <= 2
+                   && std::abs(seen.blue() - want.blue()) <= 2;
+        };
+        const QColor lit(0x2A, 0x27, 0x23), block(0x20, 0x1E, 0x1B), bg(0x0E, 0x0E, 0x0D);
+        QVERIFY(near(450, 70, lit));                  // the band's middle, on a block
+        QVERIFY(near(315, 70, QColor(0x25, 0x22, 0x1F))); // half way up its ramp
+        QVERIFY(near(100, 70, block));                // before the lit part
+        QVERIFY(near(410, 70, bg));                   // the gap between two blocks
+        QVERIFY(near(450, 10, bg));                   // above the blocks
+        QVERIFY(near(422, 22, bg));                   // outside a rounded corner
+        QVERIFY(near(650, 70, bg));                   // clipped away with its block
+        QVERIFY(!near(600, 70, block));               // the clipped block's shown part is lit
+    }
+
     void noSweepWithAnimationsOff()
     {
         MotionOff off;
