@@ -4,8 +4,9 @@ import Quintaro.Theme
 import Quintaro.Images
 
 // The poster card of one title: the poster (15:22) with its actions, the title, an optional
-// amber note and rating / year chips.
-Tactile {
+// amber note and rating / year chips. Grids make hundreds of these: the card is one press
+// surface rather than a Tactile, and what few cards show is made only where it shows.
+PressSurface {
     id: root
     property string title
     property string posterUrl
@@ -28,13 +29,15 @@ Tactile {
 
     pressedScale: 0.955
     focusRadius: 14
+    Accessible.role: Accessible.Button
     Accessible.name: title
+    Accessible.onPressAction: root.tap()
     width: cardWidth
     implicitWidth: cardWidth
     // Laid out by hand rather than by a column with spacer items: a grid makes hundreds of
     // cards, and each item less is hundreds less.
-    implicitHeight: chips.visible ? chips.y + chips.height : noteText.visible ? noteText.y + noteText.height
-                                                                              : titleText.y + titleText.height
+    implicitHeight: chips.visible ? chips.y + chips.height : noteLoader.active ? noteLoader.y + noteLoader.height
+                                                                               : titleText.y + titleText.height
 
     Rectangle {
         id: poster
@@ -59,23 +62,27 @@ Tactile {
             size: 22
             color: AppColors.muted
         }
-        Rectangle {
-            objectName: "typeBadge"
-            visible: root.typeLabel.length > 0
+        // Made only where it shows, as most cards have none.
+        Loader {
             x: 6
             y: parent.height - 6 - height
-            width: typeText.implicitWidth + 12
-            height: typeText.implicitHeight + 6
-            radius: 6
-            color: Qt.rgba(0, 0, 0, 0.55)
-            border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.12)
-            AppText {
-                id: typeText
-                anchors.centerIn: parent
-                text: root.typeLabel
-                font: AppTypography.body(10, { weight: 500, letterSpacing: 0.4 })
-                color: Qt.rgba(1, 1, 1, 0.85)
+            active: root.typeLabel.length > 0
+            sourceComponent: Rectangle {
+                objectName: "typeBadge"
+                width: typeText.implicitWidth + 12
+                height: typeText.implicitHeight + 6
+                radius: 6
+                color: Qt.rgba(0, 0, 0, 0.55)
+                border.width: 1
+                border.color: Qt.rgba(1, 1, 1, 0.12)
+                Text {
+                    id: typeText
+                    anchors.centerIn: parent
+                    textFormat: Text.PlainText
+                    text: root.typeLabel
+                    font: CardLook.badgeFont
+                    color: Qt.rgba(1, 1, 1, 0.85)
+                }
             }
         }
         Loader {
@@ -90,40 +97,46 @@ Tactile {
             }
         }
     }
-    AppText {
+    Text {
         id: titleText
         objectName: "cardTitle"
         y: poster.height + 4
         width: root.cardWidth
+        textFormat: Text.PlainText
         text: root.title
-        font: AppTypography.head(14, { weight: 500, letterSpacing: 0 })
-        lineHeightFactor: 1.375
+        font: CardLook.titleFont
+        lineHeightMode: Text.FixedHeight
+        lineHeight: CardLook.titleLineHeight
         color: AppColors.fg
         wrapMode: Text.Wrap
         maximumLineCount: 2
         elide: Text.ElideRight
     }
-    AppText {
-        id: noteText
-        objectName: "cardNote"
-        visible: root.note.length > 0
+    // Made only where it shows, as most cards have none.
+    Loader {
+        id: noteLoader
         y: titleText.y + titleText.height + 2
-        width: root.cardWidth
-        text: root.note
-        font: AppTypography.body(14, { weight: 600 })
-        color: "#FBBF24"
-        maximumLineCount: 1
-        elide: Text.ElideRight
+        active: root.note.length > 0
+        sourceComponent: Text {
+            objectName: "cardNote"
+            width: root.cardWidth
+            textFormat: Text.PlainText
+            text: root.note
+            font: CardLook.noteFont
+            color: "#FBBF24"
+            maximumLineCount: 1
+            elide: Text.ElideRight
+        }
     }
     Row {
         id: chips
         visible: root.ratingLabel.length > 0 || root.year > 0
-        y: (noteText.visible ? noteText.y + noteText.height : titleText.y + titleText.height) + 2
+        y: (noteLoader.active ? noteLoader.y + noteLoader.height : titleText.y + titleText.height) + 2
         spacing: 6
         MetaChip {
             objectName: "ratingChip"
             visible: root.ratingLabel.length > 0
-            glyph: Icons.solidStar
+            glyphSource: CardLook.starSource
             text: root.ratingLabel
         }
         MetaChip {

@@ -6,10 +6,10 @@ import Quintaro.Theme
 Rectangle {
     id: root
     property string text
-    property var glyph: null
-    property color glyphColor: "#FBBF24"
+    // The glyph's picture (an icon source), or none.
+    property url glyphSource
 
-    readonly property bool hasGlyph: glyph !== null
+    readonly property bool hasGlyph: glyphSource.toString().length > 0
     implicitWidth: label.x + label.implicitWidth + 8
     implicitHeight: Math.max(label.implicitHeight, hasGlyph ? 12 : 0) + 4
     radius: height / 2
@@ -18,21 +18,24 @@ Rectangle {
     border.color: AppColors.border
 
     // The optional glyph, 4 px, the text; placed by hand (no row item) as the card grids make
-    // many of these.
-    SolidIcon {
+    // many of these, and with the cards' shared font (no per-chip font call).
+    Image {
         x: 8
         anchors.verticalCenter: parent.verticalCenter
         visible: root.hasGlyph
-        icon: root.hasGlyph ? root.glyph : []
-        size: 12
-        color: root.glyphColor
+        width: 12
+        height: 12
+        sourceSize: Qt.size(12, 12)
+        smooth: true
+        source: root.glyphSource
     }
-    AppText {
+    Text {
         id: label
         x: root.hasGlyph ? 8 + 12 + 4 : 8
         anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
         text: root.text
-        font: AppTypography.body(14, { weight: 500, letterSpacing: -0.5 })
-        color: AppColors.alpha(AppColors.fg, 0.6)
+        font: CardLook.chipFont
+        color: CardLook.chipTextColor
     }
 }

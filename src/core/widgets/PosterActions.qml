@@ -40,19 +40,6 @@ PosterFaces {
         id: hover
     }
 
-    // The play face's spinner in place of its glyph while a launch runs.
-    Loader {
-        parent: root.playFace
-        anchors.centerIn: parent
-        active: actions.busy
-        sourceComponent: Spinner {
-            objectName: "overlaySpinner"
-            size: root.playIconSize
-            strokeWidth: 1.8
-            color: AppColors.brand
-        }
-    }
-
     // Where the keyboard reaches the buttons while their targets are not made: a door before
     // them for Tab and one after them for Shift+Tab. Each makes the targets and hands the focus on
     // to the first or the last, so the keyboard meets the same four stops in the same order. They
@@ -79,6 +66,19 @@ PosterFaces {
             function enter(back) {
                 const stops = root.showPlay ? [playHit, listHit, eyeHit, downloadHit] : [listHit, eyeHit, downloadHit]
                 stops[back ? stops.length - 1 : 0].forceActiveFocus(back ? Qt.BacktabFocusReason : Qt.TabFocusReason)
+            }
+            // The play face's spinner in place of its glyph while a launch runs (the targets stand
+            // while it does).
+            Loader {
+                parent: root.playFace
+                anchors.centerIn: parent
+                active: actions.busy
+                sourceComponent: Spinner {
+                    objectName: "overlaySpinner"
+                    size: root.playIconSize
+                    strokeWidth: 1.8
+                    color: AppColors.brand
+                }
             }
             // The faces under the targets carry their press look; it is theirs only while the
             // targets stand.

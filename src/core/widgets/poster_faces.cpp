@@ -127,6 +127,13 @@ QString PosterFaceLook::key(double pixelRatio) const
         .arg(pixelRatio);
 }
 
+bool PosterFaceLook::drawsLike(const PosterFaceLook &other) const
+{
+    return size == other.size && iconSize == other.iconSize && disc.rgba() == other.disc.rgba()
+        && border.rgba() == other.border.rgba() && glyphColor.rgba() == other.glyphColor.rgba()
+        && (glyph.isEmpty() ? -1 : glyphIndex) == (other.glyph.isEmpty() ? -1 : other.glyphIndex);
+}
+
 QImage renderPosterFace(const PosterFaceLook &look, double pixelRatio, QPointF *origin)
 {
     const double s = look.size;
@@ -186,7 +193,7 @@ void PosterFace::setLook(const PosterFaceLook &look)
 {
     if (look.size != width() || look.size != height())
         setSize(QSizeF(look.size, look.size));
-    if (look.key(1) == m_look.key(1))
+    if (look.drawsLike(m_look))
         return;
     m_look = look;
     update();
@@ -323,6 +330,9 @@ void PosterFaces::layout()
 
 void PosterFaces::refresh()
 {
+    // The controller's content is set while the item is made: the faces are drawn once it is.
+    if (!isComponentComplete())
+        return;
     const bool inList = m_controller && m_controller->inList();
     const bool watched = m_controller && m_controller->watched();
     const bool busy = m_controller && m_controller->busy();

@@ -21,6 +21,8 @@ struct PosterFaceLook {
 
     // Equal looks draw equal pictures: the key of the shared texture.
     QString key(double pixelRatio) const;
+    // The same test without building the key (the faces are set up by the hundred).
+    bool drawsLike(const PosterFaceLook &other) const;
 };
 
 // The picture of a look: the soft shadow, the disc with its hairline border and the glyph, at

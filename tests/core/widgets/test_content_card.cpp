@@ -275,6 +275,74 @@ private slots:
         QTest::mouseMove(window, QPoint(window->width() - 4, window->height() - 4));
         QTRY_COMPARE(targets(second), 0);
     }
+
+    void theCardIsOnePressTargetWithTheControlsKeys()
+    {
+        QVERIFY(loadCards(R"(property int taps: 0
+            property int holds: 0
+            Row { x: 16; y: 16; spacing: 16
+                ContentCard { objectName: "tapped"; cardWidth: 140; title: "Tapped"; year: 2001; onTap: taps++ }
+                ContentCard { objectName: "held"; cardWidth: 140; title: "Held"; onTap: taps += 100; onLongPress: holds++ }
+                ContentCard { objectName: "idle"; cardWidth: 140; title: "Nobody listens" } })"));
+        QQuickWindow *window = rig.window.get();
+        auto *tapped = rig.find("tapped");
+        auto *held = rig.find("held");
+        const auto taps = [&] { return window->property("taps").toInt(); };
+        const auto holds = [&] { return window->property("holds").toInt(); };
+        QCOMPARE(tapped->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(rig.find("idle")->cursor().shape(), Qt::ArrowCursor);
+
+        // The pointer: the card shrinks while held and springs back; a click is a tap and leaves
+        // the focus where it was; a press let go off the card is none.
+        QTest::mousePress(window, Qt::LeftButton, {}, ViewRig::centre(tapped));
+        QVERIFY(tapped->property("down").toBool());
+        QTRY_COMPARE(tapped->scale(), 0.955);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, ViewRig::centre(tapped));
+        QCOMPARE(taps(), 1);
+        QTRY_COMPARE(tapped->scale(), 1.0);
+        QVERIFY(!tapped->hasActiveFocus());
+        QTest::mousePress(window, Qt::LeftButton, {}, ViewRig::centre(tapped));
+        QTest::mouseMove(window, QPoint(window->width() - 4, window->height() - 4));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(window->width() - 4, window->height() - 4));
+        QCOMPARE(taps(), 1);
+        QVERIFY(!tapped->property("down").toBool());
+
+        // A long press or a secondary click is the long press where one is handled, and no tap.
+        QTest::mousePress(window, Qt::LeftButton, {}, ViewRig::centre(held));
+        QTRY_COMPARE(holds(), 1);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, ViewRig::centre(held));
+        QCOMPARE(taps(), 1);
+        QTest::mouseClick(window, Qt::RightButton, {}, ViewRig::centre(held));
+        QCOMPARE(holds(), 2);
+        QCOMPARE(taps(), 1);
+        QTRY_COMPARE(held->scale(), 1.0);
+
+        // The keyboard: the ring shows where it is; Return, Enter and Space tap; the menu key and
+        // Shift+F10 are the long press.
+        tapped->forceActiveFocus(Qt::TabFocusReason);
+        auto *ring = tapped->findChild<QQuickItem *>(QStringLiteral("focusRing"));
+        QVERIFY(ring && ring->isVisible());
+        QCOMPARE(ring->width(), tapped->width() + 8);
+        rig.grab(QStringLiteral("content_card_key_card"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTest::keyClick(window, Qt::Key_Enter);
+        QTest::keyPress(window, Qt::Key_Space);
+        QVERIFY(tapped->property("down").toBool());
+        QTest::keyRelease(window, Qt::Key_Space);
+        QCOMPARE(taps(), 4);
+        QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(window->activeFocusItem(), held);
+        QVERIFY(!ring->isVisible());
+        QVERIFY(held->findChild<QQuickItem *>(QStringLiteral("focusRing"))->isVisible());
+        QTest::keyClick(window, Qt::Key_Menu);
+        QTest::keyClick(window, Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(holds(), 4);
+        QCOMPARE(taps(), 4);
+        // A focus that comes from a click on code's behalf shows no ring.
+        held->forceActiveFocus(Qt::MouseFocusReason);
+        tapped->forceActiveFocus(Qt::OtherFocusReason);
+        QVERIFY(!ring->isVisible());
+    }
 };
 
 QUINTARO_VIEW_TEST_MAIN(TestContentCard)
