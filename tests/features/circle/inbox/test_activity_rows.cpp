@@ -20,7 +20,8 @@ Column {
         property int opens: 0
         property int toggles: 0
         line: ({ kind: "group", key: "u-ben-watched", verb: "watched", hasActor: true, actorLabel: "ben",
-                 actorLetter: "B", actorImage: "", leadName: "ben", phrase: "watched Alien", ago: "3h",
+                 actorLetter: "B", actorImage: "", leadName: "ben", phrase: "watched Alien",
+                 sentence: "ben <font color='#b8afa4'>watched Alien</font>", ago: "3h",
                  followed: false, busy: false, canFollowBack: true, canOpen: true, canOpenProfile: true,
                  expandable: false, expanded: false, trailing: "poster", posters: ["poster-1"],
                  items: [{ label: "Alien", ago: "3h", poster: "poster-1", hasAction: true }], divider: true })
@@ -33,7 +34,8 @@ Column {
         property int toggles: 0
         property bool shown: false
         line: ({ kind: "group", key: "u-cleo-rated", verb: "rated", hasActor: true, actorLabel: "cleo",
-                 actorLetter: "C", actorImage: "", leadName: "cleo", phrase: "rated 6 titles", ago: "1d",
+                 actorLetter: "C", actorImage: "", leadName: "cleo", phrase: "rated 6 titles",
+                 sentence: "cleo <font color='#b8afa4'>rated 6 titles</font>", ago: "1d",
                  followed: false, busy: false, canFollowBack: true, canOpen: true, canOpenProfile: true,
                  expandable: true, expanded: six.shown, trailing: "stack",
                  posters: ["p1", "p2", "p3", "p4", "p5", "p6"],
@@ -49,7 +51,8 @@ Column {
         property bool followed: false
         property int follows: 0
         line: ({ kind: "group", key: "u-sam-followed_you", verb: "followed_you", hasActor: true, actorLabel: "sam",
-                 actorLetter: "S", actorImage: "", leadName: "sam", phrase: "started following you", ago: "2h",
+                 actorLetter: "S", actorImage: "", leadName: "sam", phrase: "started following you",
+                 sentence: "sam <font color='#b8afa4'>started following you</font>", ago: "2h",
                  followed: follow.followed, busy: follow.busy, canFollowBack: true, canOpen: true,
                  canOpenProfile: true, expandable: false, expanded: false, trailing: "follow", posters: [],
                  items: [], divider: false })
