@@ -135,7 +135,8 @@ Item {
         id: face
         visible: !root.heading
         x: root.inset + 16
-        y: Math.round((root.lineHeight - height) / 2)
+        // As a centring anchor places it: an odd height sits a half pixel higher.
+        y: Math.floor((root.lineHeight - height) / 2)
         line: root.line
         scale: targets.item ? targets.item.faceScale : 1
     }
@@ -144,7 +145,8 @@ Item {
         objectName: "activitySentence"
         visible: !root.heading
         x: face.x + face.width + 12
-        y: Math.round((root.lineHeight - height) / 2)
+        // As a centring anchor places it: an odd height sits a half pixel higher.
+        y: Math.floor((root.lineHeight - height) / 2)
         width: trailing.x - x - 12
         scale: targets.item ? targets.item.sentenceScale : 1
         // Styled by the feed, its outside text escaped there.
@@ -159,7 +161,8 @@ Item {
         id: trailing
         visible: !root.heading
         x: age.x - width - (width > 0 ? 12 : 0)
-        y: Math.round((root.lineHeight - height) / 2)
+        // As a centring anchor places it: an odd height sits a half pixel higher.
+        y: Math.floor((root.lineHeight - height) / 2)
         line: root.heading ? ({}) : root.line
         scale: targets.item ? targets.item.trailingScale : 1
         onFollowBack: root.followBack()
@@ -170,7 +173,8 @@ Item {
         objectName: "activityAge"
         visible: !root.heading
         x: root.width - root.inset - 16 - width
-        y: Math.round((root.lineHeight - height) / 2)
+        // As a centring anchor places it: an odd height sits a half pixel higher.
+        y: Math.floor((root.lineHeight - height) / 2)
         width: Math.max(implicitWidth, 24)
         horizontalAlignment: Text.AlignRight
         text: root.line.ago ?? ""
