@@ -38,6 +38,7 @@ Item {
     // holds the focus (that an item refuses).
     Item {
         id: door
+        objectName: "inboxRowDoor"
         width: 1
         height: 1
         activeFocusOnTab: root.kind !== "heading" && (!root.live || activeFocus)
