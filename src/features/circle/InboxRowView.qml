@@ -6,10 +6,7 @@ import Quintaro.Circle
 // One inbox line, 66 pixels tall: a face, the title and a muted subtitle on one line each, and
 // on the right the age with the unread badge; or the small "PEOPLE" heading. A tap anywhere on
 // a row runs its action.
-// The list makes rows by the dozen as it scrolls while the pointer and the keyboard are on one at
-// a time: the row is drawn, and its press target (press look, focus ring, keys, its name for
-// accessibility tools) is made only while the pointer is over it or the keyboard is on it.
-Item {
+Tactile {
     id: root
     required property int index
     required property string kind
@@ -22,45 +19,14 @@ Item {
     required property string letter
     signal opened(int index)
 
-    readonly property bool live: kind !== "heading" && (hover.hovered || keyEntry || (target.item !== null && target.item.activeFocus))
-    property bool keyEntry: false
-
     objectName: kind === "heading" ? "inboxHeading" : kind === "activity" ? "inboxActivityRow"
                 : kind === "person" ? "inboxPersonRow" : "circleRow"
     height: 66
+    pressedScale: 0.99
+    enabled: kind !== "heading"
+    Accessible.name: title
+    onTap: root.opened(root.index)
 
-    HoverHandler {
-        id: hover
-        enabled: root.kind !== "heading"
-    }
-    // Where the keyboard reaches the row while its target is not made: Tab and Shift+Tab both
-    // land here and go on to the target. It closes while the target stands, but never while it
-    // holds the focus (that an item refuses).
-    Item {
-        id: door
-        objectName: "inboxRowDoor"
-        width: 1
-        height: 1
-        activeFocusOnTab: root.kind !== "heading" && (!root.live || activeFocus)
-        onActiveFocusChanged: {
-            if (activeFocus) {
-                root.keyEntry = true
-                target.item.forceActiveFocus(Qt.TabFocusReason)
-                root.keyEntry = false
-            }
-        }
-    }
-    Loader {
-        id: target
-        anchors.fill: parent
-        active: root.live
-        sourceComponent: Tactile {
-            objectName: "inboxRowTarget"
-            pressedScale: 0.99
-            Accessible.name: root.title
-            onTap: root.opened(root.index)
-        }
-    }
     AppText {
         visible: root.kind === "heading"
         x: 20
@@ -74,7 +40,6 @@ Item {
     Item {
         visible: root.kind !== "heading"
         anchors.fill: parent
-        scale: target.item ? target.item.scale : 1
 
         CircleFace {
             id: face

@@ -157,35 +157,6 @@ private slots:
         QTRY_VERIFY(!controller->refreshing());
     }
 
-    // A row is drawn and its press target made only while the pointer or the keyboard is on it:
-    // the keyboard reaches the target through the row, Return opens the row, Tab goes on to the
-    // next row and the first row's target goes.
-    void keysOpenAnInboxRow()
-    {
-        QVERIFY(scene.load(1280, 800));
-        scene.click(scene.find(QStringLiteral("sidebarRow:Circles")));
-        QTRY_VERIFY(inbox());
-        QQuickItem *row = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((row = inboxRowTitled(inboxScreen(), QStringLiteral("Anime Nights"))), 10000);
-        QQuickWindow *window = scene.window;
-        QTest::mouseMove(window, QPoint(window->width() - 4, window->height() - 4));
-        const auto targetIn = [](QQuickItem *in) { return findVisible(in, QStringLiteral("inboxRowTarget")); };
-        QTRY_VERIFY(!targetIn(row));
-        findVisible(row, QStringLiteral("inboxRowDoor"))->forceActiveFocus(Qt::TabFocusReason);
-        QQuickItem *target = targetIn(row);
-        QVERIFY(target);
-        QCOMPARE(window->activeFocusItem(), target);
-        QVERIFY(target->property("visualFocus").toBool());
-        scene.frame(QStringLiteral("inbox_wide_key_row"));
-        QTest::keyClick(window, Qt::Key_Return);
-        QTRY_VERIFY(findVisible(inboxScreen(), QStringLiteral("circleChatScreen")));
-        QTRY_VERIFY(inbox()->selectedId() > 0);
-        QTest::keyClick(window, Qt::Key_Tab);
-        QQuickItem *focused = window->activeFocusItem();
-        QVERIFY(focused && focused->objectName() == QLatin1String("inboxRowTarget") && !row->isAncestorOf(focused));
-        QTRY_VERIFY(!targetIn(row));
-    }
-
     void narrowFromTheHomeMenu()
     {
         QVERIFY(scene.load(800, 800));
