@@ -1,26 +1,17 @@
 import QtQuick
 import Quintaro.Theme
-import Quintaro.Widgets
 import Quintaro.Circle
 
-// The face of a feed row: the actor's avatar with the verb's mark on its lower right, or, without
-// an actor, a brand-tinted disc with the upward chevron. Tappable only with the profile action.
-Tactile {
+// The face of a feed row as drawn: the actor's avatar with the verb's mark on its lower right,
+// or, without an actor, a brand-tinted disc with the upward chevron. It takes no input: the row
+// lays its press target over it while the pointer or the keyboard is on the row.
+Item {
     id: root
     property var line: ({})
-    property bool hasAction: false
-    readonly property var mark: InboxIcons.verbMark(line.verb ?? "")
-    signal activated()
 
     objectName: "activityFace"
     width: 44
     height: 44
-    focusRadius: 22
-    enabled: hasAction
-    focusPolicy: hasAction ? Qt.TabFocus : Qt.NoFocus
-    Accessible.role: hasAction ? Accessible.Button : Accessible.Graphic
-    Accessible.name: line.hasActor ? "Open " + line.actorLabel : ""
-    onTap: root.activated()
 
     // Made only for a line without an actor: most lines have one.
     Loader {
@@ -45,6 +36,7 @@ Tactile {
     }
     Rectangle {
         objectName: "activityVerbMark"
+        readonly property var mark: InboxIcons.verbMark(root.line.verb ?? "")
         visible: root.line.hasActor === true
         width: 20
         height: 20
@@ -56,9 +48,9 @@ Tactile {
         border.color: AppColors.bg
         AppIcon {
             anchors.centerIn: parent
-            icon: root.mark.glyph
+            icon: parent.mark.glyph
             size: 11
-            color: root.mark.accent ? AppColors.brand : AppColors.muted
+            color: parent.mark.accent ? AppColors.brand : AppColors.muted
         }
     }
 }

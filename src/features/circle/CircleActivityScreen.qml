@@ -130,31 +130,13 @@ Item {
             Behavior on opacity { enabled: root.fades; NumberAnimation { duration: root.fadeMs } }
             model: controller.lines
             cacheBuffer: 400
-            delegate: ActivityMeasure {
-                id: holder
+            delegate: ActivityRow {
                 required property int index
-                required property string kind
-                required property var line
-                width: ListView.view ? ListView.view.width : 0
-                Loader {
-                    width: parent.width
-                    sourceComponent: holder.kind === "heading" ? headingLine : groupLine
-                    Component {
-                        id: headingLine
-                        ActivityDayHeading { label: holder.line.label; first: holder.line.first === true }
-                    }
-                    Component {
-                        id: groupLine
-                        ActivityRow {
-                            line: holder.line
-                            onOpenProfile: controller.openProfile(holder.index)
-                            onOpen: controller.open(holder.index)
-                            onFollowBack: controller.followBack(holder.index)
-                            onToggle: controller.toggle(holder.index)
-                            onOpenItem: (item) => controller.openLine(holder.index, item)
-                        }
-                    }
-                }
+                onOpenProfile: controller.openProfile(index)
+                onOpen: controller.open(index)
+                onFollowBack: controller.followBack(index)
+                onToggle: controller.toggle(index)
+                onOpenItem: (item) => controller.openLine(index, item)
             }
             footer: Item { width: 1; height: 24 + DockMetrics.clearance }
         }

@@ -2,6 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/session/auth_service.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/background.h"
 #include "core/utils/clock.h"
 #include "core/utils/log.h"
@@ -24,6 +25,15 @@ QString feedTrailing(const ActivityGroup &group)
     if (group.allPosters().isEmpty())
         return {};
     return group.items.size() == 1 ? QStringLiteral("poster") : QStringLiteral("stack");
+}
+
+// The row's sentence as styled text: the lead name, then the phrase muted. Outside text goes in
+// as text only.
+QString feedSentence(const QString &lead, const QString &phrase)
+{
+    static const QString muted = AppPalette::dark().muted.name();
+    return lead.toHtmlEscaped() + QStringLiteral(" <font color=\"") + muted + QStringLiteral("\">")
+           + phrase.toHtmlEscaped() + QStringLiteral("</font>");
 }
 
 } // namespace
@@ -237,6 +247,10 @@ QVariantMap ActivityFeedController::lineOf(const ActivityEntry &entry, int index
     const bool hasActor = group.actor.has_value();
     const bool expandable = group.items.size() > 1;
     const bool expanded = expandable && m_expanded.contains(group.key);
+    const QString lead = group.verb == QLatin1String("upvotes")
+                             ? QStringLiteral("Your review")
+                             : (hasActor ? group.actor->label() : QStringLiteral("Someone"));
+    const QString phrase = group.phrase();
     // A row draws its items' lines only while expanded; the rest of the feed carries none.
     QVariantList items;
     if (expanded)
@@ -253,10 +267,9 @@ QVariantMap ActivityFeedController::lineOf(const ActivityEntry &entry, int index
         {QStringLiteral("actorImage"), hasActor ? group.actor->image.value_or(QString()) : QString()},
         {QStringLiteral("actorLetter"), hasActor ? group.actor->initial() : QString()},
         {QStringLiteral("actorLabel"), hasActor ? group.actor->label() : QString()},
-        {QStringLiteral("leadName"), group.verb == QLatin1String("upvotes")
-                                         ? QStringLiteral("Your review")
-                                         : (hasActor ? group.actor->label() : QStringLiteral("Someone"))},
-        {QStringLiteral("phrase"), group.phrase()},
+        {QStringLiteral("leadName"), lead},
+        {QStringLiteral("phrase"), phrase},
+        {QStringLiteral("sentence"), feedSentence(lead, phrase)},
         {QStringLiteral("ago"), group.lead().ago(clock)},
         {QStringLiteral("followed"), group.lead().followedBack || (hasActor && m_followed.contains(group.actor->id))},
         {QStringLiteral("busy"), hasActor && m_following && *m_following == group.actor->id},

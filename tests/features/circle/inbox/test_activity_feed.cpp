@@ -233,6 +233,22 @@ private slots:
         QTRY_COMPARE(d->phase(), QStringLiteral("feed"));
     }
 
+    // The sentence a row draws is styled text: the lead name, then the phrase muted, with the
+    // service's text in it as text only.
+    void sentenceTakesNamesAsText()
+    {
+        serve(Json::array({feedItem("j1", "circle_joined", "2025-12-31T20:00:00Z", feedActor("u-ben", "<b>Ben</b> \"B\""),
+                                    {{"circle", Json{{"id", 9}, {"name", "<i>Film</i> & co"}}}})}));
+        auto c = feed();
+        settle(c->load());
+        QCOMPARE(c->entries().size(), 2);
+        const QVariantMap line = c->lines()->lines().value(1);
+        QCOMPARE(line.value(QStringLiteral("leadName")).toString(), QStringLiteral("<b>Ben</b> \"B\""));
+        QCOMPARE(line.value(QStringLiteral("phrase")).toString(), QStringLiteral("joined <i>Film</i> & co"));
+        QCOMPARE(line.value(QStringLiteral("sentence")).toString(),
+                 QStringLiteral("&lt;b&gt;Ben&lt;/b&gt; &quot;B&quot; <font color=\"#b8afa4\">joined &lt;i&gt;Film&lt;/i&gt; &amp; co</font>"));
+    }
+
     // Lines carry their items only while expanded; expanding or folding a row leaves every other
     // line as it was.
     void expansionCarriesItsItems()

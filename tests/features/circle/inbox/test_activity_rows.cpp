@@ -5,6 +5,7 @@
 #include "support/item_search.h"
 #include "support/view_rig.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 
 namespace {
@@ -20,7 +21,8 @@ Column {
         property int opens: 0
         property int toggles: 0
         line: ({ kind: "group", key: "u-ben-watched", verb: "watched", hasActor: true, actorLabel: "ben",
-                 actorLetter: "B", actorImage: "", leadName: "ben", phrase: "watched Alien", ago: "3h",
+                 actorLetter: "B", actorImage: "", leadName: "ben", phrase: "watched Alien",
+                 sentence: "ben <font color='#b8afa4'>watched Alien</font>", ago: "3h",
                  followed: false, busy: false, canFollowBack: true, canOpen: true, canOpenProfile: true,
                  expandable: false, expanded: false, trailing: "poster", posters: ["poster-1"],
                  items: [{ label: "Alien", ago: "3h", poster: "poster-1", hasAction: true }], divider: true })
@@ -33,7 +35,8 @@ Column {
         property int toggles: 0
         property bool shown: false
         line: ({ kind: "group", key: "u-cleo-rated", verb: "rated", hasActor: true, actorLabel: "cleo",
-                 actorLetter: "C", actorImage: "", leadName: "cleo", phrase: "rated 6 titles", ago: "1d",
+                 actorLetter: "C", actorImage: "", leadName: "cleo", phrase: "rated 6 titles",
+                 sentence: "cleo <font color='#b8afa4'>rated 6 titles</font>", ago: "1d",
                  followed: false, busy: false, canFollowBack: true, canOpen: true, canOpenProfile: true,
                  expandable: true, expanded: six.shown, trailing: "stack",
                  posters: ["p1", "p2", "p3", "p4", "p5", "p6"],
@@ -49,7 +52,8 @@ Column {
         property bool followed: false
         property int follows: 0
         line: ({ kind: "group", key: "u-sam-followed_you", verb: "followed_you", hasActor: true, actorLabel: "sam",
-                 actorLetter: "S", actorImage: "", leadName: "sam", phrase: "started following you", ago: "2h",
+                 actorLetter: "S", actorImage: "", leadName: "sam", phrase: "started following you",
+                 sentence: "sam <font color='#b8afa4'>started following you</font>", ago: "2h",
                  followed: follow.followed, busy: follow.busy, canFollowBack: true, canOpen: true,
                  canOpenProfile: true, expandable: false, expanded: false, trailing: "follow", posters: [],
                  items: [], divider: false })
@@ -157,6 +161,64 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(row->property("follows").toInt(), 1);
         m_rig.grab(QStringLiteral("activity_rows_friends"));
+    }
+
+    // The parts are drawn and their press targets made only while the pointer or the keyboard is
+    // on a row: Tab meets the face, the sentence and the posters of each row in turn, with their
+    // names for accessibility tools; Return taps; the targets go when the keyboard leaves.
+    void keysReachTheDrawnParts()
+    {
+        QQuickWindow *window = m_rig.window.get();
+        QQuickItem *single = named("singleRow");
+        QQuickItem *six = named("sixRow");
+        const auto focusedIn = [&](QQuickItem *row, const char *target) {
+            QQuickItem *focused = window->activeFocusItem();
+            return focused && row->isAncestorOf(focused) && focused->objectName() == QLatin1String(target)
+                   && focused->property("visualFocus").toBool();
+        };
+        const auto targetsIn = [](QQuickItem *row) {
+            QList<QQuickItem *> found;
+            findAllVisible(row, QStringLiteral("activitySentenceTarget"), found);
+            return found.size();
+        };
+        QTest::mouseMove(window, QPoint(2, window->height() - 2));
+        QTRY_COMPARE(targetsIn(single), 0);
+        QCOMPARE(targetsIn(six), 0);
+
+        window->contentItem()->forceActiveFocus();
+        for (const char *stop : {"activityFaceTarget", "activitySentenceTarget", "activityPostersTarget"}) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QVERIFY2(focusedIn(single, stop), stop);
+        }
+        QAccessibleInterface *poster = QAccessible::queryAccessibleInterface(window->activeFocusItem());
+        QVERIFY(poster);
+        QCOMPARE(poster->role(), QAccessible::Button);
+        QTest::keyClick(window, Qt::Key_Tab);
+        QVERIFY(focusedIn(six, "activityFaceTarget"));
+        QTRY_COMPARE(targetsIn(single), 0);
+        QTest::keyClick(window, Qt::Key_Tab);
+        QVERIFY(focusedIn(six, "activitySentenceTarget"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(window->activeFocusItem())->text(QAccessible::Name),
+                 QStringLiteral("cleo rated 6 titles"));
+        QTest::keyClick(window, Qt::Key_Tab);
+        QVERIFY(focusedIn(six, "activityPostersTarget"));
+        QAccessibleInterface *stack = QAccessible::queryAccessibleInterface(window->activeFocusItem());
+        QCOMPARE(stack->text(QAccessible::Name), QStringLiteral("6 titles"));
+        QVERIFY(stack->state().checkable);
+        m_rig.grab(QStringLiteral("activity_rows_key_stack"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(six->property("toggles").toInt(), 1);
+        QTRY_VERIFY(findVisible(six, QStringLiteral("activityLines")));
+
+        // Back the same way into the row above.
+        QTest::keyClick(window, Qt::Key_Backtab);
+        QVERIFY(focusedIn(six, "activitySentenceTarget"));
+        QTest::keyClick(window, Qt::Key_Backtab);
+        QTest::keyClick(window, Qt::Key_Backtab);
+        QVERIFY(focusedIn(single, "activityPostersTarget"));
+        QTRY_COMPARE(targetsIn(six), 0);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(single->property("opens").toInt(), 1);
     }
 };
 
