@@ -6,6 +6,8 @@
 #include "core/theme/app_colors.h"
 #include "features/me/widgets/stats_charts.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 bool chartColourNear(QColor a, QColor b, int tolerance = 16)
@@ -364,6 +366,61 @@ Column {
             QVERIFY(inView > 0 || contentY < list->y() - view->height());
         }
         QVERIFY(!rig.find("windowed")->childItems().isEmpty());
+    }
+
+    // A list made in slices between frames (an asynchronous loader that shows it once ready, as
+    // the Stats tab makes its later cards) makes its bars once it is complete and shown, where the
+    // full list has them, and lays out without a binding loop.
+    void barListMadeInSlicesMakesItsBarsWhenShown()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop")));
+        QVERIFY(rig.load(QByteArray(kBarListPrelude) + R"(
+    Flickable {
+        objectName: "view"
+        width: 340; height: 300
+        contentHeight: page.height
+        clip: true
+        Column {
+            id: page
+            x: 20; width: 300
+            Item { width: 1; height: 120 }
+            Loader {
+                objectName: "slices"
+                width: 300
+                visible: status === Loader.Ready
+                asynchronous: true
+                sourceComponent: Column {
+                    width: 300
+                    StatBarList { objectName: "windowed"; colour: "#7FB77E"; bars: manyBars()" + QByteArray::number(kBarListBars) + R"() }
+                    // Enough after it that the making spans several slices, with frames between.
+                    Repeater { model: 4000; Text { text: "·"; visible: false } }
+                }
+            }
+            Item { objectName: "below"; width: 1; height: 50 }
+        }
+    }
+    FullBarList { objectName: "reference"; x: 600; width: 300; bars: manyBars()" + QByteArray::number(kBarListBars) + R"() }
+)", 1200, 400));
+        auto *loader = rig.find("slices");
+        QVERIFY(loader);
+        QTRY_VERIFY(loader->isVisible());
+        QVERIFY(QQuickTest::qWaitForPolish(rig.window.get()));
+        auto *list = rig.find("windowed");
+        QVERIFY(list);
+        const QList<QQuickItem *> reference = referenceBars(rig.find("reference"));
+        QCOMPARE(list->height(), rig.find("reference")->height());
+        QCOMPARE(rig.find("below")->y(), loader->y() + list->height());
+        QMap<int, QQuickItem *> made;
+        for (QQuickItem *item : list->childItems())
+            if (item->objectName() == QLatin1String("statBar"))
+                made.insert(item->property("barIndex").toInt(), item);
+        QVERIFY(!made.isEmpty());
+        QVERIFY2(made.size() < kBarListBars / 4, qPrintable(QString::number(made.size())));
+        QVERIFY(made.contains(0));
+        for (auto bar = made.cbegin(); bar != made.cend(); ++bar) {
+            QCOMPARE(bar.value()->y(), reference[bar.key()]->y());
+            QCOMPARE(bar.value()->height(), reference[bar.key()]->height());
+        }
     }
 
     // The windowed list draws exactly what its bars drew when all were made.

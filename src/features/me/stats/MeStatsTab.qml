@@ -188,77 +188,98 @@ Item {
             }
         }
 
-        StatsCard {
-            objectName: "directorsCard"
-            title: "Directors you watch most"
-            subtitle: "Ranked by films you have watched"
-            icon: StatsIcons.megaphone
-            colour: root.lavender
-            StatsPeople {
-                people: ctl.directors
-                buttonLabel: ctl.directorsButton
-                onPersonTapped: (id, name, photo) => ctl.openPersonOf(root, id, name, photo)
-                onButtonTapped: ctl.toggleDirectors()
+        // The cards past the cast come a moment after the first frame, made in slices between
+        // frames: the first screenful never waits for them, and what is on screen does not move
+        // when they come (they only lengthen the page below it).
+        Loader {
+            id: laterCards
+            objectName: "laterStatsCards"
+            width: root.width
+            visible: status === Loader.Ready
+            asynchronous: true
+            sourceComponent: laterCardsComponent
+        }
+    }
+
+    Component {
+        id: laterCardsComponent
+        Column {
+            // Its own width while it is made, before the loader sizes it: the bar lists measure
+            // their bars against it.
+            width: root.width
+            spacing: 20
+            StatsCard {
+                objectName: "directorsCard"
+                title: "Directors you watch most"
+                subtitle: "Ranked by films you have watched"
+                icon: StatsIcons.megaphone
+                colour: root.lavender
+                StatsPeople {
+                    people: ctl.directors
+                    buttonLabel: ctl.directorsButton
+                    onPersonTapped: (id, name, photo) => ctl.openPersonOf(root, id, name, photo)
+                    onButtonTapped: ctl.toggleDirectors()
+                }
             }
-        }
 
-        StatsCard {
-            title: "What you watch"
-            subtitle: "By content type"
-            icon: StatsIcons.videoCamera
-            colour: root.amber
-            StatBarList { objectName: "typeBars"; bars: ctl.whatYouWatch; colour: root.amber }
-        }
-
-        StatsCard {
-            title: "Across the decades"
-            subtitle: "Films by era"
-            icon: StatsIcons.mug
-            colour: root.lavender
-            Column {
-                width: parent.width
-                FillsIn { visible: ctl.decades.length === 0 }
-                StatColumns { columns: ctl.decades; colour: root.lavender; chartHeight: 150 }
+            StatsCard {
+                title: "What you watch"
+                subtitle: "By content type"
+                icon: StatsIcons.videoCamera
+                colour: root.amber
+                StatBarList { objectName: "typeBars"; bars: ctl.whatYouWatch; colour: root.amber }
             }
-        }
 
-        StatsCard {
-            title: "Your week"
-            subtitle: "Watches by weekday"
-            icon: StatsIcons.calendarDots
-            colour: root.sage
-            StatColumns { objectName: "weekColumns"; columns: ctl.week; colour: root.sage; chartHeight: 150; abbreviate: true }
-        }
-
-        StatsCard {
-            title: "Watchlist growth"
-            subtitle: "Titles saved · last 12 months"
-            icon: StatsIcons.bookmark
-            colour: root.sand
-            StatColumns { columns: ctl.watchlistGrowth; colour: root.sand; chartHeight: 140; abbreviate: true }
-        }
-
-        StatsCard {
-            title: "Your taste fingerprint"
-            subtitle: "The themes that recur across what you watch"
-            icon: StatsIcons.sparkles
-            colour: root.sage
-            Column {
-                width: parent.width
-                FillsIn { visible: ctl.tasteTags.length === 0 }
-                StatBarList { bars: ctl.tasteTags; colour: root.sage; gradientColours: [root.sage, root.lavender] }
+            StatsCard {
+                title: "Across the decades"
+                subtitle: "Films by era"
+                icon: StatsIcons.mug
+                colour: root.lavender
+                Column {
+                    width: parent.width
+                    FillsIn { visible: ctl.decades.length === 0 }
+                    StatColumns { columns: ctl.decades; colour: root.lavender; chartHeight: 150 }
+                }
             }
-        }
 
-        StatsCard {
-            title: "Top tags"
-            subtitle: "Advanced tags across your watched titles"
-            icon: StatsIcons.priceTag
-            colour: root.clay
-            Column {
-                width: parent.width
-                FillsIn { visible: ctl.topTags.length === 0 }
-                StatBarList { objectName: "topTagBars"; bars: ctl.topTags; colour: root.clay; gradientColours: [root.amber, root.clay] }
+            StatsCard {
+                title: "Your week"
+                subtitle: "Watches by weekday"
+                icon: StatsIcons.calendarDots
+                colour: root.sage
+                StatColumns { objectName: "weekColumns"; columns: ctl.week; colour: root.sage; chartHeight: 150; abbreviate: true }
+            }
+
+            StatsCard {
+                title: "Watchlist growth"
+                subtitle: "Titles saved · last 12 months"
+                icon: StatsIcons.bookmark
+                colour: root.sand
+                StatColumns { columns: ctl.watchlistGrowth; colour: root.sand; chartHeight: 140; abbreviate: true }
+            }
+
+            StatsCard {
+                title: "Your taste fingerprint"
+                subtitle: "The themes that recur across what you watch"
+                icon: StatsIcons.sparkles
+                colour: root.sage
+                Column {
+                    width: parent.width
+                    FillsIn { visible: ctl.tasteTags.length === 0 }
+                    StatBarList { bars: ctl.tasteTags; colour: root.sage; gradientColours: [root.sage, root.lavender] }
+                }
+            }
+
+            StatsCard {
+                title: "Top tags"
+                subtitle: "Advanced tags across your watched titles"
+                icon: StatsIcons.priceTag
+                colour: root.clay
+                Column {
+                    width: parent.width
+                    FillsIn { visible: ctl.topTags.length === 0 }
+                    StatBarList { objectName: "topTagBars"; bars: ctl.topTags; colour: root.clay; gradientColours: [root.amber, root.clay] }
+                }
             }
         }
     }

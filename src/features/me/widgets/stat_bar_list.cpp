@@ -276,11 +276,17 @@ void StatBarListItem::itemChange(ItemChange change, const ItemChangeData &value)
     if (change == ItemParentHasChanged || change == ItemSceneChange) {
         follow();
         refresh();
+    } else if (change == ItemVisibleHasChanged && value.boolValue) {
+        refresh();
     }
 }
 
 void StatBarListItem::updatePolish()
 {
+    // A list made in slices (an asynchronous loader, hidden until it is ready) can be polished
+    // before it is complete: it makes its bars once it is complete and shown.
+    if (!isComponentComplete() || !isVisible())
+        return;
     ensureMeasured();
     if (m_bars.isEmpty() || !window()) {
         m_rows.clear();
