@@ -183,7 +183,6 @@ Item {
             visible: active
             x: root.mine ? parent.width - width : root.faceColumn
             width: root.maxBubble
-            height: item ? item.height : 0
             sourceComponent: Component {
                 Flow {
                     objectName: "chatReactions"
