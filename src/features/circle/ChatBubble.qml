@@ -43,7 +43,8 @@ Item {
             if (part)
                 part.settle()
         content.forceLayout()
-        reactions.forceLayout()
+        if (reactionSlot.item)
+            reactionSlot.item.forceLayout()
         column.forceLayout()
     }
 
@@ -64,7 +65,8 @@ Item {
             visible: root.showName
             x: root.faceColumn + 12
             width: root.maxBubble - 12
-            text: root.message.authorLabel ?? ""
+            // Laid out only where it shows.
+            text: root.showName ? (root.message.authorLabel ?? "") : ""
             font: AppTypography.body(12, { weight: 600 })
             color: AppColors.muted
             elide: Text.ElideRight
@@ -75,17 +77,24 @@ Item {
             width: parent.width
             height: bubble.height
 
-            CircleFace {
-                objectName: "chatAuthorFace"
-                visible: root.showAvatar
+            // Only the last of a run has a face: the others keep its column empty, with nothing in it.
+            Loader {
+                active: root.showAvatar
                 x: 0
                 anchors.bottom: parent.bottom
-                diameter: 28
-                image: root.message.authorImage ?? ""
-                letter: root.message.authorInitial ?? ""
+                width: 28
+                height: 28
+                sourceComponent: Component {
+                    CircleFace {
+                        objectName: "chatAuthorFace"
+                        diameter: 28
+                        image: root.message.authorImage ?? ""
+                        letter: root.message.authorInitial ?? ""
+                    }
+                }
             }
 
-            Tactile {
+            CirclePressable {
                 id: bubble
                 objectName: "chatBubbleBox"
                 x: root.mine ? parent.width - width : root.faceColumn
@@ -93,6 +102,7 @@ Item {
                 height: content.height + 16
                 pressedScale: 0.985
                 focusRadius: 16
+                holdIsLongPress: true
                 Accessible.name: root.message.hasBody ? root.message.body : (root.message.authorLabel ?? "")
                 onTap: root.actions()
                 onLongPress: root.actions()
@@ -166,22 +176,29 @@ Item {
             }
         }
 
-        Flow {
-            id: reactions
-            objectName: "chatReactions"
-            visible: (root.message.reactions ?? []).length > 0
+        // Most messages have no reactions: the row of chips is made only for those that do.
+        Loader {
+            id: reactionSlot
+            active: (root.message.reactions ?? []).length > 0
+            visible: active
             x: root.mine ? parent.width - width : root.faceColumn
             width: root.maxBubble
-            spacing: 4
-            layoutDirection: root.mine ? Qt.RightToLeft : Qt.LeftToRight
-            Repeater {
-                model: root.message.reactions ?? []
-                ChatReactionChip {
-                    required property var modelData
-                    emoji: modelData.emoji
-                    count: modelData.count
-                    mine: modelData.mine
-                    onTap: root.react(modelData.emoji, !modelData.mine)
+            sourceComponent: Component {
+                Flow {
+                    objectName: "chatReactions"
+                    width: reactionSlot.width
+                    spacing: 4
+                    layoutDirection: root.mine ? Qt.RightToLeft : Qt.LeftToRight
+                    Repeater {
+                        model: root.message.reactions ?? []
+                        ChatReactionChip {
+                            required property var modelData
+                            emoji: modelData.emoji
+                            count: modelData.count
+                            mine: modelData.mine
+                            onTap: root.react(modelData.emoji, !modelData.mine)
+                        }
+                    }
                 }
             }
         }

@@ -1,9 +1,9 @@
 import QtQuick
 import Quintaro.Theme
-import Quintaro.Widgets
+import Quintaro.Circle
 
 // A reaction under a bubble: the emoji and, above one, the count; tinted when it is the viewer's.
-Tactile {
+CirclePressable {
     id: root
     objectName: "chatReactionChip"
     property string emoji

@@ -60,6 +60,8 @@ BottomSheet {
         boundsBehavior: Flickable.StopAtBounds
         model: sheet.controller.members
         cacheBuffer: 400
+        // Rows scrolled away serve the members scrolled to.
+        reuseItems: true
 
         header: Column {
             width: list.width

@@ -4,7 +4,8 @@ import Quintaro.Widgets
 import Quintaro.Circle
 
 // A member of the circle: face, label, "OWNER" for an owner, and Remove (or a spinner while a
-// change is under way).
+// change is under way). A sheet builds a screenful of these at once and hands them on to other
+// members as it scrolls: what a member does not show is not made.
 Item {
     id: root
     objectName: "settingsMemberRow"
@@ -39,7 +40,7 @@ Item {
             objectName: "settingsOwnerTag"
             visible: root.member.owner === true
             anchors.verticalCenter: parent.verticalCenter
-            text: "OWNER"
+            text: visible ? "OWNER" : ""
             font: AppTypography.body(10, { weight: 700, letterSpacing: 0.8 })
             color: AppColors.brand
         }
@@ -51,12 +52,14 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: root.busy ? 24 : (removeButton.visible ? removeButton.width : 0)
         height: 32
-        Spinner {
-            visible: root.busy
+        Loader {
+            active: root.busy
             anchors.centerIn: parent
-            size: 16
+            sourceComponent: Component {
+                Spinner { size: 16 }
+            }
         }
-        Tactile {
+        CirclePressable {
             id: removeButton
             objectName: "settingsRemove"
             visible: !root.busy && root.member.removable === true
