@@ -45,32 +45,41 @@ Item {
     Component {
         id: media
         Item {
-            // Keyed by the video, else the title: a different trailer gets a fresh hero.
+            // Keyed by the video, else the title: a different trailer gets a fresh hero. Made
+            // once the controller has started, so a warm detail's video does not replace a hero
+            // made a moment before for the title alone.
             Loader {
                 id: heroLoader
                 anchors.fill: parent
                 readonly property string key: controller.youTubeId.length > 0 ? controller.youTubeId
                                                                               : "title:" + root.contentId
                 onKeyChanged: {
+                    if (!root.started)
+                        return
                     active = false
                     active = true
                 }
-                sourceComponent: Component {
-                    DetailHero {
-                        objectName: "detailHero"
-                        youTubeId: controller.youTubeId
-                        DetailBackdrop {
-                            objectName: "heroBackdrop"
-                            anchors.fill: parent
-                            visible: controller.hasDetail || root.backdropUrl.length > 0
-                            url: controller.backdropUrl
-                        }
+                sourceComponent: root.started ? heroComponent : null
+            }
+            Component {
+                id: heroComponent
+                DetailHero {
+                    objectName: "detailHero"
+                    youTubeId: controller.youTubeId
+                    DetailBackdrop {
+                        objectName: "heroBackdrop"
+                        anchors.fill: parent
+                        visible: controller.hasDetail || root.backdropUrl.length > 0
+                        url: controller.backdropUrl
                     }
                 }
             }
-            HeroSkeleton {
+            // Only while the page waits for its detail: a warm one never makes it.
+            Loader {
                 anchors.fill: parent
-                visible: !controller.hasDetail && root.backdropUrl.length === 0 && !controller.detailFailed
+                active: root.started && !controller.hasDetail && root.backdropUrl.length === 0
+                        && !controller.detailFailed
+                sourceComponent: HeroSkeleton {}
             }
             Rectangle {
                 anchors.fill: parent
@@ -117,7 +126,8 @@ Item {
                         x: root.sidePadding
                         width: root.innerWidth
                         active: root.stage
-                        sourceComponent: controller.hasDetail ? stageLede : stageLedeSkeleton
+                        sourceComponent: controller.hasDetail ? stageLede
+                                                              : root.started ? stageLedeSkeleton : null
                     }
                 }
             }

@@ -13,10 +13,14 @@ Item {
     implicitHeight: page.reviewsLoaded ? section.height : skeleton.height
     height: implicitHeight
 
-    ReviewsSectionSkeleton {
+    // Made only while the first page is awaited: a page that has its reviews never makes it.
+    Loader {
         id: skeleton
-        visible: !root.page.reviewsLoaded
+        active: !root.page.reviewsLoaded
         width: root.width
+        sourceComponent: ReviewsSectionSkeleton {
+            width: skeleton.width
+        }
     }
     DetailSection {
         id: section

@@ -17,9 +17,15 @@ Column {
     visible: !loaded || items.length > 0
     spacing: 16
 
-    SimilarGridSkeleton {
-        visible: !root.loaded
+    // Made only while the titles are awaited.
+    Loader {
+        id: skeleton
+        active: !root.loaded
+        visible: active
         width: root.width
+        sourceComponent: SimilarGridSkeleton {
+            width: skeleton.width
+        }
     }
     AppText {
         visible: root.loaded

@@ -30,9 +30,13 @@ Tactile {
             radius: 24
             photoUrl: root.person.photo || ""
             initial: root.person.initial || ""
+            // The fill and the picture cut their own corners.
+            masked: false
             Rectangle {
                 anchors.fill: parent
+                radius: 24
                 color: AppColors.placeholder
+                visible: portrait.status !== Image.Ready
             }
             AppText {
                 objectName: "personInitial"
@@ -50,7 +54,14 @@ Tactile {
                 // same picture, already in the cache when the card flies into it.
                 bucketWidth: 200
                 url: root.person.photo || ""
-                visible: status === Image.Ready
+                // Drawn by the rounded picture below.
+                visible: false
+            }
+            RoundedPicture {
+                anchors.fill: parent
+                source: portrait
+                radius: 24
+                visible: portrait.status === Image.Ready
             }
         }
         AppText {

@@ -19,6 +19,9 @@ Item {
     readonly property var flightFields: ["width", "height", "radius", "photoUrl", "initial"]
     readonly property real flightRadius: radius
     property string enrolled
+    // Off where the content cuts its own corners (a rounded fill and picture): no layer and
+    // mask pass for each portrait.
+    property bool masked: true
     default property alias content: holder.data
 
     function enroll() {
@@ -35,7 +38,7 @@ Item {
     Item {
         id: holder
         anchors.fill: parent
-        layer.enabled: true
+        layer.enabled: root.masked
         layer.smooth: true
         layer.effect: OpacityMask {
             maskSource: Rectangle {
