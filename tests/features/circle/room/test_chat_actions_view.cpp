@@ -333,6 +333,45 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(room()->messages()->last().id != mine, 10000);
     }
 
+    // A message is reached by the keyboard as by the pointer: with the focus on its bubble (the
+    // ring shows), each key that taps or long-presses opens its actions; a click opens them
+    // without moving the focus there.
+    void theKeyboardOpensAMessagesActions_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::NoModifier);
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+        QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+    void theKeyboardOpensAMessagesActions()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        const Json posted = m_service->control("POST", QStringLiteral("/__control/social/post"),
+                                               Json{{"circleId", club()}, {"userId", "u-ben"}, {"body", "Keys or mouse?"}});
+        const qint64 bens = posted["id"].get<qint64>();
+        openFilmClubWide();
+
+        scene.click(bubbleOf(bens));
+        QTRY_VERIFY(actionRow(QStringLiteral("Reply")));
+        QVERIFY(!bubbleOf(bens)->hasActiveFocus());
+        QTest::keyClick(scene.window.data(), Qt::Key_Escape);
+        QTRY_VERIFY(!actionRow(QStringLiteral("Reply")));
+
+        QQuickItem *bubble = bubbleOf(bens);
+        QVERIFY(bubble);
+        bubble->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(findVisible(bubble, QStringLiteral("focusRing")));
+        QTest::keyClick(scene.window.data(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(actionRow(QStringLiteral("Reply")));
+        QVERIFY(actionRow(QStringLiteral("Copy text")));
+        QTest::keyClick(scene.window.data(), Qt::Key_Escape);
+        QTRY_VERIFY(!actionRow(QStringLiteral("Reply")));
+    }
+
     void attachmentsAndPolls()
     {
         openFilmClubWide();
