@@ -9,8 +9,11 @@ void sendJson(httplib::Response &response, const Json &body, int status)
 {
     response.status = status;
     // Request bodies are echoed back through the log, and they need not be valid UTF-8.
+    // With the charset named, httplib sends the body as it is: for a client that accepts
+    // brotli it would otherwise compress every answer at brotli's slowest quality, which over
+    // loopback costs the stand-in more CPU than the answers themselves.
     response.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace),
-                         "application/json");
+                         "application/json; charset=utf-8");
 }
 
 void sendError(httplib::Response &response, int status, const std::string &message)
