@@ -28,7 +28,7 @@ Item {
     readonly property bool hasPoll: message.poll !== undefined && message.poll !== null
     readonly property bool hasQuote: message.replyTo !== undefined && message.replyTo !== null
     readonly property real bubbleWidth: Math.min(maxBubble, Math.max(
-        message.hasBody ? bodyWidth.advanceWidth + 24 : 0,
+        message.hasBody ? bodyAdvance + 24 : 0,
         hasRef || hasPoll ? 280 : 0,
         hasQuote ? 180 : 0,
         48))
@@ -48,11 +48,12 @@ Item {
         column.forceLayout()
     }
 
-    // The body's unwrapped width, for a bubble no wider than its text.
-    TextMetrics {
-        id: bodyWidth
+    // The body's unwrapped width, for a bubble no wider than its text: measured once a message,
+    // not again whenever the row's width changes (each measure shapes the whole body).
+    readonly property real bodyAdvance: message.hasBody ? bodyMetrics.advanceWidth(message.body) : 0
+    FontMetrics {
+        id: bodyMetrics
         font: body.font
-        text: root.message.hasBody ? root.message.body : ""
     }
 
     Column {

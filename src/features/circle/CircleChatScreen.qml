@@ -20,6 +20,9 @@ Item {
     readonly property alias room: controller
     readonly property alias list: messages
     readonly property int fadeMs: Motion.animationsOff ? 0 : 180
+    // Under the settings sheet the room stays as it is: drawn once into a texture, it costs each
+    // of the sheet's frames one picture instead of every bubble and line of text again.
+    layer.enabled: controller.settingsShown
 
     ChatRoomController {
         id: controller

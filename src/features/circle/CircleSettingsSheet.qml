@@ -15,6 +15,9 @@ BottomSheet {
     bodyHeight: list.contentHeight
     // What the name field holds now; Close saves it.
     property string typedName: controller.name
+    // The search and Leave lie below every member: in a long list they are made once the last
+    // member's row is, so that the sheet opens with only what it shows.
+    property bool footerWanted: false
 
     Component.onCompleted: controller.view = sheet.contentItem
     Connections {
@@ -33,7 +36,7 @@ BottomSheet {
             text: "Circle"
             font: AppTypography.head(18, { weight: 600 })
         }
-        Tactile {
+        CirclePressable {
             objectName: "settingsClose"
             Accessible.name: "Close"
             anchors.right: parent.right
@@ -115,7 +118,7 @@ BottomSheet {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
-                Tactile {
+                CirclePressable {
                     id: copy
                     objectName: "settingsCopy"
                     anchors.right: parent.right
@@ -143,13 +146,26 @@ BottomSheet {
 
         delegate: SettingsMemberRow {
             required property var modelData
+            required property int index
+            readonly property bool lastRow: index === list.count - 1
+            onLastRowChanged: if (lastRow) sheet.footerWanted = true
+            Component.onCompleted: if (lastRow) sheet.footerWanted = true
             width: list.width
             member: modelData
             busy: sheet.controller.busyIds.indexOf(modelData.id) >= 0
             onRemoveTapped: sheet.controller.remove(modelData.id)
         }
 
-        footer: Column {
+        footer: Loader {
+            width: list.width
+            active: sheet.footerWanted || list.count === 0
+            sourceComponent: footerParts
+        }
+    }
+
+    Component {
+        id: footerParts
+        Column {
             width: list.width
             spacing: 10
             topPadding: 12
@@ -172,7 +188,7 @@ BottomSheet {
                     onAddTapped: sheet.controller.add(modelData.id)
                 }
             }
-            Tactile {
+            CirclePressable {
                 objectName: "settingsLeave"
                 x: 12
                 width: parent.width - 24

@@ -377,8 +377,25 @@ QCoro::Task<void> ChatRoomController::settings()
         co_return;
     QPointer<ChatRoomController> self(this);
     const CircleDetail detail = *m_detail;
-    auto sheet = showCircleSettingsSheet(m_view, detail);
-    const bool left = co_await std::move(sheet);
+    // Down again however the sheet ends.
+    struct Shown {
+        QPointer<ChatRoomController> room;
+        ~Shown()
+        {
+            if (room) {
+                room->m_settingsShown = false;
+                emit room->changed();
+            }
+        }
+    };
+    bool left = false;
+    {
+        Shown shown{self};
+        m_settingsShown = true;
+        emit changed();
+        auto sheet = showCircleSettingsSheet(m_view, detail);
+        left = co_await std::move(sheet);
+    }
     if (!self)
         co_return;
     if (left) {

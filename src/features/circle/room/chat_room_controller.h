@@ -50,6 +50,8 @@ class ChatRoomController : public QObject
     Q_PROPERTY(bool loadingEarlier READ loadingEarlier NOTIFY changed)
     Q_PROPERTY(bool pagedBack READ pagedBack NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    // The settings sheet is over the room: nothing of the room changes meanwhile.
+    Q_PROPERTY(bool settingsShown READ settingsShown NOTIFY changed)
     // "none", "seen" (a direct chat) or "seenBy"; the faces (image, letter) of the first six, and
     // how many more there are.
     Q_PROPERTY(QString seenByMode READ seenByMode NOTIFY changed)
@@ -100,6 +102,7 @@ public:
     bool hasMore() const { return m_hasMore; }
     bool loadingEarlier() const { return m_loadingEarlier; }
     bool busy() const { return m_busy; }
+    bool settingsShown() const { return m_settingsShown; }
     QString seenByMode() const;
     QVariantList seenByFaces() const;
     int seenByMore() const;
@@ -221,6 +224,7 @@ private:
     bool m_pagedBack = false;
     QList<SocialUser> m_seenBy;
     bool m_busy = false;
+    bool m_settingsShown = false;
     std::optional<QString> m_name;
     std::optional<qint64> m_memberCount;
     QString m_input;

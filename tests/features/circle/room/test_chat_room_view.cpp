@@ -290,6 +290,8 @@ private slots:
                     || !named(scene.window->contentItem(), QStringLiteral("settingsClose")).isEmpty());
         QTRY_COMPARE(named(scene.window->contentItem(), QStringLiteral("settingsMemberRow")).size(), 3);
         QCOMPARE(named(scene.window->contentItem(), QStringLiteral("settingsRemove")).size(), 2);
+        // The room under the sheet is drawn as one picture meanwhile: the frame shows it as before.
+        QVERIFY(room()->settingsShown());
         scene.frame(QStringLiteral("chat_settings_wide"));
 
         scene.click(named(scene.window->contentItem(), QStringLiteral("settingsCopy")).first());
@@ -313,6 +315,7 @@ private slots:
         // Close: the sheet goes and the room loads again.
         scene.click(named(scene.window->contentItem(), QStringLiteral("settingsClose")).first());
         QTRY_VERIFY(named(scene.window->contentItem(), QStringLiteral("settingsClose")).isEmpty());
+        QTRY_VERIFY(!room()->settingsShown());
         QTRY_COMPARE(m_service->count(detail), detailLoads + 1);
         QTRY_COMPARE(room()->memberLine(), QStringLiteral("4 members"));
     }
