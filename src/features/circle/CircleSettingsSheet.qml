@@ -15,9 +15,6 @@ BottomSheet {
     bodyHeight: list.contentHeight
     // What the name field holds now; Close saves it.
     property string typedName: controller.name
-    // The search and Leave lie below every member: in a long list they are made once the last
-    // member's row is, so that the sheet opens with only what it shows.
-    property bool footerWanted: false
 
     Component.onCompleted: controller.view = sheet.contentItem
     Connections {
@@ -146,26 +143,13 @@ BottomSheet {
 
         delegate: SettingsMemberRow {
             required property var modelData
-            required property int index
-            readonly property bool lastRow: index === list.count - 1
-            onLastRowChanged: if (lastRow) sheet.footerWanted = true
-            Component.onCompleted: if (lastRow) sheet.footerWanted = true
             width: list.width
             member: modelData
             busy: sheet.controller.busyIds.indexOf(modelData.id) >= 0
             onRemoveTapped: sheet.controller.remove(modelData.id)
         }
 
-        footer: Loader {
-            width: list.width
-            active: sheet.footerWanted || list.count === 0
-            sourceComponent: footerParts
-        }
-    }
-
-    Component {
-        id: footerParts
-        Column {
+        footer: Column {
             width: list.width
             spacing: 10
             topPadding: 12
