@@ -26,6 +26,8 @@ PressSurface {
 
     readonly property real posterHeight: cardWidth * 22 / 15
     readonly property Item poster: poster
+    readonly property bool hasChips: ratingLabel.length > 0 || year > 0
+    readonly property real chipsY: (noteLoader.active ? noteLoader.y + noteLoader.height : titleText.y + titleText.height) + 2
 
     pressedScale: 0.955
     focusRadius: 14
@@ -36,8 +38,8 @@ PressSurface {
     implicitWidth: cardWidth
     // Laid out by hand rather than by a column with spacer items: a grid makes hundreds of
     // cards, and each item less is hundreds less.
-    implicitHeight: chips.visible ? chips.y + chips.height : noteLoader.active ? noteLoader.y + noteLoader.height
-                                                                               : titleText.y + titleText.height
+    implicitHeight: hasChips ? chipsY + Math.max(ratingChip.visible ? ratingChip.height : 0, yearChip.visible ? yearChip.height : 0)
+                             : noteLoader.active ? noteLoader.y + noteLoader.height : titleText.y + titleText.height
 
     Rectangle {
         id: poster
@@ -128,21 +130,30 @@ PressSurface {
             elide: Text.ElideRight
         }
     }
-    Row {
-        id: chips
-        visible: root.ratingLabel.length > 0 || root.year > 0
-        y: (noteLoader.active ? noteLoader.y + noteLoader.height : titleText.y + titleText.height) + 2
-        spacing: 6
-        MetaChip {
-            objectName: "ratingChip"
-            visible: root.ratingLabel.length > 0
-            glyphSource: CardLook.starSource
-            text: root.ratingLabel
+    // The rating and year chips, side by side; placed by hand (no row item).
+    MetaChip {
+        id: ratingChip
+        objectName: "ratingChip"
+        y: root.chipsY
+        visible: root.ratingLabel.length > 0
+        leading: 12 + 4
+        text: root.ratingLabel
+        Image {
+            x: 8
+            anchors.verticalCenter: parent.verticalCenter
+            width: 12
+            height: 12
+            sourceSize: Qt.size(12, 12)
+            smooth: true
+            source: CardLook.starSource
         }
-        MetaChip {
-            objectName: "yearChip"
-            visible: root.year > 0
-            text: String(root.year)
-        }
+    }
+    MetaChip {
+        id: yearChip
+        objectName: "yearChip"
+        x: ratingChip.visible ? ratingChip.width + 6 : 0
+        y: root.chipsY
+        visible: root.year > 0
+        text: String(root.year)
     }
 }

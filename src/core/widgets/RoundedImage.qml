@@ -5,12 +5,12 @@ import Quintaro.Images
 
 // A catalogue image that covers its box, clipped to rounded corners and faded in once loaded.
 // While loading or after a failure it draws nothing, so the placeholder beneath shows. The
-// corners are cut by the picture's own material (one node, no layer or mask pass), so grids of
-// posters cost what plain images cost.
-Item {
+// corners are cut and the fade drawn by the picture's own material (one node, no layer, mask
+// pass or animation object), and the picture is the root: grids of posters cost what plain
+// images cost.
+RoundedPicture {
     id: root
     property string url
-    property real radius: 14
     property real paintedWidth: width
     // A fixed CDN rendition width; 0 picks the smallest that covers the painted width.
     property int bucketWidth: 0
@@ -22,7 +22,12 @@ Item {
     readonly property bool ready: image.status === Image.Ready
     readonly property alias pixelRatio: image.pixelRatio
 
-    // Loads and holds the picture; the rounded picture below draws its texture.
+    radius: 14
+    source: image
+    shown: ready
+    fadeDuration: fadeIn ? 200 : 0
+
+    // Loads and holds the picture; the root draws its texture.
     NetImage {
         id: image
         anchors.fill: parent
@@ -31,16 +36,5 @@ Item {
         bucketWidth: root.bucketWidth
         exactWidth: root.exactWidth
         visible: false
-    }
-    RoundedPicture {
-        anchors.fill: parent
-        source: image
-        radius: root.radius
-        visible: root.ready
-        opacity: root.ready ? 1 : 0
-        Behavior on opacity {
-            enabled: root.fadeIn && !Motion.animationsOff
-            NumberAnimation { duration: 200 }
-        }
     }
 }

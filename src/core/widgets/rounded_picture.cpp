@@ -1,11 +1,14 @@
 #include "core/widgets/rounded_picture.h"
 
+#include "core/theme/motion.h"
+
 #include <QQuickWindow>
 #include <QSGGeometryNode>
 #include <QSGMaterial>
 #include <QSGMaterialShader>
 #include <QSGTexture>
 #include <QSGTextureProvider>
+#include <QVariantAnimation>
 
 #include <cstring>
 
@@ -50,7 +53,8 @@ public:
                 return a < b ? -1 : 1;
         }
         for (const auto &[mine, theirs] : {std::pair{radius, o->radius}, std::pair{width, o->width},
-                                          std::pair{height, o->height}, std::pair{pixelScale, o->pixelScale}})
+                                          std::pair{height, o->height}, std::pair{pixelScale, o->pixelScale},
+                                          std::pair{fade, o->fade}})
             if (mine != theirs)
                 return mine < theirs ? -1 : 1;
         return 0;
@@ -61,6 +65,7 @@ public:
     float width = 0;
     float height = 0;
     float pixelScale = 1;
+    float fade = 1;
 };
 
 class RoundedPictureShader : public QSGMaterialShader
@@ -78,11 +83,10 @@ public:
         QByteArray *buffer = state.uniformData();
         if (state.isMatrixDirty())
             std::memcpy(buffer->data(), state.combinedMatrix().constData(), 64);
-        if (state.isOpacityDirty()) {
-            const float opacity = state.opacity();
-            std::memcpy(buffer->data() + 64, &opacity, 4);
-        }
         const auto *m = static_cast<RoundedPictureMaterial *>(newMaterial);
+        // The fade is the material's own: written with the item's opacity each time.
+        const float opacity = state.opacity() * m->fade;
+        std::memcpy(buffer->data() + 64, &opacity, 4);
         const float shape[4] = {m->radius, m->width, m->height, m->pixelScale};
         std::memcpy(buffer->data() + 68, shape, sizeof shape);
         return true;
@@ -133,6 +137,51 @@ void RoundedPicture::setRadius(qreal radius)
     update();
 }
 
+void RoundedPicture::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    emit shownChanged();
+    update();
+    // As a behaviour on the opacity would: the fade runs from wherever it stands, toward 0 as well
+    // (unseen), so a picture hidden and shown again at once barely fades. A picture there from
+    // the start shows without a fade.
+    const double target = shown ? 1 : 0;
+    if (m_fadeDuration <= 0 || !isComponentComplete() || Motion::instance().animationsOff()) {
+        if (m_fader)
+            m_fader->stop();
+        setFade(target);
+        return;
+    }
+    if (!m_fader) {
+        m_fader = new QVariantAnimation(this);
+        connect(m_fader, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) { setFade(value.toDouble()); });
+    }
+    m_fader->stop();
+    m_fader->setDuration(m_fadeDuration);
+    m_fader->setStartValue(m_fade);
+    m_fader->setEndValue(target);
+    m_fader->start();
+}
+
+void RoundedPicture::setFadeDuration(int ms)
+{
+    if (ms == m_fadeDuration)
+        return;
+    m_fadeDuration = ms;
+    emit fadeDurationChanged();
+}
+
+void RoundedPicture::setFade(double fade)
+{
+    if (qFuzzyCompare(fade + 1, m_fade + 1))
+        return;
+    m_fade = fade;
+    if (m_shown)
+        update();
+}
+
 void RoundedPicture::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
@@ -161,7 +210,7 @@ QSGNode *RoundedPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                                      Qt::QueuedConnection);
     }
     QSGTexture *texture = provider ? provider->texture() : nullptr;
-    if (!texture || width() <= 0 || height() <= 0 || texture->textureSize().isEmpty()) {
+    if (!m_shown || m_fade <= 0 || !texture || width() <= 0 || height() <= 0 || texture->textureSize().isEmpty()) {
         delete old;
         return nullptr;
     }
@@ -182,6 +231,7 @@ QSGNode *RoundedPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     material->width = float(width());
     material->height = float(height());
     material->pixelScale = float(window() ? window()->effectiveDevicePixelRatio() : 1.0);
+    material->fade = float(m_fade);
 
     const QRectF cover = coverRect(texture->textureSize(), size());
     const QRectF sub = texture->normalizedTextureSubRect();

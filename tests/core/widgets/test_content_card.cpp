@@ -69,7 +69,7 @@ private slots:
         auto *year = plain->findChild<QQuickItem *>(QStringLiteral("yearChip"));
         QVERIFY(year->isVisible());
         QVERIFY(!plain->findChild<QQuickItem *>(QStringLiteral("ratingChip"))->isVisible());
-        QCOMPARE(year->parentItem()->width(), year->width()); // no 6 px gap
+        QCOMPARE(year->x(), 0.0); // no 6 px gap
         auto *posterItem = plain->findChild<QQuickItem *>(QStringLiteral("poster"));
         QCOMPARE(posterItem->width(), 153.6);
         QVERIFY(std::abs(posterItem->height() - 225.28) < 1e-6);
@@ -113,6 +113,58 @@ private slots:
         QVERIFY(!glyph("slow"));
         rig.grab(QStringLiteral("content_card_placeholders"));
         QCOMPARE(service->release(slowRendition), 1);
+    }
+
+    // A rounded image draws nothing while its picture loads or after it failed (the placeholder
+    // beneath shows), then the picture, with or without its fade and with animations on or off;
+    // the image's own opacity still applies.
+    void roundedImagesShowOnlyLoadedPictures_data()
+    {
+        QTest::addColumn<bool>("fadeIn");
+        QTest::addColumn<bool>("still");
+        QTest::newRow("fading in") << true << false;
+        QTest::newRow("no fade") << false << false;
+        QTest::newRow("animations off") << true << true;
+    }
+    void roundedImagesShowOnlyLoadedPictures()
+    {
+        QFETCH(bool, fadeIn);
+        QFETCH(bool, still);
+        const MotionOff motion(still);
+        const QString name = QStringLiteral("rounded-%1").arg(QTest::currentDataTag()).replace(' ', '-');
+        const QString rendition = QUrl(cdnImage(poster(name), 120)).path();
+        service->hold(rendition);
+        QVERIFY(loadCards(QByteArray(R"(
+            Rectangle { x: 0; width: 120; height: 176; color: "#ff00ff"
+                RoundedImage { objectName: "rounded"; anchors.fill: parent; fadeIn: %1; url: origin + "/poster/%2.jpg" } }
+            RoundedImage { objectName: "plain"; radius: 0; fadeIn: false; x: 140; width: 120; height: 176; url: origin + "/poster/%2.jpg" }
+            Rectangle { x: 280; width: 120; height: 176; color: "#ff00ff"
+                RoundedImage { objectName: "broken"; anchors.fill: parent; url: "http:" + "/" + "/127.0.0.1:1/poster/broken.jpg" } })")
+                                      .replace("%1", fadeIn ? "true" : "false")
+                                      .replace("%2", name.toUtf8())));
+        auto *rounded = rig.find("rounded");
+        auto *broken = rig.find("broken");
+        const auto pixel = [&](int x) { return rig.window->grabWindow().pixelColor(x, 88); };
+        const auto near = [](QColor a, QColor b, int by) {
+            return qAbs(a.red() - b.red()) <= by && qAbs(a.green() - b.green()) <= by && qAbs(a.blue() - b.blue()) <= by;
+        };
+        const QColor magenta(0xff, 0x00, 0xff);
+        QVERIFY(!rounded->property("ready").toBool());
+        QCOMPARE(pixel(60), magenta);
+        QTRY_VERIFY(broken->property("failed").toBool());
+        QCOMPARE(pixel(340), magenta);
+
+        QCOMPARE(service->release(rendition), 1);
+        QTRY_VERIFY(rounded->property("ready").toBool());
+        // The same picture as the square one beside it (and as a plain image would show).
+        QTRY_VERIFY2(near(pixel(60), pixel(200), 6) && !near(pixel(60), magenta, 40), qPrintable(pixel(60).name()));
+        const QColor picture = pixel(200);
+        QCOMPARE(pixel(340), magenta);
+
+        rounded->setOpacity(0.5);
+        const QColor half = pixel(60);
+        QVERIFY2(near(half, QColor((picture.red() + 255) / 2, picture.green() / 2, (picture.blue() + 255) / 2), 6),
+                 qPrintable(half.name()));
     }
 
     void signedOutMarksAskForSignIn()
