@@ -125,6 +125,7 @@ Popup {
                 id: search
                 width: column.width
                 hint: controller.hint
+                tabOut: () => panel.rows && resultList.enter()
                 onChanged: (text) => controller.edited(text)
                 onSubmitted: controller.submit()
             }

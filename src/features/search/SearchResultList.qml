@@ -4,7 +4,8 @@ import Quintaro.Search
 // The result rows, scrolled by the panel: only the rows in sight (and a few beyond) are made, so
 // a twenty-row answer draws as soon as its first rows exist. The keyboard still walks every row
 // in the answer's order: Tab leaving a row brings in the next one (made on the spot if it lies
-// out of sight) and the row holding the focus is scrolled into view.
+// out of sight) and the row holding the focus is scrolled into view. The list's children are the
+// rows in the order they were made, so the default focus chain is not relied on across rows.
 ListView {
     id: list
     required property SearchController controller
@@ -51,14 +52,34 @@ ListView {
         if (next && next !== from && list.inside(next, row))
             return false
         const target = row.index + (forward ? 1 : -1)
-        if (target < 0 || target >= list.count)
-            return false
+        if (target < 0 || target >= list.count) {
+            // Out of the list: past every row the chain holds (made in any order).
+            let out = next
+            for (let guard = 0; out && out !== from && list.inside(out, list) && guard < 500; ++guard)
+                out = out.nextItemInFocusChain(forward)
+            if (!out || out === from || list.inside(out, list))
+                return false
+            out.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+            return true
+        }
         list.positionViewAtIndex(target, ListView.Contain)
         const other = list.itemAtIndex(target)
         if (!other)
             return false
         const stop = forward ? other.firstStop : list.lastStop(other)
         stop.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+        return true
+    }
+
+    // Tab into the list from the field: the answer's first row, whatever rows were made last.
+    function enter() {
+        if (list.count === 0)
+            return false
+        list.positionViewAtBeginning()
+        const first = list.itemAtIndex(0)
+        if (!first)
+            return false
+        first.firstStop.forceActiveFocus(Qt.TabFocusReason)
         return true
     }
 

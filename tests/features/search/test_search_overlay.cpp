@@ -453,13 +453,21 @@ private slots:
         if (QQuickItem *first = visible(QStringLiteral("searchResult_0")))
             QVERIFY(first->mapToItem(list, QPointF(0, first->height())).y() <= 0.5);
 
-        // Back with Shift+Tab across a row boundary, then into rows that were released.
-        for (int step = 2 * kRows - 2; step >= 2 * kRows - 12; --step) {
+        // Back with Shift+Tab, through rows made again, out of the list to the field's clear button;
+        // Tab then comes back to the first row.
+        for (int step = 2 * kRows - 2; step >= 0; --step) {
             scene.key(Qt::Key_Tab, Qt::ShiftModifier);
             QQuickItem *focused = scene.window->activeFocusItem();
             QCOMPARE(answerRowOf(focused), step / 2);
             QVERIFY(inSight(focused));
         }
+        QCOMPARE(list->property("contentY").toReal(), 0.0);
+        scene.key(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(scene.window->activeFocusItem()->objectName(), QStringLiteral("searchClear"));
+        for (int step = 0; step < 6; ++step)
+            scene.key(Qt::Key_Tab);
+        QCOMPARE(answerRowOf(scene.window->activeFocusItem()), 2);
+        QCOMPARE(scene.window->activeFocusItem()->objectName(), QStringLiteral("searchResultChevron"));
 
         // An opened row adds its buttons to the walk: from its last one Tab goes to the next row.
         QQuickItem *focused = scene.window->activeFocusItem();
