@@ -15,6 +15,7 @@
 #include "core/api/api_client.h"
 #include "core/theme/app_fonts.h"
 #include "features/search/search_controller.h"
+#include "kit/loop_turn.h"
 #include "support/isolate_state.h"
 #include "support/stand_in.h"
 
@@ -62,7 +63,7 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
     while (!done()) {
         if (timer.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        bench::turnLoop(2);
     }
     return true;
 }
@@ -72,7 +73,7 @@ void idle(int ms)
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        bench::turnLoop(2);
 }
 
 QQuickItem *shownIn(QQuickItem *root, const QString &name)

@@ -11,6 +11,8 @@ Item {
     property string hint
     readonly property alias field: input
     readonly property alias text: input.text
+    // Tab from the clear button, where what follows takes it itself: true when it did.
+    property var tabOut: null
     signal changed(string text)
     signal submitted()
 
@@ -84,6 +86,7 @@ Item {
         focusRadius: 14
         Accessible.name: "Clear search"
         onTap: input.clear()
+        Keys.onTabPressed: (event) => { event.accepted = root.tabOut ? root.tabOut() : false }
         Item {
             anchors.fill: parent
             AppIcon {

@@ -125,6 +125,7 @@ Popup {
                 id: search
                 width: column.width
                 hint: controller.hint
+                tabOut: () => panel.rows && resultList.enter()
                 onChanged: (text) => controller.edited(text)
                 onSubmitted: controller.submit()
             }
@@ -133,7 +134,8 @@ Popup {
                 objectName: "searchPanel"
                 width: column.width
                 readonly property real available: stage.height - column.y - header.height - search.height - 2 * column.spacing
-                height: Math.max(0, Math.min(content.implicitHeight + 32, available))
+                readonly property bool rows: controller.face === "results"
+                height: Math.max(0, Math.min((rows ? resultList.contentHeight : content.implicitHeight) + 32, available))
 
                 // What lies behind the panel itself: its place follows the column's layout (a
                 // place taken once, before the column is placed, shows another part of the page).
@@ -156,6 +158,7 @@ Popup {
                 Flickable {
                     id: scroller
                     objectName: "searchPanelScroll"
+                    visible: !panel.rows
                     x: 16
                     y: 16
                     width: parent.width - 32
@@ -195,6 +198,16 @@ Popup {
                             controller: controller
                         }
                     }
+                }
+                // The rows scroll by themselves, so only those in sight are made.
+                SearchResultList {
+                    id: resultList
+                    visible: panel.rows
+                    x: 16
+                    y: 16
+                    width: parent.width - 32
+                    height: parent.height - 32
+                    controller: controller
                 }
             }
         }

@@ -17,6 +17,14 @@ Column {
     required property bool isFranchise
     required property bool streaming
     property bool expanded: false
+    // The row's first control for the keyboard, and the list's handling of Tab leaving the row:
+    // step(row, forward) answers true when it moved the focus itself.
+    readonly property Item firstStop: summary
+    property var step: null
+
+    function tabbed(event, forward) {
+        event.accepted = root.step ? root.step(root, forward) : false
+    }
 
     signal toggled()
     signal opened()
@@ -35,6 +43,8 @@ Column {
         focusRadius: 12
         Accessible.name: root.title
         onTap: root.toggled()
+        Keys.onTabPressed: (event) => root.tabbed(event, !(event.modifiers & Qt.ShiftModifier))
+        Keys.onBacktabPressed: (event) => root.tabbed(event, false)
         Rectangle {
             id: box
             width: summary.width
@@ -81,6 +91,8 @@ Column {
                         focusRadius: 8
                         Accessible.name: root.expanded ? "Collapse" : "Expand"
                         onTap: root.toggled()
+                        Keys.onTabPressed: (event) => root.tabbed(event, !(event.modifiers & Qt.ShiftModifier))
+                        Keys.onBacktabPressed: (event) => root.tabbed(event, false)
                         Item {
                             anchors.fill: parent
                             AppIcon {
@@ -186,6 +198,8 @@ Column {
                     textColor: AppColors.bg
                     weight: 600
                     onTap: root.streamRequested()
+                    Keys.onTabPressed: (event) => root.tabbed(event, !(event.modifiers & Qt.ShiftModifier))
+                    Keys.onBacktabPressed: (event) => root.tabbed(event, false)
                 }
                 SearchActionButton {
                     objectName: "searchDownload"
@@ -195,6 +209,8 @@ Column {
                     fill: AppColors.fg
                     textColor: AppColors.bg
                     onTap: root.downloadRequested()
+                    Keys.onTabPressed: (event) => root.tabbed(event, !(event.modifiers & Qt.ShiftModifier))
+                    Keys.onBacktabPressed: (event) => root.tabbed(event, false)
                 }
                 SearchActionButton {
                     objectName: "searchSeeMore"
@@ -204,6 +220,8 @@ Column {
                     fill: "#66A3A3A3"
                     textColor: AppColors.fg
                     onTap: root.opened()
+                    Keys.onTabPressed: (event) => root.tabbed(event, !(event.modifiers & Qt.ShiftModifier))
+                    Keys.onBacktabPressed: (event) => root.tabbed(event, false)
                 }
                 SearchActionButton {
                     objectName: "searchOpenFranchise"
@@ -214,6 +232,8 @@ Column {
                     textColor: AppColors.bg
                     weight: 600
                     onTap: root.opened()
+                    Keys.onTabPressed: (event) => root.tabbed(event, !(event.modifiers & Qt.ShiftModifier))
+                    Keys.onBacktabPressed: (event) => root.tabbed(event, false)
                 }
             }
         }

@@ -3,8 +3,8 @@ import Quintaro.Theme
 import Quintaro.Widgets
 import Quintaro.Search
 
-// The panel's face while the field holds a query: the failure, placeholders, nothing found or the
-// result rows.
+// The panel's face while the field holds a query and no rows show: the failure, placeholders or
+// nothing found (the rows are a list of their own, SearchResultList).
 Column {
     id: root
     required property SearchController controller
@@ -66,18 +66,6 @@ Column {
             text: "Nothing matched that."
             color: AppColors.muted
             font: AppTypography.body(13)
-        }
-    }
-    Repeater {
-        model: root.controller.face === "results" ? root.controller.results : null
-        SearchResultRow {
-            id: row
-            width: root.width
-            expanded: index === root.controller.expandedIndex
-            onToggled: root.controller.toggle(index)
-            onOpened: root.controller.openResult(index)
-            onStreamRequested: root.controller.stream(index)
-            onDownloadRequested: root.controller.download(index)
         }
     }
 }

@@ -49,6 +49,19 @@ Json row(int id, const char *type, const char *title, Json extra = Json::object(
     return r;
 }
 
+// The result row that holds `item` and its position in the answer, or -1.
+int answerRowOf(QQuickItem *item, QQuickItem **rowItem = nullptr)
+{
+    for (QQuickItem *it = item; it; it = it->parentItem()) {
+        if (it->objectName().startsWith(QLatin1String("searchResult_"))) {
+            if (rowItem)
+                *rowItem = it;
+            return it->objectName().mid(13).toInt();
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 class TestSearchOverlay : public QObject
@@ -391,6 +404,97 @@ private slots:
         QObject *franchise = screen ? screen : page;
         QTRY_COMPARE(franchise->property("slug").toString(), QStringLiteral("test-saga"));
         QCOMPARE(franchise->property("name").toString(), QStringLiteral("Test Saga"));
+    }
+
+    // More rows than the panel shows: the list makes those in sight, yet Tab walks every row of the
+    // answer in order, each scrolled into view as it takes the focus, and back with Shift+Tab.
+    void tabWalksEveryRowInTheAnswersOrder()
+    {
+        constexpr int kRows = 20;
+        Json rows = Json::array();
+        for (int i = 0; i < kRows; ++i)
+            rows.push_back(row(89001 + i, "MOVIE", qPrintable(QStringLiteral("Tab Row %1").arg(i + 1))));
+        m_service->script(kSearch, {Answer{.json = Json{{"results", rows}}, .times = 5}});
+        QVERIFY(openOverlay());
+        SearchController *search = controller();
+        const int depth = pages();
+        typeAndPause(QStringLiteral("tab rows"));
+        QTRY_COMPARE_WITH_TIMEOUT(search->face(), QStringLiteral("results"), 5000);
+        QTRY_VERIFY(summary(0));
+        QCOMPARE(search->results()->count(), kRows);
+        auto *list = qobject_cast<QQuickItem *>(visible(QStringLiteral("searchResultList")));
+        QVERIFY(list);
+        // Not every row is made: the panel ends above the window's bottom.
+        QTRY_VERIFY(!visible(QStringLiteral("searchResult_%1").arg(kRows - 1)));
+        QCOMPARE(list->property("contentY").toReal(), 0.0);
+        QVERIFY(visible(QStringLiteral("searchField"))->hasActiveFocus());
+
+        const auto inSight = [list](QQuickItem *item) {
+            const QRectF r = item->mapRectToItem(list, QRectF(0, 0, item->width(), item->height()));
+            return r.top() >= -0.5 && r.bottom() <= list->height() + 0.5;
+        };
+        // The field's clear button, then summary and chevron, row after row.
+        scene.key(Qt::Key_Tab);
+        QCOMPARE(scene.window->activeFocusItem()->objectName(), QStringLiteral("searchClear"));
+        for (int step = 0; step < 2 * kRows; ++step) {
+            scene.key(Qt::Key_Tab);
+            QQuickItem *focused = scene.window->activeFocusItem();
+            QVERIFY(focused);
+            const int at = answerRowOf(focused);
+            QCOMPARE(at, step / 2);
+            QCOMPARE(focused->objectName(), step % 2 == 0 ? QStringLiteral("searchResultSummary")
+                                                          : QStringLiteral("searchResultChevron"));
+            QVERIFY2(inSight(focused), qPrintable(QStringLiteral("row %1 out of sight").arg(at)));
+            QVERIFY(focused->property("visualFocus").toBool());
+            if (step == 13)
+                scene.frame(QStringLiteral("search_tab_rows_wide"));
+        }
+        QVERIFY(list->property("contentY").toReal() > 0);
+        if (QQuickItem *first = visible(QStringLiteral("searchResult_0")))
+            QVERIFY(first->mapToItem(list, QPointF(0, first->height())).y() <= 0.5);
+
+        // Back with Shift+Tab, through rows made again, out of the list to the field's clear button;
+        // Tab then comes back to the first row.
+        for (int step = 2 * kRows - 2; step >= 0; --step) {
+            scene.key(Qt::Key_Tab, Qt::ShiftModifier);
+            QQuickItem *focused = scene.window->activeFocusItem();
+            QCOMPARE(answerRowOf(focused), step / 2);
+            QVERIFY(inSight(focused));
+        }
+        QCOMPARE(list->property("contentY").toReal(), 0.0);
+        scene.key(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(scene.window->activeFocusItem()->objectName(), QStringLiteral("searchClear"));
+        for (int step = 0; step < 6; ++step)
+            scene.key(Qt::Key_Tab);
+        QCOMPARE(answerRowOf(scene.window->activeFocusItem()), 2);
+        QCOMPARE(scene.window->activeFocusItem()->objectName(), QStringLiteral("searchResultChevron"));
+
+        // An opened row adds its buttons to the walk: from its last one Tab goes to the next row.
+        QQuickItem *focused = scene.window->activeFocusItem();
+        QQuickItem *rowItem = nullptr;
+        const int opened = answerRowOf(focused, &rowItem);
+        scene.key(Qt::Key_Space);
+        QTRY_COMPARE(search->expandedIndex(), opened);
+        QTRY_VERIFY(rowPart(opened, QStringLiteral("searchSeeMore")));
+        int guard = 0;
+        while (answerRowOf(scene.window->activeFocusItem()) == opened && guard++ < 8)
+            scene.key(Qt::Key_Tab);
+        QCOMPARE(answerRowOf(scene.window->activeFocusItem()), opened + 1);
+        QCOMPARE(scene.window->activeFocusItem()->objectName(), QStringLiteral("searchResultSummary"));
+        scene.key(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(scene.window->activeFocusItem()->objectName(), QStringLiteral("searchSeeMore"));
+        QCOMPARE(answerRowOf(scene.window->activeFocusItem()), opened);
+
+        // A click still opens the title of the row under it.
+        const QString title = search->results()->rows()[opened].title;
+        scene.click(rowPart(opened, QStringLiteral("searchSeeMore")));
+        QTRY_VERIFY(!overlay());
+        QTRY_COMPARE(pages(), depth);
+        Navigator *shown = scene.inner()->depth() > 1 ? scene.inner() : scene.root();
+        QObject *page = shown->topObject();
+        QQuickItem *screen = ShellScene::screenOf(page);
+        QObject *detail = screen ? screen : page;
+        QTRY_COMPARE(detail->property("title").toString(), title);
     }
 
     void streamStartsOnceAndDownloadTellsSeriesByType()
