@@ -272,6 +272,64 @@ StatColumns { objectName: "columns"; x: 20; y: 20; width: 240; chartHeight: 160;
         QVERIFY(!chartColourNear(at(frame, columns, QPointF(empty.center().x(), empty.bottom() - 2)), green));
     }
 
+    void columnTextsFollowTheirColumns()
+    {
+        QVERIFY(rig.load(R"(
+StatColumns { objectName: "columns"; x: 20; y: 20; width: 240; chartHeight: 160; colour: "#7FB77E"
+              columns: [{ label: "Mon", value: 0 }, { label: "Tuesday and Wednesday", value: 1 }, { label: "Wed", value: 100, highlighted: true }] }
+)", 340, 220));
+        auto *columns = qobject_cast<StatColumnsItem *>(rig.find("columns"));
+        QVERIFY(columns);
+        const auto named = [&](const char *name) {
+            QList<QQuickItem *> out;
+            for (QQuickItem *item : ViewRig::descendants(columns))
+                if (item->objectName() == QLatin1String(name))
+                    out << item;
+            return out;
+        };
+        const QColor accent = AppColors::instance().accent();
+        const QColor muted = AppColors::instance().muted();
+        const auto check = [&](const QStringList &values, const QStringList &labels) {
+            const QList<QQuickItem *> valueTexts = named("columnValue");
+            const QList<QQuickItem *> labelTexts = named("columnLabel");
+            QCOMPARE(valueTexts.size(), values.size());
+            QCOMPARE(labelTexts.size(), labels.size());
+            for (int i = 0; i < values.size(); ++i) {
+                const QRectF slot = columns->slotRect(i);
+                const QRectF bar = columns->barRect(i);
+                QCOMPARE(valueTexts[i]->property("text").toString(), values[i]);
+                QCOMPARE(labelTexts[i]->property("text").toString(), labels[i]);
+                // The value 3 px above the bar, the label 6 px under the slot, both across the column.
+                QCOMPARE(valueTexts[i]->x(), slot.left());
+                QCOMPARE(valueTexts[i]->width(), slot.width());
+                QVERIFY(qAbs(valueTexts[i]->y() + valueTexts[i]->height() - (bar.top() - 3)) < 1e-6);
+                QCOMPARE(labelTexts[i]->x(), slot.left());
+                QCOMPARE(labelTexts[i]->y(), slot.bottom() + 6);
+            }
+        };
+        check({"0", "1", "100"}, {"Mon", "Tuesday and Wednesday", "Wed"});
+        QList<QQuickItem *> labelTexts = named("columnLabel");
+        QCOMPARE(labelTexts[2]->property("color").value<QColor>(), accent);
+        QCOMPARE(named("columnValue")[2]->property("color").value<QColor>(), accent);
+        QCOMPARE(labelTexts[0]->property("color").value<QColor>(), muted);
+        // Only a label wider than its column is cut at its edges.
+        QVERIFY(labelTexts[1]->clip());
+        QVERIFY(!labelTexts[0]->clip());
+
+        // Resized: the same texts move with their columns.
+        columns->setWidth(600);
+        QCOMPARE(named("columnLabel"), labelTexts);
+        check({"0", "1", "100"}, {"Mon", "Tuesday and Wednesday", "Wed"});
+        QVERIFY(!labelTexts[1]->clip());
+
+        // New columns and abbreviated labels.
+        columns->setAbbreviate(true);
+        columns->setColumns({{"Jan", 4, false}, {"Feb", 2, true}});
+        check({"4", "2"}, {"J", "F"});
+        QCOMPARE(named("columnLabel")[0]->property("color").value<QColor>(), muted);
+        QCOMPARE(named("columnLabel")[1]->property("color").value<QColor>(), accent);
+    }
+
     void barsFillFromTheLeft()
     {
         QVERIFY(rig.load(R"(

@@ -27,18 +27,25 @@ Item {
         Component.onCompleted: start()
     }
 
-    SkeletonShimmer {
+    // The placeholders are made only while they show: a tab opened with its record (the usual
+    // case) makes none.
+    Loader {
         id: skeleton
-        objectName: "statsSkeleton"
-        visible: !ctl.hasStats
+        active: !ctl.hasStats
+        visible: active
         width: root.width
         height: 240 + 220 + 220 + 40
-        Column {
+        sourceComponent: SkeletonShimmer {
+            objectName: "statsSkeleton"
             width: root.width
-            spacing: 20
-            Skeleton { width: parent.width; height: 240; radius: 24 }
-            Skeleton { width: parent.width; height: 220; radius: 24 }
-            Skeleton { width: parent.width; height: 220; radius: 24 }
+            height: skeleton.height
+            Column {
+                width: root.width
+                spacing: 20
+                Skeleton { width: parent.width; height: 240; radius: 24 }
+                Skeleton { width: parent.width; height: 220; radius: 24 }
+                Skeleton { width: parent.width; height: 220; radius: 24 }
+            }
         }
     }
 
@@ -58,22 +65,28 @@ Item {
             Column {
                 width: parent.width
                 readonly property real cellWidth: (width - 16) / 2
-                SkeletonShimmer {
-                    objectName: "ringSkeleton"
-                    visible: !ctl.milestonesLoaded
+                Loader {
+                    id: ringSkeleton
+                    active: !ctl.milestonesLoaded
+                    visible: active
                     width: parent.width
-                    height: visible ? 3 * (116 + 12 + 12) + 2 * 28 : 0
-                    Grid {
-                        columns: 2
-                        columnSpacing: 16
-                        rowSpacing: 28
-                        Repeater {
-                            model: 6
-                            Column {
-                                width: cards.width > 0 ? (root.width - 36 - 16) / 2 : 0
-                                spacing: 12
-                                Skeleton { anchors.horizontalCenter: parent.horizontalCenter; width: 116; height: 116; radius: 58 }
-                                Skeleton { width: parent.width * 0.7; height: 12; radius: 4 }
+                    height: active ? 3 * (116 + 12 + 12) + 2 * 28 : 0
+                    sourceComponent: SkeletonShimmer {
+                        objectName: "ringSkeleton"
+                        width: ringSkeleton.width
+                        height: ringSkeleton.height
+                        Grid {
+                            columns: 2
+                            columnSpacing: 16
+                            rowSpacing: 28
+                            Repeater {
+                                model: 6
+                                Column {
+                                    width: cards.width > 0 ? (root.width - 36 - 16) / 2 : 0
+                                    spacing: 12
+                                    Skeleton { anchors.horizontalCenter: parent.horizontalCenter; width: 116; height: 116; radius: 58 }
+                                    Skeleton { width: parent.width * 0.7; height: 12; radius: 4 }
+                                }
                             }
                         }
                     }

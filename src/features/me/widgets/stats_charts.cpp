@@ -1,11 +1,11 @@
 #include "features/me/widgets/stats_charts.h"
 
 #include "core/utils/format.h"
+#include "features/me/widgets/chart_nodes.h"
 
 #include <QFontMetricsF>
 #include <QJSEngine>
-#include <QPainter>
-#include <QPainterPath>
+#include <QQuickWindow>
 
 #include <algorithm>
 
@@ -82,11 +82,20 @@ StatCharts *StatCharts::create(QQmlEngine *, QJSEngine *)
     return charts;
 }
 
-StatColumnsItem::StatColumnsItem(QQuickItem *parent) : QQuickPaintedItem(parent)
+StatColumnsItem::StatColumnsItem(QQuickItem *parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
-    connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
-    connect(this, &QQuickItem::heightChanged, this, [this] { update(); });
+    setFlag(ItemHasContents, true);
+}
+
+void StatColumnsItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    if (newGeometry.size() != oldGeometry.size())
+        m_textsValid = false;
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        update();
+        emit textsChanged();
+    }
 }
 
 template<typename T>
@@ -96,7 +105,10 @@ void StatColumnsItem::assign(T &field, const T &value)
         return;
     field = value;
     ++m_repaints;
+    // Before the signals: the bindings they wake read the texts at once.
+    m_textsValid = false;
     emit changed();
+    emit textsChanged();
     update();
 }
 
@@ -160,60 +172,64 @@ QRectF StatColumnsItem::barRect(int index) const
     return QRectF(slot.left(), slot.bottom() - h, slot.width(), h);
 }
 
-void StatColumnsItem::paint(QPainter *painter)
+QVariantList StatColumnsItem::texts() const
 {
-    if (m_columns.isEmpty())
-        return;
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setRenderHint(QPainter::TextAntialiasing);
-    QColor slotFill = m_slotColour;
-    slotFill.setAlphaF(slotFill.alphaF() * kSlotOpacity);
+    if (m_textsValid)
+        return m_texts;
     QColor valueColour = m_mutedColour;
     valueColour.setAlphaF(valueColour.alphaF() * 0.8);
-    const QFontMetricsF valueMetrics(m_valueFont);
+    const double valueHeight = QFontMetricsF(m_valueFont).height();
+    const double labelHeight = QFontMetricsF(m_labelFont).height();
     const QFontMetricsF labelMetrics(m_labelFont);
+    QVariantList out;
+    out.reserve(m_columns.size());
     for (int i = 0; i < m_columns.size(); ++i) {
         const StatColumn &column = m_columns[i];
         const QRectF slot = slotRect(i);
         const QRectF bar = barRect(i);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(slotFill);
-        painter->drawRoundedRect(slot, kSlotRadius, kSlotRadius);
-        if (bar.height() > 0) {
-            // Rounded top corners and a square bottom, as one shape.
-            const double r = std::min({kSlotRadius, bar.height(), bar.width() / 2});
-            QPainterPath path;
-            path.moveTo(bar.bottomLeft());
-            path.lineTo(bar.left(), bar.top() + r);
-            path.arcTo(QRectF(bar.left(), bar.top(), 2 * r, 2 * r), 180, -90);
-            path.lineTo(bar.right() - r, bar.top());
-            path.arcTo(QRectF(bar.right() - 2 * r, bar.top(), 2 * r, 2 * r), 90, -90);
-            path.lineTo(bar.bottomRight());
-            path.closeSubpath();
-            painter->setBrush(m_colour);
-            painter->drawPath(path);
-        }
-        const QColor emphasis = column.highlighted ? m_accentColour : QColor();
-        painter->setFont(m_valueFont);
-        painter->setPen(column.highlighted ? emphasis : valueColour);
-        const double valueTop = bar.top() - kValueGap - valueMetrics.height();
-        painter->drawText(QRectF(slot.left(), valueTop, slot.width(), valueMetrics.height()),
-                          Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, QString::number(column.value));
-        painter->setFont(m_labelFont);
-        painter->setPen(column.highlighted ? emphasis : m_mutedColour);
-        // A label wider than its column is cut off at the column's edges.
-        const QRectF labelBox(slot.left(), slot.bottom() + kLabelGap, slot.width(), labelMetrics.height());
-        painter->save();
-        painter->setClipRect(labelBox);
-        painter->drawText(labelBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                          columnLabel(column.label, m_abbreviate));
-        painter->restore();
+        const QString label = columnLabel(column.label, m_abbreviate);
+        out.append(QVariantMap{
+            {QStringLiteral("x"), slot.left()},
+            {QStringLiteral("width"), slot.width()},
+            {QStringLiteral("valueY"), bar.top() - kValueGap - valueHeight},
+            {QStringLiteral("labelY"), slot.bottom() + kLabelGap},
+            {QStringLiteral("valueHeight"), valueHeight},
+            {QStringLiteral("labelHeight"), labelHeight},
+            {QStringLiteral("value"), QString::number(column.value)},
+            {QStringLiteral("label"), label},
+            {QStringLiteral("valueColour"), column.highlighted ? m_accentColour : valueColour},
+            {QStringLiteral("labelColour"), column.highlighted ? m_accentColour : m_mutedColour},
+            // A label wider than its column is cut off at the column's edges.
+            {QStringLiteral("clipLabel"), labelMetrics.horizontalAdvance(label) > slot.width()},
+        });
     }
+    m_texts = out;
+    m_textsValid = true;
+    return out;
 }
 
-RingPainterItem::RingPainterItem(QQuickItem *parent) : QQuickPaintedItem(parent)
+QSGNode *StatColumnsItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    setAntialiasing(true);
+    QColor slotFill = m_slotColour;
+    slotFill.setAlphaF(slotFill.alphaF() * kSlotOpacity);
+    QList<ChartBox> boxes;
+    boxes.reserve(m_columns.size() * 2);
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const QRectF slot = slotRect(i);
+        const QRectF bar = barRect(i);
+        const double slotRadius = std::min({kSlotRadius, slot.width() / 2, slot.height() / 2});
+        boxes.append({slot, slotRadius, slotRadius, slotFill});
+        // Rounded top corners and a square bottom.
+        if (bar.height() > 0)
+            boxes.append({bar, std::min({kSlotRadius, bar.height(), bar.width() / 2}), 0, m_colour});
+    }
+    const double pixelScale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    return updateBoxesNode(old, boxes, pixelScale);
+}
+
+RingPainterItem::RingPainterItem(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, true);
 }
 
 void RingPainterItem::setPct(int pct)
@@ -246,23 +262,17 @@ void RingPainterItem::setArcColour(const QColor &c)
     update();
 }
 
-void RingPainterItem::paint(QPainter *painter)
+void RingPainterItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    painter->setRenderHint(QPainter::Antialiasing);
-    const QPointF c(width() / 2, height() / 2);
-    const double r = (width() - kRingStroke) / 2;
-    if (r <= 0)
-        return;
-    const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(m_track, kRingStroke));
-    painter->drawEllipse(box);
-    const double sweep = ringSweepDegrees(m_pct);
-    if (sweep <= 0)
-        return;
-    painter->setPen(QPen(m_arc, kRingStroke, Qt::SolidLine, Qt::RoundCap));
-    // QPainter counts 1/16 degrees anticlockwise from three o'clock.
-    painter->drawArc(box, 90 * 16, int(-sweep * 16));
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+QSGNode *RingPainterItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    const double pixelScale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    return updateRingNode(old, size(), pixelScale, kRingStroke, ringSweepDegrees(m_pct), m_track, m_arc);
 }
 
 #include "moc_stats_charts.cpp"

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QObject>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -59,10 +60,10 @@ struct StatColumn {
     friend bool operator==(const StatColumn &, const StatColumn &) = default;
 };
 
-// A column chart painted in one pass: per column a rounded slot, the bar from its bottom with a
-// rounded top, the value 3 px above the bar and the label 6 px under the slot. The whole item is
-// the chart; an empty column list draws nothing.
-class StatColumnsItem : public QQuickPaintedItem
+// A column chart: per column a rounded slot and the bar from its bottom with a rounded top, drawn
+// by one node; the value 3 px above the bar and the label 6 px under the slot are texts the view
+// places where `texts` says. The whole item is the chart; an empty column list draws nothing.
+class StatColumnsItem : public QQuickItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(StatColumnsPainter)
@@ -76,6 +77,10 @@ class StatColumnsItem : public QQuickPaintedItem
     Q_PROPERTY(QColor accentColour MEMBER m_accentColour WRITE setAccentColour NOTIFY changed)
     Q_PROPERTY(QFont valueFont MEMBER m_valueFont WRITE setValueFont NOTIFY changed)
     Q_PROPERTY(QFont labelFont MEMBER m_labelFont WRITE setLabelFont NOTIFY changed)
+    Q_PROPERTY(int count READ count NOTIFY changed)
+    // Per column, where its texts stand: x, width, valueY, labelY, valueHeight, labelHeight, value,
+    // label, valueColour, labelColour, clipLabel.
+    Q_PROPERTY(QVariantList texts READ texts NOTIFY textsChanged)
 
 public:
     explicit StatColumnsItem(QQuickItem *parent = nullptr);
@@ -93,6 +98,8 @@ public:
     void setAccentColour(const QColor &c);
     void setValueFont(const QFont &f);
     void setLabelFont(const QFont &f);
+    int count() const { return int(m_columns.size()); }
+    QVariantList texts() const;
 
     // Where column i's slot and bar stand in an item of the current size.
     QRectF slotRect(int index) const;
@@ -100,10 +107,13 @@ public:
     // How many repaints the setters asked for; one that changes nothing asks for none.
     int repaints() const { return m_repaints; }
 
-    void paint(QPainter *painter) override;
-
 signals:
     void changed();
+    void textsChanged();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
     template<typename T>
@@ -119,11 +129,15 @@ private:
     QFont m_valueFont;
     QFont m_labelFont;
     int m_repaints = 0;
+    // Built on the first read after a change: every text of the chart reads it.
+    mutable QVariantList m_texts;
+    mutable bool m_textsValid = false;
 };
 
 // The milestone ring: a full track circle, then for pct above 0 an arc from twelve o'clock
-// clockwise with round caps; stroke 9, radius (w - 9) / 2 from the width alone.
-class RingPainterItem : public QQuickPaintedItem
+// clockwise with round caps; stroke 9, radius (w - 9) / 2 from the width alone. Drawn by its own
+// node (no image painted and uploaded).
+class RingPainterItem : public QQuickItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(RingPainter)
@@ -142,10 +156,12 @@ public:
     void setArcColour(const QColor &c);
     int repaints() const { return m_repaints; }
 
-    void paint(QPainter *painter) override;
-
 signals:
     void changed();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
     int m_pct = 0;
