@@ -42,7 +42,7 @@ Item {
         radius: 22
         pictureRadius: 22
         fill: AppColors.placeholder
-        urls: visible ? [String(root.line.actorImage ?? "")] : []
+        urls: root.line.hasActor === true ? [String(root.line.actorImage ?? "")] : []
     }
     AppText {
         objectName: "activityFaceLetter"
