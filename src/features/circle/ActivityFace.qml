@@ -28,11 +28,29 @@ Item {
             }
         }
     }
-    CircleFace {
+    // The avatar as a circle's face draws it: the picture over the placeholder disc, the letter
+    // when there is no picture to be had.
+    ActivityPictures {
+        id: picture
+        objectName: "activityFacePicture"
         visible: root.line.hasActor === true
-        diameter: 44
-        image: root.line.actorImage ?? ""
-        letter: root.line.actorLetter ?? ""
+        width: 44
+        height: 44
+        round: true
+        cellWidth: 44
+        cellHeight: 44
+        radius: 22
+        pictureRadius: 22
+        fill: AppColors.placeholder
+        urls: root.line.hasActor === true ? [String(root.line.actorImage ?? "")] : []
+    }
+    AppText {
+        objectName: "activityFaceLetter"
+        anchors.centerIn: parent
+        visible: picture.visible && picture.failed
+        text: root.line.actorLetter ?? ""
+        color: AppColors.fg
+        font: AppTypography.body(44 * 0.42, { weight: 600 })
     }
     Rectangle {
         objectName: "activityVerbMark"

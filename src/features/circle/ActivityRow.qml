@@ -26,8 +26,11 @@ Item {
     readonly property real inset: Math.max(0, (width - 814) / 2)
     readonly property real lineHeight: Math.max(72, sentence.implicitHeight + 24)
     // The press targets are made.
-    readonly property bool live: !heading && (hover.hovered || keyEntry || (targets.item !== null && targets.item.keyed))
+    readonly property bool live: !heading && (hover.hovered || keyEntry || targetsKeyed)
     property bool keyEntry: false
+    // Kept by the targets while one of them holds the focus. Not bound to the loader's item: its
+    // coming and going as `live` changes would call that binding again while it notifies.
+    property bool targetsKeyed: false
 
     objectName: heading ? "activityDay" : "activityRow"
     width: parent ? parent.width : 0
@@ -66,6 +69,7 @@ Item {
         active: root.live
         sourceComponent: Item {
             readonly property bool keyed: faceHit.activeFocus || sentenceHit.activeFocus || trailingHit.activeFocus
+            onKeyedChanged: root.targetsKeyed = keyed
             readonly property real faceScale: faceHit.scale
             readonly property real sentenceScale: sentenceHit.scale
             readonly property real trailingScale: trailingHit.scale

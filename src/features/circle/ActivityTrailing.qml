@@ -25,32 +25,23 @@ Item {
     width: pictured ? (single ? 38 : (shown > 0 ? 38 + (shown - 1) * step : 0) + 4 + 18) : pill.item ? pill.item.width : 0
     height: pictured ? 56 : pill.item ? pill.item.height : 0
 
-    ActivityPosterPicture {
-        objectName: root.single ? "activityPosterPicture" : "activityStackPoster"
+    // The poster, or the stack's first four, each over the placeholder colour (while it loads
+    // and when it fails), the stack's edges bright where they overlap.
+    ActivityPictures {
+        objectName: root.single ? "activityPosterPicture" : "activityStackPictures"
         visible: root.shown > 0
-        url: visible ? root.posters[0] : ""
-        brightEdge: !root.single
-    }
-    ActivityPosterPicture {
-        objectName: "activityStackPoster"
-        visible: root.shown > 1 && !root.single
-        x: root.step
-        url: visible ? root.posters[1] : ""
-        brightEdge: true
-    }
-    ActivityPosterPicture {
-        objectName: "activityStackPoster"
-        visible: root.shown > 2 && !root.single
-        x: 2 * root.step
-        url: visible ? root.posters[2] : ""
-        brightEdge: true
-    }
-    ActivityPosterPicture {
-        objectName: "activityStackPoster"
-        visible: root.shown > 3 && !root.single
-        x: 3 * root.step
-        url: visible ? root.posters[3] : ""
-        brightEdge: true
+        width: root.shown > 0 ? 38 + (root.shown - 1) * root.step : 0
+        height: 56
+        cellWidth: 38
+        cellHeight: 56
+        step: root.step
+        radius: 5
+        pictureRadius: 4
+        edge: root.single ? 1 : 1.5
+        edgeColor: root.single ? AppColors.border : AppColors.bg
+        fill: AppColors.placeholder
+        bucketWidth: 320
+        urls: root.posters.slice(0, root.single ? 1 : 4)
     }
     AppIcon {
         objectName: "activityStackChevron"

@@ -100,9 +100,9 @@ private slots:
         QQuickItem *row = named("sixRow");
         QQuickItem *stack = findVisible(row, QStringLiteral("activityPosterStack"));
         QVERIFY(stack);
-        QList<QQuickItem *> shown;
-        findAllVisible(stack, QStringLiteral("activityStackPoster"), shown);
-        QCOMPARE(shown.size(), 4);
+        QQuickItem *pictures = findVisible(stack, QStringLiteral("activityStackPictures"));
+        QVERIFY(pictures);
+        QCOMPARE(pictures->property("count").toInt(), 4);
         QCOMPARE(stack->property("accessibleName").toString(), QStringLiteral("6 titles"));
         m_rig.grab(QStringLiteral("activity_rows_collapsed"));
 

@@ -1,0 +1,529 @@
+#include "features/circle/activity/activity_pictures.h"
+
+#include "core/images/app_image_cache.h"
+#include "core/images/image_memory_cache.h"
+#include "core/theme/motion.h"
+#include "core/utils/cdn.h"
+
+#include <QGuiApplication>
+#include <QMutex>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QSGGeometryNode>
+#include <QSGMaterial>
+#include <QSGMaterialShader>
+#include <QSGOpacityNode>
+#include <QSGTexture>
+#include <QVariantAnimation>
+
+#include <QCoro/QCoroTask>
+
+#include <cmath>
+#include <cstring>
+#include <list>
+#include <vector>
+
+struct ActivityPictures::Ticket {
+    std::shared_ptr<AppImageCache::Ticket> cache = std::make_shared<AppImageCache::Ticket>();
+};
+
+namespace {
+
+constexpr int kFadeMs = 200;
+// Textures no row draws any more that a window keeps for rows made again as the feed scrolls.
+constexpr int kKeptUnused = 160;
+
+struct PictureVertex {
+    float x, y;
+    float u, v;
+    float itemX, itemY;
+};
+
+const QSGGeometry::AttributeSet &pictureVertexSet()
+{
+    static const QSGGeometry::Attribute attributes[] = {
+        QSGGeometry::Attribute::createWithAttributeType(0, 2, QSGGeometry::FloatType, QSGGeometry::PositionAttribute),
+        QSGGeometry::Attribute::createWithAttributeType(1, 2, QSGGeometry::FloatType, QSGGeometry::TexCoordAttribute),
+        QSGGeometry::Attribute::createWithAttributeType(2, 2, QSGGeometry::FloatType, QSGGeometry::TexCoord1Attribute),
+    };
+    static const QSGGeometry::AttributeSet set = {3, int(sizeof(PictureVertex)), attributes};
+    return set;
+}
+
+// The widgets' rounded picture material (its shaders): a texture inside a rounded rectangle, its
+// edge smoothed over a device pixel. A one-colour texture draws a rounded rectangle of that colour.
+class CellMaterial : public QSGMaterial
+{
+public:
+    CellMaterial() { setFlag(Blending); }
+
+    QSGMaterialType *type() const override
+    {
+        static QSGMaterialType kind;
+        return &kind;
+    }
+    QSGMaterialShader *createShader(QSGRendererInterface::RenderMode) const override;
+    int compare(const QSGMaterial *other) const override
+    {
+        const auto *o = static_cast<const CellMaterial *>(other);
+        const qint64 a = texture ? texture->comparisonKey() : 0;
+        const qint64 b = o->texture ? o->texture->comparisonKey() : 0;
+        if (a != b)
+            return a < b ? -1 : 1;
+        for (const auto &[mine, theirs] : {std::pair{radius, o->radius}, std::pair{width, o->width},
+                                          std::pair{height, o->height}, std::pair{pixelScale, o->pixelScale}})
+            if (mine != theirs)
+                return mine < theirs ? -1 : 1;
+        return 0;
+    }
+
+    QSGTexture *texture = nullptr;
+    float radius = 0;
+    float width = 0;
+    float height = 0;
+    float pixelScale = 1;
+};
+
+class CellShader : public QSGMaterialShader
+{
+public:
+    CellShader()
+    {
+        setShaderFileName(VertexStage, QStringLiteral(":/quintaro/widgets/shaders/rounded_picture.vert.qsb"));
+        setShaderFileName(FragmentStage, QStringLiteral(":/quintaro/widgets/shaders/rounded_picture.frag.qsb"));
+    }
+
+    bool updateUniformData(RenderState &state, QSGMaterial *newMaterial, QSGMaterial *) override
+    {
+        // std140: mat4 at 0, opacity at 64, radius at 68, size at 72, pixel scale at 80.
+        QByteArray *buffer = state.uniformData();
+        if (state.isMatrixDirty())
+            std::memcpy(buffer->data(), state.combinedMatrix().constData(), 64);
+        if (state.isOpacityDirty()) {
+            const float opacity = state.opacity();
+            std::memcpy(buffer->data() + 64, &opacity, 4);
+        }
+        const auto *m = static_cast<CellMaterial *>(newMaterial);
+        const float shape[4] = {m->radius, m->width, m->height, m->pixelScale};
+        std::memcpy(buffer->data() + 68, shape, sizeof shape);
+        return true;
+    }
+
+    void updateSampledImage(RenderState &state, int binding, QSGTexture **texture, QSGMaterial *newMaterial,
+                            QSGMaterial *) override
+    {
+        if (binding != 1)
+            return;
+        auto *m = static_cast<CellMaterial *>(newMaterial);
+        if (m->texture) {
+            m->texture->setFiltering(QSGTexture::Linear);
+            m->texture->setMipmapFiltering(QSGTexture::None);
+            m->texture->commitTextureOperations(state.rhi(), state.resourceUpdateBatch());
+        }
+        *texture = m->texture;
+    }
+};
+
+QSGMaterialShader *CellMaterial::createShader(QSGRendererInterface::RenderMode) const { return new CellShader; }
+
+using SharedTexture = std::shared_ptr<QSGTexture>;
+
+// The textures of one window, by picture: shared by every cell that draws the picture, and the
+// most recently dropped kept for a while. Used on the window's render thread only.
+struct WindowTextures {
+    QHash<QString, std::weak_ptr<QSGTexture>> byKey;
+    std::list<SharedTexture> unused; // most recently dropped first
+    QHash<QRgb, SharedTexture> solids;
+};
+QMutex windowTexturesLock;
+QHash<QQuickWindow *, WindowTextures *> windowTextures;
+
+void dropWindowTextures(QQuickWindow *window)
+{
+    QMutexLocker lock(&windowTexturesLock);
+    delete windowTextures.take(window);
+}
+
+WindowTextures &texturesOf(QQuickWindow *window)
+{
+    QMutexLocker lock(&windowTexturesLock);
+    WindowTextures *textures = windowTextures.value(window);
+    if (!textures) {
+        textures = new WindowTextures;
+        windowTextures.insert(window, textures);
+        QObject::connect(window, &QQuickWindow::sceneGraphInvalidated, window,
+                         [window] { dropWindowTextures(window); }, Qt::DirectConnection);
+        QObject::connect(window, &QObject::destroyed, [window] { dropWindowTextures(window); });
+    }
+    return *textures;
+}
+
+SharedTexture pictureTexture(QQuickWindow *window, const QString &key, const QImage &image)
+{
+    WindowTextures &textures = texturesOf(window);
+    if (SharedTexture known = textures.byKey.value(key).lock())
+        return known;
+    SharedTexture texture(window->createTextureFromImage(image));
+    textures.byKey.insert(key, texture);
+    // The map forgets pictures whose textures went.
+    if (textures.byKey.size() > 4 * kKeptUnused)
+        textures.byKey.removeIf([](const auto &entry) { return entry.value().expired(); });
+    return texture;
+}
+
+SharedTexture solidTexture(QQuickWindow *window, const QColor &color)
+{
+    WindowTextures &textures = texturesOf(window);
+    const QRgb rgba = color.rgba();
+    SharedTexture &known = textures.solids[rgba];
+    if (!known) {
+        QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
+        image.fill(color);
+        known.reset(window->createTextureFromImage(image));
+    }
+    return known;
+}
+
+// The pictures' node: holds the textures its cells draw, and hands them back to the window's
+// keeping when it goes.
+class PicturesNode : public QSGNode
+{
+public:
+    explicit PicturesNode(QQuickWindow *window) : m_window(window) {}
+    ~PicturesNode() override { keep({}); }
+
+    // The textures drawn from now on; those no longer drawn are kept for a while.
+    void keep(std::vector<SharedTexture> drawn)
+    {
+        if (!m_drawn.empty() && m_window) {
+            QMutexLocker lock(&windowTexturesLock);
+            if (WindowTextures *textures = windowTextures.value(m_window)) {
+                for (SharedTexture &old : m_drawn) {
+                    if (std::find(drawn.begin(), drawn.end(), old) != drawn.end())
+                        continue;
+                    // Its place in the keeping moves to the front, unless another row still draws it.
+                    textures->unused.remove(old);
+                    if (old.use_count() > 1)
+                        continue;
+                    textures->unused.push_front(std::move(old));
+                    if (int(textures->unused.size()) > kKeptUnused)
+                        textures->unused.pop_back();
+                }
+            }
+        }
+        m_drawn = std::move(drawn);
+    }
+
+private:
+    QPointer<QQuickWindow> m_window;
+    std::vector<SharedTexture> m_drawn;
+};
+
+// One rounded rectangle of `box` drawn with `texture`, covering it (`cover`: the texture's part).
+QSGGeometryNode *cellNode(QSGTexture *texture, const QRectF &box, float radius, float pixelScale, QRectF cover)
+{
+    auto *node = new QSGGeometryNode;
+    auto *geometry = new QSGGeometry(pictureVertexSet(), 4);
+    geometry->setDrawingMode(QSGGeometry::DrawTriangleStrip);
+    node->setGeometry(geometry);
+    node->setFlag(QSGNode::OwnsGeometry);
+    auto *material = new CellMaterial;
+    material->texture = texture;
+    material->radius = float(qBound<qreal>(0, radius, qMin(box.width(), box.height()) / 2));
+    material->width = float(box.width());
+    material->height = float(box.height());
+    material->pixelScale = pixelScale;
+    node->setMaterial(material);
+    node->setFlag(QSGNode::OwnsMaterial);
+
+    const QRectF sub = texture->normalizedTextureSubRect();
+    const float u0 = float(sub.x() + cover.left() * sub.width());
+    const float u1 = float(sub.x() + cover.right() * sub.width());
+    const float v0 = float(sub.y() + cover.top() * sub.height());
+    const float v1 = float(sub.y() + cover.bottom() * sub.height());
+    const float x0 = float(box.left());
+    const float y0 = float(box.top());
+    const float x1 = float(box.right());
+    const float y1 = float(box.bottom());
+    const float w = float(box.width());
+    const float h = float(box.height());
+    auto *v = static_cast<PictureVertex *>(geometry->vertexData());
+    v[0] = {x0, y0, u0, v0, 0, 0};
+    v[1] = {x0, y1, u0, v1, 0, h};
+    v[2] = {x1, y0, u1, v0, w, 0};
+    v[3] = {x1, y1, u1, v1, w, h};
+    return node;
+}
+
+// The part of a picture of `picture` pixels that covers a box (the middle, at the scale that
+// fills the box both ways), in the picture's 0..1 coordinates.
+QRectF coverOf(QSizeF picture, QSizeF box)
+{
+    if (picture.isEmpty() || box.isEmpty())
+        return {0, 0, 1, 1};
+    const qreal scale = qMax(box.width() / picture.width(), box.height() / picture.height());
+    const qreal w = box.width() / scale / picture.width();
+    const qreal h = box.height() / scale / picture.height();
+    return {(1 - w) / 2, (1 - h) / 2, w, h};
+}
+
+struct PictureAddress {
+    QString url;
+    QString key;
+    int decodeWidth = 0;
+};
+
+QCoro::Task<void> fetchPicture(QPointer<ActivityPictures> pictures, int cell, quint64 generation, PictureAddress address,
+                               std::shared_ptr<AppImageCache::Ticket> ticket)
+{
+    QCoro::Task<QImage> load = AppImageCache::instance().load(address.url, address.key, address.decodeWidth, ticket);
+    const QImage image = co_await std::move(load);
+    if (pictures)
+        pictures->arrived(cell, generation, image);
+}
+
+} // namespace
+
+ActivityPictures::ActivityPictures(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+ActivityPictures::~ActivityPictures() { cancelLoads(); }
+
+void ActivityPictures::setUrls(const QStringList &urls)
+{
+    if (m_urls == urls)
+        return;
+    m_urls = urls;
+    emit urlsChanged();
+    reload();
+}
+
+void ActivityPictures::setRound(bool v)
+{
+    if (m_round == v)
+        return;
+    m_round = v;
+    emit lookChanged();
+    reload();
+}
+
+void ActivityPictures::setBucketWidth(int v)
+{
+    if (m_bucketWidth == v)
+        return;
+    m_bucketWidth = v;
+    emit lookChanged();
+    reload();
+}
+
+void ActivityPictures::setEdge(double v)
+{
+    if (m_edge == v)
+        return;
+    m_edge = v;
+    emit lookChanged();
+    // The picture's painted width, and so its rendition, depends on the edge.
+    reload();
+}
+
+void ActivityPictures::setEdgeColor(const QColor &c)
+{
+    if (m_edgeColor == c)
+        return;
+    m_edgeColor = c;
+    emit lookChanged();
+    update();
+}
+
+void ActivityPictures::setFill(const QColor &c)
+{
+    if (m_fill == c)
+        return;
+    m_fill = c;
+    emit lookChanged();
+    update();
+}
+
+void ActivityPictures::setLookValue(double &member, double v)
+{
+    if (member == v)
+        return;
+    member = v;
+    emit lookChanged();
+    if (&member == &m_cellWidth)
+        reload();
+    else
+        update();
+}
+
+int ActivityPictures::ready() const
+{
+    int n = 0;
+    for (int i = 0; i < count(); ++i)
+        n += m_cells[i].image.isNull() ? 0 : 1;
+    return n;
+}
+
+void ActivityPictures::componentComplete()
+{
+    QQuickItem::componentComplete();
+    reload();
+}
+
+void ActivityPictures::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if ((change == ItemSceneChange && value.window) || change == ItemDevicePixelRatioHasChanged) {
+        if (ratio() != m_loadedRatio)
+            reload();
+    }
+}
+
+double ActivityPictures::ratio() const
+{
+    return window() ? window()->effectiveDevicePixelRatio() : qApp->devicePixelRatio();
+}
+
+void ActivityPictures::cancelLoads()
+{
+    for (std::shared_ptr<Ticket> &ticket : m_tickets) {
+        if (ticket)
+            ticket->cache->cancelled = true;
+        ticket.reset();
+    }
+}
+
+void ActivityPictures::reload()
+{
+    if (!isComponentComplete())
+        return;
+    cancelLoads();
+    ++m_generation;
+    const bool wasFailed = failed();
+    const int wasReady = ready();
+    const double r = ratio();
+    m_loadedRatio = r;
+    AppImageCache &cache = AppImageCache::instance();
+    for (int i = 0; i < kMaxCells; ++i) {
+        Cell &cell = m_cells[i];
+        delete cell.fade;
+        cell = Cell{};
+        if (i >= count())
+            continue;
+        PictureAddress address;
+        if (m_round) {
+            // As written: "HTTPS://" is not an address a face fetches.
+            address.url = m_urls.at(i).trimmed();
+            if (!address.url.startsWith(QLatin1String("http://")) && !address.url.startsWith(QLatin1String("https://"))) {
+                cell.failed = true;
+                continue;
+            }
+            address.decodeWidth = std::max(1, int(std::lround(r * m_cellWidth)));
+        } else {
+            address.url = m_urls.at(i);
+            if (address.url.isEmpty())
+                continue;
+            const double painted = double(std::lround((m_cellWidth - 2 * m_edge) * r));
+            if (!std::isfinite(painted) || painted <= 0)
+                continue;
+            CdnBucket bucket = CdnBucket::forPixels(std::llround(painted));
+            for (const CdnBucket fixed : {CdnBucket::w160, CdnBucket::w200, CdnBucket::w320, CdnBucket::w640, CdnBucket::w1280})
+                if (fixed.width() == m_bucketWidth)
+                    bucket = fixed;
+            const CdnRef ref = cdnRef(address.url, bucket, painted);
+            address.url = ref.url;
+            address.key = ref.key.value_or(QString());
+            address.decodeWidth = ref.decodeWidth;
+        }
+        cell.memoryKey = AppImageCache::memoryKey(AppImageCache::diskKeyFor(address.url, address.key), address.decodeWidth);
+        // What the memory cache holds shows at once, as an image the view already has.
+        cell.image = cache.memory().find(cell.memoryKey);
+        if (!cell.image.isNull())
+            continue;
+        cell.opacity = 0;
+        m_tickets[i] = std::make_shared<Ticket>();
+        fetchPicture(this, i, m_generation, address, m_tickets[i]->cache);
+    }
+    if (failed() != wasFailed)
+        emit failedChanged();
+    if (ready() != wasReady)
+        emit readyChanged();
+    update();
+}
+
+void ActivityPictures::arrived(int i, quint64 generation, const QImage &image)
+{
+    if (generation != m_generation || i < 0 || i >= count())
+        return;
+    m_tickets[i].reset();
+    Cell &cell = m_cells[i];
+    if (image.isNull()) {
+        cell.failed = true;
+        if (i == 0)
+            emit failedChanged();
+        return;
+    }
+    cell.image = image;
+    if (Motion::instance().animationsOff()) {
+        cell.opacity = 1;
+    } else {
+        cell.fade = new QVariantAnimation(this);
+        cell.fade->setDuration(kFadeMs);
+        cell.fade->setStartValue(0.0);
+        cell.fade->setEndValue(1.0);
+        connect(cell.fade, &QVariantAnimation::valueChanged, this, [this, i](const QVariant &value) {
+            m_cells[i].opacity = value.toDouble();
+            update();
+        });
+        cell.fade->start();
+    }
+    emit readyChanged();
+    update();
+}
+
+QSGNode *ActivityPictures::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    delete old;
+    QQuickWindow *win = window();
+    const int n = count();
+    if (!win || n == 0)
+        return nullptr;
+    auto *root = new PicturesNode(win);
+    std::vector<SharedTexture> drawn;
+    const auto pixelScale = float(win->effectiveDevicePixelRatio());
+    const QRectF middle(0.5, 0.5, 0, 0);
+    for (int i = 0; i < n; ++i) {
+        const Cell &cell = m_cells[i];
+        const QRectF box(i * m_step, 0, m_cellWidth, m_cellHeight);
+        if (m_edge > 0) {
+            SharedTexture edge = solidTexture(win, m_edgeColor);
+            root->appendChildNode(cellNode(edge.get(), box, float(m_radius), pixelScale, middle));
+            drawn.push_back(std::move(edge));
+        }
+        const QRectF inner = box.adjusted(m_edge, m_edge, -m_edge, -m_edge);
+        SharedTexture fill = solidTexture(win, m_fill);
+        root->appendChildNode(cellNode(fill.get(), inner, float(m_radius - m_edge), pixelScale, middle));
+        drawn.push_back(std::move(fill));
+        if (cell.image.isNull() || cell.opacity <= 0)
+            continue;
+        SharedTexture picture = pictureTexture(win, cell.memoryKey, cell.image);
+        if (!picture || picture->textureSize().isEmpty())
+            continue;
+        QSGNode *node = cellNode(picture.get(), inner, float(m_pictureRadius), pixelScale,
+                                 coverOf(picture->textureSize(), inner.size()));
+        if (cell.opacity < 1) {
+            auto *fade = new QSGOpacityNode;
+            fade->setOpacity(cell.opacity);
+            fade->appendChildNode(node);
+            node = fade;
+        }
+        root->appendChildNode(node);
+        drawn.push_back(std::move(picture));
+    }
+    root->keep(std::move(drawn));
+    return root;
+}
+
+#include "moc_activity_pictures.cpp"
