@@ -13,6 +13,7 @@
 //      build/bench/detail_open/bench_detail_open [rounds]'
 
 #include "features/shell/shell_scene.h"
+#include "kit/bench_kit.h"
 
 #include "core/theme/app_fonts.h"
 #include "features/content/content_detail_controller.h"
@@ -35,33 +36,6 @@ namespace {
 
 constexpr int kDefaultRounds = 15;
 
-qint64 monotonicNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
-
-double percentile(QList<double> values, double p)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values.at(std::min<qsizetype>(values.size() - 1, qsizetype(p * double(values.size() - 1) + 0.5)));
-}
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    }
-    return true;
-}
-
 QList<QQuickItem *> allItems(QQuickItem *root)
 {
     QList<QQuickItem *> out;
@@ -79,25 +53,6 @@ QQuickItem *shownIn(QQuickItem *root, const QString &name)
             return item;
     return nullptr;
 }
-
-// Swaps of a window, stamped on the render thread.
-struct SwapClock {
-    std::atomic<qint64> last{0};
-    void watch(QQuickWindow *window)
-    {
-        QObject::connect(
-            window, &QQuickWindow::frameSwapped, window, [this] { last = monotonicNs(); }, Qt::DirectConnection);
-    }
-    // The first swap after now: the first frame drawn with the state the loop has now.
-    qint64 nextSwap(QQuickWindow *window)
-    {
-        const qint64 now = monotonicNs();
-        window->update();
-        if (!waitFor([&] { return last.load() > now; }, 5000))
-            return -1;
-        return last.load();
-    }
-};
 
 // The bare counterpart: the same backdrop, title, plot, action labels and credits (names, roles,
 // portraits through the same image cache) in plain Qt Quick items on a bare StackView.
@@ -188,6 +143,11 @@ Window {
     }
 }
 )";
+
+using bench::monotonicNs;
+using bench::percentile;
+using bench::SwapClock;
+using bench::waitFor;
 
 } // namespace
 

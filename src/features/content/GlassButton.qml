@@ -2,8 +2,9 @@ import QtQuick
 import Quintaro.Theme
 import Quintaro.Widgets
 
-// A round translucent button of the page's top bar.
-Tactile {
+// A round translucent button of the page's top bar. One press surface, not a Tactile: the page
+// makes several before its first frame.
+PressSurface {
     id: root
     property var glyph
     property real diameter: 40
@@ -15,6 +16,7 @@ Tactile {
     pressedScale: 0.92
     Accessible.name: label
     Accessible.role: Accessible.Button
+    Accessible.onPressAction: root.tap()
 
     Rectangle {
         anchors.fill: parent

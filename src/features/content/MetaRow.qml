@@ -51,7 +51,8 @@ Flow {
                 AppIcon {
                     visible: modelData.kind === "star"
                     anchors.verticalCenter: parent.verticalCenter
-                    icon: Icons.solidStar
+                    // Asked for only where it shows.
+                    icon: visible ? Icons.solidStar : []
                     size: 14
                     color: AppColors.accent
                 }

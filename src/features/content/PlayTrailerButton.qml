@@ -4,7 +4,7 @@ import Quintaro.Widgets
 
 // The hero's trailer pill: "Play trailer" plays it behind the page; "Trailer on YouTube"
 // (external) opens it outside the app.
-Tactile {
+PressSurface {
     id: root
     property bool external: false
     readonly property string label: external ? "Trailer on YouTube" : "Play trailer"
@@ -14,6 +14,7 @@ Tactile {
     focusRadius: height / 2
     Accessible.name: label
     Accessible.role: Accessible.Button
+    Accessible.onPressAction: root.tap()
 
     Rectangle {
         anchors.fill: parent

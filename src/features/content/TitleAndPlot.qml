@@ -54,7 +54,7 @@ Column {
             onTapped: root.expanded = !root.expanded
         }
     }
-    Tactile {
+    PressSurface {
         id: readMore
         objectName: "readMore"
         visible: root.overflows
@@ -66,6 +66,7 @@ Column {
         Accessible.name: moreText.text
         Accessible.checkable: true
         Accessible.checked: root.expanded
+        Accessible.onPressAction: readMore.tap()
         Row {
             id: moreRow
             anchors.verticalCenter: parent.verticalCenter

@@ -3,7 +3,7 @@ import Quintaro.Theme
 import Quintaro.Widgets
 
 // A large action of the detail page: icon and label side by side; disabled without an action.
-Tactile {
+PressSurface {
     id: root
     property string label
     property color fill: AppColors.control
@@ -18,6 +18,9 @@ Tactile {
     implicitHeight: 48
     pressedScale: enabledAction ? 0.97 : 1
     onTap: if (enabledAction) root.activated()
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.onPressAction: root.tap()
 
     Rectangle {
         anchors.fill: parent

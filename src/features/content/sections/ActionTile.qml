@@ -4,7 +4,7 @@ import Quintaro.Widgets
 
 // A small toggle of the detail page: icon over label. It pops when its mark changes, its colours
 // following the pop from the inactive to the active look.
-Tactile {
+PressSurface {
     id: root
     property var glyph
     property var activeIcon
@@ -16,6 +16,9 @@ Tactile {
 
     implicitHeight: 58
     pressedScale: 0.95
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.onPressAction: root.tap()
 
     TogglePop {
         id: pop

@@ -5,7 +5,7 @@ import Quintaro.Images
 import Quintaro.Content.Sections
 
 // One person of the people grid: a square portrait (or the initial), the name and the role.
-Tactile {
+PressSurface {
     id: root
     property var person
     property real cellWidth: 140
@@ -17,6 +17,9 @@ Tactile {
     height: implicitHeight
     pressedScale: openable ? 0.97 : 1
     onTap: if (openable) CreditOpeners.openPerson(root, person, heroScope)
+    Accessible.role: Accessible.Button
+    Accessible.name: person.name || ""
+    Accessible.onPressAction: root.tap()
 
     Column {
         id: column

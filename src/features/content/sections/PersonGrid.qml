@@ -44,11 +44,15 @@ Column {
             }
         }
     }
-    ShowMoreRow {
-        objectName: "peopleToggle"
-        visible: grid.collapsible
-        hiddenCount: grid.hiddenCount
-        expanded: grid.expanded
-        onTap: grid.toggle()
+    // Made only for a grid that folds: most titles have too few people.
+    Loader {
+        active: grid.collapsible
+        visible: active
+        sourceComponent: ShowMoreRow {
+            objectName: "peopleToggle"
+            hiddenCount: grid.hiddenCount
+            expanded: grid.expanded
+            onTap: grid.toggle()
+        }
     }
 }

@@ -4,7 +4,7 @@ import Quintaro.Widgets
 import Quintaro.Content.Sections
 
 // "Show 5 more" / "Show less" with a chevron that turns half a turn when expanded.
-Tactile {
+PressSurface {
     id: root
     property int hiddenCount: 0
     property bool expanded: false
@@ -12,12 +12,16 @@ Tactile {
     implicitWidth: row.implicitWidth
     implicitHeight: 40
     pressedScale: 0.97
+    Accessible.role: Accessible.Button
+    Accessible.name: moreText.text
+    Accessible.onPressAction: root.tap()
 
     Row {
         id: row
         anchors.verticalCenter: parent.verticalCenter
         spacing: 6
         AppText {
+            id: moreText
             objectName: "showMoreText"
             anchors.verticalCenter: parent.verticalCenter
             text: root.expanded ? "Show less" : "Show " + root.hiddenCount + " more"

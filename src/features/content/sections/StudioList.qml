@@ -24,11 +24,15 @@ Column {
             studio: modelData
         }
     }
-    ShowMoreRow {
-        objectName: "studiosToggle"
-        visible: list.collapsible
-        hiddenCount: list.hiddenCount
-        expanded: list.expanded
-        onTap: list.toggle()
+    // Made only for a list that folds.
+    Loader {
+        active: list.collapsible
+        visible: active
+        sourceComponent: ShowMoreRow {
+            objectName: "studiosToggle"
+            hiddenCount: list.hiddenCount
+            expanded: list.expanded
+            onTap: list.toggle()
+        }
     }
 }

@@ -5,7 +5,7 @@ import Quintaro.Images
 import Quintaro.Content.Sections
 
 // A studio: a white logo tile and the studio's title on a card-coloured row.
-Tactile {
+PressSurface {
     id: root
     property var studio
     readonly property bool openable: studio.id !== undefined && studio.id !== null
@@ -13,6 +13,9 @@ Tactile {
     implicitHeight: 56
     pressedScale: openable ? 0.98 : 1
     onTap: if (openable) CreditOpeners.openStudio(root, studio)
+    Accessible.role: Accessible.Button
+    Accessible.name: studio.title || ""
+    Accessible.onPressAction: root.tap()
 
     Rectangle {
         anchors.fill: parent

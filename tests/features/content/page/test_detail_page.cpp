@@ -23,6 +23,7 @@
 #include "support/stand_in.h"
 #include "support/test_main.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
@@ -400,6 +401,50 @@ private slots:
         // A tap on the plot folds it again.
         scene.click(plot);
         QTRY_COMPARE(plot->height(), folded);
+    }
+
+    // Tab walks the page's controls in reading order down to the credits: the top bar, the
+    // actions, then each person; every one a named button for assistive tools, with the ring.
+    void tabReachesEachControlWithItsName()
+    {
+        openTitle(m_film);
+        QTRY_VERIFY(page()->hasDetail() && page()->similarLoaded() && page()->reviewsLoaded() && sectionsBuilt());
+        QQuickItem *credits = named(QStringLiteral("detailCredits"));
+        QVERIFY(credits);
+        named(QStringLiteral("detailBack"))->forceActiveFocus(Qt::TabFocusReason);
+        QStringList controls;
+        QStringList people;
+        for (int step = 0; step < 80; ++step) {
+            QQuickItem *focus = scene.window->activeFocusItem();
+            QVERIFY(focus);
+            const bool person = credits->isAncestorOf(focus);
+            if (!people.isEmpty() && !person)
+                break;
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(focus);
+            QVERIFY(face);
+            QVERIFY2(!face->text(QAccessible::Name).isEmpty(), qPrintable(focus->objectName()));
+            QCOMPARE(face->role(), QAccessible::Button);
+            QVERIFY2(focus->property("visualFocus").toBool(), qPrintable(focus->objectName()));
+            (person ? people : controls) << (person ? face->text(QAccessible::Name) : focus->objectName());
+            QTest::keyClick(scene.window, Qt::Key_Tab);
+        }
+        QStringList expected{QStringLiteral("detailBack"), QStringLiteral("detailHome"), QStringLiteral("detailSearch")};
+        if (named(QStringLiteral("readMore")))
+            expected << QStringLiteral("readMore");
+        expected << QStringLiteral("streamPill") << QStringLiteral("downloadPill");
+        if (!page()->trailerUrl().isEmpty())
+            expected << QStringLiteral("trailerPill");
+        for (const char *tile : {"watchlistTile", "watchedTile", "listTile", "likeTile", "shareTile"})
+            expected << QString::fromLatin1(tile);
+        QCOMPARE(controls, expected);
+        QList<QQuickItem *> nameTexts;
+        findAllVisible(credits, QStringLiteral("personName"), nameTexts);
+        QStringList names;
+        for (QQuickItem *text : nameTexts)
+            names << text->property("text").toString();
+        QVERIFY(!names.isEmpty());
+        for (const QString &name : names)
+            QVERIFY2(people.contains(name), qPrintable(name));
     }
 
     void aShortPlotHasNoReadMore()
