@@ -1,118 +1,16 @@
 #include "core/widgets/rounded_picture.h"
 
+#include "core/widgets/rounded_picture_material.h"
+
 #include "core/theme/motion.h"
 
 #include <QQuickWindow>
 #include <QSGGeometryNode>
-#include <QSGMaterial>
-#include <QSGMaterialShader>
 #include <QSGTexture>
 #include <QSGTextureProvider>
 #include <QVariantAnimation>
 
-#include <cstring>
 
-namespace {
-
-struct PictureVertex {
-    float x, y;
-    float u, v;
-    float itemX, itemY;
-};
-
-const QSGGeometry::AttributeSet &pictureAttributes()
-{
-    static const QSGGeometry::Attribute attributes[] = {
-        QSGGeometry::Attribute::createWithAttributeType(0, 2, QSGGeometry::FloatType, QSGGeometry::PositionAttribute),
-        QSGGeometry::Attribute::createWithAttributeType(1, 2, QSGGeometry::FloatType, QSGGeometry::TexCoordAttribute),
-        QSGGeometry::Attribute::createWithAttributeType(2, 2, QSGGeometry::FloatType, QSGGeometry::TexCoord1Attribute),
-    };
-    static const QSGGeometry::AttributeSet set = {3, int(sizeof(PictureVertex)), attributes};
-    return set;
-}
-
-class RoundedPictureMaterial : public QSGMaterial
-{
-public:
-    RoundedPictureMaterial() { setFlag(Blending); }
-
-    QSGMaterialType *type() const override
-    {
-        static QSGMaterialType kind;
-        return &kind;
-    }
-    QSGMaterialShader *createShader(QSGRendererInterface::RenderMode) const override;
-    // Equal shapes over one texture (an atlas holds many small pictures) draw in one batch.
-    int compare(const QSGMaterial *other) const override
-    {
-        const auto *o = static_cast<const RoundedPictureMaterial *>(other);
-        if (texture != o->texture) {
-            const qint64 a = texture ? texture->comparisonKey() : 0;
-            const qint64 b = o->texture ? o->texture->comparisonKey() : 0;
-            if (a != b)
-                return a < b ? -1 : 1;
-        }
-        for (const auto &[mine, theirs] : {std::pair{radius, o->radius}, std::pair{width, o->width},
-                                          std::pair{height, o->height}, std::pair{pixelScale, o->pixelScale},
-                                          std::pair{fade, o->fade}})
-            if (mine != theirs)
-                return mine < theirs ? -1 : 1;
-        return 0;
-    }
-
-    QSGTexture *texture = nullptr;
-    float radius = 0;
-    float width = 0;
-    float height = 0;
-    float pixelScale = 1;
-    float fade = 1;
-};
-
-class RoundedPictureShader : public QSGMaterialShader
-{
-public:
-    RoundedPictureShader()
-    {
-        setShaderFileName(VertexStage, QStringLiteral(":/quintaro/widgets/shaders/rounded_picture.vert.qsb"));
-        setShaderFileName(FragmentStage, QStringLiteral(":/quintaro/widgets/shaders/rounded_picture.frag.qsb"));
-    }
-
-    bool updateUniformData(RenderState &state, QSGMaterial *newMaterial, QSGMaterial *) override
-    {
-        // std140: mat4 at 0, opacity at 64, radius at 68, size at 72, pixel scale at 80.
-        QByteArray *buffer = state.uniformData();
-        if (state.isMatrixDirty())
-            std::memcpy(buffer->data(), state.combinedMatrix().constData(), 64);
-        const auto *m = static_cast<RoundedPictureMaterial *>(newMaterial);
-        // The fade is the material's own: written with the item's opacity each time.
-        const float opacity = state.opacity() * m->fade;
-        std::memcpy(buffer->data() + 64, &opacity, 4);
-        const float shape[4] = {m->radius, m->width, m->height, m->pixelScale};
-        std::memcpy(buffer->data() + 68, shape, sizeof shape);
-        return true;
-    }
-
-    void updateSampledImage(RenderState &state, int binding, QSGTexture **texture, QSGMaterial *newMaterial,
-                            QSGMaterial *) override
-    {
-        if (binding != 1)
-            return;
-        auto *m = static_cast<RoundedPictureMaterial *>(newMaterial);
-        if (m->texture) {
-            m->texture->setFiltering(QSGTexture::Linear);
-            m->texture->setMipmapFiltering(QSGTexture::None);
-            m->texture->commitTextureOperations(state.rhi(), state.resourceUpdateBatch());
-        }
-        *texture = m->texture;
-    }
-};
-
-QSGMaterialShader *RoundedPictureMaterial::createShader(QSGRendererInterface::RenderMode) const
-{
-    return new RoundedPictureShader;
-}
-
-} // namespace
 
 RoundedPicture::RoundedPicture(QQuickItem *parent) : QQuickItem(parent)
 {
@@ -218,7 +116,7 @@ QSGNode *RoundedPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     auto *node = static_cast<QSGGeometryNode *>(old);
     if (!node) {
         node = new QSGGeometryNode;
-        auto *geometry = new QSGGeometry(pictureAttributes(), 4);
+        auto *geometry = new QSGGeometry(roundedPictureAttributes(), 4);
         geometry->setDrawingMode(QSGGeometry::DrawTriangleStrip);
         node->setGeometry(geometry);
         node->setFlag(QSGNode::OwnsGeometry);
@@ -241,7 +139,7 @@ QSGNode *RoundedPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const float v1 = float(sub.y() + cover.bottom() * sub.height());
     const float w = float(width());
     const float h = float(height());
-    auto *v = static_cast<PictureVertex *>(node->geometry()->vertexData());
+    auto *v = static_cast<RoundedPictureVertex *>(node->geometry()->vertexData());
     v[0] = {0, 0, u0, v0, 0, 0};
     v[1] = {0, h, u0, v1, 0, h};
     v[2] = {w, 0, u1, v0, w, 0};

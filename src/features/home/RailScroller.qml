@@ -68,7 +68,10 @@ ListView {
         easing.type: Easing.OutCubic
     }
 
-    onContentXChanged: check()
+    // Later, not at once: while the list lays out the titles a page brought, contentX moves
+    // before contentWidth and originX follow, and a check in between saw the rail's end still
+    // where the old page ended and asked for the next page straight away.
+    onContentXChanged: Qt.callLater(check)
     onWidthChanged: Qt.callLater(check)
     onCountChanged: Qt.callLater(check)
     onWideChanged: Qt.callLater(check)

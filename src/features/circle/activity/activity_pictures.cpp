@@ -4,14 +4,13 @@
 #include "core/images/image_memory_cache.h"
 #include "core/theme/motion.h"
 #include "core/utils/cdn.h"
+#include "core/widgets/rounded_picture_material.h"
 
 #include <QGuiApplication>
 #include <QMutex>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QSGGeometryNode>
-#include <QSGMaterial>
-#include <QSGMaterialShader>
 #include <QSGOpacityNode>
 #include <QSGTexture>
 #include <QVariantAnimation>
@@ -19,7 +18,6 @@
 #include <QCoro/QCoroTask>
 
 #include <cmath>
-#include <cstring>
 #include <list>
 #include <vector>
 
@@ -32,99 +30,6 @@ namespace {
 constexpr int kFadeMs = 200;
 // Textures no row draws any more that a window keeps for rows made again as the feed scrolls.
 constexpr int kKeptUnused = 160;
-
-struct PictureVertex {
-    float x, y;
-    float u, v;
-    float itemX, itemY;
-};
-
-const QSGGeometry::AttributeSet &pictureVertexSet()
-{
-    static const QSGGeometry::Attribute attributes[] = {
-        QSGGeometry::Attribute::createWithAttributeType(0, 2, QSGGeometry::FloatType, QSGGeometry::PositionAttribute),
-        QSGGeometry::Attribute::createWithAttributeType(1, 2, QSGGeometry::FloatType, QSGGeometry::TexCoordAttribute),
-        QSGGeometry::Attribute::createWithAttributeType(2, 2, QSGGeometry::FloatType, QSGGeometry::TexCoord1Attribute),
-    };
-    static const QSGGeometry::AttributeSet set = {3, int(sizeof(PictureVertex)), attributes};
-    return set;
-}
-
-// The widgets' rounded picture material (its shaders): a texture inside a rounded rectangle, its
-// edge smoothed over a device pixel. A one-colour texture draws a rounded rectangle of that colour.
-class CellMaterial : public QSGMaterial
-{
-public:
-    CellMaterial() { setFlag(Blending); }
-
-    QSGMaterialType *type() const override
-    {
-        static QSGMaterialType kind;
-        return &kind;
-    }
-    QSGMaterialShader *createShader(QSGRendererInterface::RenderMode) const override;
-    int compare(const QSGMaterial *other) const override
-    {
-        const auto *o = static_cast<const CellMaterial *>(other);
-        const qint64 a = texture ? texture->comparisonKey() : 0;
-        const qint64 b = o->texture ? o->texture->comparisonKey() : 0;
-        if (a != b)
-            return a < b ? -1 : 1;
-        for (const auto &[mine, theirs] : {std::pair{radius, o->radius}, std::pair{width, o->width},
-                                          std::pair{height, o->height}, std::pair{pixelScale, o->pixelScale}})
-            if (mine != theirs)
-                return mine < theirs ? -1 : 1;
-        return 0;
-    }
-
-    QSGTexture *texture = nullptr;
-    float radius = 0;
-    float width = 0;
-    float height = 0;
-    float pixelScale = 1;
-};
-
-class CellShader : public QSGMaterialShader
-{
-public:
-    CellShader()
-    {
-        setShaderFileName(VertexStage, QStringLiteral(":/quintaro/widgets/shaders/rounded_picture.vert.qsb"));
-        setShaderFileName(FragmentStage, QStringLiteral(":/quintaro/widgets/shaders/rounded_picture.frag.qsb"));
-    }
-
-    bool updateUniformData(RenderState &state, QSGMaterial *newMaterial, QSGMaterial *) override
-    {
-        // std140: mat4 at 0, opacity at 64, radius at 68, size at 72, pixel scale at 80.
-        QByteArray *buffer = state.uniformData();
-        if (state.isMatrixDirty())
-            std::memcpy(buffer->data(), state.combinedMatrix().constData(), 64);
-        if (state.isOpacityDirty()) {
-            const float opacity = state.opacity();
-            std::memcpy(buffer->data() + 64, &opacity, 4);
-        }
-        const auto *m = static_cast<CellMaterial *>(newMaterial);
-        const float shape[4] = {m->radius, m->width, m->height, m->pixelScale};
-        std::memcpy(buffer->data() + 68, shape, sizeof shape);
-        return true;
-    }
-
-    void updateSampledImage(RenderState &state, int binding, QSGTexture **texture, QSGMaterial *newMaterial,
-                            QSGMaterial *) override
-    {
-        if (binding != 1)
-            return;
-        auto *m = static_cast<CellMaterial *>(newMaterial);
-        if (m->texture) {
-            m->texture->setFiltering(QSGTexture::Linear);
-            m->texture->setMipmapFiltering(QSGTexture::None);
-            m->texture->commitTextureOperations(state.rhi(), state.resourceUpdateBatch());
-        }
-        *texture = m->texture;
-    }
-};
-
-QSGMaterialShader *CellMaterial::createShader(QSGRendererInterface::RenderMode) const { return new CellShader; }
 
 using SharedTexture = std::shared_ptr<QSGTexture>;
 
@@ -223,11 +128,11 @@ private:
 QSGGeometryNode *cellNode(QSGTexture *texture, const QRectF &box, float radius, float pixelScale, QRectF cover)
 {
     auto *node = new QSGGeometryNode;
-    auto *geometry = new QSGGeometry(pictureVertexSet(), 4);
+    auto *geometry = new QSGGeometry(roundedPictureAttributes(), 4);
     geometry->setDrawingMode(QSGGeometry::DrawTriangleStrip);
     node->setGeometry(geometry);
     node->setFlag(QSGNode::OwnsGeometry);
-    auto *material = new CellMaterial;
+    auto *material = new RoundedPictureMaterial;
     material->texture = texture;
     material->radius = float(qBound<qreal>(0, radius, qMin(box.width(), box.height()) / 2));
     material->width = float(box.width());
@@ -247,7 +152,7 @@ QSGGeometryNode *cellNode(QSGTexture *texture, const QRectF &box, float radius, 
     const float y1 = float(box.bottom());
     const float w = float(box.width());
     const float h = float(box.height());
-    auto *v = static_cast<PictureVertex *>(geometry->vertexData());
+    auto *v = static_cast<RoundedPictureVertex *>(geometry->vertexData());
     v[0] = {x0, y0, u0, v0, 0, 0};
     v[1] = {x0, y1, u0, v1, 0, h};
     v[2] = {x1, y0, u1, v0, w, 0};
