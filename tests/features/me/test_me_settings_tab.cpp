@@ -204,7 +204,8 @@ private slots:
         QCOMPARE(gapAfter(QStringLiteral("accountCard")), 20.0);
         // ada's Telegram card shows once its status is known.
         QTRY_VERIFY_WITH_TIMEOUT(cards.at(3)->isVisible() && cards.at(3)->height() > 0, 20000);
-        QCOMPARE(gapAfter(QStringLiteral("signInMethodsCard")), 20.0);
+        // The column places the cards below it at its next layout pass, not as the card shows.
+        QTRY_COMPARE(gapAfter(QStringLiteral("signInMethodsCard")), 20.0);
         QCOMPARE(gapAfter(QStringLiteral("telegramCard")), 20.0);
         QCOMPARE(gapAfter(QStringLiteral("trailerAutoplayCard")), 20.0);
         QCOMPARE(gapAfter(QStringLiteral("subtitlesCard")), 20.0);
