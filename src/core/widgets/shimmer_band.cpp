@@ -1,5 +1,7 @@
 #include "core/widgets/shimmer_band.h"
 
+#include "core/widgets/triangle_node.h"
+
 #include <QQuickWindow>
 #include <QSGGeometryNode>
 #include <QSGMaterial>
@@ -194,24 +196,9 @@ QSGNode *ShimmerBand::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         const BandVertex br = corner(area.right(), area.bottom());
         vertices << tl << bl << tr << tr << bl << br;
     }
-    if (vertices.isEmpty()) {
-        delete old;
+    auto *node = filledTriangleNode<ShimmerBandMaterial>(old, bandAttributes(), vertices);
+    if (!node)
         return nullptr;
-    }
-
-    auto *node = static_cast<QSGGeometryNode *>(old);
-    if (!node) {
-        node = new QSGGeometryNode;
-        auto *geometry = new QSGGeometry(bandAttributes(), 0);
-        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
-        node->setGeometry(geometry);
-        node->setFlag(QSGNode::OwnsGeometry);
-        node->setMaterial(new ShimmerBandMaterial);
-        node->setFlag(QSGNode::OwnsMaterial);
-    }
-    QSGGeometry *geometry = node->geometry();
-    geometry->allocate(int(vertices.size()));
-    std::memcpy(geometry->vertexData(), vertices.constData(), vertices.size() * sizeof(BandVertex));
     auto *material = static_cast<ShimmerBandMaterial *>(node->material());
     material->bandLeft = float(bandLeft);
     material->bandWidth = float(qMax<qreal>(w, 1));
@@ -222,7 +209,6 @@ QSGNode *ShimmerBand::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     material->color[1] = float(c.greenF()) * a;
     material->color[2] = float(c.blueF()) * a;
     material->color[3] = a;
-    node->markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
     return node;
 }
 

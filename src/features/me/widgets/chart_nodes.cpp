@@ -1,5 +1,7 @@
 #include "features/me/widgets/chart_nodes.h"
 
+#include "core/widgets/triangle_node.h"
+
 #include <QSGGeometryNode>
 #include <QSGMaterial>
 #include <QSGMaterialShader>
@@ -237,24 +239,9 @@ QSGNode *updateBoxesNode(QSGNode *old, const QList<ChartBox> &boxes, double pixe
         const BoxVertex br = corner(area.right(), area.bottom());
         vertices << tl << bl << tr << tr << bl << br;
     }
-    if (vertices.isEmpty()) {
-        delete old;
+    auto *node = filledTriangleNode<BoxMaterial>(old, boxAttributes(), vertices);
+    if (!node)
         return nullptr;
-    }
-    auto *node = static_cast<QSGGeometryNode *>(old);
-    if (!node) {
-        node = new QSGGeometryNode;
-        auto *geometry = new QSGGeometry(boxAttributes(), 0);
-        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
-        node->setGeometry(geometry);
-        node->setFlag(QSGNode::OwnsGeometry);
-        node->setMaterial(new BoxMaterial);
-        node->setFlag(QSGNode::OwnsMaterial);
-    }
-    QSGGeometry *geometry = node->geometry();
-    geometry->allocate(int(vertices.size()));
-    std::memcpy(geometry->vertexData(), vertices.constData(), vertices.size() * sizeof(BoxVertex));
     static_cast<BoxMaterial *>(node->material())->pixelScale = float(pixelScale);
-    node->markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
     return node;
 }
