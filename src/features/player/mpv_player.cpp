@@ -41,6 +41,11 @@ constexpr std::pair<const char *, const char *> kAfterInit[] = {
     // Without a sound device the audio tracks stay selected (and their choice and delays with
     // them) instead of the engine dropping audio altogether.
     {"audio-fallback-to-null", "yes"},
+    // The engine's own outputs without its SDL one: SDL's audio start and stop are not safe from
+    // two threads, and two players (one closing as the next opens) each try it when no sound
+    // server answers; a stop that raced a start hung the closing player's core for good, and the
+    // window with it. SDL reaches the same servers these do, so no machine loses its sound.
+    {"ao", "pipewire,pulse,alsa,jack"},
     {"network-timeout", "5"},
     {"scale", "bilinear"},
     {"dscale", "bilinear"},

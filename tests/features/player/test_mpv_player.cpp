@@ -168,7 +168,7 @@ private slots:
             {"correct-downscaling", "no"}, {"linear-downscaling", "no"}, {"sigmoid-upscaling", "no"},
             {"hdr-compute-peak", "no"}, {"subs-with-matching-audio", "yes"}, {"osc", "no"}, {"osd-level", "0"},
             {"title", "Quintaro"}, {"demuxer-max-bytes", "67108864"}, {"demuxer-max-back-bytes", "67108864"},
-            {"vo", "null"}, {"sub-ass", "no"}, {"sub-visibility", "no"}, {"secondary-sub-visibility", "no"},
+            {"vo", "null"}, {"ao", "pipewire,pulse,alsa,jack"}, {"sub-ass", "no"}, {"sub-visibility", "no"}, {"secondary-sub-visibility", "no"},
             {"demuxer-lavf-o", "seg_max_retry=5,strict=experimental,allowed_extensions=ALL,"
                                "protocol_whitelist=http,https,tcp,tls,crypto"},
         };

@@ -57,6 +57,8 @@ class TestPlayerVolume : public QObject, PlayerRig
         QVERIFY(scene.resize(width, height));
         QVERIFY(QTest::qWaitForWindowExposed(scene.window));
         QTRY_VERIFY(controls());
+        // The player's page may still be sliding in on a slow machine (the open is ready first).
+        QVERIFY(scene.settle());
     }
     void wheel(QPoint at, int angleY)
     {

@@ -6,7 +6,9 @@
 QUINTARO_IMPORT_QML_PLUGIN(Quintaro_AppPlugin)
 
 #include "core/images/app_image_cache.h"
+#include "core/session/auth_service.h"
 
+#include <QCoroTask>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QQmlComponent>
@@ -33,8 +35,25 @@ void settleImageDownloads()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+namespace {
+
+QCoro::Task<void> restoreSignIn()
+{
+    try {
+        co_await AuthService::instance().restore();
+    } catch (...) {
+        // A restore that fails leaves the scene signed out, as it leaves the program.
+    }
+}
+
+} // namespace
+
 bool ShellScene::load(int width, int height)
 {
+    if (restoreSession && AuthService::instance().isRestoring()) {
+        QCoro::Task<void> restoring = restoreSignIn();
+        QCoro::waitFor(std::move(restoring));
+    }
     engine = std::make_unique<QQmlApplicationEngine>();
     quintaroAddImportPaths(*engine);
     engine->load(QUrl(QStringLiteral("qrc:/Quintaro/App/Main.qml")));
@@ -126,13 +145,18 @@ void ShellScene::click(QQuickItem *item)
     QTest::mouseMove(window, QPoint(window->width() - 20, window->height() / 2));
 }
 
-QImage ShellScene::frame(const QString &artifactName)
+bool ShellScene::settle()
 {
-    // Page transitions end first; then the short colour and scale animations get their time.
     const auto busy = [](Navigator *navigator) {
         return navigator && navigator->stack() && navigator->stack()->property("busy").toBool();
     };
-    if (!QTest::qWaitFor([&] { return !busy(root()) && !busy(inner()); }, 5000))
+    return QTest::qWaitFor([&] { return !busy(root()) && !busy(inner()); }, 5000);
+}
+
+QImage ShellScene::frame(const QString &artifactName)
+{
+    // Page transitions end first; then the short colour and scale animations get their time.
+    if (!settle())
         qWarning("a page transition did not end; the frame shows it midway");
     return grabFrame(window, artifactName, 400);
 }

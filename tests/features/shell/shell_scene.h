@@ -45,6 +45,11 @@ void settleImageDownloads();
 struct ShellScene {
     std::unique_ptr<QQmlApplicationEngine> engine;
     QPointer<QQuickWindow> window;
+    // The first load restores the sign-in as the program's start does (signed out unless the
+    // keychain holds a session); without it the process stays "restoring" for good, and what waits
+    // on it (home's next-watch placeholder) keeps sweeping through every test. Off for a test of
+    // what a screen shows while the restore is still under way.
+    bool restoreSession = true;
 
     // Loads the root view at a size and waits for its first frame.
     bool load(int width = 1280, int height = 800);
@@ -59,6 +64,9 @@ struct ShellScene {
     // The screen shown by a page of a navigator (the screen inside its CappedColumn).
     static QQuickItem *screenOf(QObject *page);
 
+    // Waits for both navigators' page transitions to end: a stack in a transition takes no
+    // pointer presses, so a press before then never reaches the page coming in.
+    bool settle();
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void click(QQuickItem *item);
     QImage frame(const QString &artifactName = {});

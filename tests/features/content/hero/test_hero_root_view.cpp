@@ -93,6 +93,8 @@ private slots:
         // The stand-in answers for YouTube's embed too.
         qputenv("QUINTARO_YOUTUBE_ORIGIN", m_service->origin().toUtf8());
         Motion::instance().setAnimationsOff(true);
+        // The trailer's first test opens the page while the sign-in is still being restored.
+        scene.restoreSession = false;
     }
 
     void init()
