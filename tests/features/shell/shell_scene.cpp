@@ -7,8 +7,8 @@ QUINTARO_IMPORT_QML_PLUGIN(Quintaro_AppPlugin)
 
 #include "core/images/app_image_cache.h"
 #include "core/session/auth_service.h"
+#include "support/client_rig.h"
 
-#include <QCoroTask>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QQmlComponent>
@@ -35,25 +35,11 @@ void settleImageDownloads()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-namespace {
-
-QCoro::Task<void> restoreSignIn()
-{
-    try {
-        co_await AuthService::instance().restore();
-    } catch (...) {
-        // A restore that fails leaves the scene signed out, as it leaves the program.
-    }
-}
-
-} // namespace
-
 bool ShellScene::load(int width, int height)
 {
-    if (restoreSession && AuthService::instance().isRestoring()) {
-        QCoro::Task<void> restoring = restoreSignIn();
-        QCoro::waitFor(std::move(restoring));
-    }
+    // A restore that fails leaves the scene signed out, as it leaves the program.
+    if (restoreSession && AuthService::instance().isRestoring())
+        ::settle(AuthService::instance().restore());
     engine = std::make_unique<QQmlApplicationEngine>();
     quintaroAddImportPaths(*engine);
     engine->load(QUrl(QStringLiteral("qrc:/Quintaro/App/Main.qml")));
