@@ -151,12 +151,12 @@ endfunction()
 # between targets; QtTest does (and at QT_TESTCASE_BUILDDIR), so it stays out. Only angle-bracket entries: the generated
 # header then holds no path of this checkout, and another clone's build hits the compiler cache.
 #
-# Off by default (QUINTARO_PCH in CMakeLists.txt), because measured on GCC 12 with -g it is a loss:
-# the header set below makes a 260 MB precompiled header, and loading it costs about 12 CPU-seconds
-# per file (6.6 user + 5.5 system for an empty moc file, against 0.2 without); a small set
-# (QtCore basics, QCoro, json) still makes 181 MB and 7 CPU-seconds. json.cpp compiles in 14.3
-# CPU-seconds without and 16.5 with the small one. Worth measuring again with another compiler
-# (bench/build_time.sh, -DQUINTARO_PCH=ON).
+# On by default only where the tests' build compiles with Clang (QUINTARO_PCH in CMakeLists.txt).
+# Clang reads a precompiled header lazily, and the whole clean debug build took 22.8 CPU-minutes
+# with it against 33.8 without (8 jobs, no compiler cache). GCC loads all of it for every file:
+# measured on GCC 12 with -g, the header set below makes a 260 MB precompiled header, and loading
+# it costs about 12 CPU-seconds per file (6.6 user + 5.5 system for an empty moc file, against 0.2
+# without); a small set (QtCore basics, QCoro, json) still makes 181 MB and 7 CPU-seconds.
 set(QUINTARO_PCH_HEADERS
   <algorithm> <chrono> <exception> <functional> <memory> <optional> <stdexcept> <utility> <vector>
   <nlohmann/json.hpp>
