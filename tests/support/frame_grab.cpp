@@ -32,7 +32,9 @@ QImage grabFrame(QQuickWindow *window, const QString &name, int settleMs, int fr
     QImage frame = window->grabWindow();
     // A window is opaque: three bytes a pixel and zlib's fastest level write a frame in half the
     // time, and hundreds are written per run.
-    if (!name.isEmpty())
-        frame.convertToFormat(QImage::Format_RGB888).save(artifactsDir() + u'/' + name + QStringLiteral(".png"), "PNG", 80);
+    if (!name.isEmpty()) {
+        const QString path = artifactsDir() + u'/' + name + QStringLiteral(".png");
+        frame.convertToFormat(QImage::Format_RGB888).save(path, "PNG", 80);
+    }
     return frame;
 }
