@@ -14,6 +14,7 @@ QUINTARO_IMPORT_QML_PLUGIN(Quintaro_AppPlugin)
 #include <QQmlComponent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 void useScratchHome()
 {
@@ -125,6 +126,11 @@ void ShellScene::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 
 void ShellScene::click(QQuickItem *item)
 {
+    // A missing target is the test's failure, not a crash that takes the program's other cases with it.
+    QVERIFY2(item, "nothing to click");
+    // What was just shown (a row's opened part, say) is placed by its positioner at the next polish: a
+    // click before it would land where the item sat first, on whatever is drawn there.
+    QVERIFY(QQuickTest::qWaitForPolish(window));
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     // Away from the rows, so no hover fill stays on what was clicked.
