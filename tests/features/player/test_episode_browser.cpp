@@ -55,6 +55,9 @@ class TestEpisodeBrowser : public QObject, PlayerRig
 
     void open(int playingIndex, const QString &seasonKey)
     {
+        // A browser that has just closed stays through its fade: looked up by name it would be
+        // taken for the new one.
+        QTRY_VERIFY(!browser());
         opened = std::make_unique<Opened>();
         EpisodeSeasonLoader loader = [this](QString key) -> QCoro::Task<QList<StreamEpisode>> {
             auto task = PremiumStreamApi::episodes(kSeries, std::move(key), rig->client);

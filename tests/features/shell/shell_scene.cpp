@@ -11,6 +11,7 @@ QUINTARO_IMPORT_QML_PLUGIN(Quintaro_AppPlugin)
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,7 +131,10 @@ void ShellScene::click(QQuickItem *item)
     QVERIFY2(item, "nothing to click");
     // What was just shown (a row's opened part, say) is placed by its positioner at the next polish: a
     // click before it would land where the item sat first, on whatever is drawn there.
+    const QPointer<QQuickItem> target(item);
     QVERIFY(QQuickTest::qWaitForPolish(window));
+    // The wait runs the event loop: a closing view can finish its fade and go meanwhile.
+    QVERIFY2(target, "what was to be clicked went away before the click");
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     // Away from the rows, so no hover fill stays on what was clicked.
