@@ -91,15 +91,23 @@ QImage IconImageProvider::requestImage(const QString &id, QSize *size, const QSi
                           : QSize(int(kDesignSquare), int(kDesignSquare));
     if (size)
         *size = out;
+    const QString key = QString::number(out.width()) + u'x' + QString::number(out.height()) + u'/' + id;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (const QImage *kept = m_kept.object(key))
+            return *kept;
+    }
     QImage image(out, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     const QByteArray doc = QByteArray::fromBase64(id.toLatin1(), QByteArray::Base64UrlEncoding);
     QSvgRenderer renderer(doc);
-    if (!renderer.isValid())
-        return image;
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(QPointF(0, 0), out));
+    if (renderer.isValid()) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter, QRectF(QPointF(0, 0), out));
+    }
+    QMutexLocker lock(&m_mutex);
+    m_kept.insert(key, new QImage(image), image.sizeInBytes());
     return image;
 }
 

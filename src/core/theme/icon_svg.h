@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QCache>
 #include <QColor>
+#include <QImage>
+#include <QMutex>
 #include <QHash>
 #include <QObject>
 #include <QQuickImageProvider>
@@ -19,13 +22,21 @@ class QQmlEngine;
 QString iconSvgDocument(const QVariantList &icon, const QColor &color, std::optional<double> strokeWidth);
 
 // Renders icon documents for Image items; the document travels inside the image id, so equal
-// icons share one cached texture and nothing is kept here.
+// icons share one cached texture while it is in use. The engine's pixmap cache lets go of an
+// unused icon as soon as a screen of pictures passes through it, and a screen made again would
+// parse and paint every icon anew: the last renderings are kept here too, a few megabytes at most.
 class IconImageProvider : public QQuickImageProvider
 {
 public:
     static constexpr char kId[] = "appicon";
-    IconImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+    static constexpr qsizetype kKeptBytes = 4 * 1024 * 1024;
+    IconImageProvider() : QQuickImageProvider(QQuickImageProvider::Image), m_kept(kKeptBytes) {}
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+
+private:
+    // Loads may come from the engine's loader threads.
+    QMutex m_mutex;
+    QCache<QString, QImage> m_kept;
 };
 
 // What AppIcon binds its source to.

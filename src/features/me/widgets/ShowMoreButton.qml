@@ -11,14 +11,17 @@ Item {
     width: parent ? parent.width : implicitWidth
     height: 40
 
-    Tactile {
+    PressSurface {
+        id: button
         objectName: "showMoreButton"
         anchors.horizontalCenter: parent.horizontalCenter
         pressedScale: 0.96
         focusRadius: 20
         width: text.implicitWidth + 40
         height: 40
+        Accessible.role: Accessible.Button
         Accessible.name: root.label
+        Accessible.onPressAction: button.tap()
         onTap: root.tap()
         Rectangle {
             anchors.fill: parent

@@ -8,33 +8,39 @@ import Quintaro.Me.Widgets
 StatBarListBase {
     id: root
     property color colour: AppColors.accent
-    property var gradientColours: []
+    // Unset (the usual case) is no gradient, and costs the list nothing while it is made.
+    property var gradientColours
 
     // Made once for the list, not once a bar: a list may hold a thousand.
     readonly property color labelColour: AppColors.alpha(AppColors.fg, 0.9)
     readonly property color valueColour: AppColors.muted
-    readonly property Gradient fillGradient: gradientColours.length > 0 ? stops : null
+    // Only a list given colours makes a gradient and its stops; most lists fill flat.
+    property Gradient fillGradient: null
 
     width: parent ? parent.width : implicitWidth
     labelFont: AppTypography.body(12.5)
     valueFont: AppTypography.head(12.5, { weight: 500 })
 
-    Gradient {
-        id: stops
-        orientation: Gradient.Horizontal
-    }
-
     // A Gradient's stops cannot be bound to a list: they are made whenever the colours change.
-    function rebuild() {
-        const made = []
+    onGradientColoursChanged: {
         const colours = root.gradientColours
+        if (!colours || colours.length === 0) {
+            if (fillGradient)
+                fillGradient.destroy()
+            fillGradient = null
+            return
+        }
+        const gradient = fillGradient || gradientComponent.createObject(root)
+        for (let i = 0; i < gradient.stops.length; ++i)
+            gradient.stops[i].destroy()
+        const made = []
         for (let i = 0; i < colours.length; ++i)
-            made.push(stopComponent.createObject(stops, {
+            made.push(stopComponent.createObject(gradient, {
                 position: colours.length === 1 ? 0 : i / (colours.length - 1), color: colours[i] }))
-        stops.stops = made
+        gradient.stops = made
+        fillGradient = gradient
     }
-    onGradientColoursChanged: rebuild()
-    Component.onCompleted: rebuild()
+    Component { id: gradientComponent; Gradient { orientation: Gradient.Horizontal } }
     Component { id: stopComponent; GradientStop {} }
 
     Repeater {

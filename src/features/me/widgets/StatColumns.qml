@@ -8,8 +8,8 @@ StatColumnsPainter {
     id: chart
     property real chartHeight: 120
     width: parent ? parent.width : 0
-    height: columns.length > 0 ? chartHeight : 0
-    visible: columns.length > 0
+    height: count > 0 ? chartHeight : 0
+    visible: count > 0
     slotColour: AppColors.placeholder
     mutedColour: AppColors.muted
     accentColour: AppColors.accent
@@ -18,40 +18,49 @@ StatColumnsPainter {
 
     // Made once a column; moved, not remade, when the chart is resized.
     Repeater {
-        model: chart.count
+        model: chart.valueTexts
         Text {
-            required property int index
-            readonly property var spot: chart.texts[index]
+            required property real textX
+            required property real textY
+            required property real textWidth
+            required property real textHeight
+            required property string shownText
+            required property color textColour
             objectName: "columnValue"
-            x: spot.x
-            y: spot.valueY
-            width: spot.width
-            height: spot.valueHeight
-            text: spot.value
+            x: textX
+            y: textY
+            width: textWidth
+            height: textHeight
+            text: shownText
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignBottom
             font: chart.valueFont
-            color: spot.valueColour
+            color: textColour
         }
     }
     Repeater {
-        model: chart.count
+        model: chart.labelTexts
         Text {
-            required property int index
-            readonly property var spot: chart.texts[index]
+            required property real textX
+            required property real textY
+            required property real textWidth
+            required property real textHeight
+            required property string shownText
+            required property color textColour
+            required property bool clipText
             objectName: "columnLabel"
-            x: spot.x
-            y: spot.labelY
-            width: spot.width
-            height: spot.labelHeight
-            clip: spot.clipLabel
-            text: spot.label
+            x: textX
+            y: textY
+            width: textWidth
+            height: textHeight
+            clip: clipText
+            text: shownText
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignTop
             font: chart.labelFont
-            color: spot.labelColour
+            color: textColour
         }
     }
 }

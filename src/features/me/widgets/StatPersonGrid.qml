@@ -18,65 +18,67 @@ Flow {
 
     Repeater {
         model: root.people
-        Tactile {
+        PressSurface {
             id: cell
             required property var modelData
             objectName: "personCell"
             pressedScale: 0.955
             width: root.cellWidth
-            height: cellColumn.implicitHeight + 4
+            height: countText.y + countText.implicitHeight + 4
+            Accessible.role: Accessible.Button
             Accessible.name: modelData.name
+            Accessible.onPressAction: cell.tap()
             onTap: root.personTapped(modelData.id, modelData.name, modelData.photo || "")
 
-            Column {
-                id: cellColumn
+            Rectangle {
+                id: tile
                 width: parent.width
-                Rectangle {
-                    width: parent.width
-                    height: width
-                    radius: 24
-                    color: AppColors.placeholder
-                    border.width: 1
-                    border.color: AppColors.alpha(AppColors.border, 0.6)
-                    readonly property bool hasPhoto: (cell.modelData.photo || "").length > 0
-                    AppText {
-                        objectName: "personInitial"
-                        anchors.centerIn: parent
-                        visible: !parent.hasPhoto || photo.failed
-                        text: StatCharts.initialOf(cell.modelData.name)
-                        font: AppTypography.head(20, { weight: 600 })
-                        color: AppColors.muted
-                    }
-                    RoundedImage {
-                        id: photo
-                        objectName: "personPhoto"
-                        anchors.fill: parent
-                        anchors.margins: 1
-                        radius: 23
-                        // No photo asks for nothing.
-                        url: parent.hasPhoto ? cell.modelData.photo : ""
-                        paintedWidth: root.cellWidth
-                    }
-                }
-                Item { width: 1; height: 8 }
+                height: width
+                radius: 24
+                color: AppColors.placeholder
+                border.width: 1
+                border.color: AppColors.alpha(AppColors.border, 0.6)
+                readonly property bool hasPhoto: (cell.modelData.photo || "").length > 0
                 AppText {
-                    width: parent.width
-                    text: cell.modelData.name
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
-                    font: AppTypography.prose(13, { weight: 600 })
-                    color: "white"
-                }
-                Item { width: 1; height: 2 }
-                AppText {
-                    width: parent.width
-                    text: StatCharts.filmCountLabel(cell.modelData.count)
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    font: AppTypography.prose(12)
+                    objectName: "personInitial"
+                    anchors.centerIn: parent
+                    visible: !parent.hasPhoto || photo.failed
+                    text: StatCharts.initialOf(cell.modelData.name)
+                    font: AppTypography.head(20, { weight: 600 })
                     color: AppColors.muted
                 }
+                RoundedImage {
+                    id: photo
+                    objectName: "personPhoto"
+                    anchors.fill: parent
+                    anchors.margins: 1
+                    radius: 23
+                    // No photo asks for nothing.
+                    url: parent.hasPhoto ? cell.modelData.photo : ""
+                    paintedWidth: root.cellWidth
+                }
+            }
+            // The name 8 px under the tile, the count 2 px under the name.
+            AppText {
+                id: nameText
+                y: tile.height + 8
+                width: parent.width
+                text: cell.modelData.name
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font: AppTypography.prose(13, { weight: 600 })
+                color: "white"
+            }
+            AppText {
+                id: countText
+                y: nameText.y + nameText.height + 2
+                width: parent.width
+                text: StatCharts.filmCountLabel(cell.modelData.count)
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font: AppTypography.prose(12)
+                color: AppColors.muted
             }
         }
     }

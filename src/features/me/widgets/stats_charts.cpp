@@ -82,19 +82,89 @@ StatCharts *StatCharts::create(QQmlEngine *, QJSEngine *)
     return charts;
 }
 
-StatColumnsItem::StatColumnsItem(QQuickItem *parent) : QQuickItem(parent)
+QVariant StatColumnTexts::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row &row = m_rows[index.row()];
+    switch (role) {
+    case XRole:
+        return row.x;
+    case YRole:
+        return row.y;
+    case WidthRole:
+        return row.width;
+    case HeightRole:
+        return row.height;
+    case TextRole:
+        return row.text;
+    case ColourRole:
+        return row.colour;
+    case ClipRole:
+        return row.clip;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> StatColumnTexts::roleNames() const
+{
+    return {{XRole, "textX"},         {YRole, "textY"},           {WidthRole, "textWidth"},
+            {HeightRole, "textHeight"}, {TextRole, "shownText"}, {ColourRole, "textColour"},
+            {ClipRole, "clipText"}};
+}
+
+void StatColumnTexts::setRows(const QList<Row> &rows)
+{
+    if (rows.size() != m_rows.size()) {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+        return;
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Row &was = m_rows[i];
+        const Row &now = rows[i];
+        if (was == now)
+            continue;
+        QList<int> roles;
+        if (was.x != now.x)
+            roles << XRole;
+        if (was.y != now.y)
+            roles << YRole;
+        if (was.width != now.width)
+            roles << WidthRole;
+        if (was.height != now.height)
+            roles << HeightRole;
+        if (was.text != now.text)
+            roles << TextRole;
+        if (was.colour != now.colour)
+            roles << ColourRole;
+        if (was.clip != now.clip)
+            roles << ClipRole;
+        m_rows[i] = now;
+        emit dataChanged(index(int(i)), index(int(i)), roles);
+    }
+}
+
+StatColumnsItem::StatColumnsItem(QQuickItem *parent)
+    : QQuickItem(parent), m_valueTexts(new StatColumnTexts(this)), m_labelTexts(new StatColumnTexts(this))
 {
     setFlag(ItemHasContents, true);
 }
 
+void StatColumnsItem::componentComplete()
+{
+    QQuickItem::componentComplete();
+    placeTexts();
+}
+
 void StatColumnsItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    if (newGeometry.size() != oldGeometry.size())
-        m_textsValid = false;
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size()) {
         update();
-        emit textsChanged();
+        placeTexts();
     }
 }
 
@@ -105,10 +175,8 @@ void StatColumnsItem::assign(T &field, const T &value)
         return;
     field = value;
     ++m_repaints;
-    // Before the signals: the bindings they wake read the texts at once.
-    m_textsValid = false;
+    placeTexts();
     emit changed();
-    emit textsChanged();
     update();
 }
 
@@ -172,40 +240,42 @@ QRectF StatColumnsItem::barRect(int index) const
     return QRectF(slot.left(), slot.bottom() - h, slot.width(), h);
 }
 
-QVariantList StatColumnsItem::texts() const
+void StatColumnsItem::placeTexts()
 {
-    if (m_textsValid)
-        return m_texts;
+    if (!isComponentComplete())
+        return;
     QColor valueColour = m_mutedColour;
     valueColour.setAlphaF(valueColour.alphaF() * 0.8);
-    const double valueHeight = QFontMetricsF(m_valueFont).height();
-    const double labelHeight = QFontMetricsF(m_labelFont).height();
+    const QFontMetricsF valueMetrics(m_valueFont);
     const QFontMetricsF labelMetrics(m_labelFont);
-    QVariantList out;
-    out.reserve(m_columns.size());
+    const double valueHeight = valueMetrics.height();
+    const double labelHeight = labelMetrics.height();
+    QList<StatColumnTexts::Row> values;
+    QList<StatColumnTexts::Row> labels;
+    values.reserve(m_columns.size());
+    labels.reserve(m_columns.size());
     for (int i = 0; i < m_columns.size(); ++i) {
         const StatColumn &column = m_columns[i];
         const QRectF slot = slotRect(i);
         const QRectF bar = barRect(i);
         const QString label = columnLabel(column.label, m_abbreviate);
-        out.append(QVariantMap{
-            {QStringLiteral("x"), slot.left()},
-            {QStringLiteral("width"), slot.width()},
-            {QStringLiteral("valueY"), bar.top() - kValueGap - valueHeight},
-            {QStringLiteral("labelY"), slot.bottom() + kLabelGap},
-            {QStringLiteral("valueHeight"), valueHeight},
-            {QStringLiteral("labelHeight"), labelHeight},
-            {QStringLiteral("value"), QString::number(column.value)},
-            {QStringLiteral("label"), label},
-            {QStringLiteral("valueColour"), column.highlighted ? m_accentColour : valueColour},
-            {QStringLiteral("labelColour"), column.highlighted ? m_accentColour : m_mutedColour},
-            // A label wider than its column is cut off at the column's edges.
-            {QStringLiteral("clipLabel"), labelMetrics.horizontalAdvance(label) > slot.width()},
-        });
+        values.append({.x = slot.left(),
+                       .y = bar.top() - kValueGap - valueHeight,
+                       .width = slot.width(),
+                       .height = valueHeight,
+                       .text = QString::number(column.value),
+                       .colour = column.highlighted ? m_accentColour : valueColour});
+        labels.append({.x = slot.left(),
+                       .y = slot.bottom() + kLabelGap,
+                       .width = slot.width(),
+                       .height = labelHeight,
+                       .text = label,
+                       .colour = column.highlighted ? m_accentColour : m_mutedColour,
+                       // A label wider than its column is cut off at the column's edges.
+                       .clip = labelMetrics.horizontalAdvance(label) > slot.width()});
     }
-    m_texts = out;
-    m_textsValid = true;
-    return out;
+    m_valueTexts->setRows(values);
+    m_labelTexts->setRows(labels);
 }
 
 QSGNode *StatColumnsItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractListModel>
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -60,9 +61,42 @@ struct StatColumn {
     friend bool operator==(const StatColumn &, const StatColumn &) = default;
 };
 
+// The value or the label texts of a column chart, one row a column, in the properties of the Text
+// that shows it: a chart change rewrites only the rows and roles it moved, with no list handed to
+// the view to be read whole by every text.
+class StatColumnTexts : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    struct Row {
+        double x = 0;
+        double y = 0;
+        double width = 0;
+        double height = 0;
+        QString text;
+        QColor colour;
+        bool clip = false;
+
+        friend bool operator==(const Row &, const Row &) = default;
+    };
+    enum Role { XRole = Qt::UserRole + 1, YRole, WidthRole, HeightRole, TextRole, ColourRole, ClipRole };
+
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<Row> &rows() const { return m_rows; }
+    void setRows(const QList<Row> &rows);
+
+private:
+    QList<Row> m_rows;
+};
+
 // A column chart: per column a rounded slot and the bar from its bottom with a rounded top, drawn
 // by one node; the value 3 px above the bar and the label 6 px under the slot are texts the view
-// places where `texts` says. The whole item is the chart; an empty column list draws nothing.
+// makes from `valueTexts` and `labelTexts`. The whole item is the chart; an empty column list draws nothing.
 class StatColumnsItem : public QQuickItem
 {
     Q_OBJECT
@@ -78,9 +112,8 @@ class StatColumnsItem : public QQuickItem
     Q_PROPERTY(QFont valueFont MEMBER m_valueFont WRITE setValueFont NOTIFY changed)
     Q_PROPERTY(QFont labelFont MEMBER m_labelFont WRITE setLabelFont NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
-    // Per column, where its texts stand: x, width, valueY, labelY, valueHeight, labelHeight, value,
-    // label, valueColour, labelColour, clipLabel.
-    Q_PROPERTY(QVariantList texts READ texts NOTIFY textsChanged)
+    Q_PROPERTY(QAbstractItemModel *valueTexts READ valueTexts CONSTANT)
+    Q_PROPERTY(QAbstractItemModel *labelTexts READ labelTexts CONSTANT)
 
 public:
     explicit StatColumnsItem(QQuickItem *parent = nullptr);
@@ -99,7 +132,8 @@ public:
     void setValueFont(const QFont &f);
     void setLabelFont(const QFont &f);
     int count() const { return int(m_columns.size()); }
-    QVariantList texts() const;
+    QAbstractItemModel *valueTexts() const { return m_valueTexts; }
+    QAbstractItemModel *labelTexts() const { return m_labelTexts; }
 
     // Where column i's slot and bar stand in an item of the current size.
     QRectF slotRect(int index) const;
@@ -109,16 +143,18 @@ public:
 
 signals:
     void changed();
-    void textsChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void componentComplete() override;
 
 private:
     template<typename T>
     void assign(T &field, const T &value);
     double labelBand() const;
+    // Places the texts; until the chart is complete its bindings are still arriving one by one.
+    void placeTexts();
 
     QList<StatColumn> m_columns;
     QColor m_colour = Qt::white;
@@ -129,9 +165,8 @@ private:
     QFont m_valueFont;
     QFont m_labelFont;
     int m_repaints = 0;
-    // Built on the first read after a change: every text of the chart reads it.
-    mutable QVariantList m_texts;
-    mutable bool m_textsValid = false;
+    StatColumnTexts *m_valueTexts;
+    StatColumnTexts *m_labelTexts;
 };
 
 // The milestone ring: a full track circle, then for pct above 0 an arc from twelve o'clock
