@@ -257,8 +257,7 @@ void StatBarListItem::measured(int index, double height)
 void StatBarListItem::componentComplete()
 {
     QQuickItem::componentComplete();
-    follow();
-    refresh();
+    refollow();
 }
 
 void StatBarListItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
@@ -274,8 +273,7 @@ void StatBarListItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
     if (change == ItemParentHasChanged || change == ItemSceneChange) {
-        follow();
-        refresh();
+        refollow();
     } else if (change == ItemVisibleHasChanged && value.boolValue) {
         refresh();
     }
@@ -287,6 +285,10 @@ void StatBarListItem::updatePolish()
     // before it is complete: it makes its bars once it is complete and shown.
     if (!isComponentComplete() || !isVisible())
         return;
+    if (m_refollow) {
+        m_refollow = false;
+        follow();
+    }
     ensureMeasured();
     if (m_bars.isEmpty() || !window()) {
         m_rows.clear();
@@ -351,10 +353,7 @@ void StatBarListItem::follow()
     // what the view shows of the list.
     for (QQuickItem *item = parentItem(); item; item = item->parentItem()) {
         m_following << connect(item, &QQuickItem::yChanged, this, &StatBarListItem::refresh)
-                    << connect(item, &QQuickItem::parentChanged, this, [this] {
-                           follow();
-                           refresh();
-                       });
+                    << connect(item, &QQuickItem::parentChanged, this, &StatBarListItem::refollow);
         if (item->inherits("QQuickFlickable")) {
             m_view = item;
             m_following << connect(item, &QQuickItem::heightChanged, this, &StatBarListItem::refresh);

@@ -107,6 +107,13 @@ private:
     void restack(int from);
     void follow();
     void unfollow();
+    // The chain to follow is found again at the next polish: a list being made is moved between
+    // parents many times before it shows.
+    void refollow()
+    {
+        m_refollow = true;
+        polish();
+    }
     void refresh() { polish(); }
     QRectF viewport() const;
 
@@ -122,4 +129,5 @@ private:
     // The view scrolled in, and the items between it and the list whose moves move the list.
     QPointer<QQuickItem> m_view;
     QList<QMetaObject::Connection> m_following;
+    bool m_refollow = false;
 };
