@@ -41,17 +41,18 @@ PressSurface {
     implicitHeight: hasChips ? chipsY + Math.max(ratingChip.visible ? ratingChip.height : 0, yearChip.visible ? yearChip.height : 0)
                              : noteLoader.active ? noteLoader.y + noteLoader.height : titleText.y + titleText.height
 
-    Rectangle {
+    Item {
         id: poster
         objectName: "poster"
         width: root.cardWidth
         height: root.posterHeight
-        radius: 14
-        color: AppColors.placeholder
+        // The placeholder is the picture's own backdrop: one shape drawn once, not a rounded
+        // rectangle filled again by the picture over it.
         RoundedImage {
             id: image
             anchors.fill: parent
             radius: 14
+            backdrop: AppColors.placeholder
             url: root.posterUrl
             paintedWidth: root.posterPaintedWidth
         }

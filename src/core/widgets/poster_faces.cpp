@@ -13,9 +13,13 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QSGImageNode>
+#include <QSGGeometryNode>
+#include <QSGTexture>
+#include <QSGTextureMaterial>
 #include <QSvgRenderer>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -34,7 +38,62 @@ QColor rgba(double r, double g, double b, double a) { return QColor::fromRgbF(fl
 struct FacePicture {
     QSGTexture *texture = nullptr;
     QRectF rect; // in the face's own coordinates (the shadow reaches past the disc)
+    // Where the picture is not fully transparent, in its 0..1 coordinates: the face draws only
+    // this octagon of its box (the shadow's soft disc leaves the corners and a wide margin empty,
+    // and a grid draws hundreds of faces).
+    std::array<QPointF, 8> shown;
 };
+
+// The smallest octagon with sides along the axes and the diagonals that holds every pixel of
+// `image` with any coverage, grown by a pixel and a half so that the smoothing of the picture at
+// its edge samples only empty pixels; in 0..1 of the image. The whole box when nothing shows.
+std::array<QPointF, 8> shownOctagon(const QImage &image)
+{
+    const int w = image.width();
+    const int h = image.height();
+    double minX = w, maxX = 0, minY = h, maxY = 0;
+    double minSum = w + h, maxSum = 0, minDiff = w, maxDiff = -h;
+    bool any = false;
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            any = true;
+            // The pixel's square, x..x+1 by y..y+1.
+            minX = std::min<double>(minX, x);
+            maxX = std::max<double>(maxX, x + 1);
+            minY = std::min<double>(minY, y);
+            maxY = std::max<double>(maxY, y + 1);
+            minSum = std::min<double>(minSum, x + y);
+            maxSum = std::max<double>(maxSum, x + y + 2);
+            minDiff = std::min<double>(minDiff, x - y - 1);
+            maxDiff = std::max<double>(maxDiff, x + 1 - y);
+        }
+    }
+    if (!any) {
+        minX = minY = 0;
+        maxX = w;
+        maxY = h;
+        minSum = 0;
+        maxSum = w + h;
+        minDiff = -h;
+        maxDiff = w;
+    }
+    const double pad = 1.5;
+    const double diagonalPad = pad * M_SQRT2;
+    minX = std::max(0.0, minX - pad);
+    maxX = std::min<double>(w, maxX + pad);
+    minY = std::max(0.0, minY - pad);
+    maxY = std::min<double>(h, maxY + pad);
+    minSum = std::max(minX + minY, minSum - diagonalPad);
+    maxSum = std::min(maxX + maxY, maxSum + diagonalPad);
+    minDiff = std::max(minX - maxY, minDiff - diagonalPad);
+    maxDiff = std::min(maxX - minY, maxDiff + diagonalPad);
+    const auto at = [&](double x, double y) { return QPointF(x / w, y / h); };
+    return {at(minSum - minY, minY), at(maxDiff + minY, minY), at(maxX, maxX - maxDiff), at(maxX, maxSum - maxX),
+            at(maxSum - maxY, maxY), at(minDiff + maxY, maxY), at(minX, minX - minDiff), at(minX, minSum - minX)};
+}
 struct WindowFaces {
     QHash<QString, FacePicture> pictures;
 };
@@ -77,6 +136,7 @@ FacePicture facePicture(QQuickWindow *window, const PosterFaceLook &look)
     picture.texture = window->createTextureFromImage(image);
     picture.texture->setFiltering(QSGTexture::Linear);
     picture.rect = QRectF(-origin, QSizeF(image.size()) / ratio);
+    picture.shown = shownOctagon(image);
     QMutexLocker lock(&windowFacesLock);
     if (WindowFaces *still = windowFaces.value(window))
         still->pictures.insert(key, picture);
@@ -201,18 +261,43 @@ void PosterFace::setLook(const PosterFaceLook &look)
 
 QSGNode *PosterFace::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    auto *node = static_cast<QSGImageNode *>(old);
+    auto *node = static_cast<QSGGeometryNode *>(old);
     if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(false);
+        node = new QSGGeometryNode;
+        // A fan of eight triangles from the octagon's centre, as a plain list so that faces batch.
+        auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 24);
+        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+        node->setGeometry(geometry);
+        node->setFlag(QSGNode::OwnsGeometry);
+        auto *material = new QSGTextureMaterial;
+        material->setFiltering(QSGTexture::Linear);
+        material->setMipmapFiltering(QSGTexture::None);
+        node->setMaterial(material);
+        node->setFlag(QSGNode::OwnsMaterial);
         m_drawnKey.clear();
     }
     const QString key = m_look.key(window()->effectiveDevicePixelRatio());
     if (key != m_drawnKey) {
         const FacePicture picture = facePicture(window(), m_look);
-        node->setTexture(picture.texture);
-        node->setRect(picture.rect);
-        node->setFiltering(QSGTexture::Linear);
+        static_cast<QSGTextureMaterial *>(node->material())->setTexture(picture.texture);
+        const QRectF sub = picture.texture->normalizedTextureSubRect();
+        const QRectF box = picture.rect;
+        const auto vertex = [&](QPointF p) {
+            QSGGeometry::TexturedPoint2D v;
+            v.set(float(box.x() + p.x() * box.width()), float(box.y() + p.y() * box.height()),
+                  float(sub.x() + p.x() * sub.width()), float(sub.y() + p.y() * sub.height()));
+            return v;
+        };
+        QPointF centre;
+        for (const QPointF &p : picture.shown)
+            centre += p / 8;
+        auto *v = node->geometry()->vertexDataAsTexturedPoint2D();
+        for (int i = 0; i < 8; ++i) {
+            *v++ = vertex(centre);
+            *v++ = vertex(picture.shown[i]);
+            *v++ = vertex(picture.shown[(i + 1) % 8]);
+        }
+        node->markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
         m_drawnKey = key;
     }
     return node;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -22,6 +23,9 @@ class RoundedPicture : public QQuickItem
     Q_PROPERTY(bool shown READ isShown WRITE setShown NOTIFY shownChanged)
     // The fade's length in milliseconds; 0 shows and hides at once, as does turning animations off.
     Q_PROPERTY(int fadeDuration READ fadeDuration WRITE setFadeDuration NOTIFY fadeDurationChanged)
+    // Drawn inside the same outline beneath the picture, and alone while there is none (none by
+    // default): a placeholder that costs no item or pass of its own.
+    Q_PROPERTY(QColor backdrop READ backdrop WRITE setBackdrop NOTIFY backdropChanged)
 
 public:
     explicit RoundedPicture(QQuickItem *parent = nullptr);
@@ -34,6 +38,8 @@ public:
     void setShown(bool shown);
     int fadeDuration() const { return m_fadeDuration; }
     void setFadeDuration(int ms);
+    QColor backdrop() const { return m_backdrop; }
+    void setBackdrop(const QColor &color);
 
     // The part of a picture of `picture` pixels that covers a box of `box` (the middle, at the
     // scale that fills the box both ways), in the picture's 0..1 coordinates.
@@ -44,6 +50,7 @@ signals:
     void radiusChanged();
     void shownChanged();
     void fadeDurationChanged();
+    void backdropChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
@@ -55,6 +62,7 @@ private:
     QMetaObject::Connection m_textureWatch;
     void setFade(double fade);
 
+    QColor m_backdrop = Qt::transparent;
     qreal m_radius = 14;
     bool m_shown = true;
     int m_fadeDuration = 0;

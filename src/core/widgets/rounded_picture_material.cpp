@@ -28,16 +28,17 @@ public:
 
     bool updateUniformData(RenderState &state, QSGMaterial *newMaterial, QSGMaterial *) override
     {
-        // std140: mat4 at 0, opacity at 64, radius at 68, size at 72, pixel scale at 80.
+        // std140: mat4 at 0, opacity at 64, radius at 68, size at 72, pixel scale at 80, fade at
+        // 84, backdrop at 96.
         QByteArray *buffer = state.uniformData();
         if (state.isMatrixDirty())
             std::memcpy(buffer->data(), state.combinedMatrix().constData(), 64);
         const auto *m = static_cast<RoundedPictureMaterial *>(newMaterial);
-        // The fade is the material's own: written with the item's opacity each time.
-        const float opacity = state.opacity() * m->fade;
+        const float opacity = state.opacity();
         std::memcpy(buffer->data() + 64, &opacity, 4);
-        const float shape[4] = {m->radius, m->width, m->height, m->pixelScale};
+        const float shape[5] = {m->radius, m->width, m->height, m->pixelScale, m->fade};
         std::memcpy(buffer->data() + 68, shape, sizeof shape);
+        std::memcpy(buffer->data() + 96, m->backdrop, sizeof m->backdrop);
         return true;
     }
 
@@ -80,7 +81,9 @@ int RoundedPictureMaterial::compare(const QSGMaterial *other) const
     }
     for (const auto &[mine, theirs] : {std::pair{radius, o->radius}, std::pair{width, o->width},
                                       std::pair{height, o->height}, std::pair{pixelScale, o->pixelScale},
-                                      std::pair{fade, o->fade}})
+                                      std::pair{fade, o->fade}, std::pair{backdrop[0], o->backdrop[0]},
+                                      std::pair{backdrop[1], o->backdrop[1]}, std::pair{backdrop[2], o->backdrop[2]},
+                                      std::pair{backdrop[3], o->backdrop[3]}})
         if (mine != theirs)
             return mine < theirs ? -1 : 1;
     return 0;

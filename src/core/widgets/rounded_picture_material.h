@@ -36,5 +36,8 @@ public:
     float width = 0;
     float height = 0;
     float pixelScale = 1;
-    float fade = 1; // multiplies the item's opacity
+    float fade = 1; // the picture's own opacity, over the backdrop
+    // Drawn beneath the picture inside the same outline, premultiplied (none by default). An
+    // opaque backdrop makes the whole shape opaque whatever the picture and its fade.
+    float backdrop[4] = {0, 0, 0, 0};
 };

@@ -12,6 +12,8 @@ layout(std140, binding = 0) uniform buf {
     float radius;
     vec2 size;
     float pixelScale;
+    float fade;
+    vec4 backdrop;
 };
 
 void main()
