@@ -28,6 +28,8 @@
 #include "features/player/resume_cache_store.h"
 #include "features/profile/user_profile_opener.h"
 
+#include <QQmlComponent>
+
 #include <memory>
 
 namespace {
@@ -109,6 +111,11 @@ QCoro::Task<bool> Startup::run()
     installDownloadEntryPoints();
     installHomeEntryPoints();
     installProfileEntryPoints();
+    // The root view's types compile on the engine's loader thread while the launch work below
+    // runs; the view itself is created only after that work, where load() finds them compiled.
+    // The engine owns the component: it goes with the engine should this object die meanwhile.
+    QPointer<QQmlComponent> prepared = new QQmlComponent(&m_engine, m_options.rootView, QQmlComponent::Asynchronous,
+                                                         &m_engine);
     std::vector<QCoro::Task<void>> launchWork;
     launchWork.push_back(m_options.prepareDownloads());
     launchWork.push_back(AuthService::instance().restore());
@@ -129,6 +136,7 @@ QCoro::Task<bool> Startup::run()
     // There are no system bars to style on the desktop; the window's own colour is the theme's.
     m_engine.load(m_options.rootView);
     const QList<QObject *> roots = m_engine.rootObjects();
+    delete prepared;
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
     if (!m_window)
         co_return false;
