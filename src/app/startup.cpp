@@ -21,6 +21,7 @@
 #include "features/download/download_manager.h"
 #include "features/download/engine/download_log.h"
 #include "features/download/sheet/download_sheet.h"
+#include "features/home/home_loaders.h"
 #include "features/home/title_opener.h"
 #include "features/player/media_engine.h"
 #include "features/player/player_entry_points.h"
@@ -47,6 +48,14 @@ void refreshForSignedInUser()
 {
     runInBackground(PremiumStatus::instance().refresh(), lcPremium, "premium status not refreshed");
     runInBackground(CircleUnread::instance().refresh(), lcCircle, "circle unread count not refreshed");
+}
+
+// The home answer goes out as soon as the stored session's cookies are read, in the same state the
+// page's own request would find them, while the rest of the launch work and the root view go on.
+QCoro::Task<void> restoreSessionThenWarmHome()
+{
+    co_await AuthService::instance().restore();
+    HomeLoaders::warmHome();
 }
 
 } // namespace
@@ -118,7 +127,7 @@ QCoro::Task<bool> Startup::run()
                                                          &m_engine);
     std::vector<QCoro::Task<void>> launchWork;
     launchWork.push_back(m_options.prepareDownloads());
-    launchWork.push_back(AuthService::instance().restore());
+    launchWork.push_back(restoreSessionThenWarmHome());
     launchWork.push_back(ContinueWatching::instance().load());
     // At most 5 s; what outruns the bound finishes behind the first frame.
     auto bounded = watchdog().boundWork(std::move(launchWork));

@@ -18,6 +18,15 @@ QCoro::Task<ContentSlices> topRatedSliced(int limit)
     co_return sliceByType(page.items);
 }
 
+QCoro::Task<void> askForHome()
+{
+    try {
+        auto reading = api().getJsonShared(QStringLiteral("/api/home"));
+        co_await std::move(reading);
+    } catch (...) {
+        // The page asks again and shows its own failure.
+    }
+}
 
 } // namespace
 
@@ -41,4 +50,9 @@ HomeLoaders HomeLoaders::production()
 void HomeLoaders::setRecommendations(std::function<QCoro::Task<NextWatchData>()> loader)
 {
     recommendationsSlot() = std::move(loader);
+}
+
+void HomeLoaders::warmHome()
+{
+    askForHome();
 }
