@@ -45,13 +45,17 @@ Item {
             objectName: "narrowBody"
             anchors.fill: parent
         }
-        Dock {
+        // Made only while the layout is narrow: the wide layout never shows it.
+        Loader {
             id: dock
-            objectName: "dock"
-            visible: !shellController.wide
+            active: !shellController.wide
+            visible: active
             width: parent.width
             anchors.bottom: parent.bottom
-            controller: shellController
+            sourceComponent: Dock {
+                objectName: "dock"
+                controller: shellController
+            }
         }
     }
 
