@@ -1,6 +1,7 @@
 #include "features/home/home_loaders.h"
 
 #include "core/api/api_client.h"
+#include "core/api/catalogue_cache.h"
 #include "core/catalogue/home_api.h"
 #include "features/home/home_page_order.h"
 
@@ -20,8 +21,16 @@ QCoro::Task<ContentSlices> topRatedSliced(int limit)
 
 QCoro::Task<void> askForHome()
 {
+    const QString path = QStringLiteral("/api/home");
     try {
-        auto reading = api().getJsonShared(QStringLiteral("/api/home"));
+        // With the answer stored on disk the page is served from there at once, and revalidates
+        // it itself: nothing to ask for ahead then.
+        CatalogueCache &stored = CatalogueCache::instance();
+        auto loading = stored.load();
+        co_await std::move(loading);
+        if (stored.peek(api().uri(path).toString(QUrl::FullyEncoded)))
+            co_return;
+        auto reading = api().getJsonShared(path);
         co_await std::move(reading);
     } catch (...) {
         // The page asks again and shows its own failure.
