@@ -35,6 +35,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QQmlApplicationEngine>
+#include <QQmlNetworkAccessManagerFactory>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -210,12 +211,40 @@ QVariantList firstRowPosters(const QJsonObject &answer)
     return out;
 }
 
+// The QML engine's image loader asks for HTTP pipelining. The stand-in reads one request at a time
+// off a connection: a request queued behind another on it waits out the stand-in's 5 s keep-alive
+// timeout, and the bare window drew its rail 5 s late in most runs. One request per connection at a
+// time, as the program's own image loader does; everything else is the engine's own.
+class NoPipelining : public QNetworkAccessManager
+{
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
+    {
+        QNetworkRequest plain(request);
+        plain.setAttribute(QNetworkRequest::HttpPipeliningAllowedAttribute, false);
+        return QNetworkAccessManager::createRequest(op, plain, data);
+    }
+};
+
+class NoPipeliningFactory : public QQmlNetworkAccessManagerFactory
+{
+public:
+    QNetworkAccessManager *create(QObject *parent) override
+    {
+        auto *network = new NoPipelining;
+        network->setParent(parent);
+        return network;
+    }
+};
+
 int runBare(int argc, char *argv[])
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    NoPipeliningFactory networkFactory; // outlives the engine
     QQmlApplicationEngine engine;
+    engine.setNetworkAccessManagerFactory(&networkFactory);
     engine.loadData(kBare);
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (!window)

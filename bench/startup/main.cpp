@@ -62,8 +62,21 @@ qint64 residentKb()
     return -1;
 }
 
+// BENCH_SMAPS=<file>: the memory map at the moment memory is read, to see what grows it.
+void keepMemoryMap()
+{
+    const QString to = qEnvironmentVariable("BENCH_SMAPS");
+    if (to.isEmpty())
+        return;
+    QFile map(QStringLiteral("/proc/self/smaps"));
+    QFile out(to + (qApp->arguments().contains(QStringLiteral("--app")) ? u".app"_qs : u".bare"_qs));
+    if (map.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        out.write(map.readAll());
+}
+
 void report(qint64 firstFrameNs, bool signedIn = false)
 {
+    keepMemoryMap();
     std::printf("first_frame_ns=%lld rss_kb=%lld signed_in=%d\n", static_cast<long long>(firstFrameNs),
                 static_cast<long long>(residentKb()), signedIn ? 1 : 0);
     std::fflush(stdout);

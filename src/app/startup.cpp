@@ -21,12 +21,15 @@
 #include "features/download/download_manager.h"
 #include "features/download/engine/download_log.h"
 #include "features/download/sheet/download_sheet.h"
+#include "features/home/home_loaders.h"
 #include "features/home/title_opener.h"
 #include "features/player/media_engine.h"
 #include "features/player/player_entry_points.h"
 #include "features/player/player_render_prefs.h"
 #include "features/player/resume_cache_store.h"
 #include "features/profile/user_profile_opener.h"
+
+#include <QQmlComponent>
 
 #include <memory>
 
@@ -45,6 +48,14 @@ void refreshForSignedInUser()
 {
     runInBackground(PremiumStatus::instance().refresh(), lcPremium, "premium status not refreshed");
     runInBackground(CircleUnread::instance().refresh(), lcCircle, "circle unread count not refreshed");
+}
+
+// The home answer goes out as soon as the stored session's cookies are read, in the same state the
+// page's own request would find them, while the rest of the launch work and the root view go on.
+QCoro::Task<void> restoreSessionThenWarmHome()
+{
+    co_await AuthService::instance().restore();
+    HomeLoaders::warmHome();
 }
 
 } // namespace
@@ -109,9 +120,14 @@ QCoro::Task<bool> Startup::run()
     installDownloadEntryPoints();
     installHomeEntryPoints();
     installProfileEntryPoints();
+    // The root view's types compile on the engine's loader thread while the launch work below
+    // runs; the view itself is created only after that work, where load() finds them compiled.
+    // The engine owns the component: it goes with the engine should this object die meanwhile.
+    QPointer<QQmlComponent> prepared = new QQmlComponent(&m_engine, m_options.rootView, QQmlComponent::Asynchronous,
+                                                         &m_engine);
     std::vector<QCoro::Task<void>> launchWork;
     launchWork.push_back(m_options.prepareDownloads());
-    launchWork.push_back(AuthService::instance().restore());
+    launchWork.push_back(restoreSessionThenWarmHome());
     launchWork.push_back(ContinueWatching::instance().load());
     // At most 5 s; what outruns the bound finishes behind the first frame.
     auto bounded = watchdog().boundWork(std::move(launchWork));
@@ -129,6 +145,7 @@ QCoro::Task<bool> Startup::run()
     // There are no system bars to style on the desktop; the window's own colour is the theme's.
     m_engine.load(m_options.rootView);
     const QList<QObject *> roots = m_engine.rootObjects();
+    delete prepared;
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
     if (!m_window)
         co_return false;

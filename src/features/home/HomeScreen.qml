@@ -81,16 +81,25 @@ Item {
                     onPicked: (slug) => controller.setTypeFilter(slug)
                 }
             }
-            HomeHeader { visible: !root.wide; controller: root.controller; width: parent.width; height: root.wide ? 0 : implicitHeight }
+            // The narrow layout's header and filter bar are made only while it shows them.
+            Loader {
+                width: parent.width
+                active: !root.wide
+                visible: active
+                sourceComponent: HomeHeader { controller: root.controller }
+            }
             UpdateBanner { width: parent.width }
             Item { visible: !root.wide; width: 1; height: root.wide ? 0 : 6 }
-            TypeFilterBar {
-                visible: !root.wide
+            Loader {
                 x: 6
                 width: parent.width - 12
                 height: root.wide ? 0 : 34
-                selected: controller.typeFilter
-                onPicked: (slug) => controller.setTypeFilter(slug)
+                active: !root.wide
+                visible: active
+                sourceComponent: TypeFilterBar {
+                    selected: controller.typeFilter
+                    onPicked: (slug) => controller.setTypeFilter(slug)
+                }
             }
             Item { width: 1; height: 26 }
         }

@@ -22,6 +22,9 @@ Item {
     readonly property int count: pages ? pages.count : 0
     // The page shown.
     property int index: 0
+    // The shown page's picture has settled: the pages kept ready beside it load theirs only then,
+    // so the first picture does not share the network and the decoders with pictures off screen.
+    property bool firstPictureSettled: false
     readonly property ListView pager: pager
 
     height: count === 0 ? 0 : TrendingHeroMetrics.height(width, viewHeight)
@@ -98,7 +101,15 @@ Item {
                 objectName: "heroImage"
                 anchors.fill: parent
                 visible: page.image.length > 0
-                url: page.image
+                url: page.index === root.index || root.firstPictureSettled ? page.image : ""
+                onStatusChanged: {
+                    if (page.index === root.index && (status === Image.Ready || status === Image.Error))
+                        root.firstPictureSettled = true
+                }
+                Component.onCompleted: {
+                    if (page.index === root.index && page.image.length === 0)
+                        root.firstPictureSettled = true
+                }
                 // The page's width in logical pixels picks the rendition.
                 paintedWidth: Math.round(page.width) / Screen.devicePixelRatio
                 opacity: status === Image.Ready ? 1 : 0

@@ -1,6 +1,7 @@
 #include "features/home/home_loaders.h"
 
 #include "core/api/api_client.h"
+#include "core/api/catalogue_cache.h"
 #include "core/catalogue/home_api.h"
 #include "features/home/home_page_order.h"
 
@@ -18,6 +19,23 @@ QCoro::Task<ContentSlices> topRatedSliced(int limit)
     co_return sliceByType(page.items);
 }
 
+QCoro::Task<void> askForHome()
+{
+    const QString path = QStringLiteral("/api/home");
+    try {
+        // With the answer stored on disk the page is served from there at once, and revalidates
+        // it itself: nothing to ask for ahead then.
+        CatalogueCache &stored = CatalogueCache::instance();
+        auto loading = stored.load();
+        co_await std::move(loading);
+        if (stored.peek(api().uri(path).toString(QUrl::FullyEncoded)))
+            co_return;
+        auto reading = api().getJsonShared(path);
+        co_await std::move(reading);
+    } catch (...) {
+        // The page asks again and shows its own failure.
+    }
+}
 
 } // namespace
 
@@ -41,4 +59,9 @@ HomeLoaders HomeLoaders::production()
 void HomeLoaders::setRecommendations(std::function<QCoro::Task<NextWatchData>()> loader)
 {
     recommendationsSlot() = std::move(loader);
+}
+
+void HomeLoaders::warmHome()
+{
+    askForHome();
 }

@@ -30,4 +30,9 @@ struct HomeLoaders
     static HomeLoaders production();
     // Replaces the process-wide recommendations loader (nullptr: the service's own).
     static void setRecommendations(std::function<QCoro::Task<NextWatchData>()> loader);
+    // Asks the service for the home answer before the page exists, while the root view is made,
+    // unless the catalogue cache holds it: the page's own request joins it in the client's shared
+    // flight or finds it in the client's memory cache, under the same rules as any GET. A failure
+    // is left to the page's request.
+    static void warmHome();
 };

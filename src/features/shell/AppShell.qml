@@ -3,10 +3,6 @@ import QtQuick.Window
 import Quintaro.Theme
 import Quintaro.Shell
 import Quintaro.Navigation
-import Quintaro.Browse
-import Quintaro.Circle
-import Quintaro.Download
-import Quintaro.Auth
 
 // The root navigator's home: the four tabs, laid out with the sidebar and an inner navigator from
 // 900 logical pixels up, and with a floating dock below that.
@@ -23,14 +19,12 @@ Item {
         id: shellController
         view: shell
         wide: DesktopShell.wideFor(shell.Window.width)
-        libraryScreens: ({ browse: browseScreen, circles: circlesScreen, downloads: downloadsScreen,
-                           signin: loginScreen })
+        // By file: a screen's types are compiled when it first opens, not before the first frame.
+        libraryScreens: ({ browse: "qrc:/Quintaro/Browse/BrowseScreen.qml",
+                           circles: "qrc:/Quintaro/Circle/CirclesScreen.qml",
+                           downloads: "qrc:/Quintaro/Download/DownloadsScreen.qml",
+                           signin: "qrc:/Quintaro/Auth/LoginScreen.qml" })
     }
-
-    Component { id: browseScreen; BrowseScreen {} }
-    Component { id: circlesScreen; CirclesScreen {} }
-    Component { id: downloadsScreen; DownloadsScreen {} }
-    Component { id: loginScreen; LoginScreen {} }
 
     Loader {
         id: wideLayout
@@ -51,13 +45,17 @@ Item {
             objectName: "narrowBody"
             anchors.fill: parent
         }
-        Dock {
+        // Made only while the layout is narrow: the wide layout never shows it.
+        Loader {
             id: dock
-            objectName: "dock"
-            visible: !shellController.wide
+            active: !shellController.wide
+            visible: active
             width: parent.width
             anchors.bottom: parent.bottom
-            controller: shellController
+            sourceComponent: Dock {
+                objectName: "dock"
+                controller: shellController
+            }
         }
     }
 

@@ -2,12 +2,11 @@ import QtQuick
 import Quintaro.Shell
 import Quintaro.Navigation
 import Quintaro.Home
-import Quintaro.Download
-import Quintaro.Collection
-import Quintaro.Me
 
 // The four tabs, each built on its first visit and kept with its state while another shows. In
-// the wide layout every tab but Home is capped at 1100 wide.
+// the wide layout every tab but Home is capped at 1100 wide. Home shows first; the other tabs are
+// named by file, so their screens' types are compiled on the first visit, not before the first
+// frame.
 Item {
     id: root
     objectName: "tabStack"
@@ -16,6 +15,8 @@ Item {
 
     component TabSlot: Loader {
         required property int tab
+        // What a tab loaded by file caps its column at.
+        property real maxWidth: Infinity
         anchors.fill: parent
         active: (root.controller.visitedTabs & (1 << tab)) !== 0
         visible: root.controller.selectedTab === tab
@@ -31,25 +32,19 @@ Item {
     TabSlot {
         objectName: "downloadsTab"
         tab: DockTab.Downloads
-        sourceComponent: CappedColumn {
-            maxWidth: root.capped ? 1100 : Infinity
-            DownloadsScreen { anchors.fill: parent }
-        }
+        maxWidth: root.capped ? 1100 : Infinity
+        source: "DownloadsTab.qml"
     }
     TabSlot {
         objectName: "collectionTab"
         tab: DockTab.Collection
-        sourceComponent: CappedColumn {
-            maxWidth: root.capped ? 1100 : Infinity
-            ListsScreen { anchors.fill: parent; pushed: false }
-        }
+        maxWidth: root.capped ? 1100 : Infinity
+        source: "CollectionTab.qml"
     }
     TabSlot {
         objectName: "meTab"
         tab: DockTab.Me
-        sourceComponent: CappedColumn {
-            maxWidth: root.capped ? 1100 : Infinity
-            MeScreen { anchors.fill: parent }
-        }
+        maxWidth: root.capped ? 1100 : Infinity
+        source: "MeTab.qml"
     }
 }

@@ -254,8 +254,13 @@ void ShellController::openLibrary(const QString &key)
         setLibraryKey({});
         return;
     }
-    const int route = m_inner->push(QUrl(QString::fromLatin1(kCappedColumn)),
-                                    {{QStringLiteral("maxWidth"), kLibraryMaxWidth}, {QStringLiteral("screen"), screen}});
+    QVariantMap properties{{QStringLiteral("maxWidth"), kLibraryMaxWidth}};
+    // A screen named by its file is compiled on its first opening; a component is pushed as it is.
+    if (screen.metaType() == QMetaType::fromType<QString>() || screen.metaType() == QMetaType::fromType<QUrl>())
+        properties.insert(QStringLiteral("screenUrl"), screen.toUrl());
+    else
+        properties.insert(QStringLiteral("screen"), screen);
+    const int route = m_inner->push(QUrl(QString::fromLatin1(kCappedColumn)), properties);
     if (route < 0) {
         setLibraryKey({});
         return;

@@ -41,7 +41,8 @@ class ShellController : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool wide READ wide WRITE setWide NOTIFY wideChanged)
     // The inner navigator of the wide layout; null while narrow.
     Q_PROPERTY(Navigator *innerNavigator READ innerNavigator WRITE setInnerNavigator NOTIFY innerNavigatorChanged)
-    // Library pages by key ("browse", "circles", "downloads", "signin"): the screens' components.
+    // Library pages by key ("browse", "circles", "downloads", "signin"): the screens' components, or
+    // their files' addresses.
     Q_PROPERTY(QVariantMap libraryScreens READ libraryScreens WRITE setLibraryScreens NOTIFY libraryScreensChanged)
     Q_PROPERTY(int selectedTab READ selectedTab NOTIFY selectedTabChanged)
     Q_PROPERTY(int visitedTabs READ visitedTabs NOTIFY visitedTabsChanged)
