@@ -4,7 +4,10 @@
 // rows from a static model in the same run:
 //  - the main thread's CPU time per poll tick (the tick itself, and the tick with what it sets off
 //    in the next 40 ms less the same window without a tick);
-//  - frame times while scrolling from top to bottom with the poll running (median, p99);
+//  - frame times while scrolling from top to bottom with the poll running (median, p99), and the
+//    main thread's time in moving the list (rows made or bound to new data, and laid out): the
+//    frame times on this machine's software rasteriser swing with the load of other programs,
+//    while the rows' own cost shows here;
 //  - delegates made again by ticks (none may be, whatever the tick changed).
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- bash -c
@@ -188,6 +191,8 @@ struct FrameTimes {
     double median = 0;
     double p99 = 0;
     int frames = 0;
+    double movingMs = 0; // the main thread's time in setting the list's position, all moves
+    double worstMoveMs = 0;
 };
 
 // Scrolls a list from top to bottom over the duration, a poll every 900 ms when asked.
@@ -205,9 +210,16 @@ FrameTimes scroll(QQuickWindow *window, QQuickItem *list, int durationMs, const 
     QElapsedTimer run;
     run.start();
     qint64 nextPoll = DownloadsScreenController::kPollMs;
+    qint64 movingNs = 0;
+    qint64 worstMoveNs = 0;
+    QElapsedTimer move;
     while (run.elapsed() < durationMs) {
         const double t = double(run.elapsed()) / durationMs;
+        move.start();
         list->setProperty("contentY", top + (bottom - top) * t);
+        const qint64 moved = move.nsecsElapsed();
+        movingNs += moved;
+        worstMoveNs = std::max(worstMoveNs, moved);
         window->requestUpdate();
         if (everyPoll && run.elapsed() >= nextPoll) {
             everyPoll();
@@ -219,7 +231,8 @@ FrameTimes scroll(QQuickWindow *window, QQuickItem *list, int durationMs, const 
     QList<double> gaps;
     for (int i = 1; i < stamps.size(); ++i)
         gaps << double(stamps[i] - stamps[i - 1]) / 1e6;
-    return FrameTimes{percentile(gaps, 0.5), percentile(gaps, 0.99), int(gaps.size())};
+    return FrameTimes{percentile(gaps, 0.5), percentile(gaps, 0.99), int(gaps.size()), double(movingNs) / 1e6,
+                      double(worstMoveNs) / 1e6};
 }
 
 QSet<QQuickItem *> delegates(QQuickItem *list)
@@ -401,6 +414,12 @@ int main(int argc, char *argv[])
                 screenFrames.median, screenFrames.p99, screenAgain.p99, screenFrames.frames, screenAgain.frames);
     std::printf("scrolling, bare ListView: median %.2f ms, p99 %.2f ms (%d frames)\n", bareFrames.median,
                 bareFrames.p99, bareFrames.frames);
+    std::printf("main thread setting the list's position (rows made or bound, laid out): screen %.0f ms and %.0f ms (worst move %.1f ms, %.1f ms), "
+                "bare %.0f ms (worst %.1f ms) per pass; ratio %.2f and %.2f\n",
+                screenFrames.movingMs, screenAgain.movingMs, screenFrames.worstMoveMs, screenAgain.worstMoveMs,
+                bareFrames.movingMs, bareFrames.worstMoveMs,
+                bareFrames.movingMs > 0 ? screenFrames.movingMs / bareFrames.movingMs : 0.0,
+                bareFrames.movingMs > 0 ? screenAgain.movingMs / bareFrames.movingMs : 0.0);
     std::printf("p99 ratio %.2f and %.2f (the screen's runs before and after the bare list; goal <= 1.10)\n",
                 bareFrames.p99 > 0 ? screenFrames.p99 / bareFrames.p99 : 0.0,
                 bareFrames.p99 > 0 ? screenAgain.p99 / bareFrames.p99 : 0.0);

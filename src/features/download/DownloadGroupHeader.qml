@@ -8,6 +8,8 @@ Tactile {
     id: root
     required property var row
     required property bool selecting
+    // The list is binding the card to another title: its chevron takes the new state at once.
+    property bool recycling: false
     signal toggle()
     signal select()
 
@@ -31,6 +33,7 @@ Tactile {
             x: 12
             anchors.verticalCenter: parent.verticalCenter
             poster: root.row.poster
+            recycling: root.recycling
         }
         Column {
             anchors.left: thumb.right
@@ -73,7 +76,7 @@ Tactile {
             DownloadTick {
                 anchors.centerIn: parent
                 visible: root.selecting
-                checked: root.row.selected
+                checked: root.row.selected === true
             }
             AppIcon {
                 anchors.centerIn: parent
@@ -82,7 +85,10 @@ Tactile {
                 icon: DownloadIcons.chevronDown
                 color: AppColors.muted
                 rotation: root.row.expanded ? 180 : 0
-                Behavior on rotation { NumberAnimation { duration: 200 } }
+                Behavior on rotation {
+                    enabled: !root.recycling
+                    NumberAnimation { duration: 200 }
+                }
             }
         }
     }

@@ -9,8 +9,12 @@ import Quintaro.Theme
 // pointer is over the card or the keyboard is on one of them (see DownloadPressTarget).
 Tactile {
     id: root
+    // A card waiting in the list's pool may hold a row that has gone (its values undefined): the
+    // flags below read it as false.
     required property var row
     required property bool selecting
+    // The list is binding the card to another download (see DownloadThumbnail).
+    property bool recycling: false
     readonly property bool inGroup: row.kind === "child"
     // The press targets of the buttons inside the card are made.
     readonly property bool live: hover.hovered || keyEntry || keyed
@@ -103,13 +107,14 @@ Tactile {
                         Item {
                             DownloadThumbnail {
                                 poster: root.row.poster
+                                recycling: root.recycling
                                 playable: playHit.visible
                                 scale: playHit.pressScale
                             }
                             DownloadPressTarget {
                                 id: playHit
                                 anchors.fill: parent
-                                visible: root.row.done && !root.selecting
+                                visible: root.row.done === true && !root.selecting
                                 live: root.live && visible
                                 label: "Play"
                                 pressedScale: 0.955
@@ -171,7 +176,7 @@ Tactile {
                     }
                     AppText {
                         objectName: "doneSize"
-                        visible: root.row.done && text.length > 0
+                        visible: root.row.done === true && text.length > 0
                         text: root.row.sizeText
                         font: AppTypography.body(12.5, { weight: 600 })
                         color: AppColors.accent
@@ -187,7 +192,7 @@ Tactile {
                 Component {
                     id: tick
                     DownloadTick {
-                        checked: root.row.selected
+                        checked: root.row.selected === true
                     }
                 }
                 Component {
@@ -195,7 +200,7 @@ Tactile {
                     Row {
                         spacing: 8
                         DownloadRowAction {
-                            visible: root.row.canReveal
+                            visible: root.row.canReveal === true
                             live: root.live && visible
                             glyph: DownloadIcons.folderArrow
                             label: "Show in Explorer"

@@ -11,6 +11,8 @@ Item {
     objectName: "downloadPicture"
     property string poster
     property bool playable: false
+    // Bound to another title by the list: a picture that is not at hand is blank at once, not faded.
+    property bool recycling: false
 
     width: 98
     height: 55
@@ -36,7 +38,10 @@ Item {
             bucketWidth: 320
             paintedWidth: 98
             opacity: status === Image.Ready ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 180 } }
+            Behavior on opacity {
+                enabled: !root.recycling
+                NumberAnimation { duration: 180 }
+            }
         }
         Rectangle {
             anchors.centerIn: parent

@@ -179,6 +179,9 @@ Item {
         boundsBehavior: Flickable.DragOverBounds
         boundsMovement: Flickable.StopAtBounds
         cacheBuffer: 400
+        // A scroll through thousands of downloads binds rows that left the view to the rows coming
+        // in instead of making each anew (rows were most of the frame's work on the way down).
+        reuseItems: true
         leftMargin: 16
         rightMargin: 16
         bottomMargin: 120
@@ -247,6 +250,13 @@ Item {
             required property var model
             required property int index
             readonly property bool child: model.kind === "child"
+            // Between leaving the list and coming back as another row: what the row takes from its
+            // new data is set, not animated.
+            property bool recycling: false
+            ListView.onPooled: recycling = true
+            ListView.onReused: recycling = false
+            // A row waiting in the pool keeps its last download's name: it is not on show.
+            visible: !recycling
             width: list.width - 32
             // A child sits closer to the row above it.
             height: loader.height + (child ? 6 : 12)
@@ -262,6 +272,7 @@ Item {
                 DownloadGroupHeader {
                     row: slot.model
                     selecting: downloads.selectedCount > 0
+                    recycling: slot.recycling
                     onToggle: downloads.toggleFold(slot.model.groupKey)
                     onSelect: downloads.toggleGroup(slot.model.groupKey)
                 }
@@ -271,6 +282,7 @@ Item {
                 DownloadTaskRow {
                     row: slot.model
                     selecting: downloads.selectedCount > 0
+                    recycling: slot.recycling
                     onToggle: downloads.toggleTask(slot.model.taskId)
                     onPlay: downloads.play(slot.model.taskId)
                     onPauseResume: downloads.pauseResume(slot.model.taskId)
