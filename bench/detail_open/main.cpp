@@ -36,22 +36,16 @@ namespace {
 
 constexpr int kDefaultRounds = 15;
 
+// Every item under root, to read the page's actions and credits once after the warm visit. Never
+// on a timed path: the checks polled while a page opens use bench::shownIn, which stops at the
+// first match and skips hidden branches, instead of copying the page's whole item tree four times
+// per check, a cost the bare page's own binding never pays.
 QList<QQuickItem *> allItems(QQuickItem *root)
 {
     QList<QQuickItem *> out;
     for (QQuickItem *child : root->childItems())
         out << child << allItems(child);
     return out;
-}
-
-QQuickItem *shownIn(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem *item : allItems(root))
-        if (item->objectName() == name && item->isVisible() && item->width() > 0 && item->height() > 0)
-            return item;
-    return nullptr;
 }
 
 // The bare counterpart: the same backdrop, title, plot, action labels and credits (names, roles,
@@ -146,6 +140,7 @@ Window {
 
 using bench::monotonicNs;
 using bench::percentile;
+using bench::shownIn;
 using bench::SwapClock;
 using bench::waitFor;
 
