@@ -311,11 +311,30 @@ int main(int argc, char *argv[])
     }
     openMs.clear();
     bareOpenMs.clear();
-    for (int round = 0; round < rounds; ++round)
+    // For a profile of one part alone: QUINTARO_BENCH_PART=open (only the opens) or sheet (no
+    // paging back, no flick of the room).
+    const QByteArray part = qgetenv("QUINTARO_BENCH_PART");
+    for (int round = 0; round < rounds && part != "sheet"; ++round)
         if (!(round % 2 == 0 ? runProgram() && runBare() : runBare() && runProgram())) {
             std::fprintf(stderr, "[bench] round %d: a view did not show in time\n", round + 1);
             return 1;
         }
+    const auto finish = [&] {
+        bareRoot.reset();
+        scene.unload();
+        if (AuthService::instance().isSignedIn()) {
+            auto out = AuthService::instance().signOut();
+            QCoro::waitFor(std::move(out));
+        }
+    };
+    if (part == "open") {
+        std::printf("open to first frame with messages (no offline copy): room median %.1f ms, bare GET + texts "
+                    "median %.1f ms, ratio %.2f (goal <= 2.00)\n",
+                    median(openMs), median(bareOpenMs), ratio(median(openMs), median(bareOpenMs)));
+        std::fflush(stdout);
+        finish();
+        return 0;
+    }
 
     // ---- paging back to the first message ----
     forget();
@@ -331,7 +350,7 @@ int main(int argc, char *argv[])
     QQuickItem *messages = list();
     QList<double> mergeMs, pageMs;
     int merges = 0;
-    while (r->hasMore()) {
+    while (r->hasMore() && part != "sheet") {
         messages->setProperty("contentY", messages->property("originY"));
         spin(50);
         const qsizetype count = r->messages()->size();
@@ -375,14 +394,17 @@ int main(int argc, char *argv[])
     }
 
     // ---- flicking all of them ----
-    scene.window->raise();
-    spin(500);
-    flick(scene.window, messages, 4000); // faces and posters fetched, rows measured once
-    const FrameTimes roomFrames = flick(scene.window, messages, kFlickMs);
-    bareWindow->raise();
-    spin(500);
-    flick(bareWindow, bareView, 4000);
-    const FrameTimes bareFrames = flick(bareWindow, bareView, kFlickMs);
+    FrameTimes roomFrames, bareFrames;
+    if (part != "sheet") {
+        scene.window->raise();
+        spin(500);
+        flick(scene.window, messages, 4000); // faces and posters fetched, rows measured once
+        roomFrames = flick(scene.window, messages, kFlickMs);
+        bareWindow->raise();
+        spin(500);
+        flick(bareWindow, bareView, 4000);
+        bareFrames = flick(bareWindow, bareView, kFlickMs);
+    }
     bareLoader->setProperty("active", false);
 
     // ---- the settings sheet ----
@@ -392,7 +414,8 @@ int main(int argc, char *argv[])
     bareRoot->setProperty("names", names);
     QList<double> sheetMs, bareSheetMs;
     FrameTimes sheetFrames, bareSheetFrames;
-    for (int round = 0; round < 3; ++round) {
+    const int sheetRounds = part == "sheet" ? std::max(3, rounds) : 3;
+    for (int round = 0; round < sheetRounds; ++round) {
         scene.window->raise();
         scene.window->requestActivate();
         spin(400);
@@ -406,7 +429,7 @@ int main(int argc, char *argv[])
         sheetMs << double(shown - at) / 1e6;
         spin(800);
         QQuickItem *settingsList = shownIn(scene.window->contentItem(), QStringLiteral("settingsList"));
-        if (round == 2 && settingsList) {
+        if (round == sheetRounds - 1 && settingsList) {
             flick(scene.window, settingsList, 2000);
             sheetFrames = flick(scene.window, settingsList, kSheetFlickMs);
         }
@@ -424,7 +447,7 @@ int main(int argc, char *argv[])
             return 1;
         bareSheetMs << double(bareSwaps.nextSwap(bareWindow) - bareAt) / 1e6;
         spin(300);
-        if (round == 2) {
+        if (round == sheetRounds - 1) {
             auto *sheet = bareRoot->property("sheet").value<QQuickItem *>();
             flick(bareWindow, sheet, 2000);
             bareSheetFrames = flick(bareWindow, sheet, kSheetFlickMs);
@@ -458,11 +481,6 @@ int main(int argc, char *argv[])
                 bareSheetFrames.worst, bareSheetFrames.frames, ratio(sheetFrames.median, bareSheetFrames.median),
                 ratio(sheetFrames.worst, bareSheetFrames.worst));
     std::fflush(stdout);
-    bareRoot.reset();
-    scene.unload();
-    if (AuthService::instance().isSignedIn()) {
-        auto out = AuthService::instance().signOut();
-        QCoro::waitFor(std::move(out));
-    }
+    finish();
     return 0;
 }

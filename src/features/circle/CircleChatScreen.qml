@@ -20,6 +20,7 @@ Item {
     readonly property alias room: controller
     readonly property alias list: messages
     readonly property int fadeMs: Motion.animationsOff ? 0 : 180
+    readonly property real firstFadeStep: fadeMs > 0 ? Math.min(1, 16 / fadeMs) : 1
     // Under the settings sheet the room stays as it is: drawn once into a texture, it costs each
     // of the sheet's frames one picture instead of every bubble and line of text again.
     layer.enabled: controller.settingsShown
@@ -53,14 +54,23 @@ Item {
     property int bottomFrames: 0
     property int settledFrames: 0
     function jumpToEnd() {
+        // Into an empty list the rows would be made at its top first and then again at its end:
+        // with the view far above its content none are made until it is put at the end.
+        if (messages.count === 0)
+            messages.contentY = messages.originY - 1e7
         messages.forceLayout()
         messages.positionViewAtEnd()
         messages.contentY = Math.max(messages.originY, messages.originY + messages.contentHeight - messages.height)
     }
+    // The rows above the view are made only after the first frame with messages: the first fill
+    // would otherwise make them at the top of the list and again at its end, all before a frame.
+    property bool buffered: false
     Connections {
         target: root.Window.window
         enabled: root.bottomFrames > 0
         function onFrameSwapped() {
+            if (messages.count > 0)
+                root.buffered = true
             const end = messages.originY + messages.contentHeight - messages.height
             root.settledFrames = Math.abs(messages.contentY - Math.max(messages.originY, end)) < 1 ? root.settledFrames + 1 : 0
             root.jumpToEnd()
@@ -123,10 +133,18 @@ Item {
                 anchors.rightMargin: 12
                 opacity: controller.phase === "list" ? 1 : 0
                 visible: opacity > 0
-                Behavior on opacity { NumberAnimation { duration: root.fadeMs } }
+                // A frame shows an animation's start value: from nothing, the first frame after the
+                // rows are made would show none of them. A fade in from nothing starts a frame's
+                // step in; any other fade starts where the list is.
+                Behavior on opacity {
+                    NumberAnimation {
+                        from: messages.opacity > 0 ? messages.opacity : root.firstFadeStep
+                        duration: root.fadeMs
+                    }
+                }
                 model: controller.rows
                 spacing: 2
-                cacheBuffer: 600
+                cacheBuffer: root.buffered ? 600 : 0
                 boundsBehavior: Flickable.StopAtBounds
                 reuseItems: true
 
