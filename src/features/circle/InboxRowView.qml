@@ -112,7 +112,8 @@ PressSurface {
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.max(ageText.implicitWidth, badgePill.width, 1)
+            // A row without a badge keeps the room of an empty one, as its lines' ends show.
+            width: Math.max(ageText.implicitWidth, badgePill.item ? badgePill.item.width : 20, 1)
             spacing: 6
             AppText {
                 id: ageText
