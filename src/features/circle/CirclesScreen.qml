@@ -177,7 +177,7 @@ Item {
                 footer: Item {
                     width: ListView.view ? ListView.view.width : 0
                     height: (note.visible ? note.implicitHeight + 48 : 0)
-                            + (empty.visible ? empty.implicitHeight : 0) + DockMetrics.clearance
+                            + (empty.active ? empty.height : 0) + DockMetrics.clearance
                     AppText {
                         id: note
                         objectName: "inboxNote"
@@ -189,19 +189,23 @@ Item {
                         color: AppColors.muted
                         font: AppTypography.body(14)
                     }
-                    InboxState {
+                    // Made only while the list is empty.
+                    Loader {
                         id: empty
-                        objectName: "inboxEmpty"
-                        visible: controller.showEmpty
+                        active: controller.showEmpty
+                        visible: active
                         y: 12
                         width: parent.width
-                        height: implicitHeight
-                        title: controller.signedIn ? "Circles" : "Circles are yours alone"
-                        line: controller.signedIn ? "Circles you start with people you know collect here."
-                                                  : "Sign in to see your circles."
-                        buttonLabel: controller.signedIn ? "" : "Sign in"
-                        buttonName: "inboxSignIn"
-                        onTriggered: controller.signIn()
+                        sourceComponent: InboxState {
+                            objectName: "inboxEmpty"
+                            height: implicitHeight
+                            title: controller.signedIn ? "Circles" : "Circles are yours alone"
+                            line: controller.signedIn ? "Circles you start with people you know collect here."
+                                                      : "Sign in to see your circles."
+                            buttonLabel: controller.signedIn ? "" : "Sign in"
+                            buttonName: "inboxSignIn"
+                            onTriggered: controller.signIn()
+                        }
                     }
                 }
             }

@@ -5,8 +5,10 @@ import Quintaro.Circle
 
 // One inbox line, 66 pixels tall: a face, the title and a muted subtitle on one line each, and
 // on the right the age with the unread badge; or the small "PEOPLE" heading. A tap anywhere on
-// a row runs its action.
-Tactile {
+// a row runs its action. A list makes these as it opens and scrolls, so a row is one press
+// surface, its face is drawn by one item, and the parts few rows show (the heading, the face's
+// letter, the badge) are made only where they show.
+PressSurface {
     id: root
     required property int index
     required property string kind
@@ -24,42 +26,62 @@ Tactile {
     height: 66
     pressedScale: 0.99
     enabled: kind !== "heading"
+    Accessible.role: Accessible.Button
     Accessible.name: title
     onTap: root.opened(root.index)
 
-    AppText {
-        visible: root.kind === "heading"
+    Loader {
+        active: root.kind === "heading"
         x: 20
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 10
-        text: root.title
-        font: AppTypography.body(11, { weight: 700 })
-        color: AppColors.muted
+        sourceComponent: AppText {
+            text: root.title
+            font: AppTypography.body(11, { weight: 700 })
+            color: AppColors.muted
+        }
     }
 
     Item {
         visible: root.kind !== "heading"
         anchors.fill: parent
 
-        CircleFace {
+        ActivityPictures {
             id: face
+            objectName: "inboxRowFace"
             x: 16
-            anchors.verticalCenter: parent.verticalCenter
-            diameter: 46
-            image: root.image
-            letter: root.letter
-            Rectangle {
-                objectName: "inboxActivityDot"
-                visible: root.kind === "activity"
-                width: 12
-                height: 12
-                radius: 6
-                x: parent.width - width + 1
-                y: parent.height - height + 1
-                color: AppColors.brand
-                border.width: 2
-                border.color: AppColors.bg
+            y: 10
+            width: 46
+            height: 46
+            round: true
+            cellWidth: 46
+            cellHeight: 46
+            radius: 23
+            pictureRadius: 23
+            fill: AppColors.placeholder
+            urls: [root.image]
+        }
+        Loader {
+            active: face.failed
+            anchors.centerIn: face
+            sourceComponent: AppText {
+                objectName: "inboxRowLetter"
+                text: root.letter
+                color: AppColors.fg
+                font: AppTypography.body(46 * 0.42, { weight: 600 })
             }
+        }
+        Rectangle {
+            objectName: "inboxActivityDot"
+            visible: root.kind === "activity"
+            width: 12
+            height: 12
+            radius: 6
+            x: face.x + face.width - width + 1
+            y: face.y + face.height - height + 1
+            color: AppColors.brand
+            border.width: 2
+            border.color: AppColors.bg
         }
         Column {
             x: face.x + face.width + 12
@@ -90,7 +112,8 @@ Tactile {
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.max(ageText.implicitWidth, badgePill.width, 1)
+            // A row without a badge keeps the room of an empty one, as its lines' ends show.
+            width: Math.max(ageText.implicitWidth, badgePill.item ? badgePill.item.width : 20, 1)
             spacing: 6
             AppText {
                 id: ageText
@@ -100,22 +123,25 @@ Tactile {
                 color: AppColors.muted
                 font: AppTypography.body(12)
             }
-            Rectangle {
+            Loader {
                 id: badgePill
-                objectName: "inboxBadge"
-                visible: root.badge.length > 0
+                active: root.badge.length > 0
+                visible: active
                 anchors.right: parent.right
-                height: 20
-                width: Math.max(20, badgeText.implicitWidth + 12)
-                radius: 10
-                color: AppColors.brand
-                AppText {
-                    id: badgeText
-                    objectName: "inboxBadgeText"
-                    anchors.centerIn: parent
-                    text: root.badge
-                    color: AppColors.bg
-                    font: AppTypography.body(11, { weight: 700 })
+                sourceComponent: Rectangle {
+                    objectName: "inboxBadge"
+                    height: 20
+                    width: Math.max(20, badgeText.implicitWidth + 12)
+                    radius: 10
+                    color: AppColors.brand
+                    AppText {
+                        id: badgeText
+                        objectName: "inboxBadgeText"
+                        anchors.centerIn: parent
+                        text: root.badge
+                        color: AppColors.bg
+                        font: AppTypography.body(11, { weight: 700 })
+                    }
                 }
             }
         }

@@ -42,14 +42,18 @@ Item {
             color: AppColors.muted
             wrapMode: Text.Wrap
         }
-        Item { width: 1; height: 4; visible: button.visible }
-        RetryButton {
+        Item { width: 1; height: 4; visible: button.active }
+        // Made only for a message with a button: most of them have none.
+        Loader {
             id: button
-            objectName: root.buttonName
-            visible: root.buttonLabel.length > 0
+            active: root.buttonLabel.length > 0
+            visible: active
             anchors.horizontalCenter: parent.horizontalCenter
-            label: root.buttonLabel
-            onTriggered: root.triggered()
+            sourceComponent: RetryButton {
+                objectName: root.buttonName
+                label: root.buttonLabel
+                onTriggered: root.triggered()
+            }
         }
     }
 }

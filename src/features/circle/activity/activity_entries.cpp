@@ -2,15 +2,24 @@
 
 #include "core/utils/clock.h"
 
+#include <QHash>
+
 namespace {
 
-std::optional<QString> groupDayLabel(const ActivityGroup &group, const Clock &clock, const QTimeZone &zone)
+// A feed's groups fall on a few days: each day's label is worked out once.
+using DayLabels = QHash<QDate, QString>;
+
+std::optional<QString> groupDayLabel(const ActivityGroup &group, const Clock &clock, const QTimeZone &zone,
+                                     DayLabels &known)
 {
     const std::optional<QDateTime> at = parseServiceTime(group.at);
     if (!at)
         return std::nullopt;
-    const QDateTime local = at->toTimeZone(zone);
-    return dayLabel(local.date(), clock, zone);
+    const QDate day = at->toTimeZone(zone).date();
+    auto found = known.constFind(day);
+    if (found == known.constEnd())
+        found = known.insert(day, dayLabel(day, clock, zone));
+    return *found;
 }
 
 } // namespace
@@ -19,8 +28,9 @@ QList<ActivityEntry> activityEntries(const QList<ActivityGroup> &groups, const C
 {
     QList<std::optional<QString>> labels;
     labels.reserve(groups.size());
+    DayLabels known;
     for (const ActivityGroup &group : groups)
-        labels << groupDayLabel(group, clock, zone);
+        labels << groupDayLabel(group, clock, zone, known);
 
     QList<ActivityEntry> out;
     std::optional<QString> current;

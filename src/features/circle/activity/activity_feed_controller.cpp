@@ -235,18 +235,46 @@ QCoro::Task<void> ActivityFeedController::follow(SocialUser user)
     rebuild();
 }
 
-QVariantMap ActivityFeedController::lineOf(const ActivityEntry &entry, int index) const
+namespace {
+
+// The wall time a rebuild saw: lines made later read their ages as of that rebuild.
+class StoppedClock final : public Clock
 {
+public:
+    explicit StoppedClock(const Clock &clock) : m_wallMs(clock.nowMs()), m_monoMs(clock.monotonicMs()) {}
+    QDateTime now() const override { return QDateTime::fromMSecsSinceEpoch(m_wallMs, Qt::UTC); }
+    qint64 nowMs() const override { return m_wallMs; }
+    qint64 monotonicMs() const override { return m_monoMs; }
+
+private:
+    qint64 m_wallMs;
+    qint64 m_monoMs;
+};
+
+} // namespace
+
+// What the lines of one rebuild are made from, kept while the model may still make them.
+struct ActivityFeedController::LineSource {
+    QList<ActivityEntry> entries;
+    QSet<QString> expanded;
+    QSet<QString> followed;
+    std::optional<QString> following;
+    StoppedClock clock;
+};
+
+QVariantMap ActivityFeedController::lineOf(const LineSource &source, int index) const
+{
+    const ActivityEntry &entry = source.entries[index];
     if (entry.heading)
         return {{QStringLiteral("kind"), QStringLiteral("heading")},
                 {QStringLiteral("key"), QStringLiteral("day:") + *entry.heading},
                 {QStringLiteral("label"), *entry.heading},
                 {QStringLiteral("first"), index == 0}};
     const ActivityGroup &group = *entry.group;
-    const Clock &clock = *m_services.clock;
+    const Clock &clock = source.clock;
     const bool hasActor = group.actor.has_value();
     const bool expandable = group.items.size() > 1;
-    const bool expanded = expandable && m_expanded.contains(group.key);
+    const bool expanded = expandable && source.expanded.contains(group.key);
     const QString lead = group.verb == QLatin1String("upvotes")
                              ? QStringLiteral("Your review")
                              : (hasActor ? group.actor->label() : QStringLiteral("Someone"));
@@ -271,8 +299,8 @@ QVariantMap ActivityFeedController::lineOf(const ActivityEntry &entry, int index
         {QStringLiteral("phrase"), phrase},
         {QStringLiteral("sentence"), feedSentence(lead, phrase)},
         {QStringLiteral("ago"), group.lead().ago(clock)},
-        {QStringLiteral("followed"), group.lead().followedBack || (hasActor && m_followed.contains(group.actor->id))},
-        {QStringLiteral("busy"), hasActor && m_following && *m_following == group.actor->id},
+        {QStringLiteral("followed"), group.lead().followedBack || (hasActor && source.followed.contains(group.actor->id))},
+        {QStringLiteral("busy"), hasActor && source.following && *source.following == group.actor->id},
         {QStringLiteral("canFollowBack"), hasActor},
         {QStringLiteral("canOpen"), bool(openFor(group.lead()))},
         {QStringLiteral("canOpenProfile"), bool(openProfileOf(group.actor))},
@@ -290,16 +318,26 @@ void ActivityFeedController::rebuild()
     const QList<ActivityGroup> groups = m_items ? groupActivity(*m_items) : QList<ActivityGroup>();
     m_entries = activityEntries(groups, *m_services.clock);
     QSet<QString> keys;
-    QList<QVariantMap> lines;
-    lines.reserve(m_entries.size());
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].group)
-            keys.insert(m_entries[i].group->key);
-        lines << lineOf(m_entries[i], int(i));
+    QStringList lineKeys;
+    QList<bool> headings;
+    lineKeys.reserve(m_entries.size());
+    headings.reserve(m_entries.size());
+    for (const ActivityEntry &entry : std::as_const(m_entries)) {
+        if (entry.group) {
+            keys.insert(entry.group->key);
+            lineKeys << entry.group->key;
+        } else {
+            lineKeys << QStringLiteral("day:") + entry.heading.value_or(QString());
+        }
+        headings << !entry.group;
     }
     // A row's expansion lasts while the list holds the row.
     m_expanded.intersect(keys);
-    m_lines->setLines(std::move(lines));
+    auto source = std::make_shared<const LineSource>(
+        LineSource{m_entries, m_expanded, m_followed, m_following, StoppedClock(*m_services.clock)});
+    // The model outlives no controller (it is the controller's child), so `this` stays good.
+    m_lines->setLines(std::move(lineKeys), std::move(headings),
+                      [this, source](int index) { return lineOf(*source, index); });
     emit changed();
 }
 

@@ -79,7 +79,8 @@ signals:
 private:
     void rebuild();
     const ActivityGroup *groupAt(int index) const;
-    QVariantMap lineOf(const ActivityEntry &entry, int index) const;
+    struct LineSource;
+    QVariantMap lineOf(const LineSource &source, int index) const;
     std::optional<QString> userNow() const;
 
     RoomServices m_services;

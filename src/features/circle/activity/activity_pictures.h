@@ -11,12 +11,12 @@
 
 class QVariantAnimation;
 
-// The pictures of a feed row drawn by one item: the actor's round face, or the row's posters
-// (one, or up to four overlapping). Each sits in a rounded cell of the placeholder colour with
-// an optional edge, covers it once loaded (fading in when it had to be fetched), and leaves the
-// placeholder when it cannot be had. A feed makes rows by the dozen as it scrolls: this does the
-// work of a rectangle, an image, its source and its rounded picture per poster without them, and
-// windows share the textures of equal pictures. It takes no input.
+// The pictures of a feed row or an inbox line drawn by one item: a round face, or the row's
+// posters (one, or up to four overlapping). Each sits in a rounded cell of the placeholder colour
+// with an optional edge, covers it once loaded (fading in when it had to be fetched), and leaves
+// the placeholder when it cannot be had. Lists make rows by the dozen as they scroll: this does
+// the work of a rectangle, an image, its source and its rounded picture per poster without them,
+// and windows share the textures of equal pictures. It takes no input.
 class ActivityPictures : public QQuickItem
 {
     Q_OBJECT

@@ -14,10 +14,13 @@
 #include "features/circle/inbox/inbox_hooks.h"
 #include "features/circle/room/circle_chat_opener.h"
 
+#include <QQuickWindow>
 #include <QTimer>
 #include <QUrl>
 
 #include <exception>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -91,6 +94,52 @@ InboxRow activityRow(const std::optional<ActivityItem> &item, const Clock &clock
     row.subtitle = who + QLatin1Char(' ') + item->phrase();
     row.trailing = item->ago(clock);
     return row;
+}
+
+// Runs `work` once the scene graph has synchronised a frame of `item`'s window begun after this
+// call (on the threaded render loop this thread is free again while that frame is drawn), in the
+// next turn when there is no window to draw, and in any case after kDrawnWaitMs. `context` going
+// ends the wait.
+constexpr int kDrawnWaitMs = 250;
+
+void afterNextSync(QQuickItem *item, QObject *context, std::function<void()> work)
+{
+    struct Wait {
+        bool done = false;
+        QMetaObject::Connection onWindow;
+        QMetaObject::Connection onSync;
+        std::function<void()> work;
+    };
+    auto wait = std::make_shared<Wait>();
+    wait->work = std::move(work);
+    const auto finish = [wait] {
+        if (wait->done)
+            return;
+        wait->done = true;
+        QObject::disconnect(wait->onWindow);
+        QObject::disconnect(wait->onSync);
+        const std::function<void()> run = std::move(wait->work);
+        run();
+    };
+    const auto hook = [wait, context, finish](QQuickWindow *window) {
+        if (wait->done || wait->onSync)
+            return;
+        if (!window || !window->isExposed()) {
+            QTimer::singleShot(0, context, finish);
+            return;
+        }
+        // Emitted on the render thread: the work runs here, in this thread's next turn.
+        wait->onSync = QObject::connect(window, &QQuickWindow::afterSynchronizing, context, finish, Qt::QueuedConnection);
+    };
+    if (!item) {
+        QTimer::singleShot(0, context, finish);
+        return;
+    }
+    if (item->window())
+        hook(item->window());
+    else
+        wait->onWindow = QObject::connect(item, &QQuickItem::windowChanged, context, hook);
+    QTimer::singleShot(kDrawnWaitMs, context, finish);
 }
 
 InboxRow headingRow()
@@ -171,9 +220,10 @@ void InboxController::start()
     m_started = true;
     rebuild();
     runInBackground(hydrate(), lcCircle, "inbox copy not read");
-    // The load a turn later: an answer the memory cache holds would otherwise be read and saved
-    // while the page is being made, before the cached list it repeats is first drawn.
-    QTimer::singleShot(0, this, [this] { runInBackground(load(), lcCircle, "inbox not loaded"); });
+    // The load once the page's first frame is taken: an answer the memory cache holds would
+    // otherwise be read while the page is being made, and hold back the first drawing of the
+    // cached list it repeats.
+    afterNextSync(m_view, this, [this] { runInBackground(load(), lcCircle, "inbox not loaded"); });
 }
 
 QCoro::Task<void> InboxController::hydrate()
@@ -226,7 +276,10 @@ QCoro::Task<void> InboxController::load()
     m_newest = activity.value->isEmpty() ? std::nullopt : std::optional<ActivityItem>(activity.value->first());
     m_failed = false;
     rebuild();
-    runInBackground(cache->saveInbox(askedFor, *m_circles), lcCircle, "inbox not saved");
+    // The copy already holds an answer equal to this one: storing it again would only encode and
+    // write the same document.
+    if (cache->inbox() != m_circles)
+        runInBackground(cache->saveInbox(askedFor, *m_circles), lcCircle, "inbox not saved");
 }
 
 void InboxController::refresh()
