@@ -75,6 +75,12 @@ int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks)
         ErrorBox::record(error, QStringLiteral("startup.singleInstance"), ErrorBox::kError);
     }
 
+    Startup startup;
+    quintaroAddImportPaths(startup.engine());
+    // The root view's types compile beside the fonts' registration and the launch work; nothing
+    // of the view is created before the fonts are in.
+    startup.prepareRootView();
+
     try {
         if (const QStringList missing = installAppTheme(); !missing.isEmpty())
             ErrorBox::record(QStringLiteral("font families missing: ") + missing.join(QStringLiteral(", ")),
@@ -83,8 +89,6 @@ int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks)
         ErrorBox::record(error, QStringLiteral("startup.fonts"), ErrorBox::kError);
     }
 
-    Startup startup;
-    quintaroAddImportPaths(startup.engine());
     QObject::connect(&links, &LinkChannel::activated, &app, [] { MacWindow::instance().activate(); });
     if (hooks.rootViewRunning)
         QObject::connect(&startup, &Startup::rootViewRunning, &app, [&startup, &hooks] { hooks.rootViewRunning(startup); });
