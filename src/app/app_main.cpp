@@ -62,6 +62,13 @@ int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks)
     // The one locale the program speaks.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
+    // The view waits for its types to compile on the engine's loader thread, longer than all the
+    // steps below take; they start compiling first, and run beside the error box, the fonts'
+    // registration and the launch work. Nothing of the view is made before the fonts are in.
+    Startup startup;
+    quintaroAddImportPaths(startup.engine());
+    startup.prepareRootView();
+
     // Before the program's own first steps, so a failure in any of them is caught and reported.
     Startup::armErrorBox();
 
@@ -83,8 +90,6 @@ int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks)
         ErrorBox::record(error, QStringLiteral("startup.fonts"), ErrorBox::kError);
     }
 
-    Startup startup;
-    quintaroAddImportPaths(startup.engine());
     QObject::connect(&links, &LinkChannel::activated, &app, [] { MacWindow::instance().activate(); });
     if (hooks.rootViewRunning)
         QObject::connect(&startup, &Startup::rootViewRunning, &app, [&startup, &hooks] { hooks.rootViewRunning(startup); });

@@ -32,6 +32,7 @@
 #include <QQmlComponent>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -95,6 +96,16 @@ StartupWatchdog &Startup::watchdog() const
     return m_options.watchdog ? *m_options.watchdog : StartupWatchdog::instance();
 }
 
+void Startup::prepareRootView()
+{
+    if (std::exchange(m_rootViewPrepared, true))
+        return;
+    // The root view's types compile on the engine's loader thread while the launch work runs; the
+    // view itself is created only after that work, where load() finds them compiled. The engine
+    // owns the component: it goes with the engine should this object die meanwhile.
+    m_preparedRootView = new QQmlComponent(&m_engine, m_options.rootView, QQmlComponent::Asynchronous, &m_engine);
+}
+
 QCoro::Task<bool> Startup::run()
 {
     if (m_started)
@@ -120,11 +131,7 @@ QCoro::Task<bool> Startup::run()
     installDownloadEntryPoints();
     installHomeEntryPoints();
     installProfileEntryPoints();
-    // The root view's types compile on the engine's loader thread while the launch work below
-    // runs; the view itself is created only after that work, where load() finds them compiled.
-    // The engine owns the component: it goes with the engine should this object die meanwhile.
-    QPointer<QQmlComponent> prepared = new QQmlComponent(&m_engine, m_options.rootView, QQmlComponent::Asynchronous,
-                                                         &m_engine);
+    prepareRootView();
     std::vector<QCoro::Task<void>> launchWork;
     launchWork.push_back(m_options.prepareDownloads());
     launchWork.push_back(restoreSessionThenWarmHome());
@@ -145,7 +152,7 @@ QCoro::Task<bool> Startup::run()
     // There are no system bars to style on the desktop; the window's own colour is the theme's.
     m_engine.load(m_options.rootView);
     const QList<QObject *> roots = m_engine.rootObjects();
-    delete prepared;
+    delete m_preparedRootView;
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
     if (!m_window)
         co_return false;

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QQmlComponent;
 class StartupWatchdog;
 
 // The program's start-up after the application object exists: the process-wide services come up
@@ -37,6 +38,11 @@ public:
     explicit Startup(Options options, QObject *parent = nullptr);
     ~Startup() override;
 
+    // Starts compiling the root view's types on the engine's loader thread, so that the launch
+    // steps still to come run beside it; the engine's import paths must be set. Idempotent; run()
+    // does it too.
+    void prepareRootView();
+
     // Runs once; false when the root view could not be built.
     QCoro::Task<bool> run();
 
@@ -61,6 +67,9 @@ private:
     Options m_options;
     QQmlApplicationEngine m_engine;
     QPointer<QQuickWindow> m_window;
+    // The root view's component while it compiles; the engine owns it.
+    QPointer<QQmlComponent> m_preparedRootView;
+    bool m_rootViewPrepared = false;
     bool m_started = false;
     bool m_firstFrameSeen = false;
     bool m_firstFrameJobDone = false;

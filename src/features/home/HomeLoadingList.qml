@@ -15,32 +15,58 @@ Column {
         TrendingSkeletonRail {}
     }
     PosterRailSkeleton { title: "Latest"; extraLine: true }
-    PosterRailSkeleton { title: "Your Next Watch" }
-    PosterRailSkeleton { title: "Top Rated" }
-    PosterRailSkeleton { title: "Best of" }
-    Column {
+    // The rest lies below the first screen: it is made over the frames after the first one, so
+    // that frame waits only for what it shows. Each slot takes its rail's height when it arrives,
+    // and nothing above it moves.
+    Loader {
         width: parent.width
-        RailHeading { width: parent.width; title: "Featured Franchises" }
-        Item { width: 1; height: 14 }
-        SkeletonShimmer {
-            objectName: "franchisesSkeleton"
-            width: parent.width
-            height: 132
-            Item {
+        asynchronous: true
+        sourceComponent: PosterRailSkeleton { title: "Your Next Watch" }
+    }
+    Loader {
+        width: parent.width
+        asynchronous: true
+        sourceComponent: PosterRailSkeleton { title: "Top Rated" }
+    }
+    Loader {
+        width: parent.width
+        asynchronous: true
+        sourceComponent: PosterRailSkeleton { title: "Best of" }
+    }
+    Loader {
+        width: parent.width
+        asynchronous: true
+        sourceComponent: Column {
+            RailHeading { width: parent.width; title: "Featured Franchises" }
+            Item { width: 1; height: 14 }
+            SkeletonShimmer {
+                objectName: "franchisesSkeleton"
                 width: parent.width
                 height: 132
-                clip: true
-                Row {
-                    x: 16
-                    spacing: 14
-                    Repeater {
-                        model: 2
-                        Skeleton { width: 320; height: 132; radius: 18.4 }
+                Item {
+                    width: parent.width
+                    height: 132
+                    clip: true
+                    Row {
+                        x: 16
+                        spacing: 14
+                        Repeater {
+                            model: 2
+                            Skeleton { width: 320; height: 132; radius: 18.4 }
+                        }
                     }
                 }
             }
         }
     }
-    PosterRailSkeleton {}
-    PosterRailSkeleton {}
+    Loader {
+        width: parent.width
+        asynchronous: true
+        sourceComponent: PosterRailSkeleton {}
+    }
+    Loader {
+        width: parent.width
+        asynchronous: true
+        sourceComponent: PosterRailSkeleton {}
+    }
 }

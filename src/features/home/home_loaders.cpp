@@ -3,6 +3,8 @@
 #include "core/api/api_client.h"
 #include "core/api/catalogue_cache.h"
 #include "core/catalogue/home_api.h"
+#include "core/utils/background.h"
+#include "core/utils/log.h"
 #include "features/home/home_page_order.h"
 
 namespace {
@@ -63,5 +65,5 @@ void HomeLoaders::setRecommendations(std::function<QCoro::Task<NextWatchData>()>
 
 void HomeLoaders::warmHome()
 {
-    askForHome();
+    runInBackground(askForHome(), lcApi, "home answer not asked for ahead");
 }

@@ -14,12 +14,21 @@ Item {
     readonly property bool capped: controller.wide
 
     component TabSlot: Loader {
+        id: slot
         required property int tab
-        // What a tab loaded by file caps its column at.
-        property real maxWidth: Infinity
+        // A tab other than Home: its screen's file, loaded into a capped column on the first visit.
+        property url screenUrl
+        property var screenProperties: ({})
         anchors.fill: parent
         active: (root.controller.visitedTabs & (1 << tab)) !== 0
         visible: root.controller.selectedTab === tab
+        sourceComponent: Component {
+            CappedColumn {
+                maxWidth: root.capped ? 1100 : Infinity
+                screenUrl: slot.screenUrl
+                screenProperties: slot.screenProperties
+            }
+        }
     }
 
     TabSlot {
@@ -32,19 +41,17 @@ Item {
     TabSlot {
         objectName: "downloadsTab"
         tab: DockTab.Downloads
-        maxWidth: root.capped ? 1100 : Infinity
-        source: "DownloadsTab.qml"
+        screenUrl: "qrc:/Quintaro/Download/DownloadsScreen.qml"
     }
     TabSlot {
         objectName: "collectionTab"
         tab: DockTab.Collection
-        maxWidth: root.capped ? 1100 : Infinity
-        source: "CollectionTab.qml"
+        screenUrl: "qrc:/Quintaro/Collection/ListsScreen.qml"
+        screenProperties: ({ pushed: false })
     }
     TabSlot {
         objectName: "meTab"
         tab: DockTab.Me
-        maxWidth: root.capped ? 1100 : Infinity
-        source: "MeTab.qml"
+        screenUrl: "qrc:/Quintaro/Me/MeScreen.qml"
     }
 }
