@@ -58,13 +58,22 @@ Item {
         // with the view far above its content none are made until it is put at the end.
         if (messages.count === 0)
             messages.contentY = messages.originY - 1e7
+        // Rows that came into a list with none made yet are laid out from its top, whatever its
+        // place: with no room to fill for that layout, only the rows at the end are made.
+        const fresh = !root.rowsMade
+        if (fresh)
+            messages.displayMarginEnd = -messages.height
         messages.forceLayout()
+        if (fresh)
+            messages.displayMarginEnd = 0
         messages.positionViewAtEnd()
         messages.contentY = Math.max(messages.originY, messages.originY + messages.contentHeight - messages.height)
     }
     // The rows above the view are made only after the first frame with messages: the first fill
     // would otherwise make them at the top of the list and again at its end, all before a frame.
     property bool buffered: false
+    // Whether the list has made a row since it was last empty.
+    property bool rowsMade: false
     Connections {
         target: root.Window.window
         enabled: root.bottomFrames > 0
@@ -143,6 +152,7 @@ Item {
                     }
                 }
                 model: controller.rows
+                onCountChanged: if (count === 0) root.rowsMade = false
                 spacing: 2
                 cacheBuffer: root.buffered ? 600 : 0
                 boundsBehavior: Flickable.StopAtBounds
@@ -175,6 +185,7 @@ Item {
                     required property var message
                     width: ListView.view ? ListView.view.width : 0
                     sourceComponent: kind === "day" ? dayRow : kind === "system" ? systemRow : bubbleRow
+                    Component.onCompleted: root.rowsMade = true
                     // The list reads a row's height as soon as the row is made or reused for
                     // another message: a height that settled only at the next frame moved the rows
                     // after it (a jump while reading).
