@@ -23,6 +23,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QTest>
 
@@ -334,6 +335,8 @@ private slots:
         // The room under the sheet is drawn as one picture meanwhile: the frame shows it as before.
         QVERIFY(room()->settingsShown());
         scene.frame(QStringLiteral("chat_settings_wide"));
+        QTRY_VERIFY(QQmlProperty::read(screen(), QStringLiteral("layer.enabled")).toBool());
+        scene.frame(QStringLiteral("chat_settings_wide_layered"));
 
         scene.click(named(scene.window->contentItem(), QStringLiteral("settingsCopy")).first());
         QTRY_VERIFY(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("/circles/join/film%2Bclub%2F7")));
@@ -357,6 +360,7 @@ private slots:
         scene.click(named(scene.window->contentItem(), QStringLiteral("settingsClose")).first());
         QTRY_VERIFY(named(scene.window->contentItem(), QStringLiteral("settingsClose")).isEmpty());
         QTRY_VERIFY(!room()->settingsShown());
+        QVERIFY(!QQmlProperty::read(screen(), QStringLiteral("layer.enabled")).toBool());
         QTRY_COMPARE(m_service->count(detail), detailLoads + 1);
         QTRY_COMPARE(room()->memberLine(), QStringLiteral("4 members"));
     }
