@@ -14,6 +14,9 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- bash -c
 //     'echo -n x | gnome-keyring-daemon --unlock --components=secrets >/dev/null;
 //      build/bench/chat_room/bench_chat_room [rounds]'
+//
+// QUINTARO_BENCH_PART=open or sheet runs one part alone; QUINTARO_BENCH_MARKS prints when each
+// measured open ran, to cut a profile to them.
 
 #include "features/shell/shell_scene.h"
 #include "support/frame_kit.h"
@@ -148,6 +151,16 @@ Window {
 }
 )";
 
+// With QUINTARO_BENCH_MARKS set, each measured open of the room and the sheet prints its start
+// and first frame in seconds of the monotonic clock: `perf record -k CLOCK_MONOTONIC` and
+// `perf report --time start,end` then cut a profile to them.
+void mark(const char *what, qint64 fromNs, qint64 toNs)
+{
+    static const bool on = qEnvironmentVariableIsSet("QUINTARO_BENCH_MARKS");
+    if (on)
+        std::fprintf(stderr, "[mark] %s %.6f,%.6f\n", what, double(fromNs) / 1e9, double(toNs) / 1e9);
+}
+
 bool anyShown(QQuickItem *root, const QString &name)
 {
     for (QQuickItem *item : itemsUnder(root))
@@ -265,6 +278,7 @@ int main(int argc, char *argv[])
         if (first < 0)
             return false;
         openMs << double(first - started) / 1e6;
+        mark("open", started, first);
         idle();
         spin(300);
         back();
@@ -427,6 +441,7 @@ int main(int argc, char *argv[])
         }
         const qint64 shown = programSwaps.nextSwap(scene.window);
         sheetMs << double(shown - at) / 1e6;
+        mark("sheet", at, shown);
         spin(800);
         QQuickItem *settingsList = shownIn(scene.window->contentItem(), QStringLiteral("settingsList"));
         if (round == sheetRounds - 1 && settingsList) {

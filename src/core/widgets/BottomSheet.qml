@@ -4,11 +4,11 @@ import QtQuick.Templates as T
 import Quintaro.Theme
 import Quintaro.Widgets
 
-// A modal sheet on the window's bottom edge, centred and at most `maxWidth` wide. It slides up
-// over a dimmed barrier and closes on Esc, a press on the barrier, or a downward drag of more than
-// a quarter of its height (from its grab strip, or from anywhere with `dragAnywhere`). Below the
-// strip comes a header row (a `title` with a close button, or the sheet's own `headerRow`), and
-// below that what the sheet holds. The sheet is as tall as its header and `bodyHeight`, up to
+// A modal sheet on the window's bottom edge, centred and at most `maxWidth` wide. It rises a
+// little into place while it and its dimmed barrier fade in, and closes on Esc, a press on the
+// barrier, or a downward drag of more than a quarter of its height (from its grab strip, or from
+// anywhere with `dragAnywhere`). Below the strip comes a header row (a `title` with a close
+// button, or the sheet's own `headerRow`), and below that what the sheet holds. The sheet is as tall as its header and `bodyHeight`, up to
 // `heightFraction` of the window (0.85 unless the sheet says otherwise).
 Popup {
     id: sheet
@@ -40,8 +40,13 @@ Popup {
 
     readonly property int enterMs: Motion.animationsOff ? 0 : 250
     readonly property int exitMs: Motion.animationsOff ? 0 : 200
-    // 1 while off screen below, 0 when shown.
-    property real slide: 0
+    // How far below its place the sheet starts its rise and ends its fall.
+    readonly property real riseDistance: 32
+    // A frame shows an animation's start value: begun from nothing, the first frame after opening
+    // would show an empty barrier. The entrance starts where it would be a frame's step in.
+    readonly property real firstStep: enterMs > 0 ? 1 - Math.pow(1 - Math.min(1, 16 / enterMs), 3) : 1
+    // 0 while hidden, 1 when shown: the sheet's and the barrier's opacity, and its rise.
+    property real shown: 1
     readonly property real dragOffset: stripDrag.active ? Math.max(0, stripDrag.translation.y)
                                      : panelDrag.active ? Math.max(0, panelDrag.translation.y) : 0
 
@@ -60,14 +65,16 @@ Popup {
     y: parent ? parent.height - height : 0
     height: parent ? Math.min(parent.height * heightFraction, headerHeight + bodyHeight) : 0
 
-    T.Overlay.modal: Rectangle { color: AppColors.alpha("#000000", sheet.barrierOpacity) }
+    // The popup sets the barrier's own opacity when it opens and closes: the fade is in its colour.
+    T.Overlay.modal: Rectangle { color: AppColors.alpha("#000000", sheet.barrierOpacity * sheet.shown) }
     background: Item {}
 
+    opacity: shown
     enter: Transition {
-        NumberAnimation { property: "slide"; from: 1; to: 0; duration: sheet.enterMs; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "shown"; from: sheet.firstStep; to: 1; duration: sheet.enterMs; easing.type: Easing.OutCubic }
     }
     exit: Transition {
-        NumberAnimation { property: "slide"; to: 1; duration: sheet.exitMs; easing.type: Easing.InCubic }
+        NumberAnimation { property: "shown"; to: 0; duration: sheet.exitMs; easing.type: Easing.InCubic }
     }
 
     Component {
@@ -110,7 +117,7 @@ Popup {
     contentItem: Item {
         clip: true
         visible: !sheet.covered
-        transform: Translate { y: sheet.slide * sheet.height + sheet.dragOffset }
+        transform: Translate { y: (1 - sheet.shown) * sheet.riseDistance + sheet.dragOffset }
 
         DragHandler {
             id: panelDrag

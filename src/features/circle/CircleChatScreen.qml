@@ -22,8 +22,17 @@ Item {
     readonly property int fadeMs: Motion.animationsOff ? 0 : 180
     readonly property real firstFadeStep: fadeMs > 0 ? Math.min(1, 16 / fadeMs) : 1
     // Under the settings sheet the room stays as it is: drawn once into a texture, it costs each
-    // of the sheet's frames one picture instead of every bubble and line of text again.
-    layer.enabled: controller.settingsShown
+    // of the sheet's frames one picture instead of every bubble and line of text again. The
+    // texture is drawn from the sheet's second frame on: the first has the sheet's own rows to make.
+    layer.enabled: controller.settingsShown && underSheetDrawn
+    property bool underSheetDrawn: false
+    Connections {
+        target: root.Window.window
+        enabled: controller.settingsShown !== root.underSheetDrawn
+        function onFrameSwapped() {
+            root.underSheetDrawn = controller.settingsShown
+        }
+    }
 
     ChatRoomController {
         id: controller
@@ -58,13 +67,22 @@ Item {
         // with the view far above its content none are made until it is put at the end.
         if (messages.count === 0)
             messages.contentY = messages.originY - 1e7
+        // Rows that came into a list with none made yet are laid out from its top, whatever its
+        // place: with no room to fill for that layout, only the rows at the end are made.
+        const fresh = !root.rowsMade
+        if (fresh)
+            messages.displayMarginEnd = -messages.height
         messages.forceLayout()
+        if (fresh)
+            messages.displayMarginEnd = 0
         messages.positionViewAtEnd()
         messages.contentY = Math.max(messages.originY, messages.originY + messages.contentHeight - messages.height)
     }
     // The rows above the view are made only after the first frame with messages: the first fill
     // would otherwise make them at the top of the list and again at its end, all before a frame.
     property bool buffered: false
+    // Whether the list has made a row since it was last empty.
+    property bool rowsMade: false
     Connections {
         target: root.Window.window
         enabled: root.bottomFrames > 0
@@ -143,6 +161,7 @@ Item {
                     }
                 }
                 model: controller.rows
+                onCountChanged: if (count === 0) root.rowsMade = false
                 spacing: 2
                 cacheBuffer: root.buffered ? 600 : 0
                 boundsBehavior: Flickable.StopAtBounds
@@ -175,6 +194,7 @@ Item {
                     required property var message
                     width: ListView.view ? ListView.view.width : 0
                     sourceComponent: kind === "day" ? dayRow : kind === "system" ? systemRow : bubbleRow
+                    Component.onCompleted: root.rowsMade = true
                     // The list reads a row's height as soon as the row is made or reused for
                     // another message: a height that settled only at the next frame moved the rows
                     // after it (a jump while reading).

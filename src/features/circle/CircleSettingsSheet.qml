@@ -59,7 +59,8 @@ BottomSheet {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: sheet.controller.members
-        cacheBuffer: 400
+        // Rows beyond the view are made once the sheet is in place, not for its first frame.
+        cacheBuffer: sheet.opened ? 400 : 0
         // Rows scrolled away serve the members scrolled to.
         reuseItems: true
 

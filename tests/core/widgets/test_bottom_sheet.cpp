@@ -155,6 +155,41 @@ private slots:
         }
     }
 
+    // The first frame after opening already shows the sheet, a little below its place, rising
+    // into it while it fades in; closing fades it out the same way.
+    void entersNearItsPlaceAndVisibleInItsFirstFrame()
+    {
+        MotionOff on(false);
+        ViewRig rig;
+        QVERIFY(rig.load(sheet(200).replace("Component.onCompleted: open()", ""), 1280, 800));
+        rig.grab();
+        QObject *s = rig.find<QObject>("sheet");
+        QQuickItem *p = panel(rig);
+        const double rest = 800 - 268;
+        double firstTop = -1;
+        double firstOpacity = -1;
+        const auto connection = QObject::connect(rig.window.get(), &QQuickWindow::afterAnimating, s, [&] {
+            if (firstTop < 0) {
+                firstTop = p->mapToScene(QPointF(0, 0)).y();
+                firstOpacity = s->property("opacity").toDouble();
+            }
+        });
+        QMetaObject::invokeMethod(s, "open");
+        QTRY_VERIFY(firstTop >= 0);
+        QObject::disconnect(connection);
+        QVERIFY2(firstTop >= rest && firstTop <= rest + 32, qPrintable(QString::number(firstTop)));
+        QVERIFY2(firstOpacity >= s->property("firstStep").toDouble() - 1e-6, qPrintable(QString::number(firstOpacity)));
+        QVERIFY(firstOpacity > 0.1);
+        rig.grab(QStringLiteral("bottom_sheet_entering"));
+        QTRY_VERIFY(opened(rig));
+        QCOMPARE(p->mapToScene(QPointF(0, 0)).y(), rest);
+        QCOMPARE(s->property("opacity").toDouble(), 1.0);
+
+        QMetaObject::invokeMethod(s, "close");
+        QTRY_VERIFY(!s->property("visible").toBool());
+        QCOMPARE(s->property("shown").toDouble(), 0.0);
+    }
+
     void aCoveredSheetStaysOpenHiddenWithoutBarrier()
     {
         MotionOff off;

@@ -23,6 +23,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QTest>
 
@@ -182,6 +183,47 @@ private slots:
         QTRY_VERIFY(!named(list(), QStringLiteral("chatSystemLine")).isEmpty());
     }
 
+    // The rows that land in a room with none made yet are made at the list's end, where it
+    // opens: not first at its top as well.
+    void openingMakesTheRowsAtTheEnd()
+    {
+        scene.click(scene.find(QStringLiteral("sidebarRow:Circles")));
+        QQuickItem *inbox = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     for (QQuickItem *r : named(scene.window->contentItem(), QStringLiteral("circleRow")))
+                                         if (r->property("title").toString() == QStringLiteral("Film Club"))
+                                             inbox = r;
+                                     return inbox != nullptr;
+                                 }()),
+                                 10000);
+        openCircleChat(inbox, club(), QStringLiteral("Film Club"), 3);
+        QTRY_VERIFY(room());
+        int made = -1;
+        int shown = 0;
+        QStringList madeAbove;
+        // After the room's own handler has put the list at its end.
+        connect(room(), &ChatRoomController::toBottom, this, [&] {
+            if (made >= 0)
+                return;
+            made = 0;
+            for (QQuickItem *item : allItems(list())) {
+                if (!item->property("kind").isValid() || !item->property("messageId").isValid())
+                    continue;
+                ++made;
+                if (inView(item, list()))
+                    ++shown;
+                else if (item->property("kind").toString() != QStringLiteral("day"))
+                    madeAbove << item->property("messageId").toString();
+            }
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(made >= 0, 10000);
+        QVERIFY(shown > 3);
+        // At most the row the list is laid out from and one above the view, of estimated height.
+        QVERIFY2(madeAbove.size() <= 1, qPrintable(madeAbove.join(QLatin1Char(' '))));
+        QVERIFY2(made <= shown + 2, qPrintable(QStringLiteral("%1 made, %2 in view").arg(made).arg(shown)));
+        QTRY_VERIFY(room()->atEnd());
+    }
+
     // Rows above the view are built as the viewer scrolls up, most from rows that showed another
     // message (a shared title's card, a poll, a day heading, a plain text): the rows in view stay
     // where they are while those rows take their heights.
@@ -293,6 +335,8 @@ private slots:
         // The room under the sheet is drawn as one picture meanwhile: the frame shows it as before.
         QVERIFY(room()->settingsShown());
         scene.frame(QStringLiteral("chat_settings_wide"));
+        QTRY_VERIFY(QQmlProperty::read(screen(), QStringLiteral("layer.enabled")).toBool());
+        scene.frame(QStringLiteral("chat_settings_wide_layered"));
 
         scene.click(named(scene.window->contentItem(), QStringLiteral("settingsCopy")).first());
         QTRY_VERIFY(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("/circles/join/film%2Bclub%2F7")));
@@ -316,6 +360,7 @@ private slots:
         scene.click(named(scene.window->contentItem(), QStringLiteral("settingsClose")).first());
         QTRY_VERIFY(named(scene.window->contentItem(), QStringLiteral("settingsClose")).isEmpty());
         QTRY_VERIFY(!room()->settingsShown());
+        QVERIFY(!QQmlProperty::read(screen(), QStringLiteral("layer.enabled")).toBool());
         QTRY_COMPARE(m_service->count(detail), detailLoads + 1);
         QTRY_COMPARE(room()->memberLine(), QStringLiteral("4 members"));
     }
