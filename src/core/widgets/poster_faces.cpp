@@ -44,8 +44,12 @@ struct FacePicture {
     std::array<QPointF, 8> shown;
 };
 
+// The shadow's far reach is a wide ring of pixels at one or two levels of alpha: left out, it
+// changes what lies beneath by two levels at most, and a grid draws hundreds of faces.
+constexpr int kFaintAlpha = 2;
+
 // The smallest octagon with sides along the axes and the diagonals that holds every pixel of
-// `image` with any coverage, grown by a pixel and a half so that the smoothing of the picture at
+// `image` above faint alpha, grown by a pixel and a half so that the smoothing of the picture at
 // its edge samples only empty pixels; in 0..1 of the image. The whole box when nothing shows.
 std::array<QPointF, 8> shownOctagon(const QImage &image)
 {
@@ -57,7 +61,7 @@ std::array<QPointF, 8> shownOctagon(const QImage &image)
     for (int y = 0; y < h; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < w; ++x) {
-            if (qAlpha(line[x]) == 0)
+            if (qAlpha(line[x]) <= kFaintAlpha)
                 continue;
             any = true;
             // The pixel's square, x..x+1 by y..y+1.
@@ -133,7 +137,9 @@ FacePicture facePicture(QQuickWindow *window, const PosterFaceLook &look)
     QPointF origin;
     const QImage image = renderPosterFace(look, ratio, &origin);
     FacePicture picture;
-    picture.texture = window->createTextureFromImage(image);
+    // In the window's atlas, so that a poster's faces (and equal faces of the grid) draw in one
+    // batch; the octagon's corners already come from the texture's place in it.
+    picture.texture = window->createTextureFromImage(image, QQuickWindow::TextureCanUseAtlas);
     picture.texture->setFiltering(QSGTexture::Linear);
     picture.rect = QRectF(-origin, QSizeF(image.size()) / ratio);
     picture.shown = shownOctagon(image);
