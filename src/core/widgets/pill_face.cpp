@@ -171,12 +171,15 @@ QSGNode *PillFace::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     premultiplied(border ? m_borderColor : m_color, m->border);
     auto *v = static_cast<PillVertex *>(node->geometry()->vertexData());
     const auto at = [&](float x, float y) { return PillVertex{x, y, x, y, w, h, r}; };
-    *v++ = at(0, 0);
-    *v++ = at(0, h);
-    *v++ = at(w, 0);
-    *v++ = at(w, 0);
-    *v++ = at(0, h);
-    *v++ = at(w, h);
+    // The quad reaches a unit past the outline: at a fractional place the smoothing's outer half
+    // falls on pixels whose centres lie outside the shape.
+    const float e = 1;
+    *v++ = at(-e, -e);
+    *v++ = at(-e, h + e);
+    *v++ = at(w + e, -e);
+    *v++ = at(w + e, -e);
+    *v++ = at(-e, h + e);
+    *v++ = at(w + e, h + e);
     node->markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
     return node;
 }
