@@ -73,9 +73,9 @@ struct PictureMap {
 };
 
 // The inside of a picture that covers it fully (faded in, no alpha) is the picture alone: drawn as a
-// plain image draws, without the outline's distance and the backdrop's blend at every pixel (on a
-// software rasteriser these cost as much as the picture's own sampling). As an image node does,
-// it draws blended through the second material when the item is translucent.
+// plain image draws, without the outline's distance and the backdrop's blend, which a software
+// rasteriser pays for at every pixel. As an image node does, it draws blended through the second
+// material when the item is translucent.
 QSGGeometryNode *plainInsideNode(QSGTexture *texture)
 {
     auto *node = new QSGGeometryNode;
