@@ -44,8 +44,12 @@ struct FacePicture {
     std::array<QPointF, 8> shown;
 };
 
+// The shadow's far reach is a wide ring of pixels at one or two levels of alpha: left out, it
+// changes what lies beneath by two levels at most, and a grid draws hundreds of faces.
+constexpr int kFaintAlpha = 2;
+
 // The smallest octagon with sides along the axes and the diagonals that holds every pixel of
-// `image` with any coverage, grown by a pixel and a half so that the smoothing of the picture at
+// `image` above faint alpha, grown by a pixel and a half so that the smoothing of the picture at
 // its edge samples only empty pixels; in 0..1 of the image. The whole box when nothing shows.
 std::array<QPointF, 8> shownOctagon(const QImage &image)
 {
@@ -57,7 +61,7 @@ std::array<QPointF, 8> shownOctagon(const QImage &image)
     for (int y = 0; y < h; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < w; ++x) {
-            if (qAlpha(line[x]) == 0)
+            if (qAlpha(line[x]) <= kFaintAlpha)
                 continue;
             any = true;
             // The pixel's square, x..x+1 by y..y+1.
@@ -111,10 +115,11 @@ void dropWindowFaces(QQuickWindow *window)
     delete faces;
 }
 
-FacePicture facePicture(QQuickWindow *window, const PosterFaceLook &look)
+// The picture under `key` (which holds the pixel ratio), made by `render` the first time.
+template <typename Render>
+FacePicture facePicture(QQuickWindow *window, const QString &key, Render render)
 {
     const double ratio = window->effectiveDevicePixelRatio();
-    const QString key = look.key(ratio);
     WindowFaces *faces = nullptr;
     {
         QMutexLocker lock(&windowFacesLock);
@@ -131,9 +136,11 @@ FacePicture facePicture(QQuickWindow *window, const PosterFaceLook &look)
             return *known;
     }
     QPointF origin;
-    const QImage image = renderPosterFace(look, ratio, &origin);
+    const QImage image = render(ratio, &origin);
     FacePicture picture;
-    picture.texture = window->createTextureFromImage(image);
+    // In the window's atlas, so that a poster's faces (and equal faces of the grid) draw in one
+    // batch; the octagon's corners already come from the texture's place in it.
+    picture.texture = window->createTextureFromImage(image, QQuickWindow::TextureCanUseAtlas);
     picture.texture->setFiltering(QSGTexture::Linear);
     picture.rect = QRectF(-origin, QSizeF(image.size()) / ratio);
     picture.shown = shownOctagon(image);
@@ -234,6 +241,31 @@ QImage renderPosterFace(const PosterFaceLook &look, double pixelRatio, QPointF *
     return image;
 }
 
+QImage renderPosterFaceColumn(const QList<PosterFaceLook> &looks, double pitch, double pixelRatio, QPointF *origin)
+{
+    QList<QImage> pictures;
+    QList<QPointF> places; // each picture's top left, in the first disc's coordinates
+    QRectF bounds;
+    for (int i = 0; i < looks.size(); ++i) {
+        QPointF own;
+        pictures << renderPosterFace(looks.at(i), pixelRatio, &own);
+        places << QPointF(0, i * pitch) - own;
+        bounds |= QRectF(places.last(), QSizeF(pictures.last().size()) / pixelRatio);
+    }
+    const QSize pixels(int(std::ceil(bounds.width() * pixelRatio)), int(std::ceil(bounds.height() * pixelRatio)));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    *origin = -bounds.topLeft();
+    // Each over the ones above, as the faces are drawn one after the other; at whole pixels
+    // (the pitch is whole at the usual ratios) the pictures are copied, not resampled.
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (int i = 0; i < pictures.size(); ++i)
+        painter.drawImage((places.at(i) - bounds.topLeft()) * pixelRatio, pictures.at(i));
+    painter.end();
+    return image;
+}
+
 PosterFace::PosterFace(QQuickItem *parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
@@ -259,8 +291,41 @@ void PosterFace::setLook(const PosterFaceLook &look)
     update();
 }
 
+void PosterFace::setBelow(const QList<PosterFaceLook> &below, double pitch)
+{
+    const bool same = below.size() == m_below.size() && (below.isEmpty() || pitch == m_pitch)
+        && std::equal(below.begin(), below.end(), m_below.begin(),
+                      [](const PosterFaceLook &a, const PosterFaceLook &b) { return a.drawsLike(b); });
+    if (same)
+        return;
+    m_below = below;
+    m_pitch = pitch;
+    update();
+}
+
+void PosterFace::setDrawn(bool drawn)
+{
+    if (drawn == m_drawn)
+        return;
+    m_drawn = drawn;
+    update();
+}
+
+QString PosterFace::pictureKey(double pixelRatio) const
+{
+    QString key = m_look.key(pixelRatio);
+    for (const PosterFaceLook &look : m_below)
+        key += QStringLiteral(" | %1 %2").arg(m_pitch).arg(look.key(pixelRatio));
+    return key;
+}
+
 QSGNode *PosterFace::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
+    if (!m_drawn) {
+        delete old;
+        m_drawnKey.clear();
+        return nullptr;
+    }
     auto *node = static_cast<QSGGeometryNode *>(old);
     if (!node) {
         node = new QSGGeometryNode;
@@ -276,9 +341,20 @@ QSGNode *PosterFace::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         node->setFlag(QSGNode::OwnsMaterial);
         m_drawnKey.clear();
     }
-    const QString key = m_look.key(window()->effectiveDevicePixelRatio());
+    const QString key = pictureKey(window()->effectiveDevicePixelRatio());
     if (key != m_drawnKey) {
-        const FacePicture picture = facePicture(window(), m_look);
+        FacePicture picture;
+        if (m_below.isEmpty()) {
+            picture = facePicture(window(), key, [this](double ratio, QPointF *origin) {
+                return renderPosterFace(m_look, ratio, origin);
+            });
+        } else {
+            QList<PosterFaceLook> looks{m_look};
+            looks += m_below;
+            picture = facePicture(window(), key, [&looks, this](double ratio, QPointF *origin) {
+                return renderPosterFaceColumn(looks, m_pitch, ratio, origin);
+            });
+        }
         static_cast<QSGTextureMaterial *>(node->material())->setTexture(picture.texture);
         const QRectF sub = picture.texture->normalizedTextureSubRect();
         const QRectF box = picture.rect;
@@ -453,6 +529,18 @@ void PosterFaces::refresh()
 
     m_faces[Download]->setLook({m_buttonSize, m_iconSize, plainDisc, plainBorder, rgba(1, 1, 1, 0.85), glyph(4), 4});
     m_faces[Download]->setScale(m_press[Download]);
+
+    // At rest the right column is one picture: each of its pixels blended once, where the three
+    // faces' shadows overlap. A face that pops or is pressed draws apart again.
+    bool still = true;
+    for (int face = Watchlist; face <= Download; ++face)
+        still = still && m_faces[face]->scale() == 1;
+    if (still)
+        m_faces[Watchlist]->setBelow({m_faces[Watched]->look(), m_faces[Download]->look()}, m_buttonSize + m_gap);
+    else
+        m_faces[Watchlist]->setBelow({}, 0);
+    m_faces[Watched]->setDrawn(!still);
+    m_faces[Download]->setDrawn(!still);
 }
 
 #include "moc_poster_faces.cpp"

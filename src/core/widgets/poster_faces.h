@@ -28,6 +28,9 @@ struct PosterFaceLook {
 // The picture of a look: the soft shadow, the disc with its hairline border and the glyph, at
 // the pixel ratio; `origin` says where the disc's top left lies in it (the shadow reaches past).
 QImage renderPosterFace(const PosterFaceLook &look, double pixelRatio, QPointF *origin);
+// The pictures of `looks` standing `pitch` apart down a column, each over the ones above it, as
+// one picture; `origin` says where the first disc's top left lies in it.
+QImage renderPosterFaceColumn(const QList<PosterFaceLook> &looks, double pitch, double pixelRatio, QPointF *origin);
 
 // One round button on a poster as it is drawn: a single textured node from a picture shared by
 // every equal face of the window. It takes no input (the press targets lie over it when needed).
@@ -47,6 +50,12 @@ public:
     bool busy() const { return m_busy; }
     void setState(bool value, double t, bool busy);
     void setLook(const PosterFaceLook &look);
+    const PosterFaceLook &look() const { return m_look; }
+    // Faces standing under this one, `pitch` apart, drawn with it as one picture (their shadows
+    // overlap: one picture blends each pixel once); none draws this face alone.
+    void setBelow(const QList<PosterFaceLook> &below, double pitch);
+    // Off while another face draws this one in its picture.
+    void setDrawn(bool drawn);
 
 signals:
     void stateChanged();
@@ -55,7 +64,12 @@ protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
 
 private:
+    QString pictureKey(double pixelRatio) const;
+
     PosterFaceLook m_look;
+    QList<PosterFaceLook> m_below;
+    double m_pitch = 0;
+    bool m_drawn = true;
     QString m_drawnKey;
     bool m_value = false;
     double m_t = 0;

@@ -9,11 +9,13 @@
 #include <QQuickWindow>
 #include <QSGGeometryNode>
 #include <QSGTexture>
+#include <QSGTextureMaterial>
 #include <QSGTextureProvider>
 #include <QVariantAnimation>
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -69,6 +71,31 @@ struct PictureMap {
         *v++ = at(x1, y1);
     }
 };
+
+// The inside of a picture that covers it fully (faded in, no alpha) is the picture alone: drawn as a
+// plain image draws, without the outline's distance and the backdrop's blend, which a software
+// rasteriser pays for at every pixel. As an image node does, it draws blended through the second
+// material when the item is translucent.
+QSGGeometryNode *plainInsideNode(QSGTexture *texture)
+{
+    auto *node = new QSGGeometryNode;
+    auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 6 * 3);
+    geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+    node->setGeometry(geometry);
+    node->setFlag(QSGNode::OwnsGeometry);
+    auto *opaque = new QSGOpaqueTextureMaterial;
+    auto *translucent = new QSGTextureMaterial;
+    for (QSGOpaqueTextureMaterial *m : {opaque, static_cast<QSGOpaqueTextureMaterial *>(translucent)}) {
+        m->setTexture(texture);
+        m->setFiltering(QSGTexture::Linear);
+        m->setMipmapFiltering(QSGTexture::None);
+    }
+    node->setOpaqueMaterial(opaque);
+    node->setFlag(QSGNode::OwnsOpaqueMaterial);
+    node->setMaterial(translucent);
+    node->setFlag(QSGNode::OwnsMaterial);
+    return node;
+}
 
 // Where the whole shape is opaque, only the corners and a one-unit rim along the edges need the
 // smoothed outline and blending; the rest is drawn as opaque, so the renderer skips what lies
@@ -258,6 +285,37 @@ QSGNode *RoundedPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     map.quad(v, 0, c, 1, h - c);
     map.quad(v, w - 1, c, w, h - c);
     auto *inside = static_cast<QSGGeometryNode *>(node->firstChild());
+    const bool plainInside = picture && fade >= 1 && !texture->hasAlphaChannel();
+    const bool insideIsPlain = inside->geometry()->attributeCount() == 2;
+    if (plainInside != insideIsPlain) {
+        delete inside;
+        if (plainInside) {
+            inside = plainInsideNode(texture);
+        } else {
+            inside = pictureNode(6 * kInsideQuads, QSGGeometry::DrawTriangles);
+            inside->material()->setFlag(QSGMaterial::Blending, false);
+        }
+        node->appendChildNode(inside);
+    }
+    if (plainInside) {
+        for (QSGMaterial *m : {inside->material(), inside->opaqueMaterial()}) {
+            auto *textured = static_cast<QSGOpaqueTextureMaterial *>(m);
+            textured->setTexture(texture);
+        }
+        auto *t = inside->geometry()->vertexDataAsTexturedPoint2D();
+        const auto quad = [&](float x0, float y0, float x1, float y1) {
+            for (const auto &[x, y] : {std::pair{x0, y0}, std::pair{x0, y1}, std::pair{x1, y0}, std::pair{x1, y0},
+                                       std::pair{x0, y1}, std::pair{x1, y1}}) {
+                const RoundedPictureVertex p = map.at(x, y);
+                (t++)->set(p.x, p.y, p.u, p.v);
+            }
+        };
+        quad(c, 1, w - c, h - 1);
+        quad(1, c, c, h - c);
+        quad(w - c, c, w - 1, h - c);
+        inside->markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
+        return node;
+    }
     setMaterial(inside);
     v = static_cast<RoundedPictureVertex *>(inside->geometry()->vertexData());
     map.quad(v, c, 1, w - c, h - 1);
