@@ -216,6 +216,35 @@ private slots:
         scene.frame(QStringLiteral("me_stats_narrow"));
     }
 
+    // With the milestones still on their way the rings' placeholders hold their place; the rings
+    // replace them when the answer comes.
+    void ringPlaceholdersUntilTheMilestonesCome()
+    {
+        clickTab(QStringLiteral("meTab_library"));
+        QTRY_VERIFY(visible(QStringLiteral("libraryTab")));
+        api().clearCache();
+        const QString route = QStringLiteral("/svc/api/me/milestones");
+        const int asked = m_service->count(route);
+        m_service->hold(route, "GET");
+        clickTab(QStringLiteral("meTab_stats"));
+        QTRY_VERIFY(visible(QStringLiteral("meStatsTab")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->count(route), asked + 1, 20000);
+        QTRY_VERIFY(visible(QStringLiteral("ringSkeleton")));
+        QCOMPARE(meTabVisibleCount(me(), QStringLiteral("milestoneRing")), 0);
+        QCOMPARE(m_service->release(route, "GET"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(meTabVisibleCount(me(), QStringLiteral("milestoneRing")), 6, 20000);
+        QVERIFY(!visible(QStringLiteral("ringSkeleton")));
+
+        // Kept from that visit, they come with the tab itself: the rings, and no placeholder.
+        clickTab(QStringLiteral("meTab_library"));
+        QTRY_VERIFY(visible(QStringLiteral("libraryTab")));
+        clickTab(QStringLiteral("meTab_stats"));
+        QTRY_VERIFY(visible(QStringLiteral("meStatsTab")));
+        QCOMPARE(meTabVisibleCount(me(), QStringLiteral("milestoneRing")), 6);
+        QVERIFY(!visible(QStringLiteral("ringSkeleton")));
+        QCOMPARE(m_service->count(route), asked + 1);
+    }
+
     // A long history's thousand tags: the bars come as the page scrolls to them, each where the
     // whole list has it, and the page ends under the last one.
     void longTagListsComeAsThePageScrolls()
