@@ -138,6 +138,8 @@ private slots:
         QQuickItem *cast = visible(QStringLiteral("castCard"));
         QQuickItem *face = findVisible(cast, QStringLiteral("personCell"));
         QVERIFY(face);
+        // The cards under it first: a page still that short would hold the scroll above the face.
+        QTRY_VERIFY_WITH_TIMEOUT(visible(QStringLiteral("laterStatsCards")), 20000);
         auto *flick = qobject_cast<QQuickItem *>(scene.find(QStringLiteral("meScroller")));
         flick->setProperty("contentY", face->mapToItem(flick->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y() - 100);
         QTRY_VERIFY(face->mapToScene(QPointF(0, 0)).y() < 700);
