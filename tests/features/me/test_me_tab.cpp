@@ -138,6 +138,8 @@ private slots:
         QQuickItem *cast = visible(QStringLiteral("castCard"));
         QQuickItem *face = findVisible(cast, QStringLiteral("personCell"));
         QVERIFY(face);
+        // The cards under it first: a page still that short would hold the scroll above the face.
+        QTRY_VERIFY_WITH_TIMEOUT(visible(QStringLiteral("laterStatsCards")), 20000);
         auto *flick = qobject_cast<QQuickItem *>(scene.find(QStringLiteral("meScroller")));
         flick->setProperty("contentY", face->mapToItem(flick->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y() - 100);
         QTRY_VERIFY(face->mapToScene(QPointF(0, 0)).y() < 700);
@@ -214,6 +216,35 @@ private slots:
         QTRY_VERIFY(visible(QStringLiteral("meStatsTab")));
         QTRY_COMPARE_WITH_TIMEOUT(meTabVisibleCount(me(), QStringLiteral("milestoneRing")), 6, 20000);
         scene.frame(QStringLiteral("me_stats_narrow"));
+    }
+
+    // With the milestones still on their way the rings' placeholders hold their place; the rings
+    // replace them when the answer comes.
+    void ringPlaceholdersUntilTheMilestonesCome()
+    {
+        clickTab(QStringLiteral("meTab_library"));
+        QTRY_VERIFY(visible(QStringLiteral("libraryTab")));
+        api().clearCache();
+        const QString route = QStringLiteral("/svc/api/me/milestones");
+        const int asked = m_service->count(route);
+        m_service->hold(route, "GET");
+        clickTab(QStringLiteral("meTab_stats"));
+        QTRY_VERIFY(visible(QStringLiteral("meStatsTab")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->count(route), asked + 1, 20000);
+        QTRY_VERIFY(visible(QStringLiteral("ringSkeleton")));
+        QCOMPARE(meTabVisibleCount(me(), QStringLiteral("milestoneRing")), 0);
+        QCOMPARE(m_service->release(route, "GET"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(meTabVisibleCount(me(), QStringLiteral("milestoneRing")), 6, 20000);
+        QVERIFY(!visible(QStringLiteral("ringSkeleton")));
+
+        // Kept from that visit, they come with the tab itself: the rings, and no placeholder.
+        clickTab(QStringLiteral("meTab_library"));
+        QTRY_VERIFY(visible(QStringLiteral("libraryTab")));
+        clickTab(QStringLiteral("meTab_stats"));
+        QTRY_VERIFY(visible(QStringLiteral("meStatsTab")));
+        QCOMPARE(meTabVisibleCount(me(), QStringLiteral("milestoneRing")), 6);
+        QVERIFY(!visible(QStringLiteral("ringSkeleton")));
+        QCOMPARE(m_service->count(route), asked + 1);
     }
 
     // A long history's thousand tags: the bars come as the page scrolls to them, each where the

@@ -67,7 +67,9 @@ Item {
                 readonly property real cellWidth: (width - 16) / 2
                 Loader {
                     id: ringSkeleton
-                    active: !ctl.milestonesLoaded
+                    // Not before the controller has asked: milestones it keeps from an earlier
+                    // visit come with its start, and the placeholders would be made for nothing.
+                    active: ctl.started && !ctl.milestonesLoaded
                     visible: active
                     width: parent.width
                     height: active ? 3 * (116 + 12 + 12) + 2 * 28 : 0
@@ -250,8 +252,8 @@ Item {
                 colour: root.lavender
                 Column {
                     width: parent.width
-                    FillsIn { visible: ctl.decades.length === 0 }
-                    StatColumns { columns: ctl.decades; colour: root.lavender; chartHeight: 150 }
+                    FillsIn { visible: decadeColumns.count === 0 }
+                    StatColumns { id: decadeColumns; columns: ctl.decades; colour: root.lavender; chartHeight: 150 }
                 }
             }
 
@@ -278,8 +280,8 @@ Item {
                 colour: root.sage
                 Column {
                     width: parent.width
-                    FillsIn { visible: ctl.tasteTags.length === 0 }
-                    StatBarList { bars: ctl.tasteTags; colour: root.sage; gradientColours: [root.sage, root.lavender] }
+                    FillsIn { visible: tasteBars.barCount === 0 }
+                    StatBarList { id: tasteBars; bars: ctl.tasteTags; colour: root.sage; gradientColours: [root.sage, root.lavender] }
                 }
             }
 
@@ -290,8 +292,8 @@ Item {
                 colour: root.clay
                 Column {
                     width: parent.width
-                    FillsIn { visible: ctl.topTags.length === 0 }
-                    StatBarList { objectName: "topTagBars"; bars: ctl.topTags; colour: root.clay; gradientColours: [root.amber, root.clay] }
+                    FillsIn { visible: topTagBars.barCount === 0 }
+                    StatBarList { id: topTagBars; objectName: "topTagBars"; bars: ctl.topTags; colour: root.clay; gradientColours: [root.amber, root.clay] }
                 }
             }
         }

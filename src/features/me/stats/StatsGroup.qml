@@ -5,11 +5,13 @@ import Quintaro.Me.Widgets
 Column {
     property string label
     property var icon: []
-    property var bars: []
-    property color colour
+    // Handed straight to the list: a group may hold a hundred bars, which a script value in
+    // between would convert twice.
+    property alias bars: list.bars
+    property alias colour: list.colour
     width: parent ? parent.width : implicitWidth
     spacing: 14
     StatGroupLabel { label: parent.label; icon: parent.icon }
-    FillsIn { visible: parent.bars.length === 0 }
-    StatBarList { visible: parent.bars.length > 0; bars: parent.bars; colour: parent.colour }
+    FillsIn { visible: list.barCount === 0 }
+    StatBarList { id: list; visible: barCount > 0 }
 }

@@ -60,7 +60,9 @@ void MeStatsTabController::start()
     if (m_started)
         return;
     m_started = true;
+    // Milestones kept from an earlier visit arrive within this call, before anyone hears of it.
     loadMilestones();
+    emit startedChanged();
 }
 
 QCoro::Task<void> MeStatsTabController::loadMilestones()

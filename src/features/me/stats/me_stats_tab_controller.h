@@ -24,6 +24,8 @@ class MeStatsTabController : public QObject
     // A MeStats, or null until the Me screen has a first result.
     Q_PROPERTY(QVariant stats READ statsVariant WRITE setStatsVariant NOTIFY statsChanged)
     Q_PROPERTY(bool hasStats READ hasStats NOTIFY statsChanged)
+    // Whether start() has asked for the milestones: placeholders before it would be made for nothing.
+    Q_PROPERTY(bool started READ started NOTIFY startedChanged)
     Q_PROPERTY(bool milestonesLoaded READ milestonesLoaded NOTIFY milestonesChanged)
     Q_PROPERTY(bool milestonesFailed READ milestonesFailed NOTIFY milestonesChanged)
     Q_PROPERTY(QVariantList shownMilestones READ shownMilestones NOTIFY milestonesChanged)
@@ -64,6 +66,7 @@ public:
 
     // The milestones load once; an answer after the controller has gone is dropped.
     Q_INVOKABLE void start();
+    bool started() const { return m_started; }
     const std::optional<QList<Milestone>> &milestones() const { return m_milestones; }
     bool milestonesLoaded() const { return m_milestones.has_value(); }
     bool milestonesFailed() const { return m_milestonesFailed; }
@@ -103,6 +106,7 @@ public:
 
 signals:
     void statsChanged();
+    void startedChanged();
     void milestonesChanged();
     void peopleChanged();
 

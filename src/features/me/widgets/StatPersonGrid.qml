@@ -13,6 +13,11 @@ Flow {
     signal personTapped(real id, string name, string photo)
 
     readonly property real cellWidth: StatCharts.personCellWidth(width)
+    // Made once for the grid, not once a cell.
+    readonly property font initialFont: AppTypography.head(20, { weight: 600 })
+    readonly property font nameFont: AppTypography.prose(13, { weight: 600 })
+    readonly property font countFont: AppTypography.prose(12)
+    readonly property color tileBorder: AppColors.alpha(AppColors.border, 0.6)
     width: parent ? parent.width : implicitWidth
     spacing: 12
 
@@ -37,14 +42,15 @@ Flow {
                 radius: 24
                 color: AppColors.placeholder
                 border.width: 1
-                border.color: AppColors.alpha(AppColors.border, 0.6)
+                border.color: root.tileBorder
                 readonly property bool hasPhoto: (cell.modelData.photo || "").length > 0
                 AppText {
                     objectName: "personInitial"
                     anchors.centerIn: parent
                     visible: !parent.hasPhoto || photo.failed
-                    text: StatCharts.initialOf(cell.modelData.name)
-                    font: AppTypography.head(20, { weight: 600 })
+                    // Laid out only where it shows: most people have a photo.
+                    text: visible ? StatCharts.initialOf(cell.modelData.name) : ""
+                    font: root.initialFont
                     color: AppColors.muted
                 }
                 RoundedImage {
@@ -67,7 +73,7 @@ Flow {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                font: AppTypography.prose(13, { weight: 600 })
+                font: root.nameFont
                 color: "white"
             }
             AppText {
@@ -77,7 +83,7 @@ Flow {
                 text: StatCharts.filmCountLabel(cell.modelData.count)
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font: AppTypography.prose(12)
+                font: root.countFont
                 color: AppColors.muted
             }
         }

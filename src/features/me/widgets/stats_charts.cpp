@@ -5,6 +5,9 @@
 
 #include <QFontMetricsF>
 #include <QJSEngine>
+#include <QMetaProperty>
+#include <QQmlComponent>
+#include <QQmlContext>
 #include <QQuickWindow>
 
 #include <algorithm>
@@ -82,73 +85,106 @@ StatCharts *StatCharts::create(QQmlEngine *, QJSEngine *)
     return charts;
 }
 
-QVariant StatColumnTexts::data(const QModelIndex &index, int role) const
+namespace {
+
+// A Text's own properties, found once: every text of every chart is the same type.
+struct TextProperties {
+    const QMetaObject *type = nullptr;
+    QMetaProperty text, font, color, textFormat, horizontalAlignment, verticalAlignment;
+};
+
+const TextProperties &textProperties(const QObject *text)
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const Row &row = m_rows[index.row()];
-    switch (role) {
-    case XRole:
-        return row.x;
-    case YRole:
-        return row.y;
-    case WidthRole:
-        return row.width;
-    case HeightRole:
-        return row.height;
-    case TextRole:
-        return row.text;
-    case ColourRole:
-        return row.colour;
-    case ClipRole:
-        return row.clip;
-    default:
-        return {};
+    static TextProperties found;
+    const QMetaObject *type = text->metaObject();
+    if (found.type != type) {
+        const auto property = [type](const char *name) { return type->property(type->indexOfProperty(name)); };
+        found = {type,
+                 property("text"),
+                 property("font"),
+                 property("color"),
+                 property("textFormat"),
+                 property("horizontalAlignment"),
+                 property("verticalAlignment")};
     }
+    return found;
 }
 
-QHash<int, QByteArray> StatColumnTexts::roleNames() const
+} // namespace
+
+StatColumnTexts::~StatColumnTexts() = default;
+
+QQuickItem *StatColumnTexts::make(QQuickItem *chart, QQmlComponent *component, const Row &row, const QFont &font) const
 {
-    return {{XRole, "textX"},         {YRole, "textY"},           {WidthRole, "textWidth"},
-            {HeightRole, "textHeight"}, {TextRole, "shownText"}, {ColourRole, "textColour"},
-            {ClipRole, "clipText"}};
+    QQmlContext *context = component->creationContext() ? component->creationContext() : qmlContext(chart);
+    QObject *object = component->beginCreate(context);
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item) {
+        if (object) {
+            component->completeCreate();
+            delete object;
+        }
+        return nullptr;
+    }
+    // Everything set before the text completes, so that it lays itself out once.
+    const TextProperties &p = textProperties(item);
+    item->setObjectName(QLatin1String(m_objectName));
+    item->setParent(chart);
+    item->setParentItem(chart);
+    // Service and user texts are never read as markup.
+    p.textFormat.write(item, int(Qt::PlainText));
+    p.horizontalAlignment.write(item, int(Qt::AlignHCenter));
+    p.verticalAlignment.write(item, int(m_verticalAlignment));
+    p.font.write(item, font);
+    p.color.write(item, row.colour);
+    p.text.write(item, row.text);
+    item->setPosition({row.x, row.y});
+    item->setSize({row.width, row.height});
+    item->setClip(row.clip);
+    component->completeCreate();
+    return item;
 }
 
-void StatColumnTexts::setRows(const QList<Row> &rows)
+void StatColumnTexts::show(QQuickItem *chart, QQmlComponent *component, const QList<Row> &rows, const QFont &font)
 {
-    if (rows.size() != m_rows.size()) {
-        beginResetModel();
-        m_rows = rows;
-        endResetModel();
-        return;
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
+    const bool fontMoved = font != m_font;
+    const qsizetype kept = std::min(m_items.size(), rows.size());
+    for (qsizetype i = 0; i < kept; ++i) {
+        QQuickItem *item = m_items[i];
+        if (!item)
+            continue;
         const Row &was = m_rows[i];
         const Row &now = rows[i];
+        const TextProperties &p = textProperties(item);
+        if (fontMoved)
+            p.font.write(item, font);
         if (was == now)
             continue;
-        QList<int> roles;
-        if (was.x != now.x)
-            roles << XRole;
-        if (was.y != now.y)
-            roles << YRole;
-        if (was.width != now.width)
-            roles << WidthRole;
-        if (was.height != now.height)
-            roles << HeightRole;
         if (was.text != now.text)
-            roles << TextRole;
+            p.text.write(item, now.text);
         if (was.colour != now.colour)
-            roles << ColourRole;
-        if (was.clip != now.clip)
-            roles << ClipRole;
-        m_rows[i] = now;
-        emit dataChanged(index(int(i)), index(int(i)), roles);
+            p.color.write(item, now.colour);
+        item->setPosition({now.x, now.y});
+        item->setSize({now.width, now.height});
+        item->setClip(now.clip);
     }
+    while (m_items.size() > rows.size()) {
+        QPointer<QQuickItem> item = m_items.takeLast();
+        if (item) {
+            item->setParentItem(nullptr);
+            item->deleteLater();
+        }
+    }
+    if (component) {
+        for (qsizetype i = m_items.size(); i < rows.size(); ++i)
+            m_items.append(make(chart, component, rows[i], font));
+    }
+    m_rows = rows;
+    m_font = font;
 }
 
 StatColumnsItem::StatColumnsItem(QQuickItem *parent)
-    : QQuickItem(parent), m_valueTexts(new StatColumnTexts(this)), m_labelTexts(new StatColumnTexts(this))
+    : QQuickItem(parent)
 {
     setFlag(ItemHasContents, true);
 }
@@ -204,6 +240,15 @@ void StatColumnsItem::setColumnsList(const QVariantList &columns)
                     map.value(QStringLiteral("highlighted")).toBool()});
     }
     setColumns(out);
+}
+
+void StatColumnsItem::setTextComponent(QQmlComponent *component)
+{
+    if (m_textComponent == component)
+        return;
+    m_textComponent = component;
+    placeTexts();
+    emit changed();
 }
 
 void StatColumnsItem::setColour(const QColor &colour) { assign(m_colour, colour); }
@@ -274,8 +319,8 @@ void StatColumnsItem::placeTexts()
                        // A label wider than its column is cut off at the column's edges.
                        .clip = labelMetrics.horizontalAdvance(label) > slot.width()});
     }
-    m_valueTexts->setRows(values);
-    m_labelTexts->setRows(labels);
+    m_valueTexts.show(this, m_textComponent, values, m_valueFont);
+    m_labelTexts.show(this, m_textComponent, labels, m_labelFont);
 }
 
 QSGNode *StatColumnsItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)

@@ -1,16 +1,17 @@
 #pragma once
 
-#include <QAbstractListModel>
 #include <QColor>
 #include <QFont>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
+class QQmlComponent;
 class QQmlEngine;
 
 // The statistics charts' arithmetic, kept apart from drawing so it can be checked on its own.
@@ -61,13 +62,13 @@ struct StatColumn {
     friend bool operator==(const StatColumn &, const StatColumn &) = default;
 };
 
-// The value or the label texts of a column chart, one row a column, in the properties of the Text
-// that shows it: a chart change rewrites only the rows and roles it moved, with no list handed to
-// the view to be read whole by every text.
-class StatColumnTexts : public QAbstractListModel
+// The value or the label texts of a column chart, one a column: plain Text items the chart makes
+// from its text component and keeps. A chart change rewrites only the properties it moved; a resize
+// moves the same items. Made and set from here rather than by a view over a model: a chart's texts
+// are most of what a statistics tab makes, and a delegate per text (its context, its model object,
+// its required properties and bindings) cost several times the text itself.
+class StatColumnTexts
 {
-    Q_OBJECT
-
 public:
     struct Row {
         double x = 0;
@@ -80,23 +81,32 @@ public:
 
         friend bool operator==(const Row &, const Row &) = default;
     };
-    enum Role { XRole = Qt::UserRole + 1, YRole, WidthRole, HeightRole, TextRole, ColourRole, ClipRole };
 
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
+    StatColumnTexts(const char *objectName, Qt::Alignment verticalAlignment)
+        : m_objectName(objectName), m_verticalAlignment(verticalAlignment)
+    {
+    }
+    ~StatColumnTexts();
+    StatColumnTexts(const StatColumnTexts &) = delete;
+    StatColumnTexts &operator=(const StatColumnTexts &) = delete;
 
     const QList<Row> &rows() const { return m_rows; }
-    void setRows(const QList<Row> &rows);
+    // Makes, rewrites or drops the chart's texts to show these rows in this font.
+    void show(QQuickItem *chart, QQmlComponent *component, const QList<Row> &rows, const QFont &font);
 
 private:
+    QQuickItem *make(QQuickItem *chart, QQmlComponent *component, const Row &row, const QFont &font) const;
+
+    const char *m_objectName;
+    Qt::Alignment m_verticalAlignment;
     QList<Row> m_rows;
+    QFont m_font;
+    QList<QPointer<QQuickItem>> m_items;
 };
 
 // A column chart: per column a rounded slot and the bar from its bottom with a rounded top, drawn
-// by one node; the value 3 px above the bar and the label 6 px under the slot are texts the view
-// makes from `valueTexts` and `labelTexts`. The whole item is the chart; an empty column list draws nothing.
+// by one node; the value 3 px above the bar and the label 6 px under the slot are texts it makes from
+// `textComponent` (a bare Text). The whole item is the chart; an empty column list draws nothing.
 class StatColumnsItem : public QQuickItem
 {
     Q_OBJECT
@@ -112,8 +122,8 @@ class StatColumnsItem : public QQuickItem
     Q_PROPERTY(QFont valueFont MEMBER m_valueFont WRITE setValueFont NOTIFY changed)
     Q_PROPERTY(QFont labelFont MEMBER m_labelFont WRITE setLabelFont NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
-    Q_PROPERTY(QAbstractItemModel *valueTexts READ valueTexts CONSTANT)
-    Q_PROPERTY(QAbstractItemModel *labelTexts READ labelTexts CONSTANT)
+    // The text every value and label is made from; its properties are the chart's to set.
+    Q_PROPERTY(QQmlComponent *textComponent READ textComponent WRITE setTextComponent NOTIFY changed)
 
 public:
     explicit StatColumnsItem(QQuickItem *parent = nullptr);
@@ -132,8 +142,8 @@ public:
     void setValueFont(const QFont &f);
     void setLabelFont(const QFont &f);
     int count() const { return int(m_columns.size()); }
-    QAbstractItemModel *valueTexts() const { return m_valueTexts; }
-    QAbstractItemModel *labelTexts() const { return m_labelTexts; }
+    QQmlComponent *textComponent() const { return m_textComponent; }
+    void setTextComponent(QQmlComponent *component);
 
     // Where column i's slot and bar stand in an item of the current size.
     QRectF slotRect(int index) const;
@@ -165,8 +175,9 @@ private:
     QFont m_valueFont;
     QFont m_labelFont;
     int m_repaints = 0;
-    StatColumnTexts *m_valueTexts;
-    StatColumnTexts *m_labelTexts;
+    QPointer<QQmlComponent> m_textComponent;
+    StatColumnTexts m_valueTexts{"columnValue", Qt::AlignBottom};
+    StatColumnTexts m_labelTexts{"columnLabel", Qt::AlignTop};
 };
 
 // The milestone ring: a full track circle, then for pct above 0 an arc from twelve o'clock
