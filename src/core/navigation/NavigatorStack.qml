@@ -20,14 +20,14 @@ StackView {
     readonly property real travel: width / 4
     readonly property var forwardCurve: [0.2, 0.0, 0.0, 1.0, 1, 1]
 
-    // An animation's first frame shows its start, so a fade from nothing would draw the new page
-    // only on the second frame. The fades start one frame's step in: the frame that first shows
-    // the page already shows it as a frame later would have, and they end when they did.
+    // An animation's first frame shows its start, so a fade in from nothing would draw the page
+    // only on the second frame. Fades in start one frame's step in: the first frame shows the page
+    // as a frame later would have, and the fade ends when it did. The page going out is seen in
+    // that frame either way, and fades as it did.
     readonly property int stepMs: 16
     readonly property int fadeInMs: pageMs * 3 / 4
     readonly property int fadeOutMs: pageMs / 2
     readonly property real fadeInFrom: stepMs / fadeInMs
-    readonly property real fadeOutFrom: 1 - stepMs / fadeOutMs
 
     pushEnter: Transition {
         ParallelAnimation {
@@ -41,8 +41,8 @@ StackView {
         ParallelAnimation {
             XAnimator { from: 0; to: -stack.travel; duration: stack.pageMs
                               easing.type: Easing.BezierSpline; easing.bezierCurve: stack.forwardCurve }
-            NumberAnimation { property: "opacity"; from: stack.fadeOutFrom; to: 0
-                              duration: stack.fadeOutMs - stack.stepMs; easing.type: Easing.Linear }
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: stack.fadeOutMs
+                              easing.type: Easing.Linear }
         }
     }
     popEnter: Transition {
@@ -57,8 +57,8 @@ StackView {
         ParallelAnimation {
             XAnimator { from: 0; to: stack.travel; duration: stack.pageMs
                               easing.type: Easing.BezierSpline; easing.bezierCurve: stack.forwardCurve }
-            NumberAnimation { property: "opacity"; from: stack.fadeOutFrom; to: 0
-                              duration: stack.fadeOutMs - stack.stepMs; easing.type: Easing.Linear }
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: stack.fadeOutMs
+                              easing.type: Easing.Linear }
         }
     }
     replaceEnter: pushEnter
