@@ -6,6 +6,7 @@
 //    viewer coming back sees it); the bare column made with its rows to its first frame;
 //  - the Activity row to the first frame with feed rows; the bare feed made to its first frame;
 //  - frame times of a flick from top to bottom of each, at the same pace on both sides.
+// Each open is also split into the page made and its first frame, with CPU times beside them.
 // Rounds alternate which side goes first.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- bash -c
@@ -26,6 +27,9 @@
 
 #include <QCoro/QCoroTask>
 
+#include <algorithm>
+#include <ctime>
+
 using namespace bench;
 
 namespace {
@@ -36,6 +40,20 @@ constexpr int kActivityItems = 2000;
 constexpr int kActors = 150;
 // Flicks run at one pace on both sides, in pixels a second.
 constexpr double kFlickPace = 5000;
+
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 std::string isoAgo(qint64 agoMs)
 {
@@ -206,8 +224,22 @@ Window {
 
 struct Figures {
     QList<double> openMs, bareOpenMs;
+    // Each open split in two: to its rows shown (wall time, and the GUI thread's CPU time of the
+    // synchronous step), and from there to the frame (wall time, and the process's CPU time, the
+    // software rasteriser's threads included). CPU times move less with the machine's load.
+    QList<double> madeMs, bareMadeMs, cpuMs, bareCpuMs, frameMs, bareFrameMs, frameCpuMs, bareFrameCpuMs;
     FrameTimes flick, bareFlick;
 };
+
+void printSplit(const char *what, const Figures &f)
+{
+    const auto best = [](const QList<double> &v) { return v.isEmpty() ? 0.0 : *std::min_element(v.begin(), v.end()); };
+    std::printf("  %s: rows shown %.1f ms (bare %.1f), its step's CPU best %.2f ms (bare %.2f); then the frame %.1f ms "
+                "(bare %.1f), its CPU median %.1f ms (bare %.1f), best %.1f (bare %.1f)\n",
+                what, median(f.madeMs), median(f.bareMadeMs), best(f.cpuMs), best(f.bareCpuMs), median(f.frameMs),
+                median(f.bareFrameMs), median(f.frameCpuMs), median(f.bareFrameCpuMs), best(f.frameCpuMs),
+                best(f.bareFrameCpuMs));
+}
 
 } // namespace
 
@@ -323,24 +355,38 @@ int main(int argc, char *argv[])
         bringForward(scene.window);
         idle(300);
         qint64 started = monotonicNs();
+        double cpu = threadCpuMs();
         openInbox();
+        inboxFigures.cpuMs << threadCpuMs() - cpu;
         if (!waitFor(inboxShown, 10'000))
             return false;
+        qint64 made = monotonicNs();
+        double pcpu = processCpuMs();
         qint64 frame = programSwaps.nextSwap(scene.window);
         if (frame < 0)
             return false;
+        inboxFigures.frameCpuMs << processCpuMs() - pcpu;
         inboxFigures.openMs << msBetween(started, frame);
+        inboxFigures.madeMs << msBetween(started, made);
+        inboxFigures.frameMs << msBetween(made, frame);
         idle(400);
         if (flicks)
             inboxFigures.flick = flick(scene.window, shownIn(inboxScreen(), QStringLiteral("inboxList")), 3000);
         started = monotonicNs();
+        cpu = threadCpuMs();
         openFeed();
+        feedFigures.cpuMs << threadCpuMs() - cpu;
         if (!waitFor(feedShown, 10'000))
             return false;
+        made = monotonicNs();
+        pcpu = processCpuMs();
         frame = programSwaps.nextSwap(scene.window);
         if (frame < 0)
             return false;
+        feedFigures.frameCpuMs << processCpuMs() - pcpu;
         feedFigures.openMs << msBetween(started, frame);
+        feedFigures.madeMs << msBetween(started, made);
+        feedFigures.frameMs << msBetween(made, frame);
         idle(400);
         if (flicks)
             feedFigures.flick = flick(scene.window, shownIn(feedScreen(), QStringLiteral("activityFeed")), feedFlickMs);
@@ -351,25 +397,39 @@ int main(int argc, char *argv[])
         bringForward(bare);
         idle(300);
         qint64 started = monotonicNs();
+        double cpu = threadCpuMs();
         bareInbox->setProperty("active", true);
+        inboxFigures.bareCpuMs << threadCpuMs() - cpu;
         if (!waitFor([&] { return bareShown(bareInbox, "bareInboxRow", 8); }, 10'000))
             return false;
+        qint64 made = monotonicNs();
+        double pcpu = processCpuMs();
         qint64 frame = bareSwaps.nextSwap(bare);
         if (frame < 0)
             return false;
+        inboxFigures.bareFrameCpuMs << processCpuMs() - pcpu;
         inboxFigures.bareOpenMs << msBetween(started, frame);
+        inboxFigures.bareMadeMs << msBetween(started, made);
+        inboxFigures.bareFrameMs << msBetween(made, frame);
         idle(400);
         if (flicks)
             inboxFigures.bareFlick = flick(bare, shownIn(bareInbox, QStringLiteral("bareInbox")), 3000);
         bareInbox->setProperty("active", false);
         started = monotonicNs();
+        cpu = threadCpuMs();
         bareFeed->setProperty("active", true);
+        feedFigures.bareCpuMs << threadCpuMs() - cpu;
         if (!waitFor([&] { return bareShown(bareFeed, "bareFeedRow", 5); }, 10'000))
             return false;
+        made = monotonicNs();
+        pcpu = processCpuMs();
         frame = bareSwaps.nextSwap(bare);
         if (frame < 0)
             return false;
+        feedFigures.bareFrameCpuMs << processCpuMs() - pcpu;
         feedFigures.bareOpenMs << msBetween(started, frame);
+        feedFigures.bareMadeMs << msBetween(started, made);
+        feedFigures.bareFrameMs << msBetween(made, frame);
         idle(400);
         if (flicks)
             feedFigures.bareFlick = flick(bare, shownIn(bareFeed, QStringLiteral("bareFeed")), bareFeedFlickMs);
@@ -393,6 +453,7 @@ int main(int argc, char *argv[])
     printTimes("inbox: \"Circles\" to the first frame with rows", inboxFigures.openMs);
     printTimes("bare ListView column made to its first frame with rows", inboxFigures.bareOpenMs);
     met &= printRatio("inbox open, median", median(inboxFigures.openMs), median(inboxFigures.bareOpenMs), 1.5);
+    printSplit("inbox", inboxFigures);
     printFrames("inbox flick", inboxFigures.flick);
     printFrames("bare column flick", inboxFigures.bareFlick);
     met &= printRatio("inbox flick, median frame", inboxFigures.flick.median(), inboxFigures.bareFlick.median(), 1.5);
@@ -400,6 +461,7 @@ int main(int argc, char *argv[])
     printTimes("feed: the Activity row to the first frame with rows", feedFigures.openMs);
     printTimes("bare ListView feed made to its first frame with rows", feedFigures.bareOpenMs);
     met &= printRatio("feed open, median", median(feedFigures.openMs), median(feedFigures.bareOpenMs), 1.5);
+    printSplit("feed", feedFigures);
     printFrames("feed flick", feedFigures.flick);
     printFrames("bare feed flick", feedFigures.bareFlick);
     met &= printRatio("feed flick, median frame", feedFigures.flick.median(), feedFigures.bareFlick.median(), 1.5);

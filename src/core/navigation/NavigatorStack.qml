@@ -20,19 +20,28 @@ StackView {
     readonly property real travel: width / 4
     readonly property var forwardCurve: [0.2, 0.0, 0.0, 1.0, 1, 1]
 
+    // An animation's first frame shows its start, so a fade in from nothing would draw the page
+    // only on the second frame. Fades in start one frame's step in: the first frame shows the page
+    // as a frame later would have, and the fade ends when it did. The page going out is seen in
+    // that frame either way, and fades as it did.
+    readonly property int stepMs: 16
+    readonly property int fadeInMs: pageMs * 3 / 4
+    readonly property int fadeOutMs: pageMs / 2
+    readonly property real fadeInFrom: stepMs / fadeInMs
+
     pushEnter: Transition {
         ParallelAnimation {
             XAnimator { from: stack.travel; to: 0; duration: stack.pageMs
                               easing.type: Easing.BezierSpline; easing.bezierCurve: stack.forwardCurve }
-            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: stack.pageMs * 3 / 4
-                              easing.type: Easing.Linear }
+            NumberAnimation { property: "opacity"; from: stack.fadeInFrom; to: 1
+                              duration: stack.fadeInMs - stack.stepMs; easing.type: Easing.Linear }
         }
     }
     pushExit: Transition {
         ParallelAnimation {
             XAnimator { from: 0; to: -stack.travel; duration: stack.pageMs
                               easing.type: Easing.BezierSpline; easing.bezierCurve: stack.forwardCurve }
-            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: stack.pageMs / 2
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: stack.fadeOutMs
                               easing.type: Easing.Linear }
         }
     }
@@ -40,15 +49,15 @@ StackView {
         ParallelAnimation {
             XAnimator { from: -stack.travel; to: 0; duration: stack.pageMs
                               easing.type: Easing.BezierSpline; easing.bezierCurve: stack.forwardCurve }
-            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: stack.pageMs * 3 / 4
-                              easing.type: Easing.Linear }
+            NumberAnimation { property: "opacity"; from: stack.fadeInFrom; to: 1
+                              duration: stack.fadeInMs - stack.stepMs; easing.type: Easing.Linear }
         }
     }
     popExit: Transition {
         ParallelAnimation {
             XAnimator { from: 0; to: stack.travel; duration: stack.pageMs
                               easing.type: Easing.BezierSpline; easing.bezierCurve: stack.forwardCurve }
-            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: stack.pageMs / 2
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: stack.fadeOutMs
                               easing.type: Easing.Linear }
         }
     }
@@ -57,10 +66,12 @@ StackView {
 
     // The expand transition: the page fades in and out over the page below, which stays still.
     // Transitions are read when an operation starts, so they are swapped in for that one only.
+    // Its fade in starts one frame's step in, as the page fades do, on the rest of the same curve.
+    readonly property var expandIn: stack.steppedIn([0.05, 0.7, 0.1, 1.0, 1, 1], 450)
     readonly property Transition expandEnter: Transition {
         NumberAnimation {
-            property: "opacity"; from: 0; to: 1; duration: 450
-            easing.type: Easing.BezierSpline; easing.bezierCurve: [0.05, 0.7, 0.1, 1.0, 1, 1]
+            property: "opacity"; from: stack.expandIn.from; to: 1; duration: stack.expandIn.duration
+            easing.type: Easing.BezierSpline; easing.bezierCurve: stack.expandIn.curve
         }
     }
     readonly property Transition expandExit: Transition {
@@ -77,6 +88,34 @@ StackView {
     Component.onCompleted: navigator.stack = stack
 
     readonly property bool animates: !instant && !Motion.animationsOff
+
+    // The part of an easing curve (one cubic segment, [x1, y1, x2, y2, 1, 1]) that is left one
+    // step into a fade from 0 to 1 of `ms`: where the fade stands then, the rest of the curve
+    // scaled to a whole one, and the time left. The segment is split where its time reaches the
+    // step, so the fade goes on exactly as the whole curve would have.
+    function steppedIn(c, ms) {
+        const step = stepMs / ms
+        const at = (a, b, t) => a + (b - a) * t
+        const bx = t => 3 * (1 - t) * (1 - t) * t * c[0] + 3 * (1 - t) * t * t * c[2] + t * t * t
+        let lo = 0, hi = 1
+        for (let i = 0; i < 40; ++i) {
+            const mid = (lo + hi) / 2
+            if (bx(mid) < step) lo = mid
+            else hi = mid
+        }
+        const t = (lo + hi) / 2
+        const p = [[0, 0], [c[0], c[1]], [c[2], c[3]], [1, 1]]
+        const p12 = [at(p[1][0], p[2][0], t), at(p[1][1], p[2][1], t)]
+        const p23 = [at(p[2][0], p[3][0], t), at(p[2][1], p[3][1], t)]
+        const p01 = [at(p[0][0], p[1][0], t), at(p[0][1], p[1][1], t)]
+        const p012 = [at(p01[0], p12[0], t), at(p01[1], p12[1], t)]
+        const p123 = [at(p12[0], p23[0], t), at(p12[1], p23[1], t)]
+        const start = [at(p012[0], p123[0], t), at(p012[1], p123[1], t)]
+        const nx = x => (x - start[0]) / (1 - start[0])
+        const ny = y => (y - start[1]) / (1 - start[1])
+        return { from: start[1], duration: ms - stepMs,
+                 curve: [nx(p123[0]), ny(p123[1]), nx(p23[0]), ny(p23[1]), 1, 1] }
+    }
 
     function pushPage(page, properties, animated, transition) {
         const op = (animated && animates) ? StackView.PushTransition : StackView.Immediate

@@ -57,12 +57,17 @@ Item {
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 6
-                Tactile {
+                // Press surfaces, not Tactiles: one item each where a control makes six, before
+                // the page's first frame.
+                PressSurface {
+                    id: searchButton
                     objectName: "inboxSearchButton"
                     width: 40
                     height: 40
                     focusRadius: 20
+                    Accessible.role: Accessible.Button
                     Accessible.name: "Search circles"
+                    Accessible.onPressAction: searchButton.tap()
                     onTap: controller.toggleSearch()
                     Rectangle {
                         anchors.fill: parent
@@ -71,12 +76,15 @@ Item {
                     }
                     AppIcon { anchors.centerIn: parent; icon: InboxIcons.search; size: 20 }
                 }
-                Tactile {
+                PressSurface {
+                    id: newCircleButton
                     objectName: "inboxNewCircle"
                     width: 40
                     height: 40
                     focusRadius: 20
+                    Accessible.role: Accessible.Button
                     Accessible.name: "New circle"
+                    Accessible.onPressAction: newCircleButton.tap()
                     onTap: root.newCircle()
                     Rectangle {
                         anchors.fill: parent

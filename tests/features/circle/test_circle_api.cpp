@@ -304,6 +304,34 @@ private slots:
         }
     }
 
+    // The same answer read twice gives the same items; a new answer is read for what it holds.
+    void theFeedReadAgainFollowsTheAnswer()
+    {
+        m_service->script(QStringLiteral("/svc/api/social/activity"),
+                          {Answer{.body = QByteArray("[{\"id\": \"a\"}, {\"id\": \"b\"}]")},
+                           Answer{.body = QByteArray("{\"items\": [{\"id\": \"c\"}]}")}});
+        const auto ids = [](const QList<ActivityItem> &items) {
+            QStringList out;
+            for (const ActivityItem &item : items)
+                out << item.id;
+            return out.join(QLatin1Char(','));
+        };
+        const auto first = settle(CircleApi::activity(client()));
+        QVERIFY(first.ok());
+        QCOMPARE(ids(*first.value), QStringLiteral("a,b"));
+        for (int read = 0; read < 2; ++read) {
+            const auto again = settle(CircleApi::activity(client()));
+            QVERIFY(again.ok());
+            QCOMPARE(ids(*again.value), QStringLiteral("a,b"));
+        }
+        QCOMPARE(m_service->log(QStringLiteral("/svc/api/social/activity")).size(), 1);
+        client().emptyMemoryCache();
+        const auto next = settle(CircleApi::activity(client()));
+        QVERIFY(next.ok());
+        QCOMPARE(ids(*next.value), QStringLiteral("c"));
+        QCOMPARE(m_service->log(QStringLiteral("/svc/api/social/activity")).size(), 2);
+    }
+
     void theServedActivityReadsAndGroups()
     {
         const auto items = settle(CircleApi::activity(client()));

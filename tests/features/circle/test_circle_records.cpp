@@ -318,6 +318,25 @@ private slots:
         QCOMPARE(groups[4].phrase(), QStringLiteral("started following you"));
     }
 
+    // Grouping the same list again gives the same groups; a changed copy is grouped for what it
+    // holds.
+    void groupingAgainFollowsTheItems()
+    {
+        QList<ActivityItem> items{item("1", "watched", "ann", "2024-01-01T10:00:00Z"),
+                                  item("2", "rated", "bob", "2024-01-03T10:00:00Z")};
+        for (int round = 0; round < 2; ++round) {
+            const QList<ActivityGroup> groups = groupActivity(items);
+            QCOMPARE(groups.size(), 2);
+            QCOMPARE(groups[0].key, QStringLiteral("bob-rated"));
+        }
+        QList<ActivityItem> more = items;
+        more[1] = item("2", "watched", "ann", "2024-01-03T10:00:00Z");
+        const QList<ActivityGroup> regrouped = groupActivity(more);
+        QCOMPARE(regrouped.size(), 1);
+        QCOMPARE(regrouped[0].items.size(), 2);
+        QCOMPARE(groupActivity(items).size(), 2);
+    }
+
     void phrases()
     {
         ActivityGroup watched{QStringLiteral("k"), QStringLiteral("watched"), std::nullopt,

@@ -436,6 +436,9 @@ private slots:
         QQuickItem *page = pushPage(kPlainPage, scene.root(), true);
         QVERIFY(page);
         QVERIFY(stack->property("busy").toBool());
+        // The first frame drawn already shows the page a step into its fade, not at nothing.
+        QVERIFY(page->opacity() > 0.05);
+        QVERIFY(page->opacity() < 0.1);
         // Mid-way: the page a little right of its place and half seen over the shell.
         grabFrame(scene.window, QStringLiteral("controls_page_fading_in"), 0, 4);
         QTRY_VERIFY(!stack->property("busy").toBool());
@@ -445,6 +448,8 @@ private slots:
         QQuickItem *shell = scene.shell();
         scene.root()->pop();
         QVERIFY(stack->property("busy").toBool());
+        QVERIFY(shell->opacity() > 0.05);
+        QVERIFY(shell->opacity() < 0.1);
         QTRY_VERIFY(!stack->property("busy").toBool());
         QCOMPARE(shell->x(), 0.0);
         QCOMPARE(shell->opacity(), 1.0);

@@ -110,6 +110,15 @@ QStringList ActivityGroup::allPosters() const
 
 QList<ActivityGroup> groupActivity(const QList<ActivityItem> &items)
 {
+    // The feed is grouped again at every change of its page (an expansion, a follow) and by every
+    // page opened on the same answer. Holding the list grouped last keeps its storage from being
+    // freed or changed in place, so the same storage and length are the same items.
+    thread_local QList<ActivityItem> groupedItems;
+    thread_local QList<ActivityGroup> groupedLast;
+    if (!items.isEmpty() && items.constData() == groupedItems.constData() && items.size() == groupedItems.size()) {
+        QList<ActivityGroup> same = groupedLast;
+        return same;
+    }
     QList<ActivityGroup> groups;
     QHash<QString, qsizetype> byKey;
     for (const ActivityItem &item : items) {
@@ -128,6 +137,8 @@ QList<ActivityGroup> groupActivity(const QList<ActivityItem> &items)
     }
     std::stable_sort(groups.begin(), groups.end(),
                      [](const ActivityGroup &a, const ActivityGroup &b) { return a.at > b.at; });
+    groupedItems = items;
+    groupedLast = groups;
     return groups;
 }
 

@@ -246,7 +246,19 @@ QCoro::Task<QList<ActivityItem>> activity(ApiClient &client)
 {
     // Read in place: the feed is large, and a copy of it would cost more than reading it.
     const ApiClient::JsonPtr answer = co_await client.getJsonShared(QStringLiteral("/api/social/activity"));
-    co_return listOf<ActivityItem>(*answer);
+    // The inbox reads the feed for its newest item and the feed page reads it again as it opens:
+    // while the client hands out the same document, its items are the ones read last time.
+    thread_local std::weak_ptr<const Json> readDocument;
+    thread_local QList<ActivityItem> readItems;
+    if (const ApiClient::JsonPtr last = readDocument.lock(); last && last == answer) {
+        // A copy by name: GCC moves from the operand of a co_return, even from one not local.
+        QList<ActivityItem> read = readItems;
+        co_return read;
+    }
+    QList<ActivityItem> items = listOf<ActivityItem>(*answer);
+    readDocument = answer;
+    readItems = items;
+    co_return items;
 }
 
 QCoro::Task<qint64> unread(ApiClient &client)
