@@ -8,8 +8,9 @@ import Quintaro.Widgets
 // little into place while it and its dimmed barrier fade in, and closes on Esc, a press on the
 // barrier, or a downward drag of more than a quarter of its height (from its grab strip, or from
 // anywhere with `dragAnywhere`). Below the strip comes a header row (a `title` with a close
-// button, or the sheet's own `headerRow`), and below that what the sheet holds. The sheet is as tall as its header and `bodyHeight`, up to
-// `heightFraction` of the window (0.85 unless the sheet says otherwise).
+// button, or the sheet's own `headerRow`), and below that what the sheet holds. The sheet is as
+// tall as its header and `bodyHeight`, up to `heightFraction` of the window (0.85 unless the
+// sheet says otherwise).
 Popup {
     id: sheet
     // What the sheet answers; the navigator reads it when the sheet closes.

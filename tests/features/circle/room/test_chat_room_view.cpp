@@ -84,9 +84,8 @@ class TestChatRoomView : public QObject
                            Json{{"circleId", club()}, {"userId", user}, {"body", body.toStdString()}});
     }
 
-    // The room as a page, as the inbox pushes it in a narrow window (wide, it fills the inbox's
-    // pane: the inbox's own view test covers that).
-    void openFilmClub()
+    // The inbox from the sidebar, and the room pushed from its "Film Club" row.
+    void pushFilmClub()
     {
         scene.click(scene.find(QStringLiteral("sidebarRow:Circles")));
         QQuickItem *inbox = nullptr;
@@ -99,6 +98,13 @@ class TestChatRoomView : public QObject
                                  10000);
         openCircleChat(inbox, club(), QStringLiteral("Film Club"), 3);
         QTRY_VERIFY(room());
+    }
+
+    // The room as a page, as the inbox pushes it in a narrow window (wide, it fills the inbox's
+    // pane: the inbox's own view test covers that).
+    void openFilmClub()
+    {
+        pushFilmClub();
         QTRY_COMPARE_WITH_TIMEOUT(room()->phase(), QStringLiteral("list"), 10000);
         QTRY_VERIFY(room()->canOpenSettings());
         QTRY_VERIFY(room()->atEnd());
@@ -187,17 +193,7 @@ private slots:
     // opens: not first at its top as well.
     void openingMakesTheRowsAtTheEnd()
     {
-        scene.click(scene.find(QStringLiteral("sidebarRow:Circles")));
-        QQuickItem *inbox = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(([&] {
-                                     for (QQuickItem *r : named(scene.window->contentItem(), QStringLiteral("circleRow")))
-                                         if (r->property("title").toString() == QStringLiteral("Film Club"))
-                                             inbox = r;
-                                     return inbox != nullptr;
-                                 }()),
-                                 10000);
-        openCircleChat(inbox, club(), QStringLiteral("Film Club"), 3);
-        QTRY_VERIFY(room());
+        pushFilmClub();
         int made = -1;
         int shown = 0;
         QStringList madeAbove;
