@@ -18,24 +18,20 @@ Column {
     // The rest lies below the first screen: it is made over the frames after the first one, so
     // that frame waits only for what it shows. Each slot takes its rail's height when it arrives,
     // and nothing above it moves.
-    Loader {
+    component Later: Loader {
         width: parent.width
         asynchronous: true
+    }
+    Later {
         sourceComponent: PosterRailSkeleton { title: "Your Next Watch" }
     }
-    Loader {
-        width: parent.width
-        asynchronous: true
+    Later {
         sourceComponent: PosterRailSkeleton { title: "Top Rated" }
     }
-    Loader {
-        width: parent.width
-        asynchronous: true
+    Later {
         sourceComponent: PosterRailSkeleton { title: "Best of" }
     }
-    Loader {
-        width: parent.width
-        asynchronous: true
+    Later {
         sourceComponent: Column {
             RailHeading { width: parent.width; title: "Featured Franchises" }
             Item { width: 1; height: 14 }
@@ -59,14 +55,10 @@ Column {
             }
         }
     }
-    Loader {
-        width: parent.width
-        asynchronous: true
+    Later {
         sourceComponent: PosterRailSkeleton {}
     }
-    Loader {
-        width: parent.width
-        asynchronous: true
+    Later {
         sourceComponent: PosterRailSkeleton {}
     }
 }
