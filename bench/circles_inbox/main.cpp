@@ -7,7 +7,10 @@
 //  - the Activity row to the first frame with feed rows; the bare feed made to its first frame;
 //  - frame times of a flick from top to bottom of each, at the same pace on both sides.
 // Each open is also split into the page made and its first frame, with CPU times beside them.
-// Rounds alternate which side goes first.
+// Rounds alternate which side goes first. With QUINTARO_BENCH_MARKS set, each measured open prints
+// its step to the rows shown and its first frame in seconds of the monotonic clock (`perf record
+// -k CLOCK_MONOTONIC` and `perf report --time start,end` cut a profile to them), and a line just
+// before that frame, which cuts the scene graph's debug output (QSG_RENDERER_DEBUG) to it.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- bash -c
 //     'echo -n x | gnome-keyring-daemon --unlock --components=secrets >/dev/null;
@@ -18,6 +21,7 @@
 #include "devservice/test_accounts.h"
 
 #include "core/session/auth_service.h"
+#include "core/theme/motion.h"
 #include "core/utils/cdn.h"
 #include "features/circle/activity/activity_feed_controller.h"
 #include "features/circle/activity/activity_feed_model.h"
@@ -46,6 +50,24 @@ double processCpuMs()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+bool marksOn()
+{
+    static const bool on = qEnvironmentVariableIsSet("QUINTARO_BENCH_MARKS");
+    return on;
+}
+
+void mark(const char *what, qint64 fromNs, qint64 toNs)
+{
+    if (marksOn())
+        std::fprintf(stderr, "[mark] %s %.6f,%.6f\n", what, double(fromNs) / 1e9, double(toNs) / 1e9);
+}
+
+void markFrameNext(const char *what)
+{
+    if (marksOn())
+        std::fprintf(stderr, "[mark] %s: its frame next\n", what);
 }
 
 double threadCpuMs()
@@ -222,6 +244,51 @@ Window {
 }
 )";
 
+// The render thread's CPU time for one frame, from its sync to its swap, of a window drawn again
+// and again with nothing changed: best and median of `frames`. The machine's load moves it far less
+// than wall time; with LP_NUM_THREADS=0 the software rasteriser runs on that thread too, so the
+// figure holds the whole cost of drawing the frame's pixels.
+struct HeldFrame {
+    double bestMs = 0, medianMs = 0;
+};
+
+HeldFrame heldFrame(QQuickWindow *window, int frames)
+{
+    struct Clock {
+        std::atomic<double> start{0}, spent{-1};
+    };
+    // Shared with the render thread's handlers, which may still run once after the wait below.
+    auto clock = std::make_shared<Clock>();
+    const auto began = QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window, [clock] { clock->start = threadCpuMs(); },
+        Qt::DirectConnection);
+    const auto swapped = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [clock] { clock->spent = threadCpuMs() - clock->start; },
+        Qt::DirectConnection);
+    constexpr int kSettling = 5;
+    QList<double> spent;
+    for (int i = 0; i < kSettling + frames; ++i) {
+        clock->spent = -1;
+        window->update();
+        if (!waitFor([&] { return clock->spent.load() >= 0; }, 5000))
+            break;
+        if (i >= kSettling)
+            spent << clock->spent.load();
+    }
+    QObject::disconnect(began);
+    QObject::disconnect(swapped);
+    if (spent.isEmpty()) {
+        std::fprintf(stderr, "[bench] a held frame did not come\n");
+        return {};
+    }
+    return {*std::min_element(spent.begin(), spent.end()), median(spent)};
+}
+
+void printHeld(const char *what, const HeldFrame &f)
+{
+    std::printf("  %-58s best %5.2f ms, median %5.2f ms\n", what, f.bestMs, f.medianMs);
+}
+
 struct Figures {
     QList<double> openMs, bareOpenMs;
     // Each open split in two: to its rows shown (wall time, and the GUI thread's CPU time of the
@@ -350,6 +417,65 @@ int main(int argc, char *argv[])
     bareFeed->setProperty("active", false);
     idle(300);
 
+    // QUINTARO_BENCH_PART=held: the inbox push's first frame held still and drawn again and again,
+    // beside its parts and the bare column, as the render thread's CPU time a frame (run it with
+    // LP_NUM_THREADS=0 to count the rasteriser's work in it). The held frame is made by hand, as the
+    // theme's page transition has it in its first frame: the page beneath whole and in place, the
+    // new page its travel in and one fade step visible. Only this part runs.
+    if (qgetenv("QUINTARO_BENCH_PART") == "held") {
+        constexpr int kHeldFrames = 40;
+        bringForward(bare);
+        bareInbox->setProperty("active", true);
+        if (!waitFor([&] { return bareShown(bareInbox, "bareInboxRow", 8); }, 10'000))
+            return 1;
+        const HeldFrame bareColumn = heldFrame(bare, kHeldFrames);
+        bareInbox->setProperty("active", false);
+        const HeldFrame bareEmpty = heldFrame(bare, kHeldFrames);
+        bringForward(scene.window);
+        idle(300);
+        const HeldFrame homeAlone = heldFrame(scene.window, kHeldFrames);
+        Motion::instance().setAnimationsOff(true);
+        openInbox();
+        if (!waitFor(inboxShown, 10'000))
+            return 1;
+        const HeldFrame inboxAlone = heldFrame(scene.window, kHeldFrames);
+        QQuickItem *stack = navigator->stack();
+        QQuickItem *beneath = scene.find(QStringLiteral("tabHost"));
+        auto *page = stack->property("currentItem").value<QQuickItem *>();
+        if (!beneath || !page)
+            return 1;
+        beneath->setVisible(true);
+        page->setX(stack->property("travel").toDouble());
+        page->setOpacity(stack->property("fadeInFrom").toDouble());
+        const HeldFrame push = heldFrame(scene.window, kHeldFrames);
+        page->setVisible(false);
+        const HeldFrame pushBeneath = heldFrame(scene.window, kHeldFrames);
+        page->setVisible(true);
+        beneath->setVisible(false);
+        const HeldFrame pushPage = heldFrame(scene.window, kHeldFrames);
+        page->setVisible(false);
+        const HeldFrame shell = heldFrame(scene.window, kHeldFrames);
+        page->setVisible(true);
+        std::printf("held frames, the render thread's CPU a frame (%d frames each; rasteriser threads: %s)\n", kHeldFrames,
+                    qEnvironmentVariableIsEmpty("LP_NUM_THREADS") ? "as many as cores" : qgetenv("LP_NUM_THREADS").constData());
+        printHeld("inbox push, first frame", push);
+        printHeld("  its page beneath alone (home) and the sidebar", pushBeneath);
+        printHeld("  its new page alone (one fade step in) and the sidebar", pushPage);
+        printHeld("  the sidebar and the window alone", shell);
+        printHeld("home at rest", homeAlone);
+        printHeld("inbox at rest (an immediate push's frame)", inboxAlone);
+        printHeld("bare column", bareColumn);
+        printHeld("bare window, empty", bareEmpty);
+        std::printf("inbox push's first frame to the bare column, best: %.2fx\n", ratio(push.bestMs, bareColumn.bestMs));
+        std::fflush(stdout);
+        Motion::instance().setAnimationsOff(false);
+        bareRoot.reset();
+        scene.unload();
+        if (AuthService::instance().isSignedIn())
+            QCoro::waitFor(AuthService::instance().signOut());
+        return 0;
+    }
+
     Figures inboxFigures, feedFigures;
     const auto runProgram = [&](bool flicks) -> bool {
         bringForward(scene.window);
@@ -361,10 +487,13 @@ int main(int argc, char *argv[])
         if (!waitFor(inboxShown, 10'000))
             return false;
         qint64 made = monotonicNs();
+        mark("inbox-rows", started, made);
+        markFrameNext("inbox-frame");
         double pcpu = processCpuMs();
         qint64 frame = programSwaps.nextSwap(scene.window);
         if (frame < 0)
             return false;
+        mark("inbox-frame", made, frame);
         inboxFigures.frameCpuMs << processCpuMs() - pcpu;
         inboxFigures.openMs << msBetween(started, frame);
         inboxFigures.madeMs << msBetween(started, made);
@@ -379,10 +508,13 @@ int main(int argc, char *argv[])
         if (!waitFor(feedShown, 10'000))
             return false;
         made = monotonicNs();
+        mark("feed-rows", started, made);
+        markFrameNext("feed-frame");
         pcpu = processCpuMs();
         frame = programSwaps.nextSwap(scene.window);
         if (frame < 0)
             return false;
+        mark("feed-frame", made, frame);
         feedFigures.frameCpuMs << processCpuMs() - pcpu;
         feedFigures.openMs << msBetween(started, frame);
         feedFigures.madeMs << msBetween(started, made);
@@ -403,10 +535,13 @@ int main(int argc, char *argv[])
         if (!waitFor([&] { return bareShown(bareInbox, "bareInboxRow", 8); }, 10'000))
             return false;
         qint64 made = monotonicNs();
+        mark("bare-inbox-rows", started, made);
+        markFrameNext("bare-inbox-frame");
         double pcpu = processCpuMs();
         qint64 frame = bareSwaps.nextSwap(bare);
         if (frame < 0)
             return false;
+        mark("bare-inbox-frame", made, frame);
         inboxFigures.bareFrameCpuMs << processCpuMs() - pcpu;
         inboxFigures.bareOpenMs << msBetween(started, frame);
         inboxFigures.bareMadeMs << msBetween(started, made);
@@ -422,10 +557,13 @@ int main(int argc, char *argv[])
         if (!waitFor([&] { return bareShown(bareFeed, "bareFeedRow", 5); }, 10'000))
             return false;
         made = monotonicNs();
+        mark("bare-feed-rows", started, made);
+        markFrameNext("bare-feed-frame");
         pcpu = processCpuMs();
         frame = bareSwaps.nextSwap(bare);
         if (frame < 0)
             return false;
+        mark("bare-feed-frame", made, frame);
         feedFigures.bareFrameCpuMs << processCpuMs() - pcpu;
         feedFigures.bareOpenMs << msBetween(started, frame);
         feedFigures.bareMadeMs << msBetween(started, made);
