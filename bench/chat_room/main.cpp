@@ -37,6 +37,7 @@
 #include <QAbstractListModel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QTest>
 
@@ -263,9 +264,13 @@ int main(int argc, char *argv[])
                 answerAt = monotonicNs();
         }, Qt::DirectConnection);
 
+    // The probe polls every 2 ms while an open is measured: the screen is looked up over the whole
+    // scene only until found, not at each poll (the bare side's probe looks at its one list).
+    QPointer<QQuickItem> foundScreen;
     const auto screen = [&]() -> QQuickItem * {
-        QQuickItem *s = scene.find(QStringLiteral("circleChatScreen"));
-        return s && s->isVisible() ? s : nullptr;
+        if (!foundScreen || !foundScreen->isVisible())
+            foundScreen = scene.find(QStringLiteral("circleChatScreen"));
+        return foundScreen && foundScreen->isVisible() ? foundScreen.data() : nullptr;
     };
     const auto room = [&]() -> ChatRoomController * {
         QQuickItem *s = screen();
@@ -510,7 +515,14 @@ int main(int argc, char *argv[])
         const qint64 at = monotonicNs();
         r->openSettings();
         sheetMade << programCpu.now().gui - sheetCpuAt.gui;
-        if (!waitFor([&] { return anyShown(scene.window->contentItem(), QStringLiteral("settingsMemberRow")); }, 10'000)) {
+        // The sheet's list is looked up over the whole scene until found, then only its rows.
+        QPointer<QQuickItem> sheetList;
+        const auto membersShown = [&] {
+            if (!sheetList)
+                sheetList = shownIn(scene.window->contentItem(), QStringLiteral("settingsList"));
+            return sheetList && anyShown(sheetList, QStringLiteral("settingsMemberRow"));
+        };
+        if (!waitFor(membersShown, 10'000)) {
             std::fprintf(stderr, "[bench] the settings sheet did not show its members\n");
             return 1;
         }
