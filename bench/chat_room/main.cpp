@@ -37,11 +37,14 @@
 #include <QAbstractListModel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QTest>
 
 #include <clocale>
 #include <cstdio>
+#include <ctime>
+#include <pthread.h>
 
 using namespace bench;
 
@@ -161,6 +164,51 @@ void mark(const char *what, qint64 fromNs, qint64 toNs)
         std::fprintf(stderr, "[mark] %s %.6f,%.6f\n", what, double(fromNs) / 1e9, double(toNs) / 1e9);
 }
 
+// CPU time of a clock in ms: this thread's, the whole process's, or the render thread's once known.
+double cpuMs(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// CPU spent in one measured open: on the GUI thread, on the window's render thread, in the process.
+struct CpuSpent {
+    double gui = 0;
+    double render = 0;
+    double process = 0;
+};
+
+class CpuClock
+{
+public:
+    // The render thread's clock is read from its first sync on.
+    void watch(QQuickWindow *window)
+    {
+        QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [this] {
+            if (!m_known.load()) {
+                clockid_t id{};
+                if (pthread_getcpuclockid(pthread_self(), &id) == 0) {
+                    m_render = id;
+                    m_known = true;
+                }
+            }
+        }, Qt::DirectConnection);
+    }
+    CpuSpent now() const
+    {
+        return {cpuMs(CLOCK_THREAD_CPUTIME_ID), m_known.load() ? cpuMs(m_render) : 0, cpuMs(CLOCK_PROCESS_CPUTIME_ID)};
+    }
+
+private:
+    std::atomic<bool> m_known{false};
+    clockid_t m_render{};
+};
+
+CpuSpent operator-(const CpuSpent &a, const CpuSpent &b) { return {a.gui - b.gui, a.render - b.render, a.process - b.process}; }
+
+double minOf(const QList<double> &v) { return v.isEmpty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
 bool anyShown(QQuickItem *root, const QString &name)
 {
     for (QQuickItem *item : itemsUnder(root))
@@ -216,9 +264,13 @@ int main(int argc, char *argv[])
                 answerAt = monotonicNs();
         }, Qt::DirectConnection);
 
+    // The probe polls every 2 ms while an open is measured: the screen is looked up over the whole
+    // scene only until found, not at each poll (the bare side's probe looks at its one list).
+    QPointer<QQuickItem> foundScreen;
     const auto screen = [&]() -> QQuickItem * {
-        QQuickItem *s = scene.find(QStringLiteral("circleChatScreen"));
-        return s && s->isVisible() ? s : nullptr;
+        if (!foundScreen || !foundScreen->isVisible())
+            foundScreen = scene.find(QStringLiteral("circleChatScreen"));
+        return foundScreen && foundScreen->isVisible() ? foundScreen.data() : nullptr;
     };
     const auto room = [&]() -> ChatRoomController * {
         QQuickItem *s = screen();
@@ -259,9 +311,14 @@ int main(int argc, char *argv[])
     SwapClock programSwaps, bareSwaps;
     programSwaps.watch(scene.window);
     bareSwaps.watch(bareWindow);
+    CpuClock programCpu, bareCpu;
+    programCpu.watch(scene.window);
+    bareCpu.watch(bareWindow);
     const QString messagesPath = QStringLiteral("/api/social/circles/%1/messages").arg(circleId);
 
     QList<double> openMs, bareOpenMs;
+    // CPU of each open to its first frame: GUI thread, render thread, process.
+    QList<double> openGui, openRender, openProcess, bareGui, bareRender, bareProcess;
     const auto runProgram = [&]() -> bool {
         forget();
         scene.window->raise();
@@ -270,6 +327,7 @@ int main(int argc, char *argv[])
         // As the bare side: the page comes from the service, not from the client's memory of the
         // bare side's own GET of it a moment before.
         ApiClient::instance().emptyMemoryCache();
+        const CpuSpent cpuAt = programCpu.now();
         const qint64 started = monotonicNs();
         openCircleChat(home, circleId, name, kMembers + 1);
         if (!waitFor(messagesShown, 10'000))
@@ -277,7 +335,11 @@ int main(int argc, char *argv[])
         const qint64 first = programSwaps.nextSwap(scene.window);
         if (first < 0)
             return false;
+        const CpuSpent spent = programCpu.now() - cpuAt;
         openMs << double(first - started) / 1e6;
+        openGui << spent.gui;
+        openRender << spent.render;
+        openProcess << spent.process;
         mark("open", started, first);
         idle();
         spin(300);
@@ -289,6 +351,7 @@ int main(int argc, char *argv[])
         bareWindow->requestActivate();
         spin(300);
         ApiClient::instance().emptyMemoryCache();
+        const CpuSpent cpuAt = bareCpu.now();
         const qint64 started = monotonicNs();
         std::optional<Json> answer;
         [](std::optional<Json> &out, QString path) -> QCoro::Task<void> {
@@ -312,7 +375,11 @@ int main(int argc, char *argv[])
         const qint64 first = bareSwaps.nextSwap(bareWindow);
         if (first < 0)
             return false;
+        const CpuSpent spent = bareCpu.now() - cpuAt;
         bareOpenMs << double(first - started) / 1e6;
+        bareGui << spent.gui;
+        bareRender << spent.render;
+        bareProcess << spent.process;
         bareLoader->setProperty("active", false);
         spin(200);
         return true;
@@ -323,8 +390,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "[bench] the first visit failed\n");
         return 1;
     }
-    openMs.clear();
-    bareOpenMs.clear();
+    for (QList<double> *v : {&openMs, &bareOpenMs, &openGui, &openRender, &openProcess, &bareGui, &bareRender, &bareProcess})
+        v->clear();
     // For a profile of one part alone: QUINTARO_BENCH_PART=open (only the opens) or sheet (no
     // paging back, no flick of the room).
     const QByteArray part = qgetenv("QUINTARO_BENCH_PART");
@@ -341,7 +408,15 @@ int main(int argc, char *argv[])
             QCoro::waitFor(std::move(out));
         }
     };
+    const auto printOpenCpu = [&] {
+        std::printf("open CPU to first frame, best of rounds (median): room GUI %.1f (%.1f), render %.1f (%.1f), "
+                    "process %.1f (%.1f) ms; bare GUI %.1f (%.1f), render %.1f (%.1f), process %.1f (%.1f) ms\n",
+                    minOf(openGui), median(openGui), minOf(openRender), median(openRender), minOf(openProcess),
+                    median(openProcess), minOf(bareGui), median(bareGui), minOf(bareRender), median(bareRender),
+                    minOf(bareProcess), median(bareProcess));
+    };
     if (part == "open") {
+        printOpenCpu();
         std::printf("open to first frame with messages (no offline copy): room median %.1f ms, bare GET + texts "
                     "median %.1f ms, ratio %.2f (goal <= 2.00)\n",
                     median(openMs), median(bareOpenMs), ratio(median(openMs), median(bareOpenMs)));
@@ -427,20 +502,36 @@ int main(int argc, char *argv[])
         names << m.user.name;
     bareRoot->setProperty("names", names);
     QList<double> sheetMs, bareSheetMs;
+    // CPU of each sheet open: made (the synchronous step), and to its first frame.
+    QList<double> sheetMade, sheetGui, sheetRender, sheetProcess, bareSheetMade, bareSheetGui, bareSheetRender,
+        bareSheetProcess;
     FrameTimes sheetFrames, bareSheetFrames;
     const int sheetRounds = part == "sheet" ? std::max(3, rounds) : 3;
     for (int round = 0; round < sheetRounds; ++round) {
         scene.window->raise();
         scene.window->requestActivate();
         spin(400);
+        const CpuSpent sheetCpuAt = programCpu.now();
         const qint64 at = monotonicNs();
         r->openSettings();
-        if (!waitFor([&] { return anyShown(scene.window->contentItem(), QStringLiteral("settingsMemberRow")); }, 10'000)) {
+        sheetMade << programCpu.now().gui - sheetCpuAt.gui;
+        // The sheet's list is looked up over the whole scene until found, then only its rows.
+        QPointer<QQuickItem> sheetList;
+        const auto membersShown = [&] {
+            if (!sheetList)
+                sheetList = shownIn(scene.window->contentItem(), QStringLiteral("settingsList"));
+            return sheetList && anyShown(sheetList, QStringLiteral("settingsMemberRow"));
+        };
+        if (!waitFor(membersShown, 10'000)) {
             std::fprintf(stderr, "[bench] the settings sheet did not show its members\n");
             return 1;
         }
         const qint64 shown = programSwaps.nextSwap(scene.window);
+        const CpuSpent sheetSpent = programCpu.now() - sheetCpuAt;
         sheetMs << double(shown - at) / 1e6;
+        sheetGui << sheetSpent.gui;
+        sheetRender << sheetSpent.render;
+        sheetProcess << sheetSpent.process;
         mark("sheet", at, shown);
         spin(800);
         QQuickItem *settingsList = shownIn(scene.window->contentItem(), QStringLiteral("settingsList"));
@@ -456,11 +547,17 @@ int main(int argc, char *argv[])
         bareWindow->raise();
         bareWindow->requestActivate();
         spin(400);
+        const CpuSpent bareCpuAt = bareCpu.now();
         const qint64 bareAt = monotonicNs();
         bareSheetLoader->setProperty("active", true);
+        bareSheetMade << bareCpu.now().gui - bareCpuAt.gui;
         if (!waitFor([&] { return anyShown(bareWindow->contentItem(), QStringLiteral("bareName")); }, 10'000))
             return 1;
         bareSheetMs << double(bareSwaps.nextSwap(bareWindow) - bareAt) / 1e6;
+        const CpuSpent bareSpent = bareCpu.now() - bareCpuAt;
+        bareSheetGui << bareSpent.gui;
+        bareSheetRender << bareSpent.render;
+        bareSheetProcess << bareSpent.process;
         spin(300);
         if (round == sheetRounds - 1) {
             auto *sheet = bareRoot->property("sheet").value<QQuickItem *>();
@@ -477,6 +574,7 @@ int main(int argc, char *argv[])
     std::printf("open to first frame with messages (no offline copy): room median %.1f ms, bare GET + texts median "
                 "%.1f ms, ratio %.2f (goal <= 2.00)\n",
                 median(openMs), median(bareOpenMs), ratio(median(openMs), median(bareOpenMs)));
+    printOpenCpu();
     std::printf("earlier-page merge, answer to frame: room median %.2f ms, p90 %.2f ms, worst %.2f ms; bare insert "
                 "median %.2f ms, p90 %.2f ms; ratio %.2f (goal <= 2.00); asked to frame median %.1f ms\n",
                 median(mergeMs), percentile(mergeMs, 0.9), percentile(mergeMs, 1.0), median(bareInsertMs),
@@ -490,6 +588,13 @@ int main(int argc, char *argv[])
     std::printf("settings sheet open to first member rows: median %.1f ms; bare list of the names %.1f ms; ratio "
                 "%.2f\n",
                 median(sheetMs), median(bareSheetMs), ratio(median(sheetMs), median(bareSheetMs)));
+    std::printf("settings sheet CPU, best of rounds (median): made %.1f (%.1f), GUI to first frame %.1f (%.1f), "
+                "render %.1f (%.1f), process %.1f (%.1f) ms; bare made %.1f (%.1f), GUI %.1f (%.1f), render %.1f "
+                "(%.1f), process %.1f (%.1f) ms\n",
+                minOf(sheetMade), median(sheetMade), minOf(sheetGui), median(sheetGui), minOf(sheetRender),
+                median(sheetRender), minOf(sheetProcess), median(sheetProcess), minOf(bareSheetMade),
+                median(bareSheetMade), minOf(bareSheetGui), median(bareSheetGui), minOf(bareSheetRender),
+                median(bareSheetRender), minOf(bareSheetProcess), median(bareSheetProcess));
     std::printf("settings sheet flick: median %.2f ms, worst %.2f ms (%d frames); bare median %.2f ms, worst %.2f "
                 "ms (%d frames); ratios median %.2f (goal <= 1.50), worst %.2f (goal <= 2.00)\n",
                 sheetFrames.median, sheetFrames.worst, sheetFrames.frames, bareSheetFrames.median,

@@ -15,6 +15,8 @@ BottomSheet {
     bodyHeight: list.contentHeight
     // What the name field holds now; Close saves it.
     property string typedName: controller.name
+    // The member rows alone reach past the window's bottom.
+    readonly property bool footerFarBelow: controller.memberCount * 52 > (parent ? parent.height : 0)
 
     Component.onCompleted: controller.view = sheet.contentItem
     Connections {
@@ -58,7 +60,7 @@ BottomSheet {
         anchors.fill: parent
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: sheet.controller.members
+        model: sheet.controller.memberRows
         // Rows beyond the view are made once the sheet is in place, not for its first frame.
         cacheBuffer: sheet.opened ? 400 : 0
         // Rows scrolled away serve the members scrolled to.
@@ -143,14 +145,30 @@ BottomSheet {
         }
 
         delegate: SettingsMemberRow {
-            required property var modelData
+            required property var fields
             width: list.width
-            member: modelData
-            busy: sheet.controller.busyIds.indexOf(modelData.id) >= 0
-            onRemoveTapped: sheet.controller.remove(modelData.id)
+            member: fields
+            busy: sheet.controller.busyIds.indexOf(fields.id) >= 0
+            onRemoveTapped: sheet.controller.remove(fields.id)
         }
 
-        footer: Column {
+        // With more members than the window holds, the footer starts below the view: it is made
+        // once the sheet is in place, not for the first frame (nothing above it moves).
+        footer: Item {
+            width: list.width
+            height: footerLoader.item ? footerLoader.item.height : 0
+            Loader {
+                id: footerLoader
+                width: parent.width
+                active: sheet.opened || !sheet.footerFarBelow
+                sourceComponent: footerColumn
+            }
+        }
+    }
+
+    Component {
+        id: footerColumn
+        Column {
             width: list.width
             spacing: 10
             topPadding: 12

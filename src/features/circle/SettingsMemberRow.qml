@@ -5,7 +5,8 @@ import Quintaro.Circle
 
 // A member of the circle: face, label, "OWNER" for an owner, and Remove (or a spinner while a
 // change is under way). A sheet builds a screenful of these at once and hands them on to other
-// members as it scrolls: what a member does not show is not made.
+// members as it scrolls: what a member does not show is not made, the parts are placed by hand
+// rather than by positioners, and the fonts are the sheet's shared ones.
 Item {
     id: root
     objectName: "settingsMemberRow"
@@ -13,6 +14,10 @@ Item {
     property bool busy: false
     signal removeTapped()
     implicitHeight: 52
+
+    readonly property bool removable: !busy && member.removable === true
+    // Where Remove or the spinner starts; the label ends 8 before it.
+    readonly property real actionX: width - 16 - (busy ? 24 : removable ? removeButton.width : 0)
 
     CircleFace {
         id: face
@@ -22,60 +27,56 @@ Item {
         image: root.member.image ?? ""
         letter: root.member.initial ?? ""
     }
-    Row {
-        x: face.x + face.width + 12
-        width: action.x - x - 8
+    AppText {
+        id: label
+        x: 68
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 8
-        AppText {
-            anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, parent.width - (ownerTag.visible ? ownerTag.width + 8 : 0))
-            text: root.member.label ?? ""
-            font: AppTypography.body(14, { weight: 500 })
-            elide: Text.ElideRight
-            maximumLineCount: 1
-        }
-        AppText {
-            id: ownerTag
-            objectName: "settingsOwnerTag"
-            visible: root.member.owner === true
-            anchors.verticalCenter: parent.verticalCenter
-            text: visible ? "OWNER" : ""
-            font: AppTypography.body(10, { weight: 700, letterSpacing: 0.8 })
-            color: AppColors.brand
+        width: Math.min(implicitWidth, root.actionX - 8 - x - (ownerTag.item ? ownerTag.item.width + 8 : 0))
+        text: root.member.label ?? ""
+        font: SettingsLook.memberFont
+        elide: Text.ElideRight
+        maximumLineCount: 1
+    }
+    Loader {
+        id: ownerTag
+        active: root.member.owner === true
+        x: label.x + label.width + 8
+        anchors.verticalCenter: parent.verticalCenter
+        sourceComponent: Component {
+            AppText {
+                objectName: "settingsOwnerTag"
+                text: "OWNER"
+                font: SettingsLook.tagFont
+                color: AppColors.brand
+            }
         }
     }
-    Item {
-        id: action
+    Loader {
+        active: root.busy
+        x: root.width - 28 - width / 2
+        anchors.verticalCenter: parent.verticalCenter
+        sourceComponent: Component {
+            Spinner { size: 16 }
+        }
+    }
+    CirclePressable {
+        id: removeButton
+        objectName: "settingsRemove"
+        visible: root.removable
         anchors.right: parent.right
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
-        width: root.busy ? 24 : (removeButton.visible ? removeButton.width : 0)
+        width: removeLabel.implicitWidth + 20
         height: 32
-        Loader {
-            active: root.busy
+        focusRadius: 16
+        Accessible.name: "Remove"
+        onTap: root.removeTapped()
+        AppText {
+            id: removeLabel
             anchors.centerIn: parent
-            sourceComponent: Component {
-                Spinner { size: 16 }
-            }
-        }
-        CirclePressable {
-            id: removeButton
-            objectName: "settingsRemove"
-            visible: !root.busy && root.member.removable === true
-            anchors.verticalCenter: parent.verticalCenter
-            width: removeLabel.implicitWidth + 20
-            height: 32
-            focusRadius: 16
-            Accessible.name: "Remove"
-            onTap: root.removeTapped()
-            AppText {
-                id: removeLabel
-                anchors.centerIn: parent
-                text: "Remove"
-                font: AppTypography.body(13, { weight: 600 })
-                color: AppColors.danger
-            }
+            text: "Remove"
+            font: SettingsLook.actionFont
+            color: AppColors.danger
         }
     }
 }

@@ -136,6 +136,38 @@ private slots:
         m_rig.reset();
     }
 
+    // The copy of a page that was shown is written after the frame that shows it, and still written
+    // when the room goes before that frame.
+    void theCopyIsWrittenAfterTheFrameOrWhenTheRoomGoes()
+    {
+        const qint64 club = example("filmClub");
+        QVERIFY(m_view.find("host")->window()->isExposed());
+        auto r = room(club);
+        std::optional<bool> savedWhenShown;
+        connect(r.get(), &ChatRoomController::toBottom, this,
+                [&] { savedWhenShown = m_cache->messagesFor(club).has_value(); }, Qt::DirectConnection);
+        settle(r->load());
+        QCOMPARE(r->messages()->size(), 30);
+        QVERIFY(savedWhenShown.has_value() && !*savedWhenShown);
+        QTRY_COMPARE(idsOf(m_cache->messagesFor(club)), idsOf(r->messages()));
+
+        // Closed as the page lands, before any frame: written as the room goes.
+        settle(m_cache->forget(club));
+        auto again = room(club);
+        QList<qint64> shown;
+        connect(again.get(), &ChatRoomController::toBottom, this, [&] {
+            savedWhenShown = m_cache->messagesFor(club).has_value();
+            shown = idsOf(again->messages());
+            again.reset();
+        }, Qt::DirectConnection);
+        auto task = again->load();
+        QTRY_VERIFY(!again);
+        QVERIFY(savedWhenShown.has_value() && !*savedWhenShown);
+        QCOMPARE(shown.size(), 30);
+        QCOMPARE(idsOf(m_cache->messagesFor(club)), shown);
+        settle(std::move(task));
+    }
+
     void opensFromTheServiceAndMarksRead()
     {
         const qint64 club = example("filmClub");
@@ -153,8 +185,8 @@ private slots:
         QCOMPARE(r->seenByMode(), QStringLiteral("seenBy"));
         QCOMPARE(bottom.count(), 1);
         QTRY_COMPARE(m_service->count(readPath(club)), 1);
-        // The chat is in the copy for next time.
-        QCOMPARE(idsOf(m_cache->messagesFor(club)), idsOf(r->messages()));
+        // The chat is in the copy for next time (written after the frame that shows it).
+        QTRY_COMPARE(idsOf(m_cache->messagesFor(club)), idsOf(r->messages()));
         // Each load sends one mark-read.
         settle(r->load());
         QTRY_COMPARE(m_service->count(readPath(club)), 2);

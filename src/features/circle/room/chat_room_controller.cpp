@@ -11,6 +11,7 @@
 #include "features/circle/room/chat_rows_model.h"
 #include "features/circle/room/circle_settings_sheet.h"
 
+#include <QQuickWindow>
 #include <QSet>
 
 #include <exception>
@@ -44,7 +45,10 @@ ChatRoomController::ChatRoomController(QObject *parent)
     m_rows = new ChatRowsModel(*m_services.clock, this);
 }
 
-ChatRoomController::~ChatRoomController() = default;
+ChatRoomController::~ChatRoomController()
+{
+    saveWaiting();
+}
 
 void ChatRoomController::setView(QQuickItem *view)
 {
@@ -284,13 +288,43 @@ void ChatRoomController::apply(const MessagePage &page, bool toBottom, bool sent
     m_failed = false;
     setMessages(std::move(merged));
     emit changed();
-    runInBackground(m_services.cache->saveMessages(askedFor, m_id, *m_messages), lcCircle, "chat not saved");
+    saveAfterFrame(askedFor);
     if (toBottom)
         emit this->toBottom();
 }
 
+void ChatRoomController::saveAfterFrame(const std::optional<QString> &askedFor)
+{
+    if (m_waitingCopy && m_waitingCopy->askedFor != askedFor)
+        saveWaiting();
+    m_waitingCopy = WaitingCopy{askedFor, *m_messages};
+    QQuickWindow *window = m_view ? m_view->window() : nullptr;
+    if (!window || !window->isExposed()) {
+        saveWaiting();
+        return;
+    }
+    if (!m_copyFrame)
+        m_copyFrame = connect(window, &QQuickWindow::frameSwapped, this, &ChatRoomController::saveWaiting,
+                              Qt::QueuedConnection);
+    window->update();
+}
+
+void ChatRoomController::saveWaiting()
+{
+    disconnect(m_copyFrame);
+    m_copyFrame = {};
+    if (!m_waitingCopy)
+        return;
+    WaitingCopy copy = std::move(*m_waitingCopy);
+    m_waitingCopy.reset();
+    runInBackground(m_services.cache->saveMessages(copy.askedFor, m_id, std::move(copy.messages)), lcCircle,
+                    "chat not saved");
+}
+
 void ChatRoomController::persist()
 {
+    // Written in the order the copies were made.
+    saveWaiting();
     if (!m_messages || m_messages->isEmpty())
         return;
     runInBackground(m_services.cache->saveMessages(m_services.cache->currentUser(), m_id, *m_messages), lcCircle,

@@ -195,6 +195,10 @@ private:
     QCoro::Task<void> loadDetail();
     void apply(const MessagePage &page, bool toBottom, bool sent, const std::optional<QString> &askedFor);
     void setMessages(QList<CircleMessage> messages);
+    // The offline copy of what was just applied is written after the window's next frame (the
+    // frame with the rows comes first), or at once when no frame is coming or the room goes.
+    void saveAfterFrame(const std::optional<QString> &askedFor);
+    void saveWaiting();
     void onAppState(Qt::ApplicationState state);
     bool isTopPage() const;
     void showError(const QString &title, const QString &detail, bool tapReloads);
@@ -217,6 +221,13 @@ private:
     Qt::ApplicationState m_lastState = Qt::ApplicationActive;
 
     std::optional<QList<CircleMessage>> m_messages;
+    // The messages waiting for saveAfterFrame's frame, and for whom they were asked.
+    struct WaitingCopy {
+        std::optional<QString> askedFor;
+        QList<CircleMessage> messages;
+    };
+    std::optional<WaitingCopy> m_waitingCopy;
+    QMetaObject::Connection m_copyFrame;
     std::optional<CircleDetail> m_detail;
     bool m_failed = false;
     bool m_hasMore = false;

@@ -22,6 +22,33 @@ QVariantMap userFields(const SocialUser &user)
             {QStringLiteral("initial"), user.initial()},
             {QStringLiteral("image"), user.image.value_or(QString())}};
 }
+// The members, each row's fields made when a view asks for them. The one role is what a
+// delegate reads as modelData; any change of the members resets it, as a new list would.
+class MemberRows : public QAbstractListModel
+{
+public:
+    explicit MemberRows(const CircleSettingsController &sheet) : m_sheet(sheet) {}
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_sheet.memberRecords().size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::UserRole || !index.isValid() || index.row() >= m_sheet.memberRecords().size())
+            return {};
+        return m_sheet.memberFields(m_sheet.memberRecords().at(index.row()));
+    }
+    QHash<int, QByteArray> roleNames() const override { return {{Qt::UserRole, "fields"}}; }
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    const CircleSettingsController &m_sheet;
+};
+
 } // namespace
 
 QCoro::Task<bool> showCircleSettingsSheet(QQuickItem *context, CircleDetail detail)
@@ -42,8 +69,11 @@ QCoro::Task<bool> showCircleSettingsSheet(QQuickItem *context, CircleDetail deta
 
 CircleSettingsController::CircleSettingsController(CircleDetail detail, QObject *parent)
     : QObject(parent), m_services(RoomServices::current()), m_detail(std::move(detail)), m_members(m_detail.members),
+      m_memberRows(std::make_unique<MemberRows>(*this)),
       m_debouncer(std::make_unique<Debouncer>(*m_services.scheduler, kSearchDelayMs, this))
 {
+    connect(this, &CircleSettingsController::membersChanged, this,
+            [this] { static_cast<MemberRows *>(m_memberRows.get())->reset(); });
 }
 
 CircleSettingsController::~CircleSettingsController() = default;
@@ -65,13 +95,22 @@ QVariantList CircleSettingsController::members() const
 {
     QVariantList out;
     out.reserve(m_members.size());
-    for (const CircleMember &member : m_members) {
-        QVariantMap fields = userFields(member.user);
-        fields.insert(QStringLiteral("owner"), member.isOwner());
-        fields.insert(QStringLiteral("removable"), m_detail.isOwner && !member.isOwner());
-        out << fields;
-    }
+    for (const CircleMember &member : m_members)
+        out << memberFields(member);
     return out;
+}
+
+QVariantMap CircleSettingsController::memberFields(const CircleMember &member) const
+{
+    QVariantMap fields = userFields(member.user);
+    fields.insert(QStringLiteral("owner"), member.isOwner());
+    fields.insert(QStringLiteral("removable"), m_detail.isOwner && !member.isOwner());
+    return fields;
+}
+
+QAbstractItemModel *CircleSettingsController::memberRows() const
+{
+    return m_memberRows.get();
 }
 
 QVariantList CircleSettingsController::results() const

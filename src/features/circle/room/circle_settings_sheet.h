@@ -3,6 +3,7 @@
 #include "features/circle/data/circle_records.h"
 #include "features/circle/room/room_services.h"
 
+#include <QAbstractListModel>
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -39,6 +40,8 @@ class CircleSettingsController : public QObject
     Q_PROPERTY(bool copied READ copied NOTIFY changed)
     // Each: id, label, initial, image, owner (the role), removable.
     Q_PROPERTY(QVariantList members READ members NOTIFY membersChanged)
+    // The same rows as a model of one role: a list makes the fields only of the rows it shows.
+    Q_PROPERTY(QAbstractItemModel *memberRows READ memberRows CONSTANT)
     Q_PROPERTY(int memberCount READ memberCount NOTIFY membersChanged)
     // Each: id, label, initial, image. Absent (hasResults no) at start and after the field emptied.
     Q_PROPERTY(QVariantList results READ results NOTIFY resultsChanged)
@@ -60,6 +63,9 @@ public:
     QString inviteUrl() const { return m_detail.inviteUrl().value_or(QString()); }
     bool copied() const { return m_copied; }
     QVariantList members() const;
+    QAbstractItemModel *memberRows() const;
+    // One member's fields, as each of `members`.
+    QVariantMap memberFields(const CircleMember &member) const;
     int memberCount() const { return int(m_members.size()); }
     const QList<CircleMember> &memberRecords() const { return m_members; }
     QVariantList results() const;
@@ -98,6 +104,7 @@ private:
     QPointer<QQuickItem> m_view;
     CircleDetail m_detail;
     QList<CircleMember> m_members;
+    std::unique_ptr<QAbstractListModel> m_memberRows;
     std::optional<QList<SocialUser>> m_results;
     QStringList m_busy;
     bool m_copied = false;

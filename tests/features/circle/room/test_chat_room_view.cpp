@@ -361,6 +361,42 @@ private slots:
         QTRY_COMPARE(room()->memberLine(), QStringLiteral("4 members"));
     }
 
+    // A member list taller than the window: the rows from its top in the first frame, the sheet at
+    // its cap, and at the list's end the search and Leave, as with a short list.
+    void aLongMemberListEndsWithTheSearchAndLeave()
+    {
+        const Json made = m_service->control("POST", QStringLiteral("/__control/social/large"),
+                                             Json{{"messages", 40}, {"members", 30}});
+        const qint64 id = made.value("circleId", qint64(0));
+        QVERIFY(id > 0);
+        QQuickItem *home = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((home = scene.find(QStringLiteral("HomeScreen"))) != nullptr, 10000);
+        openCircleChat(home, id, QStringLiteral("Large Circle"), 31);
+        QTRY_VERIFY_WITH_TIMEOUT(room() && room()->canOpenSettings(), 10000);
+        scene.click(named(screen(), QStringLiteral("chatSettingsButton")).first());
+        QTRY_VERIFY(!named(scene.window->contentItem(), QStringLiteral("settingsMemberRow")).isEmpty());
+        QQuickItem *settingsList = named(scene.window->contentItem(), QStringLiteral("settingsList")).first();
+        // The sheet's own item is the one the popup overlay holds.
+        QQuickItem *sheet = settingsList;
+        while (sheet->parentItem() && qstrcmp(sheet->parentItem()->metaObject()->className(), "QQuickOverlay") != 0)
+            sheet = sheet->parentItem();
+        QCOMPARE(sheet->height(), 800 * 0.88);
+        const QList<QQuickItem *> rows = named(settingsList, QStringLiteral("settingsMemberRow"));
+        QVERIFY(rows.size() < 31);
+        QCOMPARE(named(settingsList, QStringLiteral("settingsOwnerTag")).size(), 1);
+        scene.frame(QStringLiteral("chat_settings_long"));
+
+        QTRY_VERIFY(!named(scene.window->contentItem(), QStringLiteral("settingsLeave")).isEmpty());
+        QMetaObject::invokeMethod(settingsList, "positionViewAtEnd");
+        scene.frame();
+        QQuickItem *leave = named(scene.window->contentItem(), QStringLiteral("settingsLeave")).first();
+        QVERIFY(inView(leave, settingsList));
+        QVERIFY(inView(named(scene.window->contentItem(), QStringLiteral("settingsSearch")).first(), settingsList));
+        scene.frame(QStringLiteral("chat_settings_long_end"));
+        scene.key(Qt::Key_Escape);
+        QTRY_VERIFY(named(scene.window->contentItem(), QStringLiteral("settingsList")).isEmpty());
+    }
+
     void leavingClosesTheRoom()
     {
         openFilmClub();
