@@ -15,6 +15,7 @@ QUINTARO_IMPORT_QML_PLUGIN(Quintaro_AppPlugin)
 #include <QLocale>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QScopeGuard>
 
 #include <clocale>
 #include <cstdio>
@@ -23,7 +24,69 @@ QUINTARO_IMPORT_QML_PLUGIN(Quintaro_AppPlugin)
 #include <sys/stat.h>
 #endif
 
+#ifdef QUINTARO_WEB_ENGINE
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+#include <QThread>
+
+#include <memory>
+
+QT_BEGIN_NAMESPACE
+// Where Qt keeps the context every window's shares with; exported by QtGui without a public header.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+QT_END_NAMESPACE
+#endif
+
 namespace {
+
+#ifdef QUINTARO_WEB_ENGINE
+// The context the windows' and the web engine's contexts share with. Asked to, Qt makes it inside
+// the application object's constructor, on this thread, before anything else can start: with a
+// software driver that is as long as all the rest of the start-up before the view. Here Qt is
+// handed the context unmade before the application object (it then makes none of its own), and it
+// is made on a thread of its own beside the start-up; the view waits for it, as the view's window
+// must find it made when it makes its own context.
+class SharedGlContext
+{
+public:
+    SharedGlContext() : m_context(new QOpenGLContext) { qt_gl_set_global_share_context(m_context.get()); }
+
+    ~SharedGlContext()
+    {
+        waitMade();
+        qt_gl_set_global_share_context(nullptr);
+    }
+
+    SharedGlContext(const SharedGlContext &) = delete;
+    SharedGlContext &operator=(const SharedGlContext &) = delete;
+
+    // Once the application object exists; the screen is known from then on.
+    void startMaking()
+    {
+        QOpenGLContext *context = m_context.get();
+        context->setScreen(QGuiApplication::primaryScreen());
+        context->setFormat(QSurfaceFormat::defaultFormat());
+        QThread *home = QThread::currentThread();
+        m_maker.reset(QThread::create([context, home] {
+            context->create();
+            // The share group is made here with the context; it lives where the context does.
+            if (QOpenGLContextGroup *group = context->shareGroup())
+                group->moveToThread(home);
+        }));
+        m_maker->start();
+    }
+
+    void waitMade()
+    {
+        if (m_maker)
+            m_maker->wait();
+    }
+
+private:
+    std::unique_ptr<QOpenGLContext> m_context;
+    std::unique_ptr<QThread> m_maker;
+};
+#endif
 
 QCoro::Task<void> start(Startup &startup)
 {
@@ -32,6 +95,17 @@ QCoro::Task<void> start(Startup &startup)
     std::fprintf(stderr, "Quintaro could not load its interface; see the messages above.\n");
     // Also when this ran before the event loop did.
     QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+}
+
+void installTheme()
+{
+    try {
+        if (const QStringList missing = installAppTheme(); !missing.isEmpty())
+            ErrorBox::record(QStringLiteral("font families missing: ") + missing.join(QStringLiteral(", ")),
+                             QStringLiteral("startup.fonts"), ErrorBox::kWarning);
+    } catch (const std::exception &error) {
+        ErrorBox::record(error, QStringLiteral("startup.fonts"), ErrorBox::kError);
+    }
 }
 
 } // namespace
@@ -50,9 +124,15 @@ int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks)
     // The trailer's web view draws through contexts shared with the windows' (all the web
     // engine's own set-up does here); the engine itself starts only when a trailer plays.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    auto sharedGl = std::make_unique<SharedGlContext>();
 #endif
 
     QGuiApplication app(argc, argv);
+#ifdef QUINTARO_WEB_ENGINE
+    sharedGl->startMaking();
+    // Gone before the application object, as Qt's own would be: its driver goes with it.
+    const auto releaseSharedGl = qScopeGuard([&sharedGl] { sharedGl.reset(); });
+#endif
     QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quintaro"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUINTARO_APP_VERSION));
@@ -65,7 +145,14 @@ int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks)
     // The view waits for its types to compile on the engine's loader thread, longer than all the
     // steps below take; they start compiling first, and run beside the error box, the fonts'
     // registration and the launch work. Nothing of the view is made before the fonts are in.
-    Startup startup;
+    Startup::Options options;
+    options.beforeRootView = [&] {
+#ifdef QUINTARO_WEB_ENGINE
+        sharedGl->waitMade();
+#endif
+        installTheme();
+    };
+    Startup startup(std::move(options));
     quintaroAddImportPaths(startup.engine());
     startup.prepareRootView();
 
@@ -82,14 +169,10 @@ int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks)
         ErrorBox::record(error, QStringLiteral("startup.singleInstance"), ErrorBox::kError);
     }
 
-    try {
-        if (const QStringList missing = installAppTheme(); !missing.isEmpty())
-            ErrorBox::record(QStringLiteral("font families missing: ") + missing.join(QStringLiteral(", ")),
-                             QStringLiteral("startup.fonts"), ErrorBox::kWarning);
-    } catch (const std::exception &error) {
-        ErrorBox::record(error, QStringLiteral("startup.fonts"), ErrorBox::kError);
-    }
-
+    // The fonts' files are read and registered beside the start-up; the theme is put in just
+    // before the view is made, all of it there by then.
+    startRegisteringAppFonts();
+    const auto fontsDone = qScopeGuard([] { waitForAppFonts(); });
     QObject::connect(&links, &LinkChannel::activated, &app, [] { MacWindow::instance().activate(); });
     if (hooks.rootViewRunning)
         QObject::connect(&startup, &Startup::rootViewRunning, &app, [&startup, &hooks] { hooks.rootViewRunning(startup); });
