@@ -26,6 +26,7 @@ QUINTARO_IMPORT_QML_PLUGIN(Quintaro_AppPlugin)
 
 #ifdef QUINTARO_WEB_ENGINE
 #include <QOpenGLContext>
+#include <QSslConfiguration>
 #include <QSurfaceFormat>
 #include <QThread>
 
@@ -68,6 +69,10 @@ public:
         context->setFormat(QSurfaceFormat::defaultFormat());
         QThread *home = QThread::currentThread();
         m_maker.reset(QThread::create([context, home] {
+            // The TLS backend first: the error box's network client loads it in a moment, and
+            // loading it behind the driver's libraries would hold the GUI thread on the dynamic
+            // loader's lock for as long as those take.
+            (void)QSslConfiguration::defaultConfiguration();
             context->create();
             // The share group is made here with the context; it lives where the context does.
             if (QOpenGLContextGroup *group = context->shareGroup())
@@ -128,6 +133,11 @@ int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks)
 #endif
 
     QGuiApplication app(argc, argv);
+    // The fonts' files are read and registered beside the start-up; the theme is put in just
+    // before the view is made, all of it there by then. Its thread is started first: starting a
+    // thread while the driver's libraries are being mapped waits on the mapping.
+    startRegisteringAppFonts();
+    const auto fontsDone = qScopeGuard([] { waitForAppFonts(); });
 #ifdef QUINTARO_WEB_ENGINE
     sharedGl->startMaking();
     // Gone before the application object, as Qt's own would be: its driver goes with it.
@@ -169,10 +179,6 @@ int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks)
         ErrorBox::record(error, QStringLiteral("startup.singleInstance"), ErrorBox::kError);
     }
 
-    // The fonts' files are read and registered beside the start-up; the theme is put in just
-    // before the view is made, all of it there by then.
-    startRegisteringAppFonts();
-    const auto fontsDone = qScopeGuard([] { waitForAppFonts(); });
     QObject::connect(&links, &LinkChannel::activated, &app, [] { MacWindow::instance().activate(); });
     if (hooks.rootViewRunning)
         QObject::connect(&startup, &Startup::rootViewRunning, &app, [&startup, &hooks] { hooks.rootViewRunning(startup); });
