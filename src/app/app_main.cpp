@@ -1,5 +1,6 @@
 #include "app/app_main.h"
 
+#include "app/shared_gl_context.h"
 #include "app/startup.h"
 #include "core/deep_link/link_channel.h"
 #include "core/platform/mac_window.h"
@@ -24,74 +25,7 @@ QUINTARO_IMPORT_QML_PLUGIN(Quintaro_AppPlugin)
 #include <sys/stat.h>
 #endif
 
-#ifdef QUINTARO_WEB_ENGINE
-#include <QOpenGLContext>
-#include <QSslConfiguration>
-#include <QSurfaceFormat>
-#include <QThread>
-
-#include <memory>
-
-QT_BEGIN_NAMESPACE
-// Where Qt keeps the context every window's shares with; exported by QtGui without a public header.
-Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
-QT_END_NAMESPACE
-#endif
-
 namespace {
-
-#ifdef QUINTARO_WEB_ENGINE
-// The context the windows' and the web engine's contexts share with. Asked to, Qt makes it inside
-// the application object's constructor, on this thread, before anything else can start: with a
-// software driver that is as long as all the rest of the start-up before the view. Here Qt is
-// handed the context unmade before the application object (it then makes none of its own), and it
-// is made on a thread of its own beside the start-up; the view waits for it, as the view's window
-// must find it made when it makes its own context.
-class SharedGlContext
-{
-public:
-    SharedGlContext() : m_context(new QOpenGLContext) { qt_gl_set_global_share_context(m_context.get()); }
-
-    ~SharedGlContext()
-    {
-        waitMade();
-        qt_gl_set_global_share_context(nullptr);
-    }
-
-    SharedGlContext(const SharedGlContext &) = delete;
-    SharedGlContext &operator=(const SharedGlContext &) = delete;
-
-    // Once the application object exists; the screen is known from then on.
-    void startMaking()
-    {
-        QOpenGLContext *context = m_context.get();
-        context->setScreen(QGuiApplication::primaryScreen());
-        context->setFormat(QSurfaceFormat::defaultFormat());
-        QThread *home = QThread::currentThread();
-        m_maker.reset(QThread::create([context, home] {
-            // The TLS backend first: the error box's network client loads it in a moment, and
-            // loading it behind the driver's libraries would hold the GUI thread on the dynamic
-            // loader's lock for as long as those take.
-            (void)QSslConfiguration::defaultConfiguration();
-            context->create();
-            // The share group is made here with the context; it lives where the context does.
-            if (QOpenGLContextGroup *group = context->shareGroup())
-                group->moveToThread(home);
-        }));
-        m_maker->start();
-    }
-
-    void waitMade()
-    {
-        if (m_maker)
-            m_maker->wait();
-    }
-
-private:
-    std::unique_ptr<QOpenGLContext> m_context;
-    std::unique_ptr<QThread> m_maker;
-};
-#endif
 
 QCoro::Task<void> start(Startup &startup)
 {
