@@ -1,5 +1,6 @@
 #include "app/app_main.h"
 
+#include "app/shared_gl_context.h"
 #include "app/startup.h"
 #include "core/deep_link/link_channel.h"
 #include "core/platform/mac_window.h"
@@ -15,6 +16,7 @@ QUINTARO_IMPORT_QML_PLUGIN(Quintaro_AppPlugin)
 #include <QLocale>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QScopeGuard>
 
 #include <clocale>
 #include <cstdio>
@@ -34,6 +36,17 @@ QCoro::Task<void> start(Startup &startup)
     QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
 }
 
+void installTheme()
+{
+    try {
+        if (const QStringList missing = installAppTheme(); !missing.isEmpty())
+            ErrorBox::record(QStringLiteral("font families missing: ") + missing.join(QStringLiteral(", ")),
+                             QStringLiteral("startup.fonts"), ErrorBox::kWarning);
+    } catch (const std::exception &error) {
+        ErrorBox::record(error, QStringLiteral("startup.fonts"), ErrorBox::kError);
+    }
+}
+
 } // namespace
 
 int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks)
@@ -50,9 +63,20 @@ int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks)
     // The trailer's web view draws through contexts shared with the windows' (all the web
     // engine's own set-up does here); the engine itself starts only when a trailer plays.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    auto sharedGl = std::make_unique<SharedGlContext>();
 #endif
 
     QGuiApplication app(argc, argv);
+    // The fonts' files are read and registered beside the start-up; the theme is put in just
+    // before the view is made, all of it there by then. Its thread is started first: starting a
+    // thread while the driver's libraries are being mapped waits on the mapping.
+    startRegisteringAppFonts();
+    const auto fontsDone = qScopeGuard([] { waitForAppFonts(); });
+#ifdef QUINTARO_WEB_ENGINE
+    sharedGl->startMaking();
+    // Gone before the application object, as Qt's own would be: its driver goes with it.
+    const auto releaseSharedGl = qScopeGuard([&sharedGl] { sharedGl.reset(); });
+#endif
     QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quintaro"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUINTARO_APP_VERSION));
@@ -65,7 +89,14 @@ int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks)
     // The view waits for its types to compile on the engine's loader thread, longer than all the
     // steps below take; they start compiling first, and run beside the error box, the fonts'
     // registration and the launch work. Nothing of the view is made before the fonts are in.
-    Startup startup;
+    Startup::Options options;
+    options.beforeRootView = [&] {
+#ifdef QUINTARO_WEB_ENGINE
+        sharedGl->waitMade();
+#endif
+        installTheme();
+    };
+    Startup startup(std::move(options));
     quintaroAddImportPaths(startup.engine());
     startup.prepareRootView();
 
@@ -80,14 +111,6 @@ int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks)
     } catch (const std::exception &error) {
         // Without the check this launch goes on as the one window.
         ErrorBox::record(error, QStringLiteral("startup.singleInstance"), ErrorBox::kError);
-    }
-
-    try {
-        if (const QStringList missing = installAppTheme(); !missing.isEmpty())
-            ErrorBox::record(QStringLiteral("font families missing: ") + missing.join(QStringLiteral(", ")),
-                             QStringLiteral("startup.fonts"), ErrorBox::kWarning);
-    } catch (const std::exception &error) {
-        ErrorBox::record(error, QStringLiteral("startup.fonts"), ErrorBox::kError);
     }
 
     QObject::connect(&links, &LinkChannel::activated, &app, [] { MacWindow::instance().activate(); });

@@ -149,6 +149,8 @@ QCoro::Task<bool> Startup::run()
 
     followSignedInUser();
 
+    if (m_options.beforeRootView)
+        m_options.beforeRootView();
     // There are no system bars to style on the desktop; the window's own colour is the theme's.
     m_engine.load(m_options.rootView);
     const QList<QObject *> roots = m_engine.rootObjects();

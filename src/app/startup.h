@@ -32,6 +32,8 @@ public:
         // Starts the media engine, throwing when it cannot; empty: MediaEngine::initialise.
         std::function<void()> initMediaEngine;
         QUrl rootView = QUrl(QStringLiteral("qrc:/Quintaro/App/Main.qml"));
+        // Runs right before the root view is made: what its window needs made by then.
+        std::function<void()> beforeRootView;
     };
 
     explicit Startup(QObject *parent = nullptr);

@@ -11,6 +11,11 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <future>
+#include <optional>
+#include <system_error>
+#include <utility>
+
 namespace {
 
 struct ShippedFamily {
@@ -32,40 +37,84 @@ constexpr ShippedFamily kFamilies[] = {{"Lufga", "Lufga-"},
 
 constexpr char kFontFolder[] = ":/quintaro/fonts";
 
+struct RegisteredFonts {
+    QStringList missing;
+    // Family the views ask for -> family the files registered.
+    QList<std::pair<QString, QString>> substitutions;
+};
+
+// Only the font database, which takes calls from any thread.
+RegisteredFonts registerFiles()
+{
+    RegisteredFonts registered;
+    for (const ShippedFamily &family : kFamilies) {
+        QString registeredAs;
+        QDirIterator it(QString::fromLatin1(kFontFolder), {QString::fromLatin1(family.prefix) + u"*.woff2"_qs},
+                        QDir::Files);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const int id = QFontDatabase::addApplicationFontFromData(file.readAll());
+            const QStringList names = QFontDatabase::applicationFontFamilies(id);
+            if (id < 0 || names.isEmpty()) {
+                qCWarning(lcStartup) << "font file not usable:" << it.fileName();
+                continue;
+            }
+            // The first name is the family shared by all weights; later ones name a single
+            // weight ("Outfit Thin SemiBold").
+            if (registeredAs.isEmpty())
+                registeredAs = names.first();
+        }
+        const QString name = QString::fromLatin1(family.name);
+        if (registeredAs.isEmpty()) {
+            registered.missing << name;
+            qCWarning(lcStartup) << "font family missing:" << name;
+        } else if (registeredAs != name) {
+            registered.substitutions.append({name, registeredAs});
+        }
+    }
+    return registered;
+}
+
+std::optional<std::future<RegisteredFonts>> &pendingRegistration()
+{
+    static std::optional<std::future<RegisteredFonts>> pending;
+    return pending;
+}
+
+bool g_registered = false;
+
 } // namespace
+
+void startRegisteringAppFonts()
+{
+    auto &pending = pendingRegistration();
+    if (pending || g_registered)
+        return;
+    try {
+        pending = std::async(std::launch::async, registerFiles);
+    } catch (const std::system_error &) {
+        // No thread to spare: registerAppFonts() does it all on its own thread.
+    }
+}
+
+void waitForAppFonts()
+{
+    if (auto &pending = pendingRegistration(); pending && pending->valid())
+        pending->wait();
+}
 
 QStringList registerAppFonts()
 {
-    static QStringList missing = [] {
-        QStringList notFound;
-        for (const ShippedFamily &family : kFamilies) {
-            QString registeredAs;
-            QDirIterator it(QString::fromLatin1(kFontFolder), {QString::fromLatin1(family.prefix) + u"*.woff2"_qs},
-                            QDir::Files);
-            while (it.hasNext()) {
-                QFile file(it.next());
-                if (!file.open(QIODevice::ReadOnly))
-                    continue;
-                const int id = QFontDatabase::addApplicationFontFromData(file.readAll());
-                const QStringList names = QFontDatabase::applicationFontFamilies(id);
-                if (id < 0 || names.isEmpty()) {
-                    qCWarning(lcStartup) << "font file not usable:" << it.fileName();
-                    continue;
-                }
-                // The first name is the family shared by all weights; later ones name a single
-                // weight ("Outfit Thin SemiBold").
-                if (registeredAs.isEmpty())
-                    registeredAs = names.first();
-            }
-            const QString name = QString::fromLatin1(family.name);
-            if (registeredAs.isEmpty()) {
-                notFound << name;
-                qCWarning(lcStartup) << "font family missing:" << name;
-            } else if (registeredAs != name) {
-                QFont::insertSubstitution(name, registeredAs);
-            }
-        }
-        return notFound;
+    static const QStringList missing = [] {
+        g_registered = true;
+        auto &pending = pendingRegistration();
+        const RegisteredFonts registered = pending ? pending->get() : registerFiles();
+        // The substitution table has no lock of its own: filled here, on the thread that lays out.
+        for (const auto &[name, registeredAs] : registered.substitutions)
+            QFont::insertSubstitution(name, registeredAs);
+        return registered.missing;
     }();
     return missing;
 }
