@@ -39,6 +39,8 @@ struct FrameTimes {
     double renderCpuPerFrame = 0;
     int worstIndex = -1;
     double worstContentY = 0;
+    // When the worst frame ended, on the monotonic clock (seconds), to find it in a profile.
+    double worstAt = 0;
 };
 
 double cpuMs(clockid_t which)
@@ -125,6 +127,7 @@ FrameTimes flick(QQuickWindow *window, QObject *grid, int durationMs)
     std::atomic<double> scrolled{0};
     QElapsedTimer clock;
     clock.start();
+    const double clockStart = cpuMs(CLOCK_MONOTONIC) / 1e3;
     auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window,
                                        [&] {
                                            stamps << clock.nsecsElapsed();
@@ -162,8 +165,12 @@ FrameTimes flick(QQuickWindow *window, QObject *grid, int durationMs)
         if (out.worstIndex < 0 || gaps.last() > gaps.at(out.worstIndex - 1)) {
             out.worstIndex = i;
             out.worstContentY = scrolls.at(i);
+            out.worstAt = clockStart + double(stamps.at(i)) / 1e9;
         }
     }
+    if (marks)
+        std::printf("worst frame %.2f ms, ended at %.6f\n", out.worstIndex > 0 ? gaps.at(out.worstIndex - 1) : 0.0,
+                    out.worstAt);
     std::sort(gaps.begin(), gaps.end());
     out.frames = int(gaps.size());
     if (!gaps.isEmpty()) {
@@ -250,6 +257,13 @@ int main(int argc, char *argv[])
     grid->setProperty("contentY", 0);
     const FrameTimes plain = flick(window, grid, flickMs);
     const ItemCount perPlain = firstDelegate(grid);
+    // What one full collection of the QML heap costs once the grids have been flicked: the rare
+    // frame of either pass that takes a hundred milliseconds or more is one of these, run where an
+    // allocation crosses the collector's threshold. Taken after both passes.
+    QElapsedTimer collection;
+    collection.start();
+    engine.collectGarbage();
+    const double collectionMs = double(collection.nsecsElapsed()) / 1e6;
     // A still frame of each grid, to compare what the cards draw between builds.
     const QString grabs = qEnvironmentVariable("QUINTARO_BENCH_GRAB");
     if (!grabs.isEmpty()) {
@@ -275,6 +289,7 @@ int main(int argc, char *argv[])
                 plain.renderCpuPerFrame > 0 ? cards.renderCpuPerFrame / plain.renderCpuPerFrame : 0.0);
     std::printf("worst frames at: cards frame %d (scroll %.0f), plain frame %d (scroll %.0f)\n", cards.worstIndex,
                 cards.worstContentY, plain.worstIndex, plain.worstContentY);
+    std::printf("one full collection of the QML heap after the passes: %.1f ms\n", collectionMs);
     std::printf("per card: %d items, %d layers, %d shader effects (plain card: %d items, %d, %d)\n", perCard.items,
                 perCard.layers, perCard.effects, perPlain.items, perPlain.layers, perPlain.effects);
     std::printf("ratio cards / plain: median %.2f (goal <= 1.50), worst %.2f\n",
