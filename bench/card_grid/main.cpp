@@ -23,6 +23,8 @@
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <atomic>
+#include <ctime>
 #include <cstdio>
 
 namespace {
@@ -31,7 +33,22 @@ struct FrameTimes {
     double median = 0;
     double worst = 0;
     int frames = 0;
+    // Where the worst frame fell: its place in the pass and the grid's scroll then.
+    // The GUI thread's and the render thread's CPU time over the pass, per frame drawn.
+    double guiCpuPerFrame = 0;
+    double renderCpuPerFrame = 0;
+    int worstIndex = -1;
+    double worstContentY = 0;
+    // When the worst frame ended, on the monotonic clock (seconds), to find it in a profile.
+    double worstAt = 0;
 };
+
+double cpuMs(clockid_t which)
+{
+    timespec ts{};
+    clock_gettime(which, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 
 const char *kGrid = R"(
 import QtQuick
@@ -104,26 +121,57 @@ Window {
 FrameTimes flick(QQuickWindow *window, QObject *grid, int durationMs)
 {
     QList<qint64> stamps;
+    QList<double> scrolls;
+    QList<double> renderCpu;
+    // Swaps are stamped on the render thread: the scroll they drew is read from here, not the grid.
+    std::atomic<double> scrolled{0};
     QElapsedTimer clock;
     clock.start();
+    const double clockStart = cpuMs(CLOCK_MONOTONIC) / 1e3;
     auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window,
-                                       [&] { stamps << clock.nsecsElapsed(); }, Qt::DirectConnection);
+                                       [&] {
+                                           stamps << clock.nsecsElapsed();
+                                           scrolls << scrolled.load();
+                                           renderCpu << cpuMs(CLOCK_THREAD_CPUTIME_ID);
+                                       },
+                                       Qt::DirectConnection);
     const double top = 0;
     const double bottom = grid->property("contentHeight").toDouble() - grid->property("height").toDouble();
     QElapsedTimer run;
     run.start();
+    const double cpuStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    // To cut a perf profile (perf record -k CLOCK_MONOTONIC) to each pass.
+    const bool marks = qEnvironmentVariableIsSet("QUINTARO_BENCH_MARKS");
+    if (marks)
+        std::printf("pass from %.6f\n", cpuMs(CLOCK_MONOTONIC) / 1e3);
     while (run.elapsed() < durationMs) {
         const double t = double(run.elapsed()) / durationMs;
-        grid->setProperty("contentY", top + (bottom - top) * t);
+        scrolled = top + (bottom - top) * t;
+        grid->setProperty("contentY", scrolled.load());
         window->requestUpdate();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
+    const double cpuSpent = cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
+    if (marks)
+        std::printf("pass to %.6f\n", cpuMs(CLOCK_MONOTONIC) / 1e3);
     QObject::disconnect(connection);
     QList<double> gaps;
-    for (int i = 1; i < stamps.size(); ++i)
-        gaps << (stamps[i] - stamps[i - 1]) / 1e6;
-    std::sort(gaps.begin(), gaps.end());
     FrameTimes out;
+    out.guiCpuPerFrame = stamps.isEmpty() ? 0 : cpuSpent / double(stamps.size());
+    if (renderCpu.size() > 1)
+        out.renderCpuPerFrame = (renderCpu.last() - renderCpu.first()) / double(renderCpu.size() - 1);
+    for (int i = 1; i < stamps.size(); ++i) {
+        gaps << (stamps[i] - stamps[i - 1]) / 1e6;
+        if (out.worstIndex < 0 || gaps.last() > gaps.at(out.worstIndex - 1)) {
+            out.worstIndex = i;
+            out.worstContentY = scrolls.at(i);
+            out.worstAt = clockStart + double(stamps.at(i)) / 1e9;
+        }
+    }
+    if (marks)
+        std::printf("worst frame %.2f ms, ended at %.6f\n", out.worstIndex > 0 ? gaps.at(out.worstIndex - 1) : 0.0,
+                    out.worstAt);
+    std::sort(gaps.begin(), gaps.end());
     out.frames = int(gaps.size());
     if (!gaps.isEmpty()) {
         out.median = gaps[gaps.size() / 2];
@@ -209,11 +257,39 @@ int main(int argc, char *argv[])
     grid->setProperty("contentY", 0);
     const FrameTimes plain = flick(window, grid, flickMs);
     const ItemCount perPlain = firstDelegate(grid);
+    // What one full collection of the QML heap costs once the grids have been flicked: the rare
+    // frame of either pass that takes a hundred milliseconds or more is one of these, run where an
+    // allocation crosses the collector's threshold. Taken after both passes.
+    QElapsedTimer collection;
+    collection.start();
+    engine.collectGarbage();
+    const double collectionMs = double(collection.nsecsElapsed()) / 1e6;
+    // A still frame of each grid, to compare what the cards draw between builds.
+    const QString grabs = qEnvironmentVariable("QUINTARO_BENCH_GRAB");
+    if (!grabs.isEmpty()) {
+        for (bool cardsShown : {false, true}) {
+            root->setProperty("cards", cardsShown);
+            grid->setProperty("contentY", 0);
+            QElapsedTimer settle;
+            settle.start();
+            while (settle.elapsed() < 1500)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            window->grabWindow().save(grabs + (cardsShown ? QStringLiteral("-cards.png") : QStringLiteral("-plain.png")));
+        }
+    }
 
     std::printf("card grid (300 ContentCards, %d frames): median %.2f ms, worst %.2f ms\n", cards.frames, cards.median,
                 cards.worst);
     std::printf("plain grid (300 plain cards, same posters and texts, %d frames):  median %.2f ms, worst %.2f ms\n",
                 plain.frames, plain.median, plain.worst);
+    std::printf("GUI thread CPU per frame: cards %.2f ms, plain %.2f ms, ratio %.2f\n", cards.guiCpuPerFrame,
+                plain.guiCpuPerFrame, plain.guiCpuPerFrame > 0 ? cards.guiCpuPerFrame / plain.guiCpuPerFrame : 0.0);
+    std::printf("render thread CPU per frame: cards %.2f ms, plain %.2f ms, ratio %.2f\n", cards.renderCpuPerFrame,
+                plain.renderCpuPerFrame,
+                plain.renderCpuPerFrame > 0 ? cards.renderCpuPerFrame / plain.renderCpuPerFrame : 0.0);
+    std::printf("worst frames at: cards frame %d (scroll %.0f), plain frame %d (scroll %.0f)\n", cards.worstIndex,
+                cards.worstContentY, plain.worstIndex, plain.worstContentY);
+    std::printf("one full collection of the QML heap after the passes: %.1f ms\n", collectionMs);
     std::printf("per card: %d items, %d layers, %d shader effects (plain card: %d items, %d, %d)\n", perCard.items,
                 perCard.layers, perCard.effects, perPlain.items, perPlain.layers, perPlain.effects);
     std::printf("ratio cards / plain: median %.2f (goal <= 1.50), worst %.2f\n",

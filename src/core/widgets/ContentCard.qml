@@ -41,6 +41,32 @@ PressSurface {
     implicitHeight: hasChips ? chipsY + Math.max(ratingChip.visible ? ratingChip.height : 0, yearChip.visible ? yearChip.height : 0)
                              : noteLoader.active ? noteLoader.y + noteLoader.height : titleText.y + titleText.height
 
+    // The rating and year chips' pills, side by side, placed by hand (no row item). Drawn first:
+    // nothing of the card lies beneath them, and their texts, drawn later, stay on top.
+    PillFace {
+        id: ratingChip
+        objectName: "ratingChip"
+        y: root.chipsY
+        visible: root.ratingLabel.length > 0
+        implicitWidth: 8 + 12 + 4 + ratingText.implicitWidth + 8
+        implicitHeight: Math.max(ratingText.implicitHeight, 12) + 4
+        color: AppColors.card
+        borderWidth: 1
+        borderColor: AppColors.border
+    }
+    PillFace {
+        id: yearChip
+        objectName: "yearChip"
+        x: ratingChip.visible ? ratingChip.width + 6 : 0
+        y: root.chipsY
+        visible: root.year > 0
+        implicitWidth: 8 + yearText.implicitWidth + 8
+        implicitHeight: yearText.implicitHeight + 4
+        color: AppColors.card
+        borderWidth: 1
+        borderColor: AppColors.border
+    }
+
     Item {
         id: poster
         objectName: "poster"
@@ -100,6 +126,18 @@ PressSurface {
             }
         }
     }
+    // The rating chip's star, drawn over its pill right after the poster's buttons (the two draw
+    // in one batch from the window's atlas).
+    Image {
+        x: ratingChip.x + 8
+        anchors.verticalCenter: ratingChip.verticalCenter
+        visible: ratingChip.visible
+        width: 12
+        height: 12
+        sourceSize: Qt.size(12, 12)
+        smooth: true
+        source: CardLook.starSource
+    }
     Text {
         id: titleText
         objectName: "cardTitle"
@@ -131,30 +169,26 @@ PressSurface {
             elide: Text.ElideRight
         }
     }
-    // The rating and year chips, side by side; placed by hand (no row item).
-    MetaChip {
-        id: ratingChip
-        objectName: "ratingChip"
-        y: root.chipsY
-        visible: root.ratingLabel.length > 0
-        leading: 12 + 4
+    // The texts the chips draw over their pills, after the title (not with their pills) so that
+    // a card's two draw together.
+    Text {
+        id: ratingText
+        x: ratingChip.x + 8 + 12 + 4
+        anchors.verticalCenter: ratingChip.verticalCenter
+        visible: ratingChip.visible
+        textFormat: Text.PlainText
         text: root.ratingLabel
-        Image {
-            x: 8
-            anchors.verticalCenter: parent.verticalCenter
-            width: 12
-            height: 12
-            sourceSize: Qt.size(12, 12)
-            smooth: true
-            source: CardLook.starSource
-        }
+        font: CardLook.chipFont
+        color: CardLook.chipTextColor
     }
-    MetaChip {
-        id: yearChip
-        objectName: "yearChip"
-        x: ratingChip.visible ? ratingChip.width + 6 : 0
-        y: root.chipsY
-        visible: root.year > 0
+    Text {
+        id: yearText
+        x: yearChip.x + 8
+        anchors.verticalCenter: yearChip.verticalCenter
+        visible: yearChip.visible
+        textFormat: Text.PlainText
         text: String(root.year)
+        font: CardLook.chipFont
+        color: CardLook.chipTextColor
     }
 }

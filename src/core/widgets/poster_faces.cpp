@@ -329,15 +329,24 @@ QSGNode *PosterFace::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     auto *node = static_cast<QSGGeometryNode *>(old);
     if (!node) {
         node = new QSGGeometryNode;
-        // A fan of eight triangles from the octagon's centre, as a plain list so that faces batch.
-        auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 24);
-        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+        // The octagon as a strip zigzagging between its sides, as an image node draws its quad: the
+        // faces then batch with the pictures of image items (a card's rating star) in the atlas.
+        auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 8);
+        geometry->setDrawingMode(QSGGeometry::DrawTriangleStrip);
         node->setGeometry(geometry);
         node->setFlag(QSGNode::OwnsGeometry);
-        auto *material = new QSGTextureMaterial;
-        material->setFiltering(QSGTexture::Linear);
-        material->setMipmapFiltering(QSGTexture::None);
-        node->setMaterial(material);
+        // As an image node's: a blended picture through the plain texture material while fully
+        // opaque, the one that multiplies by the opacity otherwise.
+        auto *opaque = new QSGOpaqueTextureMaterial;
+        opaque->setFlag(QSGMaterial::Blending);
+        auto *translucent = new QSGTextureMaterial;
+        for (QSGOpaqueTextureMaterial *m : {opaque, static_cast<QSGOpaqueTextureMaterial *>(translucent)}) {
+            m->setFiltering(QSGTexture::Linear);
+            m->setMipmapFiltering(QSGTexture::None);
+        }
+        node->setOpaqueMaterial(opaque);
+        node->setFlag(QSGNode::OwnsOpaqueMaterial);
+        node->setMaterial(translucent);
         node->setFlag(QSGNode::OwnsMaterial);
         m_drawnKey.clear();
     }
@@ -355,7 +364,8 @@ QSGNode *PosterFace::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                 return renderPosterFaceColumn(looks, m_pitch, ratio, origin);
             });
         }
-        static_cast<QSGTextureMaterial *>(node->material())->setTexture(picture.texture);
+        for (QSGMaterial *m : {node->material(), node->opaqueMaterial()})
+            static_cast<QSGOpaqueTextureMaterial *>(m)->setTexture(picture.texture);
         const QRectF sub = picture.texture->normalizedTextureSubRect();
         const QRectF box = picture.rect;
         const auto vertex = [&](QPointF p) {
@@ -364,15 +374,11 @@ QSGNode *PosterFace::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                   float(sub.x() + p.x() * sub.width()), float(sub.y() + p.y() * sub.height()));
             return v;
         };
-        QPointF centre;
-        for (const QPointF &p : picture.shown)
-            centre += p / 8;
+        // A convex octagon's corners in the order 0 1 7 2 6 3 5 4 make a strip of six triangles
+        // that covers it once.
         auto *v = node->geometry()->vertexDataAsTexturedPoint2D();
-        for (int i = 0; i < 8; ++i) {
-            *v++ = vertex(centre);
+        for (int i : {0, 1, 7, 2, 6, 3, 5, 4})
             *v++ = vertex(picture.shown[i]);
-            *v++ = vertex(picture.shown[(i + 1) % 8]);
-        }
         node->markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
         m_drawnKey = key;
     }
