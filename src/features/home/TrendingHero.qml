@@ -92,9 +92,13 @@ Item {
             height: pager.height
             readonly property string image: model.image
 
+            // Under a picture that is in and fully faded in, the placeholder is hidden rather than
+            // drawn over: the picture covers it (cropped to fill), and in software rendering every
+            // covered pixel still costs.
             Rectangle {
                 anchors.fill: parent
                 color: AppColors.placeholder
+                visible: !picture.visible || picture.status !== Image.Ready || picture.opacity < 1
             }
             NetImage {
                 id: picture
@@ -118,12 +122,15 @@ Item {
                     NumberAnimation { duration: 300 }
                 }
             }
+            // The shade is clear over the top 22 % of the page, so it covers only the rest: the
+            // stops are the page's 22 %, 55 % and 100 % taken over that span, the same colours.
             Rectangle {
-                anchors.fill: parent
+                width: parent.width
+                y: parent.height * 0.22
+                height: parent.height - y
                 gradient: Gradient {
                     GradientStop { position: 0.0; color: "#000B0B0A" }
-                    GradientStop { position: 0.22; color: "#000B0B0A" }
-                    GradientStop { position: 0.55; color: "#660B0B0A" }
+                    GradientStop { position: 0.33 / 0.78; color: "#660B0B0A" }
                     GradientStop { position: 1.0; color: "#F20B0B0A" }
                 }
             }
