@@ -147,9 +147,15 @@ inline int countShownIn(QQuickItem *root, const QString &name)
 // Swaps of a window, stamped on the render thread.
 struct SwapClock {
     std::atomic<qint64> last{0};
+    SwapClock() = default;
+    SwapClock(const SwapClock &) = delete;
+    SwapClock &operator=(const SwapClock &) = delete;
+    // A window that outlives its clock must not go on writing into it.
+    ~SwapClock() { QObject::disconnect(swapped); }
     void watch(QQuickWindow *window)
     {
-        QObject::connect(
+        QObject::disconnect(swapped);
+        swapped = QObject::connect(
             window, &QQuickWindow::frameSwapped, window, [this] { last = monotonicNs(); }, Qt::DirectConnection);
     }
     // The first swap after now: the first frame drawn with the state the loop has now.
@@ -161,6 +167,9 @@ struct SwapClock {
             return -1;
         return last.load();
     }
+
+private:
+    QMetaObject::Connection swapped;
 };
 
 struct FrameTimes {
