@@ -6,6 +6,7 @@
 #include "core/widgets/box_shadow.h"
 #include "core/widgets/poster_actions_controller.h"
 #include "core/widgets/toggle_pop_curve.h"
+#include "core/widgets/triangle_node.h"
 
 #include <QJSValue>
 #include <QMutex>
@@ -328,26 +329,9 @@ QSGNode *PosterFace::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     }
     auto *node = static_cast<QSGGeometryNode *>(old);
     if (!node) {
-        node = new QSGGeometryNode;
         // The octagon as a strip zigzagging between its sides, as an image node draws its quad: the
         // faces then batch with the pictures of image items (a card's rating star) in the atlas.
-        auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 8);
-        geometry->setDrawingMode(QSGGeometry::DrawTriangleStrip);
-        node->setGeometry(geometry);
-        node->setFlag(QSGNode::OwnsGeometry);
-        // As an image node's: a blended picture through the plain texture material while fully
-        // opaque, the one that multiplies by the opacity otherwise.
-        auto *opaque = new QSGOpaqueTextureMaterial;
-        opaque->setFlag(QSGMaterial::Blending);
-        auto *translucent = new QSGTextureMaterial;
-        for (QSGOpaqueTextureMaterial *m : {opaque, static_cast<QSGOpaqueTextureMaterial *>(translucent)}) {
-            m->setFiltering(QSGTexture::Linear);
-            m->setMipmapFiltering(QSGTexture::None);
-        }
-        node->setOpaqueMaterial(opaque);
-        node->setFlag(QSGNode::OwnsOpaqueMaterial);
-        node->setMaterial(translucent);
-        node->setFlag(QSGNode::OwnsMaterial);
+        node = newTextureNode(QSGGeometry::DrawTriangleStrip, 8, true);
         m_drawnKey.clear();
     }
     const QString key = pictureKey(window()->effectiveDevicePixelRatio());
@@ -364,8 +348,7 @@ QSGNode *PosterFace::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                 return renderPosterFaceColumn(looks, m_pitch, ratio, origin);
             });
         }
-        for (QSGMaterial *m : {node->material(), node->opaqueMaterial()})
-            static_cast<QSGOpaqueTextureMaterial *>(m)->setTexture(picture.texture);
+        setNodeTexture(node, picture.texture);
         const QRectF sub = picture.texture->normalizedTextureSubRect();
         const QRectF box = picture.rect;
         const auto vertex = [&](QPointF p) {

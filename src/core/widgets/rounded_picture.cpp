@@ -1,6 +1,7 @@
 #include "core/widgets/rounded_picture.h"
 
 #include "core/widgets/rounded_picture_material.h"
+#include "core/widgets/triangle_node.h"
 
 #include "core/theme/motion.h"
 
@@ -78,22 +79,8 @@ struct PictureMap {
 // material when the item is translucent.
 QSGGeometryNode *plainInsideNode(QSGTexture *texture)
 {
-    auto *node = new QSGGeometryNode;
-    auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 6 * 3);
-    geometry->setDrawingMode(QSGGeometry::DrawTriangles);
-    node->setGeometry(geometry);
-    node->setFlag(QSGNode::OwnsGeometry);
-    auto *opaque = new QSGOpaqueTextureMaterial;
-    auto *translucent = new QSGTextureMaterial;
-    for (QSGOpaqueTextureMaterial *m : {opaque, static_cast<QSGOpaqueTextureMaterial *>(translucent)}) {
-        m->setTexture(texture);
-        m->setFiltering(QSGTexture::Linear);
-        m->setMipmapFiltering(QSGTexture::None);
-    }
-    node->setOpaqueMaterial(opaque);
-    node->setFlag(QSGNode::OwnsOpaqueMaterial);
-    node->setMaterial(translucent);
-    node->setFlag(QSGNode::OwnsMaterial);
+    QSGGeometryNode *node = newTextureNode(QSGGeometry::DrawTriangles, 6 * 3, false);
+    setNodeTexture(node, texture);
     return node;
 }
 
