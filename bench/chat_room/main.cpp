@@ -501,6 +501,13 @@ int main(int argc, char *argv[])
     for (const CircleMember &m : r->detail()->members)
         names << m.user.name;
     bareRoot->setProperty("names", names);
+    // Where the window's popups are placed (the whole scene before the first popup).
+    const auto popupLayer = [&]() -> QQuickItem * {
+        for (QQuickItem *child : scene.window->contentItem()->childItems())
+            if (child->inherits("QQuickOverlay"))
+                return child;
+        return scene.window->contentItem();
+    };
     QList<double> sheetMs, bareSheetMs;
     // CPU of each sheet open: made (the synchronous step), and to its first frame.
     QList<double> sheetMade, sheetGui, sheetRender, sheetProcess, bareSheetMade, bareSheetGui, bareSheetRender,
@@ -515,11 +522,12 @@ int main(int argc, char *argv[])
         const qint64 at = monotonicNs();
         r->openSettings();
         sheetMade << programCpu.now().gui - sheetCpuAt.gui;
-        // The sheet's list is looked up over the whole scene until found, then only its rows.
+        // The sheet's list is looked up among the popups until found, then only its rows: a walk
+        // of the whole room at each poll would be the probe's cost, not the sheet's.
         QPointer<QQuickItem> sheetList;
         const auto membersShown = [&] {
             if (!sheetList)
-                sheetList = shownIn(scene.window->contentItem(), QStringLiteral("settingsList"));
+                sheetList = shownIn(popupLayer(), QStringLiteral("settingsList"));
             return sheetList && anyShown(sheetList, QStringLiteral("settingsMemberRow"));
         };
         if (!waitFor(membersShown, 10'000)) {
