@@ -18,11 +18,19 @@ Column {
             case "typeSliced": return typeSliced
             case "bucket": return bucket
             case "tailRail": return tailRail
-            case "franchises": return franchises
+            case "franchises": return null
             case "continue": return continueRail
             case "nextWatch": return nextWatch
             default: return note
             }
+        }
+        // Named by file: the franchise cards' blur module and its shader tools load when the row
+        // is first made, far down the page, not with the home page's types before the first frame.
+        // A row keeps its section and controller for its whole life.
+        Component.onCompleted: {
+            if (root.section.kind === "franchises")
+                setSource(Qt.resolvedUrl("FranchisesSectionView.qml"),
+                          { section: root.section, controller: root.controller })
         }
     }
     Item { width: 1; height: root.section.gapAfter; visible: height > 0 }
@@ -31,7 +39,6 @@ Column {
     Component { id: typeSliced; TypeSlicedSectionView { section: root.section } }
     Component { id: bucket; BucketSectionView { section: root.section } }
     Component { id: tailRail; TailRailSectionView { section: root.section } }
-    Component { id: franchises; FranchisesSectionView { section: root.section; controller: root.controller } }
     Component { id: continueRail; ContinueSectionView { section: root.section } }
     Component { id: nextWatch; NextWatchSectionView { section: root.section; controller: root.controller } }
     Component { id: note; RailNote { text: root.section.title } }

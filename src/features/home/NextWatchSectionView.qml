@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quintaro.Theme
 import Quintaro.Widgets
 import Quintaro.Images
@@ -121,53 +120,20 @@ Item {
                 border.color: AppColors.border
                 Accessible.name: "Your Next Watch is locked"
 
-                // The posters behind: blurred once into a cached layer, never per frame.
-                Item {
+                // The posters behind, blurred. Named by file: the blur's module and its shader
+                // tools load when a locked face first shows, not with the home page's types
+                // before the first frame.
+                Loader {
                     id: band
                     anchors.fill: parent
                     enabled: false
-                    Row {
-                        id: posters
-                        objectName: "nextWatchTeasers"
-                        visible: false
-                        height: parent.height
-                        spacing: 8
-                        Repeater {
-                            model: root.next ? root.next.teaserPosters : []
-                            Rectangle {
-                                required property string modelData
-                                width: 96
-                                height: posters.height
-                                color: AppColors.placeholder
-                                NetImage {
-                                    anchors.fill: parent
-                                    url: modelData
-                                    paintedWidth: 153.6
-                                    fillMode: Image.PreserveAspectCrop
-                                }
-                            }
-                        }
-                    }
-                    GaussianBlur {
-                        visible: root.next && root.next.teaserPosters.length > 0
-                        width: posters.width
-                        height: posters.height
-                        source: posters
-                        radius: 18
-                        samples: 37
-                        deviation: 6
-                        cached: true
-                        opacity: 0.4
-                    }
-                    Rectangle {
-                        anchors.fill: parent
-                        gradient: Gradient {
-                            orientation: Gradient.Horizontal
-                            GradientStop { position: 0; color: AppColors.card }
-                            GradientStop { position: 0.5; color: AppColors.alpha(AppColors.card, 0.85) }
-                            GradientStop { position: 1; color: AppColors.alpha(AppColors.card, 0.7) }
-                        }
-                    }
+                    source: "NextWatchTeaserBand.qml"
+                }
+                Binding {
+                    target: band.item
+                    when: band.item !== null
+                    property: "posters"
+                    value: root.next ? root.next.teaserPosters : []
                 }
 
                 Column {
