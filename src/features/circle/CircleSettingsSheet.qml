@@ -16,7 +16,7 @@ BottomSheet {
     // What the name field holds now; Close saves it.
     property string typedName: controller.name
     // The member rows alone reach past the window's bottom.
-    readonly property bool footerFarBelow: controller.memberCount * 52 > (parent ? parent.height : 0)
+    readonly property bool footerFarBelow: controller.memberCount * SettingsLook.memberRowHeight > (parent ? parent.height : 0)
 
     Component.onCompleted: controller.view = sheet.contentItem
     Connections {

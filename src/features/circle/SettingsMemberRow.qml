@@ -13,7 +13,7 @@ Item {
     property var member: ({})
     property bool busy: false
     signal removeTapped()
-    implicitHeight: 52
+    implicitHeight: SettingsLook.memberRowHeight
 
     readonly property bool removable: !busy && member.removable === true
     // Where Remove or the spinner starts; the label ends 8 before it.

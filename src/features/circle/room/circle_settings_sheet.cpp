@@ -22,8 +22,8 @@ QVariantMap userFields(const SocialUser &user)
             {QStringLiteral("initial"), user.initial()},
             {QStringLiteral("image"), user.image.value_or(QString())}};
 }
-// The members, each row's fields made when a view asks for them. The one role is what a
-// delegate reads as modelData; any change of the members resets it, as a new list would.
+// The members, each row's fields made when a view asks for them. A delegate reads the one role
+// as `fields`; any change of the members resets it, as a new list would.
 class MemberRows : public QAbstractListModel
 {
 public:
