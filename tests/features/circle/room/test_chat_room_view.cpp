@@ -13,6 +13,7 @@
 #include "core/session/auth_service.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/motion.h"
+#include "features/circle/data/circle_cache.h"
 #include "features/circle/room/chat_room_controller.h"
 #include "features/circle/room/chat_rows_model.h"
 #include "features/circle/room/circle_chat_opener.h"
@@ -190,9 +191,15 @@ private slots:
     }
 
     // The rows that land in a room with none made yet are made at the list's end, where it
-    // opens: not first at its top as well.
+    // opens: not first at its top as well. The room opens from the service here: with an offline
+    // copy it would open from that first, and once a frame of those rows is drawn the rows above
+    // the view are made on purpose, before the service's page lands or not as the machine goes.
+    // The page waits until the check is in place.
     void openingMakesTheRowsAtTheEnd()
     {
+        QCoro::waitFor(CircleCache::instance().forget(club()));
+        const QString page = QStringLiteral("/svc/api/social/circles/%1/messages").arg(club());
+        m_service->hold(page, "GET");
         pushFilmClub();
         int made = -1;
         int shown = 0;
@@ -212,6 +219,8 @@ private slots:
                     madeAbove << item->property("messageId").toString();
             }
         });
+        QTRY_VERIFY_WITH_TIMEOUT(!m_service->log(page).isEmpty(), 10000);
+        m_service->release(page, "GET");
         QTRY_VERIFY_WITH_TIMEOUT(made >= 0, 10000);
         QVERIFY(shown > 3);
         // At most the row the list is laid out from and one above the view, of estimated height.
