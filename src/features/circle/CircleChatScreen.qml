@@ -23,16 +23,9 @@ Item {
     readonly property real firstFadeStep: fadeMs > 0 ? Math.min(1, 16 / fadeMs) : 1
     // Under the settings sheet the room stays as it is: drawn once into a texture, it costs each
     // of the sheet's frames one picture instead of every bubble and line of text again. The
-    // texture is drawn from the sheet's second frame on: the first has the sheet's own rows to make.
-    layer.enabled: controller.settingsShown && underSheetDrawn
-    property bool underSheetDrawn: false
-    Connections {
-        target: root.Window.window
-        enabled: controller.settingsShown !== root.underSheetDrawn
-        function onFrameSwapped() {
-            root.underSheetDrawn = controller.settingsShown
-        }
-    }
+    // texture is made once the sheet has risen: making it takes the software renderer several
+    // frames' time, a stall in the rise, unseen once nothing moves.
+    layer.enabled: controller.settingsRisen
 
     ChatRoomController {
         id: controller

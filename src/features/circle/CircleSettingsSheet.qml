@@ -19,6 +19,7 @@ BottomSheet {
     readonly property bool footerFarBelow: controller.memberCount * SettingsLook.memberRowHeight > (parent ? parent.height : 0)
 
     Component.onCompleted: controller.view = sheet.contentItem
+    onOpened: controller.markRisen()
     Connections {
         target: sheet.controller
         function onFinished(left) {

@@ -418,6 +418,7 @@ QCoro::Task<void> ChatRoomController::settings()
         {
             if (room) {
                 room->m_settingsShown = false;
+                room->m_settingsRisen = false;
                 emit room->changed();
             }
         }
@@ -427,7 +428,12 @@ QCoro::Task<void> ChatRoomController::settings()
         Shown shown{self};
         m_settingsShown = true;
         emit changed();
-        auto sheet = showCircleSettingsSheet(m_view, detail);
+        auto sheet = showCircleSettingsSheet(m_view, detail, [self] {
+            if (self && self->m_settingsShown) {
+                self->m_settingsRisen = true;
+                emit self->changed();
+            }
+        });
         left = co_await std::move(sheet);
     }
     if (!self)

@@ -52,6 +52,8 @@ class ChatRoomController : public QObject
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     // The settings sheet is over the room: nothing of the room changes meanwhile.
     Q_PROPERTY(bool settingsShown READ settingsShown NOTIFY changed)
+    // ...and has risen into place: it stands still over the room.
+    Q_PROPERTY(bool settingsRisen READ settingsRisen NOTIFY changed)
     // "none", "seen" (a direct chat) or "seenBy"; the faces (image, letter) of the first six, and
     // how many more there are.
     Q_PROPERTY(QString seenByMode READ seenByMode NOTIFY changed)
@@ -103,6 +105,7 @@ public:
     bool loadingEarlier() const { return m_loadingEarlier; }
     bool busy() const { return m_busy; }
     bool settingsShown() const { return m_settingsShown; }
+    bool settingsRisen() const { return m_settingsRisen; }
     QString seenByMode() const;
     QVariantList seenByFaces() const;
     int seenByMore() const;
@@ -236,6 +239,7 @@ private:
     QList<SocialUser> m_seenBy;
     bool m_busy = false;
     bool m_settingsShown = false;
+    bool m_settingsRisen = false;
     std::optional<QString> m_name;
     std::optional<qint64> m_memberCount;
     QString m_input;

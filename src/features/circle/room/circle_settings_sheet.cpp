@@ -51,12 +51,14 @@ private:
 
 } // namespace
 
-QCoro::Task<bool> showCircleSettingsSheet(QQuickItem *context, CircleDetail detail)
+QCoro::Task<bool> showCircleSettingsSheet(QQuickItem *context, CircleDetail detail, std::function<void()> risen)
 {
     if (!context)
         co_return false;
     auto *controller = new CircleSettingsController(std::move(detail));
     QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
+    if (risen)
+        QObject::connect(controller, &CircleSettingsController::risen, controller, std::move(risen));
     QPointer<CircleSettingsController> held(controller);
     QVariantMap properties{{QStringLiteral("controller"), QVariant::fromValue(controller)}};
     auto sheet = showSheetPopup(context, QString::fromLatin1(kSheetUrl), std::move(properties));

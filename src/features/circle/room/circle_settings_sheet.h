@@ -12,14 +12,16 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class Debouncer;
 
 // Opens the settings of a circle over context's window and completes when the sheet is gone: yes
-// when the viewer left the circle, no otherwise.
-QCoro::Task<bool> showCircleSettingsSheet(QQuickItem *context, CircleDetail detail);
+// when the viewer left the circle, no otherwise. risen runs once the sheet has risen into place.
+QCoro::Task<bool> showCircleSettingsSheet(QQuickItem *context, CircleDetail detail,
+                                          std::function<void()> risen = {});
 
 // The state of one settings sheet: its own copy of the members, the people search, the people
 // with an add or a remove under way, and the copied invite link. Nothing changes before the
@@ -80,6 +82,8 @@ public:
     Q_INVOKABLE void add(const QString &userId);
     Q_INVOKABLE void remove(const QString &userId);
     Q_INVOKABLE void leave();
+    // The sheet's entrance has ended: it stands in place.
+    Q_INVOKABLE void markRisen() { emit risen(); }
 
     // The steps, awaitable for tests.
     QCoro::Task<void> closeTask(QString typedName);
@@ -94,6 +98,7 @@ signals:
     void resultsChanged();
     // The sheet closes with this answer: yes when the viewer left.
     void finished(bool left);
+    void risen();
 
 private:
     QCoro::Task<void> runSearch(QString text, quint64 serial);

@@ -26,6 +26,8 @@
 #include <QGuiApplication>
 #include <QQmlProperty>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -368,6 +370,35 @@ private slots:
         QVERIFY(!QQmlProperty::read(screen(), QStringLiteral("layer.enabled")).toBool());
         QTRY_COMPARE(m_service->count(detail), detailLoads + 1);
         QTRY_COMPARE(room()->memberLine(), QStringLiteral("4 members"));
+    }
+
+    // The room under the settings sheet becomes one picture only once the sheet stands still: in
+    // software rendering making that picture takes several frames' time, a stall in the rise.
+    void theRoomBecomesOnePictureOnceTheSheetHasRisen()
+    {
+        openFilmClub();
+        Motion::instance().setAnimationsOff(false);
+        const auto animationsOffAgain = qScopeGuard([] { Motion::instance().setAnimationsOff(true); });
+        int risingFrames = 0;
+        int layeredWhileRising = 0;
+        connect(scene.window, &QQuickWindow::afterAnimating, this, [&] {
+            QObject *sheet = scene.window->contentItem()->findChild<QObject *>(QStringLiteral("circleSettingsSheet"));
+            if (!sheet || sheet->property("opened").toBool())
+                return;
+            ++risingFrames;
+            if (QQmlProperty::read(screen(), QStringLiteral("layer.enabled")).toBool())
+                ++layeredWhileRising;
+        });
+        scene.click(named(screen(), QStringLiteral("chatSettingsButton")).first());
+        QTRY_VERIFY_WITH_TIMEOUT(QQmlProperty::read(screen(), QStringLiteral("layer.enabled")).toBool(), 5000);
+        disconnect(scene.window, &QQuickWindow::afterAnimating, this, nullptr);
+        QVERIFY(scene.window->contentItem()->findChild<QObject *>(QStringLiteral("circleSettingsSheet"))->property("opened").toBool());
+        QVERIFY2(risingFrames > 3, qPrintable(QString::number(risingFrames)));
+        QCOMPARE(layeredWhileRising, 0);
+
+        scene.key(Qt::Key_Escape);
+        QTRY_VERIFY(!room()->settingsShown());
+        QVERIFY(!QQmlProperty::read(screen(), QStringLiteral("layer.enabled")).toBool());
     }
 
     // A member list taller than the window: the rows from its top in the first frame, the sheet at
