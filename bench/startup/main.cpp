@@ -82,7 +82,8 @@ void report(qint64 firstFrameNs, bool signedIn = false)
     std::printf("first_frame_ns=%lld rss_kb=%lld signed_in=%d\n", static_cast<long long>(firstFrameNs),
                 static_cast<long long>(residentKb()), signedIn ? 1 : 0);
     std::fflush(stdout);
-    if (qEnvironmentVariableIntValue("BENCH_IMAGES") == 1)
+    // BENCH_IMAGES=1: how many decoded pictures the program holds then, and their bytes.
+    if (qEnvironmentVariableIntValue("BENCH_IMAGES") == 1 && qApp->arguments().contains(QStringLiteral("--app")))
         std::fprintf(stderr, "[bench] decoded images held: %d, %.1f MiB\n", ImageMemoryCache::instance().count(),
                      double(ImageMemoryCache::instance().bytes()) / 1048576.0);
     // BENCH_KILL_AT_REPORT=1: the process ends here with nothing freed, so a profiler's "leaked"
