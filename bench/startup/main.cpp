@@ -15,6 +15,7 @@
 #include "core/api/api_client.h"
 #include "core/api/catalogue_cache.h"
 #include "core/api/cookie_jar.h"
+#include "core/images/image_memory_cache.h"
 #include "core/session/auth_service.h"
 #include "support/isolate_state.h"
 #include "support/stand_in.h"
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <atomic>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 
@@ -80,6 +82,14 @@ void report(qint64 firstFrameNs, bool signedIn = false)
     std::printf("first_frame_ns=%lld rss_kb=%lld signed_in=%d\n", static_cast<long long>(firstFrameNs),
                 static_cast<long long>(residentKb()), signedIn ? 1 : 0);
     std::fflush(stdout);
+    // BENCH_IMAGES=1: how many decoded pictures the program holds then, and their bytes.
+    if (qEnvironmentVariableIntValue("BENCH_IMAGES") == 1 && qApp->arguments().contains(QStringLiteral("--app")))
+        std::fprintf(stderr, "[bench] decoded images held: %d, %.1f MiB\n", ImageMemoryCache::instance().count(),
+                     double(ImageMemoryCache::instance().bytes()) / 1048576.0);
+    // BENCH_KILL_AT_REPORT=1: the process ends here with nothing freed, so a profiler's "leaked"
+    // figure is what was held when memory was read.
+    if (qEnvironmentVariableIntValue("BENCH_KILL_AT_REPORT") == 1)
+        ::raise(SIGKILL);
 }
 
 // --- The program --------------------------------------------------------------------------
@@ -216,8 +226,16 @@ std::optional<Sample> sample(const QString &mode)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // BENCH_WRAP_APP="<program> [args]": the program's runs start under it (a memory profiler).
+    QStringList wrap = qEnvironmentVariable("BENCH_WRAP_APP").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString program = QCoreApplication::applicationFilePath();
+    QStringList arguments{mode};
+    if (!wrap.isEmpty() && mode == QStringLiteral("--app")) {
+        arguments = wrap.mid(1) + QStringList{program, mode};
+        program = wrap.first();
+    }
     const qint64 started = monotonicNs();
-    child.start(QCoreApplication::applicationFilePath(), {mode});
+    child.start(program, arguments);
     if (!child.waitForFinished(60'000) || child.exitCode() != 0) {
         std::fprintf(stderr, "[bench] %s run failed\n", qPrintable(mode));
         child.kill();

@@ -30,6 +30,11 @@
 #include "features/profile/user_profile_opener.h"
 
 #include <QQmlComponent>
+#include <QThreadPool>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <memory>
 #include <utility>
@@ -212,6 +217,12 @@ QCoro::Task<void> Startup::firstFrameJob()
     runInBackground(ResumeCacheStore::instance().sweep(), lcPlayer, "resume cache not swept");
     if (!self)
         co_return;
+#ifdef __GLIBC__
+    // What the start-up built and let go of (the types' compilation, the answers' parsing, the
+    // pictures' decoding) stays with the allocator, in the pages of several threads' arenas;
+    // they go back to the system once the window is up. Off the GUI thread: it walks every arena.
+    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
+#endif
     m_firstFrameJobDone = true;
     emit firstFrameJobFinished();
 }

@@ -78,7 +78,10 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         flickDeceleration: 4000
         maximumFlickVelocity: 3000
-        cacheBuffer: Math.max(0, width)
+        // The pages beside the shown one are kept ready, and only those: the view makes every
+        // page that starts within the buffer's reach, its end included, so a buffer of a whole
+        // width would also make (and load the large picture of) the page two steps on.
+        cacheBuffer: Math.max(0, Math.ceil(width) - 1)
         clip: true
         model: root.pages
         onMovementEnded: root.index = Math.max(0, Math.min(root.count - 1, Math.round((contentX - originX) / Math.max(1, width))))
