@@ -421,7 +421,8 @@ int main(int argc, char *argv[])
     // beside its parts and the bare column, as the render thread's CPU time a frame (run it with
     // LP_NUM_THREADS=0 to count the rasteriser's work in it). The held frame is made by hand, as the
     // theme's page transition has it in its first frame: the page beneath whole and in place, the
-    // new page its travel in and one fade step visible. Only this part runs.
+    // new page its travel in and one fade step visible; then the feed's push over the inbox the same
+// way, beside its parts and the bare feed. Only this part runs.
     if (qgetenv("QUINTARO_BENCH_PART") == "held") {
         constexpr int kHeldFrames = 40;
         bringForward(bare);
@@ -456,6 +457,33 @@ int main(int argc, char *argv[])
         page->setVisible(false);
         const HeldFrame shell = heldFrame(scene.window, kHeldFrames);
         page->setVisible(true);
+        // The feed's push over the inbox, made by hand the same way: the inbox whole and in place
+        // beneath, the feed its travel in and one fade step visible.
+        page->setX(0);
+        page->setOpacity(1);
+        beneath->setVisible(false);
+        openFeed();
+        if (!waitFor(feedShown, 10'000))
+            return 1;
+        const HeldFrame feedAlone = heldFrame(scene.window, kHeldFrames);
+        auto *feedPage = stack->property("currentItem").value<QQuickItem *>();
+        if (!feedPage || feedPage == page)
+            return 1;
+        page->setVisible(true);
+        feedPage->setX(stack->property("travel").toDouble());
+        feedPage->setOpacity(stack->property("fadeInFrom").toDouble());
+        const HeldFrame feedPush = heldFrame(scene.window, kHeldFrames);
+        feedPage->setVisible(false);
+        const HeldFrame feedPushBeneath = heldFrame(scene.window, kHeldFrames);
+        feedPage->setVisible(true);
+        page->setVisible(false);
+        const HeldFrame feedPushPage = heldFrame(scene.window, kHeldFrames);
+        bringForward(bare);
+        bareFeed->setProperty("active", true);
+        if (!waitFor([&] { return bareShown(bareFeed, "bareFeedRow", 5); }, 10'000))
+            return 1;
+        const HeldFrame bareFeedFrame = heldFrame(bare, kHeldFrames);
+        bareFeed->setProperty("active", false);
         std::printf("held frames, the render thread's CPU a frame (%d frames each; rasteriser threads: %s)\n", kHeldFrames,
                     qEnvironmentVariableIsEmpty("LP_NUM_THREADS") ? "as many as cores" : qgetenv("LP_NUM_THREADS").constData());
         printHeld("inbox push, first frame", push);
@@ -467,6 +495,12 @@ int main(int argc, char *argv[])
         printHeld("bare column", bareColumn);
         printHeld("bare window, empty", bareEmpty);
         std::printf("inbox push's first frame to the bare column, best: %.2fx\n", ratio(push.bestMs, bareColumn.bestMs));
+        printHeld("feed push, first frame", feedPush);
+        printHeld("  its page beneath alone (the inbox) and the sidebar", feedPushBeneath);
+        printHeld("  its new page alone (one fade step in) and the sidebar", feedPushPage);
+        printHeld("feed at rest (an immediate push's frame)", feedAlone);
+        printHeld("bare feed", bareFeedFrame);
+        std::printf("feed push's first frame to the bare feed, best: %.2fx\n", ratio(feedPush.bestMs, bareFeedFrame.bestMs));
         std::fflush(stdout);
         Motion::instance().setAnimationsOff(false);
         bareRoot.reset();
