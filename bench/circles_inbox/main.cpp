@@ -445,23 +445,31 @@ int main(int argc, char *argv[])
         auto *page = stack->property("currentItem").value<QQuickItem *>();
         if (!beneath || !page)
             return 1;
-        beneath->setVisible(true);
-        page->setX(stack->property("travel").toDouble());
-        page->setOpacity(stack->property("fadeInFrom").toDouble());
-        const HeldFrame push = heldFrame(scene.window, kHeldFrames);
-        page->setVisible(false);
-        const HeldFrame pushBeneath = heldFrame(scene.window, kHeldFrames);
-        page->setVisible(true);
-        beneath->setVisible(false);
-        const HeldFrame pushPage = heldFrame(scene.window, kHeldFrames);
+        // A push made by hand: the page beneath whole and in place, the new page its travel in and
+        // one fade step visible; then each of the two alone (with the sidebar).
+        struct HeldPush {
+            HeldFrame whole, beneath, page;
+        };
+        const auto heldPush = [&](QQuickItem *under, QQuickItem *top) {
+            HeldPush held;
+            under->setVisible(true);
+            top->setX(stack->property("travel").toDouble());
+            top->setOpacity(stack->property("fadeInFrom").toDouble());
+            held.whole = heldFrame(scene.window, kHeldFrames);
+            top->setVisible(false);
+            held.beneath = heldFrame(scene.window, kHeldFrames);
+            top->setVisible(true);
+            under->setVisible(false);
+            held.page = heldFrame(scene.window, kHeldFrames);
+            return held;
+        };
+        const HeldPush push = heldPush(beneath, page);
         page->setVisible(false);
         const HeldFrame shell = heldFrame(scene.window, kHeldFrames);
         page->setVisible(true);
-        // The feed's push over the inbox, made by hand the same way: the inbox whole and in place
-        // beneath, the feed its travel in and one fade step visible.
+        // The feed's push over the inbox, the same way.
         page->setX(0);
         page->setOpacity(1);
-        beneath->setVisible(false);
         openFeed();
         if (!waitFor(feedShown, 10'000))
             return 1;
@@ -469,15 +477,7 @@ int main(int argc, char *argv[])
         auto *feedPage = stack->property("currentItem").value<QQuickItem *>();
         if (!feedPage || feedPage == page)
             return 1;
-        page->setVisible(true);
-        feedPage->setX(stack->property("travel").toDouble());
-        feedPage->setOpacity(stack->property("fadeInFrom").toDouble());
-        const HeldFrame feedPush = heldFrame(scene.window, kHeldFrames);
-        feedPage->setVisible(false);
-        const HeldFrame feedPushBeneath = heldFrame(scene.window, kHeldFrames);
-        feedPage->setVisible(true);
-        page->setVisible(false);
-        const HeldFrame feedPushPage = heldFrame(scene.window, kHeldFrames);
+        const HeldPush feedPush = heldPush(page, feedPage);
         bringForward(bare);
         bareFeed->setProperty("active", true);
         if (!waitFor([&] { return bareShown(bareFeed, "bareFeedRow", 5); }, 10'000))
@@ -486,21 +486,21 @@ int main(int argc, char *argv[])
         bareFeed->setProperty("active", false);
         std::printf("held frames, the render thread's CPU a frame (%d frames each; rasteriser threads: %s)\n", kHeldFrames,
                     qEnvironmentVariableIsEmpty("LP_NUM_THREADS") ? "as many as cores" : qgetenv("LP_NUM_THREADS").constData());
-        printHeld("inbox push, first frame", push);
-        printHeld("  its page beneath alone (home) and the sidebar", pushBeneath);
-        printHeld("  its new page alone (one fade step in) and the sidebar", pushPage);
+        printHeld("inbox push, first frame", push.whole);
+        printHeld("  its page beneath alone (home) and the sidebar", push.beneath);
+        printHeld("  its new page alone (one fade step in) and the sidebar", push.page);
         printHeld("  the sidebar and the window alone", shell);
         printHeld("home at rest", homeAlone);
         printHeld("inbox at rest (an immediate push's frame)", inboxAlone);
         printHeld("bare column", bareColumn);
         printHeld("bare window, empty", bareEmpty);
-        std::printf("inbox push's first frame to the bare column, best: %.2fx\n", ratio(push.bestMs, bareColumn.bestMs));
-        printHeld("feed push, first frame", feedPush);
-        printHeld("  its page beneath alone (the inbox) and the sidebar", feedPushBeneath);
-        printHeld("  its new page alone (one fade step in) and the sidebar", feedPushPage);
+        std::printf("inbox push's first frame to the bare column, best: %.2fx\n", ratio(push.whole.bestMs, bareColumn.bestMs));
+        printHeld("feed push, first frame", feedPush.whole);
+        printHeld("  its page beneath alone (the inbox) and the sidebar", feedPush.beneath);
+        printHeld("  its new page alone (one fade step in) and the sidebar", feedPush.page);
         printHeld("feed at rest (an immediate push's frame)", feedAlone);
         printHeld("bare feed", bareFeedFrame);
-        std::printf("feed push's first frame to the bare feed, best: %.2fx\n", ratio(feedPush.bestMs, bareFeedFrame.bestMs));
+        std::printf("feed push's first frame to the bare feed, best: %.2fx\n", ratio(feedPush.whole.bestMs, bareFeedFrame.bestMs));
         std::fflush(stdout);
         Motion::instance().setAnimationsOff(false);
         bareRoot.reset();
