@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 
 using namespace bench;
 
@@ -425,12 +426,20 @@ int main(int argc, char *argv[])
 // way, beside its parts and the bare feed. Only this part runs.
     if (qgetenv("QUINTARO_BENCH_PART") == "held") {
         constexpr int kHeldFrames = 40;
-        bringForward(bare);
-        bareInbox->setProperty("active", true);
-        if (!waitFor([&] { return bareShown(bareInbox, "bareInboxRow", 8); }, 10'000))
+        // A bare list held once its first rows show; none when they never do.
+        const auto heldBare = [&](QQuickItem *list, const char *rowName, int rows) -> std::optional<HeldFrame> {
+            bringForward(bare);
+            list->setProperty("active", true);
+            if (!waitFor([&] { return bareShown(list, rowName, rows); }, 10'000))
+                return std::nullopt;
+            const HeldFrame held = heldFrame(bare, kHeldFrames);
+            list->setProperty("active", false);
+            return held;
+        };
+        const std::optional<HeldFrame> bareColumnHeld = heldBare(bareInbox, "bareInboxRow", 8);
+        if (!bareColumnHeld)
             return 1;
-        const HeldFrame bareColumn = heldFrame(bare, kHeldFrames);
-        bareInbox->setProperty("active", false);
+        const HeldFrame bareColumn = *bareColumnHeld;
         const HeldFrame bareEmpty = heldFrame(bare, kHeldFrames);
         bringForward(scene.window);
         idle(300);
@@ -478,12 +487,10 @@ int main(int argc, char *argv[])
         if (!feedPage || feedPage == page)
             return 1;
         const HeldPush feedPush = heldPush(page, feedPage);
-        bringForward(bare);
-        bareFeed->setProperty("active", true);
-        if (!waitFor([&] { return bareShown(bareFeed, "bareFeedRow", 5); }, 10'000))
+        const std::optional<HeldFrame> bareFeedHeld = heldBare(bareFeed, "bareFeedRow", 5);
+        if (!bareFeedHeld)
             return 1;
-        const HeldFrame bareFeedFrame = heldFrame(bare, kHeldFrames);
-        bareFeed->setProperty("active", false);
+        const HeldFrame bareFeedFrame = *bareFeedHeld;
         std::printf("held frames, the render thread's CPU a frame (%d frames each; rasteriser threads: %s)\n", kHeldFrames,
                     qEnvironmentVariableIsEmpty("LP_NUM_THREADS") ? "as many as cores" : qgetenv("LP_NUM_THREADS").constData());
         printHeld("inbox push, first frame", push.whole);
