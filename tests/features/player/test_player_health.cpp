@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +45,25 @@ class TestPlayerHealth : public QObject, PlayerRig
     // Moves the health scheduler a second at a time while waiting on a condition, so the
     // engine's real time and the checks' time go on together.
     void tickHealth() { healthScheduler.advance(1000); }
+    // The same, a tick only once the stream has played on since the last one: where a test needs
+    // the stream playing as the checks see it, a busy machine that plays slower than the ticks
+    // would otherwise look to the stall check like a stream that stopped.
+    void tickAsItPlays()
+    {
+        MpvPlayer *player = controller() ? controller()->player() : nullptr;
+        if (!player)
+            return;
+        if (player != m_tickedPlayer) {
+            m_tickedPlayer = player;
+            m_tickedAt = -1;
+        }
+        if (player->position() > m_tickedAt) {
+            m_tickedAt = player->position();
+            tickHealth();
+        }
+    }
+    QPointer<MpvPlayer> m_tickedPlayer;
+    double m_tickedAt = -1;
 
     // A fresh folder inside the download folder, where local copies live.
     static QString downloadFolder()
@@ -193,9 +213,9 @@ private slots:
         service->control("POST", QStringLiteral("/__control/stream/settings"), Json{{"media", media.toStdString()}});
         open(PlayerRequest{.options = {option}});
         QTRY_VERIFY_WITH_TIMEOUT(controller()->player()->position() > 1, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT((tickHealth(), leaseCount() >= 2), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT((tickAsItPlays(), leaseCount() >= 2), 60000);
         QTRY_COMPARE(closeReasons().value(0), QStringLiteral("no-picture-retry"));
-        QTRY_COMPARE_WITH_TIMEOUT((tickHealth(), errorText()),
+        QTRY_COMPARE_WITH_TIMEOUT((tickAsItPlays(), errorText()),
                                   QStringLiteral("No picture from this copy on this device. Try another quality or file."),
                                   60000);
         QVERIFY(!controller()->errorRetryable());
