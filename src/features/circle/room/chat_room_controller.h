@@ -50,9 +50,7 @@ class ChatRoomController : public QObject
     Q_PROPERTY(bool loadingEarlier READ loadingEarlier NOTIFY changed)
     Q_PROPERTY(bool pagedBack READ pagedBack NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    // The settings sheet is over the room: nothing of the room changes meanwhile.
-    Q_PROPERTY(bool settingsShown READ settingsShown NOTIFY changed)
-    // ...and has risen into place: it stands still over the room.
+    // The settings sheet has risen into place over the room and stands still there.
     Q_PROPERTY(bool settingsRisen READ settingsRisen NOTIFY changed)
     // "none", "seen" (a direct chat) or "seenBy"; the faces (image, letter) of the first six, and
     // how many more there are.
@@ -104,6 +102,7 @@ public:
     bool hasMore() const { return m_hasMore; }
     bool loadingEarlier() const { return m_loadingEarlier; }
     bool busy() const { return m_busy; }
+    // The settings sheet is over the room (rising, standing or falling).
     bool settingsShown() const { return m_settingsShown; }
     bool settingsRisen() const { return m_settingsRisen; }
     QString seenByMode() const;
