@@ -38,12 +38,11 @@ Navigator *rootNavigatorOf(QQuickItem *context)
     return context->window() ? firstNavigatorIn(context->window()->contentItem()) : nullptr;
 }
 
-QCoro::Task<QVariant> showSheetPopup(QQuickItem *context, QString url, QVariantMap properties)
+QObject *makeSheetPopup(QQuickItem *context, const QString &url, QVariantMap properties)
 {
     QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
-    QPointer<Navigator> navigator = rootNavigatorOf(context);
-    if (!engine || !context->window() || !navigator)
-        co_return QVariant();
+    if (!engine || !context->window() || !rootNavigatorOf(context))
+        return nullptr;
     QQuickItem *host = context->window()->contentItem();
     properties.insert(QStringLiteral("parent"), QVariant::fromValue(host));
     QQmlComponent component(engine, QUrl(url));
@@ -51,14 +50,34 @@ QCoro::Task<QVariant> showSheetPopup(QQuickItem *context, QString url, QVariantM
                                          : nullptr;
     if (!popup) {
         qWarning().noquote() << component.errorString();
-        co_return QVariant();
+        return nullptr;
     }
     popup->setParent(host);
+    return popup;
+}
+
+QCoro::Task<QVariant> openSheetPopup(QQuickItem *context, QObject *popup)
+{
     const QPointer<QObject> shown(popup);
+    QPointer<Navigator> navigator = rootNavigatorOf(context);
+    if (!shown || !context || !context->window() || !navigator) {
+        if (shown)
+            shown->deleteLater();
+        co_return QVariant();
+    }
     const int route = navigator->showPopup(popup);
     auto closing = navigator->result(route);
     const QVariant result = co_await closing;
     if (shown)
         shown->deleteLater();
     co_return result;
+}
+
+QCoro::Task<QVariant> showSheetPopup(QQuickItem *context, QString url, QVariantMap properties)
+{
+    QObject *popup = makeSheetPopup(context, url, std::move(properties));
+    if (!popup)
+        co_return QVariant();
+    auto opening = openSheetPopup(context, popup);
+    co_return co_await opening;
 }

@@ -16,3 +16,9 @@ Navigator *rootNavigatorOf(QQuickItem *context);
 // tracked as a route of its root navigator, and completes with its result once it is closed
 // (null when it was dismissed). Null at once when there is no window or navigator.
 QCoro::Task<QVariant> showSheetPopup(QQuickItem *context, QString url, QVariantMap properties);
+
+// The same popup made ahead of its opening: made, it is not shown, takes no focus and no input
+// until openSheetPopup. Null when there is no window or navigator, or the QML does not load.
+QObject *makeSheetPopup(QQuickItem *context, const QString &url, QVariantMap properties);
+// Opens a popup of makeSheetPopup (owning it from here on) and completes as showSheetPopup does.
+QCoro::Task<QVariant> openSheetPopup(QQuickItem *context, QObject *popup);

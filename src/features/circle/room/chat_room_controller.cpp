@@ -11,6 +11,7 @@
 #include "features/circle/room/chat_rows_model.h"
 #include "features/circle/room/circle_settings_sheet.h"
 
+#include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSet>
 
@@ -47,6 +48,8 @@ ChatRoomController::ChatRoomController(QObject *parent)
 
 ChatRoomController::~ChatRoomController()
 {
+    if (m_prepareCheck)
+        m_services.scheduler->cancel(m_prepareCheck);
     saveWaiting();
 }
 
@@ -222,10 +225,13 @@ QCoro::Task<void> ChatRoomController::load()
 {
     // Both requests are under way before either is awaited, and each shows when it lands: the
     // messages do not wait for a circle's long list of members.
+    QPointer<ChatRoomController> self(this);
     auto pageTask = loadPage();
     auto detailTask = loadDetail();
     co_await std::move(pageTask);
     co_await std::move(detailTask);
+    if (self)
+        prepareSettingsWhenQuiet();
 }
 
 QCoro::Task<void> ChatRoomController::loadDetail()
@@ -428,12 +434,15 @@ QCoro::Task<void> ChatRoomController::settings()
         Shown shown{self};
         m_settingsShown = true;
         emit changed();
-        auto sheet = showCircleSettingsSheet(m_view, detail, [self] {
-            if (self && self->m_settingsShown) {
-                self->m_settingsRisen = true;
-                emit self->changed();
-            }
-        });
+        auto sheet = showCircleSettingsSheet(
+            m_view, detail,
+            [self] {
+                if (self && self->m_settingsShown) {
+                    self->m_settingsRisen = true;
+                    emit self->changed();
+                }
+            },
+            std::move(m_preparedSettings));
         left = co_await std::move(sheet);
     }
     if (!self)
@@ -444,6 +453,43 @@ QCoro::Task<void> ChatRoomController::settings()
         co_return;
     }
     co_await load();
+}
+
+void ChatRoomController::prepareSettingsWhenQuiet()
+{
+    // Half a blink of the caret: a room still moving draws more often than that.
+    constexpr qint64 kQuietMs = 300;
+    if (m_prepareCheck || !m_detail || !m_view || !m_view->window() || m_settingsShown)
+        return;
+    if (m_preparedSettings && m_preparedSettings->shows(*m_detail))
+        return;
+    // One stale is dropped now: the press would make a new one anyway.
+    m_preparedSettings.reset();
+    // Any window of the program drawing is not quiet: the work would delay its frames as well.
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow *window : windows) {
+        auto *quick = qobject_cast<QQuickWindow *>(window);
+        if (!quick || m_countedWindows.contains(quick))
+            continue;
+        m_countedWindows << quick;
+        connect(quick, &QQuickWindow::frameSwapped, this, [frames = m_frames] { ++*frames; }, Qt::DirectConnection);
+    }
+    const quint64 before = m_frames->load();
+    m_prepareCheck = m_services.scheduler->schedule(kQuietMs, this, [this, before] {
+        m_prepareCheck = 0;
+        prepareSettingsIfQuiet(before);
+    });
+}
+
+void ChatRoomController::prepareSettingsIfQuiet(quint64 framesBefore)
+{
+    if (!m_detail || !m_view || m_settingsShown)
+        return;
+    if (m_frames->load() != framesBefore || m_loadingEarlier || m_busy) {
+        prepareSettingsWhenQuiet();
+        return;
+    }
+    m_preparedSettings = PreparedCircleSettings::make(m_view, *m_detail);
 }
 
 void ChatRoomController::closeRoomPage()

@@ -10,11 +10,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -22,6 +25,8 @@
 // circle's detail, paging back and the quiet refresh when the app is active again. Nothing is
 // pushed by the service: everything is pulled. Every wait is followed by a check that the room
 // still exists; a room that has gone drops what arrives.
+class PreparedCircleSettings;
+
 class ChatRoomController : public QObject
 {
     Q_OBJECT
@@ -210,6 +215,9 @@ private:
     void setBusy(bool busy);
     void snack(const QString &title, const QString &detail, AppSnackKind::Value kind);
     QCoro::Task<void> composeTitle(QString heading, bool watch);
+    // The settings sheet is made ahead once the room is quiet: no frame drawn for a while.
+    void prepareSettingsWhenQuiet();
+    void prepareSettingsIfQuiet(quint64 framesBefore);
 
     RoomServices m_services;
     QPointer<QQuickItem> m_view;
@@ -239,6 +247,11 @@ private:
     bool m_busy = false;
     bool m_settingsShown = false;
     bool m_settingsRisen = false;
+    std::unique_ptr<PreparedCircleSettings> m_preparedSettings;
+    quint64 m_prepareCheck = 0;
+    // Frames the program's windows have drawn, counted on their render threads.
+    std::shared_ptr<std::atomic<quint64>> m_frames = std::make_shared<std::atomic<quint64>>(0);
+    QList<QPointer<QQuickWindow>> m_countedWindows;
     std::optional<QString> m_name;
     std::optional<qint64> m_memberCount;
     QString m_input;

@@ -12,6 +12,8 @@
 #include <QJSEngine>
 #include <QSet>
 
+#include <utility>
+
 namespace {
 constexpr char kSheetUrl[] = "qrc:/Quintaro/Circle/CircleSettingsSheet.qml";
 
@@ -49,20 +51,78 @@ private:
     const CircleSettingsController &m_sheet;
 };
 
+bool sameMembers(const QList<CircleMember> &a, const QList<CircleMember> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a.at(i).user != b.at(i).user || a.at(i).role != b.at(i).role)
+            return false;
+    return true;
+}
+
 } // namespace
 
-QCoro::Task<bool> showCircleSettingsSheet(QQuickItem *context, CircleDetail detail, std::function<void()> risen)
+std::unique_ptr<PreparedCircleSettings> PreparedCircleSettings::make(QQuickItem *context, const CircleDetail &detail)
+{
+    if (!context)
+        return nullptr;
+    std::unique_ptr<PreparedCircleSettings> prepared(new PreparedCircleSettings);
+    prepared->m_detail = detail;
+    auto *controller = new CircleSettingsController(detail);
+    QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
+    prepared->m_controller = controller;
+    QVariantMap properties{{QStringLiteral("controller"), QVariant::fromValue(controller)}};
+    prepared->m_popup = makeSheetPopup(context, QString::fromLatin1(kSheetUrl), std::move(properties));
+    if (!prepared->m_popup)
+        return nullptr;
+    return prepared;
+}
+
+PreparedCircleSettings::~PreparedCircleSettings()
+{
+    // The sheet first: its bindings read the controller.
+    if (m_popup)
+        m_popup->deleteLater();
+    if (m_controller)
+        m_controller->deleteLater();
+}
+
+bool PreparedCircleSettings::shows(const CircleDetail &detail) const
+{
+    const CircleDetail &made = m_detail;
+    return m_popup && m_controller && made.id == detail.id && made.kind == detail.kind && made.name == detail.name
+        && made.image == detail.image && made.inviteCode == detail.inviteCode && made.isOwner == detail.isOwner
+        && sameMembers(made.members, detail.members);
+}
+
+QCoro::Task<bool> showCircleSettingsSheet(QQuickItem *context, CircleDetail detail, std::function<void()> risen,
+                                          std::unique_ptr<PreparedCircleSettings> prepared)
 {
     if (!context)
         co_return false;
-    auto *controller = new CircleSettingsController(std::move(detail));
-    QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
+    QPointer<CircleSettingsController> held;
+    QObject *popup = nullptr;
+    if (prepared && prepared->shows(detail)) {
+        // Taken over: the prepared holder no longer deletes them.
+        held = std::exchange(prepared->m_controller, nullptr);
+        popup = std::exchange(prepared->m_popup, nullptr);
+    }
+    prepared.reset();
+    if (!popup) {
+        auto *controller = new CircleSettingsController(std::move(detail));
+        QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
+        held = controller;
+        QVariantMap properties{{QStringLiteral("controller"), QVariant::fromValue(controller)}};
+        popup = makeSheetPopup(context, QString::fromLatin1(kSheetUrl), std::move(properties));
+    }
     if (risen)
-        QObject::connect(controller, &CircleSettingsController::risen, controller, std::move(risen));
-    QPointer<CircleSettingsController> held(controller);
-    QVariantMap properties{{QStringLiteral("controller"), QVariant::fromValue(controller)}};
-    auto sheet = showSheetPopup(context, QString::fromLatin1(kSheetUrl), std::move(properties));
-    const QVariant result = co_await std::move(sheet);
+        QObject::connect(held, &CircleSettingsController::risen, held, std::move(risen));
+    QVariant result;
+    if (popup) {
+        auto sheet = openSheetPopup(context, popup);
+        result = co_await std::move(sheet);
+    }
     // The sheet is gone: late answers find no controller.
     if (held)
         held->deleteLater();

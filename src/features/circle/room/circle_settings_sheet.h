@@ -16,12 +16,38 @@
 #include <memory>
 #include <optional>
 
+class CircleSettingsController;
 class Debouncer;
+
+// A settings sheet made in a quiet moment before its button is pressed, not shown: its making is
+// the greater part of opening it. It shows the detail it was made with, so it serves only while
+// the circle's detail is still that; gone unopened, it takes its sheet with it.
+class PreparedCircleSettings
+{
+public:
+    // None when context has no window or navigator to show it in.
+    static std::unique_ptr<PreparedCircleSettings> make(QQuickItem *context, const CircleDetail &detail);
+    ~PreparedCircleSettings();
+    PreparedCircleSettings(const PreparedCircleSettings &) = delete;
+    PreparedCircleSettings &operator=(const PreparedCircleSettings &) = delete;
+
+    bool shows(const CircleDetail &detail) const;
+
+private:
+    PreparedCircleSettings() = default;
+    friend QCoro::Task<bool> showCircleSettingsSheet(QQuickItem *, CircleDetail, std::function<void()>,
+                                                     std::unique_ptr<PreparedCircleSettings>);
+
+    CircleDetail m_detail;
+    QPointer<CircleSettingsController> m_controller;
+    QPointer<QObject> m_popup;
+};
 
 // Opens the settings of a circle over context's window and completes when the sheet is gone: yes
 // when the viewer left the circle, no otherwise. risen runs once the sheet has risen into place.
-QCoro::Task<bool> showCircleSettingsSheet(QQuickItem *context, CircleDetail detail,
-                                          std::function<void()> risen = {});
+// A prepared sheet of the same detail is opened rather than a new one made.
+QCoro::Task<bool> showCircleSettingsSheet(QQuickItem *context, CircleDetail detail, std::function<void()> risen = {},
+                                          std::unique_ptr<PreparedCircleSettings> prepared = {});
 
 // The state of one settings sheet: its own copy of the members, the people search, the people
 // with an add or a remove under way, and the copied invite link. Nothing changes before the

@@ -13,6 +13,7 @@
 #include "core/session/auth_service.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/motion.h"
+#include "features/circle/data/circle_api.h"
 #include "features/circle/data/circle_cache.h"
 #include "features/circle/room/chat_room_controller.h"
 #include "features/circle/room/chat_rows_model.h"
@@ -101,6 +102,20 @@ class TestChatRoomView : public QObject
                                  10000);
         openCircleChat(inbox, club(), QStringLiteral("Film Club"), 3);
         QTRY_VERIFY(room());
+    }
+
+    // The settings sheets over the window, shown or made ahead and not shown.
+    QList<QObject *> sheets() const
+    {
+        return scene.window->contentItem()->findChildren<QObject *>(QStringLiteral("circleSettingsSheet"),
+                                                                     Qt::FindDirectChildrenOnly);
+    }
+    QObject *preparedSheet() const
+    {
+        for (QObject *sheet : sheets())
+            if (!sheet->property("visible").toBool())
+                return sheet;
+        return nullptr;
     }
 
     // The room as a page, as the inbox pushes it in a narrow window (wide, it fills the inbox's
@@ -435,6 +450,72 @@ private slots:
         scene.frame(QStringLiteral("chat_settings_long_end"));
         scene.key(Qt::Key_Escape);
         QTRY_VERIFY(named(scene.window->contentItem(), QStringLiteral("settingsList")).isEmpty());
+    }
+
+    // A quiet room makes its settings sheet ahead of the button, unseen: the same frame, the same
+    // focus, nothing asked of the service. The press opens that sheet.
+    void aQuietRoomPreparesItsSettingsSheetUnseen()
+    {
+        openFilmClub();
+        const QString detail = QStringLiteral("/svc/api/social/circles/%1").arg(club());
+        const int detailLoads = m_service->count(detail);
+        QQuickItem *focused = scene.window->activeFocusItem();
+        const QImage before = scene.frame();
+        QTRY_VERIFY_WITH_TIMEOUT(preparedSheet(), 5000);
+        QObject *prepared = preparedSheet();
+        QVERIFY(!prepared->property("opened").toBool());
+        QVERIFY(named(scene.window->contentItem(), QStringLiteral("settingsList")).isEmpty());
+        QCOMPARE(scene.window->activeFocusItem(), focused);
+        QCOMPARE(m_service->count(detail), detailLoads);
+        QCOMPARE(scene.frame(), before);
+
+        scene.click(named(screen(), QStringLiteral("chatSettingsButton")).first());
+        QTRY_COMPARE(named(scene.window->contentItem(), QStringLiteral("settingsMemberRow")).size(), 3);
+        QCOMPARE(sheets().size(), 1);
+        QCOMPARE(sheets().first(), prepared);
+        QVERIFY(prepared->property("opened").toBool());
+
+        // Closed and opened again: a new one, as the first.
+        scene.key(Qt::Key_Escape);
+        QTRY_VERIFY(!room()->settingsShown());
+        QTRY_VERIFY_WITH_TIMEOUT(preparedSheet(), 5000);
+        scene.click(named(screen(), QStringLiteral("chatSettingsButton")).first());
+        QTRY_COMPARE(named(scene.window->contentItem(), QStringLiteral("settingsMemberRow")).size(), 3);
+        QCOMPARE(named(scene.window->contentItem(), QStringLiteral("settingsRemove")).size(), 2);
+        QCOMPARE(sheets().size(), 1);
+        scene.key(Qt::Key_Escape);
+        QTRY_VERIFY(!room()->settingsShown());
+    }
+
+    // The circle renamed elsewhere after its sheet was made, and the room loaded again (as its
+    // retry does): the sheet opened shows the new name.
+    void aSheetPreparedBeforeTheCircleChangedShowsTheChange()
+    {
+        openFilmClub();
+        QTRY_VERIFY_WITH_TIMEOUT(preparedSheet(), 5000);
+        QCoro::waitFor(CircleApi::rename(club(), QStringLiteral("Film Club Nights"), api()));
+        api().emptyMemoryCache();
+        room()->retry();
+        QTRY_COMPARE_WITH_TIMEOUT(room()->headerName(), QStringLiteral("Film Club Nights"), 10000);
+        scene.click(named(screen(), QStringLiteral("chatSettingsButton")).first());
+        QTRY_COMPARE(named(scene.window->contentItem(), QStringLiteral("settingsMemberRow")).size(), 3);
+        QCOMPARE(sheets().size(), 1);
+        QCOMPARE(named(scene.window->contentItem(), QStringLiteral("settingsName")).first()->property("text").toString(),
+                 QStringLiteral("Film Club Nights"));
+        scene.key(Qt::Key_Escape);
+        QTRY_VERIFY(!room()->settingsShown());
+    }
+
+    // The room closed with its sheet made and never opened: the sheet goes with it.
+    void theRoomClosingTakesItsPreparedSheet()
+    {
+        openFilmClub();
+        QTRY_VERIFY_WITH_TIMEOUT(preparedSheet(), 5000);
+        const int depth = scene.inner()->depth();
+        scene.inner()->pop();
+        QTRY_COMPARE(scene.inner()->depth(), depth - 1);
+        QTRY_VERIFY(!room());
+        QTRY_VERIFY(sheets().isEmpty());
     }
 
     void leavingClosesTheRoom()
