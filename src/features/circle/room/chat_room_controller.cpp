@@ -457,13 +457,13 @@ QCoro::Task<void> ChatRoomController::settings()
 
 void ChatRoomController::prepareSettingsWhenQuiet()
 {
-    // Half a blink of the caret: a room still moving draws more often than that.
+    // Anything moving draws far more often than this; a caret's blink leaves longer gaps.
     constexpr qint64 kQuietMs = 300;
     if (m_prepareCheck || !m_detail || !m_view || !m_view->window() || m_settingsShown)
         return;
     if (m_preparedSettings && m_preparedSettings->shows(*m_detail))
         return;
-    // One stale is dropped now: the press would make a new one anyway.
+    // One made with an older detail would not be opened: it goes now rather than sit unused.
     m_preparedSettings.reset();
     // Any window of the program drawing is not quiet: the work would delay its frames as well.
     const QWindowList windows = QGuiApplication::topLevelWindows();
