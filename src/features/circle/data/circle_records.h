@@ -141,6 +141,8 @@ struct CircleMember
 
     static CircleMember fromJson(const Json &object);
     bool isOwner() const { return role == QLatin1String("owner"); }
+
+    bool operator==(const CircleMember &) const = default;
 };
 
 // A circle as its own page loads it; never cached.
@@ -159,6 +161,8 @@ struct CircleDetail
     // The site origin + "/circles/join/" + the code as one encoded segment; none without a code.
     std::optional<QString> inviteUrl(const QString &origin) const;
     std::optional<QString> inviteUrl() const;
+
+    bool operator==(const CircleDetail &) const = default;
 };
 
 // One inbox row: a circle or a direct chat.

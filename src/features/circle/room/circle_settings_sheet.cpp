@@ -51,16 +51,6 @@ private:
     const CircleSettingsController &m_sheet;
 };
 
-bool sameMembers(const QList<CircleMember> &a, const QList<CircleMember> &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (a.at(i).user != b.at(i).user || a.at(i).role != b.at(i).role)
-            return false;
-    return true;
-}
-
 } // namespace
 
 std::unique_ptr<PreparedCircleSettings> PreparedCircleSettings::make(QQuickItem *context, const CircleDetail &detail)
@@ -90,10 +80,7 @@ PreparedCircleSettings::~PreparedCircleSettings()
 
 bool PreparedCircleSettings::shows(const CircleDetail &detail) const
 {
-    const CircleDetail &made = m_detail;
-    return m_popup && m_controller && made.id == detail.id && made.kind == detail.kind && made.name == detail.name
-        && made.image == detail.image && made.inviteCode == detail.inviteCode && made.isOwner == detail.isOwner
-        && sameMembers(made.members, detail.members);
+    return m_popup && m_controller && m_detail == detail;
 }
 
 QCoro::Task<bool> showCircleSettingsSheet(QQuickItem *context, CircleDetail detail, std::function<void()> risen,
