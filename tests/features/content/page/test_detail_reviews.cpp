@@ -732,6 +732,28 @@ private slots:
         scene.frame(QStringLiteral("reviews_aggregate_posted"));
     }
 
+    // Posted again with its text unchanged (only marked as a spoiler), the review still comes
+    // back into the field, with its mark.
+    void aReviewPostedAgainUnchangedComesBackIntoTheField()
+    {
+        signIn();
+        openTitle();
+        QQuickItem *field = named(QStringLiteral("composerField"));
+        QVERIFY(field);
+        clickOnPage(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        typeInto(scene.window, "Better the second time.");
+        const QString typed = QStringLiteral("Better the second time.");
+        scene.click(named(QStringLiteral("postReview")));
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), typed, 10000);
+        clickOnPage(named(QStringLiteral("spoilerSwitch")));
+        scene.click(named(QStringLiteral("postReview")));
+        QTRY_VERIFY(lastBody(reviewPath(kTitle), "PUT") == Json({{"body", typed.toStdString()}, {"hasSpoilers", true}}));
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), typed, 10000);
+        scrollToItem(field);
+        scene.frame(QStringLiteral("reviews_posted_again"));
+    }
+
     // Keys beyond 4,000 characters are refused in the field itself.
     void theFieldRefusesKeysPastTheLimit()
     {
