@@ -56,6 +56,26 @@ Popup {
             close()
     }
 
+    // The item that had the keyboard before the sheet rose, and its window. A closing Popup
+    // leaves the keyboard on the window's root item, where no key does anything.
+    property Item restoreFocus: null
+    property QtObject restoreWindow: null
+    onAboutToShow: {
+        restoreWindow = panel.Window.window
+        restoreFocus = restoreWindow ? restoreWindow.activeFocusItem : null
+    }
+    // Given back only while nothing else has taken the keyboard and the item can still take it.
+    onClosed: {
+        const item = restoreFocus
+        const window = restoreWindow
+        restoreFocus = null
+        restoreWindow = null
+        if (!item || !window || !item.visible || !item.enabled)
+            return
+        if (window.activeFocusItem === null || window.activeFocusItem === window.contentItem)
+            item.forceActiveFocus()
+    }
+
     modal: !covered
     dim: !covered
     focus: true
@@ -116,6 +136,7 @@ Popup {
     }
 
     contentItem: Item {
+        id: panel
         clip: true
         visible: !sheet.covered
         transform: Translate { y: (1 - sheet.shown) * sheet.riseDistance + sheet.dragOffset }

@@ -131,6 +131,8 @@ QCoro::Task<void> ComposerState::postNow()
     setText(QString());
     setSpoilers(false);
     emit replaceText(QString());
+    // The review that comes back fills the emptied field, also when its text is what it was.
+    m_mineSet = false;
     emit posted();
 }
 

@@ -211,10 +211,12 @@ QCoro::Task<void> filmRoad(std::shared_ptr<Launch> launch, LauncherServices serv
     const std::optional<qint64> link = co_await probe;
 
     QList<ApiFile> files;
+    bool filesRead = true;
     try {
         QCoro::Task<QList<ApiFile>> fetch = fetchFiles(launch->contentId, *services.client);
         files = co_await std::move(fetch);
     } catch (const std::exception &) {
+        filesRead = false;
         qCInfo(lcPlayerData, "the release files could not be read; launching from the catalogue");
     }
 
@@ -263,6 +265,13 @@ QCoro::Task<void> filmRoad(std::shared_ptr<Launch> launch, LauncherServices serv
         QList<StreamCandidate> candidates;
         if (catalogue && std::holds_alternative<MovieCatalogue>(*catalogue))
             candidates = budgetedCandidates(rankedCandidates(std::get<MovieCatalogue>(*catalogue).candidates), link);
+        if (candidates.isEmpty() && !filesRead && !catalogue) {
+            // Neither answer came: whether the title has anything to stream is not known.
+            fail(*launch, services,
+                 {QStringLiteral("Couldn't start streaming"), QStringLiteral("Check your connection and try again."),
+                  false});
+            co_return;
+        }
         if (candidates.isEmpty()) {
             fail(*launch, services,
                  files.isEmpty() ? Failure{QStringLiteral("Nothing to stream"),

@@ -20,6 +20,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 void collectItems(QQuickItem *root, QList<QQuickItem *> &out)
@@ -266,6 +268,44 @@ private slots:
         scene.click(named(QStringLiteral("collectionsTab:Lists"), franchises));
         QTRY_VERIFY(named(QStringLiteral("listsGrid"), lists));
         QVERIFY(scene.resize(1280, 800));
+    }
+
+    // The cards keep the page's margin on both sides, as the new-list button does above them,
+    // on a page made afresh in a window of that width.
+    void theListsKeepTheirMarginOnBothSides_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 800;
+    }
+    void theListsKeepTheirMarginOnBothSides()
+    {
+        QFETCH(int, width);
+        scene.unload();
+        QVERIFY(scene.load(width, 800));
+        openCollections();
+        QQuickItem *lists = listsTab();
+        QTRY_VERIFY(named(QStringLiteral("listsGrid"), lists)->property("count").toInt() > 0);
+        QTest::qWait(100);
+        const QRectF page = lists->mapRectToScene(lists->boundingRect());
+        QList<QQuickItem *> all;
+        collectItems(lists, all);
+        qreal left = page.right();
+        qreal right = page.left();
+        for (QQuickItem *item : all)
+            if (item->objectName().startsWith(QLatin1String("listCard_")) && item->isVisible()) {
+                const QRectF card = item->mapRectToScene(item->boundingRect());
+                left = std::min(left, card.left());
+                right = std::max(right, card.right());
+            }
+        scene.frame(QStringLiteral("collections_lists_margins_%1").arg(width));
+        QCOMPARE(qRound(left - page.left()), 16);
+        QCOMPARE(qRound(page.right() - right), 16);
+        QQuickItem *add = named(QStringLiteral("newListButton"), lists);
+        QVERIFY(add);
+        QCOMPARE(qRound(page.right() - add->mapRectToScene(add->boundingRect()).right()), 16);
+        scene.unload();
+        QVERIFY(scene.load(1280, 800));
     }
 
     void homeSeeAllAndItsLists()

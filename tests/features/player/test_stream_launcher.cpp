@@ -277,6 +277,34 @@ private slots:
         scene.frame(QStringLiteral("launcher_nothing_%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
     }
 
+    // When neither the catalogue nor the release files can be read, the launch does not claim
+    // the title has nothing to stream: it asks for the connection.
+    void unreadableAnswersAskForTheConnection_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("service failing") << 503 << false;
+        QTest::newRow("connection dropped") << 200 << true;
+    }
+    void unreadableAnswersAskForTheConnection()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, dropped);
+        Answer failing{.status = status, .json = Json::object(), .times = 10};
+        if (dropped)
+            failing.closeAfter = 0;
+        service->script(QStringLiteral("/svc/api/content/%1/files").arg(film), {failing});
+        service->script(QStringLiteral("/svc/api/premium/stream/%1").arg(film), {failing});
+        start(film, QStringLiteral("Block Party"));
+        QTRY_VERIFY_WITH_TIMEOUT(launch->done, 10000);
+        QCOMPARE(launch->settled, 1);
+        QTRY_COMPARE(snackText("snackTitle"), QStringLiteral("Couldn't start streaming"));
+        QCOMPARE(snackText("snackDetail"), QStringLiteral("Check your connection and try again."));
+        QVERIFY(!screen());
+        QCOMPARE(claims().size(), 0);
+        scene.frame(QStringLiteral("launcher_unreadable_%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
+    }
+
     // A series from a card: the default season's first episode plays with its series heading.
     void aSeriesPlaysTheChosenEpisode()
     {

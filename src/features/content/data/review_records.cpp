@@ -131,6 +131,9 @@ std::optional<RatingSummary> parseSummary(const Json &answer)
         s.histogram.append(strict::asInt(count, "histogram").value_or(0));
     s.average = strict::asDouble(jsonFirstPresent(source, {"avgStars", "average", "mean_rating", "mean"}), "average").value_or(0);
     s.ratingCount = strict::asInt(jsonFirstPresent(source, {"ratingCount", "ratings"}), "ratingCount").value_or(0);
-    s.reviewCount = strict::asInt(jsonFirstPresent(source, {"reviewCount", "total", "count"}), "reviewCount").value_or(0);
+    // The aggregate shape carries no count of its own: the number of reviews is then the page's.
+    const Json &counted = jsonFirstPresent(source, {"reviewCount", "total", "count"});
+    const Json &count = counted.is_null() ? jsonFirstPresent(answer, {"reviewCount", "total", "count"}) : counted;
+    s.reviewCount = strict::asInt(count, "reviewCount").value_or(0);
     return s;
 }

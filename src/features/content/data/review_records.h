@@ -103,5 +103,5 @@ QString wireName(ReviewSort sort); // "top", "new"
 ReviewItem reviewFromApi(const ApiReview &review, const QString &username, int myVote);
 
 // The summary of a page answer: under "summary", else "aggregate", else the answer itself;
-// none without a non-empty histogram.
+// none without a non-empty histogram. A summary without a count of reviews takes the answer's.
 std::optional<RatingSummary> parseSummary(const Json &answer);

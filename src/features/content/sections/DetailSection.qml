@@ -31,6 +31,7 @@ Column {
                 font: AppTypography.head(17, { weight: 600 })
             }
             AppText {
+                objectName: "sectionSubtitle"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.subtitle.length > 0
                 text: root.subtitle

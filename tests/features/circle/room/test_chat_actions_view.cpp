@@ -410,6 +410,49 @@ private slots:
         QTRY_COMPARE(scene.inner()->depth(), depth + 1);
     }
 
+    // A sheet closed without a choice gives the keyboard back to the composer it was in: what is
+    // typed next goes on where the viewer left off.
+    void aClosedSheetGivesTheComposerItsKeysBack_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("close");
+        QTest::newRow("attach menu, Esc") << "attach" << "escape";
+        QTest::newRow("attach menu, barrier") << "attach" << "barrier";
+        QTest::newRow("message actions, Esc") << "actions" << "escape";
+        QTest::newRow("message actions, barrier") << "actions" << "barrier";
+    }
+    void aClosedSheetGivesTheComposerItsKeysBack()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, close);
+        const Json posted = m_service->control("POST", QStringLiteral("/__control/social/post"),
+                                               Json{{"circleId", club()}, {"userId", "u-ben"}, {"body", "Which cut?"}});
+        const qint64 bens = posted["id"].get<qint64>();
+        openFilmClubWide();
+        focusComposer();
+        typeText(QStringLiteral("The long"));
+        const auto sheetShown = [&] {
+            return sheet == QLatin1String("attach") ? findVisible(top(), QStringLiteral("chatAttach_share")) != nullptr
+                                                    : actionRow(QStringLiteral("Reply")) != nullptr;
+        };
+        if (sheet == QLatin1String("attach"))
+            scene.click(shown("chatAttach"));
+        else
+            scene.click(bubbleOf(bens));
+        QTRY_VERIFY(sheetShown());
+        if (close == QLatin1String("escape"))
+            QTest::keyClick(scene.window.data(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(scene.window.data(), Qt::LeftButton, {}, QPoint(20, 20));
+        QTRY_VERIFY(!sheetShown());
+        QQuickItem *field = shown("chatComposerField");
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        typeText(QStringLiteral(" one"));
+        QTRY_COMPARE(field->property("text").toString(), QStringLiteral("The long one"));
+        QVERIFY(screen());
+    }
+
     // Closing the attach menu, the pick-title sheet or the poll composer posts nothing.
     void closingSheetsPostsNothing()
     {

@@ -80,6 +80,8 @@ private slots:
                                  << "1,2|3.5|3|2";
         QTest::newRow("aggregate") << QByteArray(R"({"aggregate":{"distribution":[1,2],"average":3.5,"ratings":3,"total":2}})")
                                    << "1,2|3.5|3|2";
+        QTest::newRow("aggregate counted by the page")
+            << QByteArray(R"({"aggregate":{"distribution":[1,2],"average":3.5,"ratings":3},"total":4})") << "1,2|3.5|3|4";
         QTest::newRow("top level") << QByteArray(R"({"items":[],"buckets":[0,null,3.9],"mean":4,"total":7})") << "0,0,3|4|0|7";
         QTest::newRow("null summary falls to top") << QByteArray(R"({"summary":null,"histogram":[5]})") << "5|0|0|0";
         QTest::newRow("first present key wins") << QByteArray(R"({"summary":{"histogram":[1],"avgStars":null,"average":2,"mean":3}})") << "1|2|0|0";

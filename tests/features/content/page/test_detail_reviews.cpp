@@ -36,6 +36,7 @@ using Answer = StandIn::Answer;
 namespace {
 
 constexpr qint64 kTitle = 102; // 23 reviews; the first has 24 replies
+constexpr qint64 kAggregateTitle = 103; // no reviews; its page answers with the "aggregate" summary
 
 QString reviewPath(qint64 id)
 {
@@ -166,11 +167,11 @@ class TestDetailReviews : public QObject
         return s ? s->property("page").value<ContentDetailController *>() : nullptr;
     }
 
-    void openTitle()
+    void openTitle(qint64 id = kTitle)
     {
         QQuickItem *home = nullptr;
         QTRY_VERIFY((home = qobject_cast<QQuickItem *>(navigator()->topObject())));
-        openContentDetail(home, kTitle, QStringLiteral("Reviewed"));
+        openContentDetail(home, id, QStringLiteral("Reviewed"));
         QTRY_VERIFY(page() && page()->hasDetail() && page()->reviewsLoaded() && page()->similarLoaded() && sectionsBuilt());
         QTest::qWait(300);
     }
@@ -705,6 +706,52 @@ private slots:
         QTRY_VERIFY(lastBody(reviewPath(kTitle), "PUT") == Json({{"body", edited.toStdString()}, {"hasSpoilers", false}}));
         QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), edited, 10000);
         QVERIFY(snackTitle() != QLatin1String("That review didn't post"));
+    }
+
+    // The "aggregate" summary has no count of reviews of its own; the section's heading counts
+    // them from the page's total, so a review posted on the page shows there.
+    void theHeadingCountsAReviewPostedUnderTheAggregateSummary()
+    {
+        signIn();
+        openTitle(kAggregateTitle);
+        QQuickItem *section = named(QStringLiteral("detailReviews"));
+        QVERIFY(section);
+        QQuickItem *count = findVisible(section, QStringLiteral("sectionSubtitle"));
+        QVERIFY(count);
+        QCOMPARE(count->property("text").toString(), QStringLiteral("0"));
+        QQuickItem *field = named(QStringLiteral("composerField"));
+        QVERIFY(field);
+        clickOnPage(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        typeInto(scene.window, "Slow to start, then it would not let go.");
+        QTRY_VERIFY(named(QStringLiteral("postReview"))->isEnabled());
+        scene.click(named(QStringLiteral("postReview")));
+        QTRY_COMPARE_WITH_TIMEOUT(findAll(screen(), QStringLiteral("reviewBody")).size(), 1, 10000);
+        QTRY_COMPARE(count->property("text").toString(), QStringLiteral("1"));
+        scrollToItem(section);
+        scene.frame(QStringLiteral("reviews_aggregate_posted"));
+    }
+
+    // Posted again with its text unchanged (only marked as a spoiler), the review still comes
+    // back into the field, with its mark.
+    void aReviewPostedAgainUnchangedComesBackIntoTheField()
+    {
+        signIn();
+        openTitle();
+        QQuickItem *field = named(QStringLiteral("composerField"));
+        QVERIFY(field);
+        clickOnPage(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        typeInto(scene.window, "Better the second time.");
+        const QString typed = QStringLiteral("Better the second time.");
+        scene.click(named(QStringLiteral("postReview")));
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), typed, 10000);
+        clickOnPage(named(QStringLiteral("spoilerSwitch")));
+        scene.click(named(QStringLiteral("postReview")));
+        QTRY_VERIFY(lastBody(reviewPath(kTitle), "PUT") == Json({{"body", typed.toStdString()}, {"hasSpoilers", true}}));
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), typed, 10000);
+        scrollToItem(field);
+        scene.frame(QStringLiteral("reviews_posted_again"));
     }
 
     // Keys beyond 4,000 characters are refused in the field itself.
