@@ -107,6 +107,9 @@ QCoro::Task<bool> showCircleSettingsSheet(QQuickItem *context, CircleDetail deta
         QObject::connect(held, &CircleSettingsController::risen, held, std::move(risen));
     QVariant result;
     if (popup) {
+        // The sheet belongs to its room: a room that closes under it (a narrowed window closes
+        // the pages beside the sidebar) takes the sheet down too.
+        QObject::connect(context, &QObject::destroyed, popup, [popup] { QMetaObject::invokeMethod(popup, "close"); });
         auto sheet = openSheetPopup(context, popup);
         result = co_await std::move(sheet);
     }

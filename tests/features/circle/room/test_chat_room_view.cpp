@@ -518,6 +518,21 @@ private slots:
         QTRY_VERIFY(sheets().isEmpty());
     }
 
+    // The room closed under its open settings sheet (as a narrowed window closes the pages beside
+    // the sidebar): the sheet goes down with it.
+    void theRoomClosingClosesItsOpenSheet()
+    {
+        openFilmClub();
+        scene.click(named(screen(), QStringLiteral("chatSettingsButton")).first());
+        QTRY_COMPARE(named(scene.window->contentItem(), QStringLiteral("settingsMemberRow")).size(), 3);
+        const int depth = scene.inner()->depth();
+        scene.inner()->pop();
+        QTRY_COMPARE(scene.inner()->depth(), depth - 1);
+        QTRY_VERIFY(!room());
+        QTRY_VERIFY(sheets().isEmpty());
+        QVERIFY(named(scene.window->contentItem(), QStringLiteral("settingsList")).isEmpty());
+    }
+
     void leavingClosesTheRoom()
     {
         openFilmClub();
