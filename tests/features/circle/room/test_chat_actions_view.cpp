@@ -153,6 +153,14 @@ class TestChatActionsView : public QObject
         QTRY_VERIFY(room()->atEnd());
     }
 
+    // A message of Ben's in the club, posted through the stand-in's control; its id.
+    qint64 postAsBen(const char *body)
+    {
+        const Json posted = m_service->control("POST", QStringLiteral("/__control/social/post"),
+                                               Json{{"circleId", club()}, {"userId", "u-ben"}, {"body", body}});
+        return posted["id"].get<qint64>();
+    }
+
     void focusComposer()
     {
         QQuickItem *field = shown("chatComposerField");
@@ -256,9 +264,7 @@ private slots:
 
     void sendReplyEditCopyReactDelete()
     {
-        const Json posted = m_service->control("POST", QStringLiteral("/__control/social/post"),
-                                               Json{{"circleId", club()}, {"userId", "u-ben"}, {"body", "Popcorn or nachos?"}});
-        const qint64 bens = posted["id"].get<qint64>();
+        const qint64 bens = postAsBen("Popcorn or nachos?");
         openFilmClubWide();
         sendTyped(QStringLiteral("Hello club"));
         QVERIFY(shown("chatComposerField")->property("text").toString().isEmpty());
@@ -350,9 +356,7 @@ private slots:
     {
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        const Json posted = m_service->control("POST", QStringLiteral("/__control/social/post"),
-                                               Json{{"circleId", club()}, {"userId", "u-ben"}, {"body", "Keys or mouse?"}});
-        const qint64 bens = posted["id"].get<qint64>();
+        const qint64 bens = postAsBen("Keys or mouse?");
         openFilmClubWide();
 
         scene.click(bubbleOf(bens));
@@ -425,9 +429,7 @@ private slots:
     {
         QFETCH(QString, sheet);
         QFETCH(QString, close);
-        const Json posted = m_service->control("POST", QStringLiteral("/__control/social/post"),
-                                               Json{{"circleId", club()}, {"userId", "u-ben"}, {"body", "Which cut?"}});
-        const qint64 bens = posted["id"].get<qint64>();
+        const qint64 bens = postAsBen("Which cut?");
         openFilmClubWide();
         focusComposer();
         typeText(QStringLiteral("The long"));

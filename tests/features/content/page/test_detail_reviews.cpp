@@ -155,6 +155,17 @@ class TestDetailReviews : public QObject
         QTest::qWait(150);
     }
 
+    // The review field, clicked into until it has the keys; null when it is not there or does not
+    // take them.
+    QQuickItem *focusedComposer()
+    {
+        QQuickItem *field = named(QStringLiteral("composerField"));
+        if (!field)
+            return nullptr;
+        clickOnPage(field);
+        return QTest::qWaitFor([field] { return field->hasActiveFocus(); }) ? field : nullptr;
+    }
+
     void clickOnPage(QQuickItem *target)
     {
         scrollToItem(target);
@@ -719,10 +730,8 @@ private slots:
         QQuickItem *count = findVisible(section, QStringLiteral("sectionSubtitle"));
         QVERIFY(count);
         QCOMPARE(count->property("text").toString(), QStringLiteral("0"));
-        QQuickItem *field = named(QStringLiteral("composerField"));
+        QQuickItem *field = focusedComposer();
         QVERIFY(field);
-        clickOnPage(field);
-        QTRY_VERIFY(field->hasActiveFocus());
         typeInto(scene.window, "Slow to start, then it would not let go.");
         QTRY_VERIFY(named(QStringLiteral("postReview"))->isEnabled());
         scene.click(named(QStringLiteral("postReview")));
@@ -738,10 +747,8 @@ private slots:
     {
         signIn();
         openTitle();
-        QQuickItem *field = named(QStringLiteral("composerField"));
+        QQuickItem *field = focusedComposer();
         QVERIFY(field);
-        clickOnPage(field);
-        QTRY_VERIFY(field->hasActiveFocus());
         typeInto(scene.window, "Better the second time.");
         const QString typed = QStringLiteral("Better the second time.");
         scene.click(named(QStringLiteral("postReview")));
@@ -759,10 +766,8 @@ private slots:
     {
         signIn();
         openTitle();
-        QQuickItem *field = named(QStringLiteral("composerField"));
+        QQuickItem *field = focusedComposer();
         QVERIFY(field);
-        clickOnPage(field);
-        QTRY_VERIFY(field->hasActiveFocus());
         field->setProperty("text", QString(3999, QLatin1Char('a')));
         QTest::keyClick(scene.window, Qt::Key_End, Qt::ControlModifier);
         typeInto(scene.window, "bcd");
