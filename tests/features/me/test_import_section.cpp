@@ -315,17 +315,17 @@ private slots:
         const QString detail = card->jobDetail();
         QCOMPARE(detail, QStringLiteral("40 of 120 \u00B7 31 added so far"));
         m_service->script(path, {ImportAnswer::withJson(Json{{"message", "gone"}}, 404), ImportAnswer::withJson(Json{{"job", nullptr}})});
-        // Each tick is planned once the answer before it has been taken in: the clock moves on
-        // only then, or it would pass the tick by.
+        // The clock moves on only once the client has taken in the answer before: a tick whose
+        // GET set out while the last one was still under way would share it, and ask nothing.
         for (int tick = 1; tick <= 2; ++tick) {
-            QTRY_COMPARE(m_scheduler->nextDue(), m_clock.monotonicMs() + 2000);
+            QTRY_COMPARE(client().sharedGetsInFlight(), 0);
             m_scheduler->advance(2000);
             QTRY_COMPARE(m_service->count(path), tick);
             QVERIFY(syncRequests(client()));
             QCOMPARE(card->jobDetail(), detail);
             QVERIFY(card->polling());
         }
-        QTRY_COMPARE(m_scheduler->nextDue(), m_clock.monotonicMs() + 2000);
+        QTRY_COMPARE(client().sharedGetsInFlight(), 0);
         m_scheduler->advance(2000);
         QTRY_COMPARE(card->jobTitle(), QStringLiteral("Finishing up\u2026"));
     }
