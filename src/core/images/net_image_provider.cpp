@@ -112,7 +112,9 @@ QQuickImageResponse *NetImageProvider::requestImageResponse(const QString &id, c
         NetImageResponse::finish(shared, QImage());
         return response;
     }
-    if (requestedSize.width() > 0)
+    // The address already names its width in device pixels. The engine asks for the item's
+    // sourceSize times the screen's pixel ratio, which would decode twice as wide on a 2x screen.
+    if (address->decodeWidth <= 0 && requestedSize.width() > 0)
         address->decodeWidth = requestedSize.width();
     QMetaObject::invokeMethod(
         m_cache.data(), [cache = m_cache, address = *address, shared] { serve(cache, address, shared); },

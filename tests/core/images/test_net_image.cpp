@@ -1,5 +1,7 @@
 #include "core/images/app_image_cache.h"
 #include "core/images/image_memory_cache.h"
+#include "core/images/net_image_address.h"
+#include "core/images/net_image_provider.h"
 #include "core/utils/cdn.h"
 #include "core/utils/clock.h"
 #include "support/stand_in.h"
@@ -9,7 +11,9 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickImageProvider>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +99,45 @@ private slots:
         QCOMPARE(frame.pixelColor(QPoint(5, 5)), kBackground);
         QCOMPARE(frame.pixelColor((QPointF(75, 460) * window->devicePixelRatio()).toPoint()), kBackground);
         setCdnHost({});
+    }
+
+    // The engine asks a provider for an item's sourceSize times the screen's pixel ratio, while
+    // a NetImage's address already carries its width in device pixels: on a 2x screen a picture
+    // fetched as given (a profile's portrait) was decoded at twice its painted width.
+    void thePictureIsDecodedAtItsAddressWidthWhateverTheEngineAsks_data()
+    {
+        QTest::addColumn<int>("addressWidth");
+        QTest::addColumn<int>("engineAsks");
+        QTest::addColumn<int>("decoded");
+        QTest::newRow("2x screen") << 120 << 240 << 120;
+        QTest::newRow("1x screen") << 120 << 120 << 120;
+        QTest::newRow("no width in the address") << 0 << 150 << 150;
+    }
+
+    void thePictureIsDecodedAtItsAddressWidthWhateverTheEngineAsks()
+    {
+        QFETCH(int, addressWidth);
+        QFETCH(int, engineAsks);
+        QFETCH(int, decoded);
+        StandIn cdn;
+        QTemporaryDir dir;
+        TestClock clock;
+        ImageMemoryCache memory;
+        AppImageCache cache(dir.path(), clock, memory);
+        NetImageProvider provider(&cache);
+
+        const NetImageAddress address{cdn.origin() + QStringLiteral("/person/portrait.jpg"), QString(), addressWidth};
+        const QString prefix = QStringLiteral("image://net/");
+        const QString source = address.toSource().toString();
+        QVERIFY(source.startsWith(prefix));
+        std::unique_ptr<QQuickImageResponse> response(
+            provider.requestImageResponse(source.mid(prefix.size()), QSize(engineAsks, 0)));
+        QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+        QVERIFY(finished.wait(10000));
+        QVERIFY(response->errorString().isEmpty());
+        std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
+        QVERIFY(factory);
+        QCOMPARE(factory->image().width(), decoded);
     }
 };
 
