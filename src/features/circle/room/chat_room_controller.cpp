@@ -15,6 +15,7 @@
 #include <QQuickWindow>
 #include <QSet>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -457,14 +458,19 @@ QCoro::Task<void> ChatRoomController::settings()
 
 void ChatRoomController::prepareSettingsWhenQuiet()
 {
-    // Anything moving draws far more often than this; a caret's blink leaves longer gaps.
-    constexpr qint64 kQuietMs = 300;
     if (m_prepareCheck || !m_detail || !m_view || !m_view->window() || m_settingsShown)
         return;
     if (m_preparedSettings && m_preparedSettings->shows(*m_detail))
         return;
     // One made with an older detail would not be opened: it goes now rather than sit unused.
     m_preparedSettings.reset();
+    m_quietFrames = framesDrawn();
+    m_quietSinceMs = m_services.scheduler->clock().monotonicMs();
+    lookForQuiet();
+}
+
+quint64 ChatRoomController::framesDrawn()
+{
     // Any window of the program drawing is not quiet: the work would delay its frames as well.
     const QWindowList windows = QGuiApplication::topLevelWindows();
     for (QWindow *window : windows) {
@@ -474,19 +480,30 @@ void ChatRoomController::prepareSettingsWhenQuiet()
         m_countedWindows << quick;
         connect(quick, &QQuickWindow::frameSwapped, this, [frames = m_frames] { ++*frames; }, Qt::DirectConnection);
     }
-    const quint64 before = m_frames->load();
-    m_prepareCheck = m_services.scheduler->schedule(kQuietMs, this, [this, before] {
+    return m_frames->load();
+}
+
+void ChatRoomController::lookForQuiet()
+{
+    const qint64 quietMs = m_services.scheduler->clock().monotonicMs() - m_quietSinceMs;
+    m_prepareCheck = m_services.scheduler->schedule(std::min(kQuietLookMs, kQuietMs - quietMs), this, [this] {
         m_prepareCheck = 0;
-        prepareSettingsIfQuiet(before);
+        prepareSettingsIfQuiet();
     });
 }
 
-void ChatRoomController::prepareSettingsIfQuiet(quint64 framesBefore)
+void ChatRoomController::prepareSettingsIfQuiet()
 {
     if (!m_detail || !m_view || m_settingsShown)
         return;
-    if (m_frames->load() != framesBefore || m_loadingEarlier || m_busy) {
-        prepareSettingsWhenQuiet();
+    const quint64 frames = framesDrawn();
+    const qint64 now = m_services.scheduler->clock().monotonicMs();
+    if (frames != m_quietFrames || m_loadingEarlier || m_busy) {
+        m_quietFrames = frames;
+        m_quietSinceMs = now;
+    }
+    if (now - m_quietSinceMs < kQuietMs) {
+        lookForQuiet();
         return;
     }
     m_preparedSettings = PreparedCircleSettings::make(m_view, *m_detail);

@@ -216,8 +216,16 @@ private:
     void snack(const QString &title, const QString &detail, AppSnackKind::Value kind);
     QCoro::Task<void> composeTitle(QString heading, bool watch);
     // The settings sheet is made ahead once the room is quiet: no frame drawn for a while.
+    // Anything moving draws far more often than this; a caret's blink leaves longer gaps.
+    static constexpr qint64 kQuietMs = 300;
+    // The frames are looked at this often meanwhile: the sheet is made as soon as the quiet has
+    // lasted long enough, not up to another whole span after a last frame.
+    static constexpr qint64 kQuietLookMs = 50;
     void prepareSettingsWhenQuiet();
-    void prepareSettingsIfQuiet(quint64 framesBefore);
+    // Frames drawn so far by all the program's windows, new ones counted from now on.
+    quint64 framesDrawn();
+    void lookForQuiet();
+    void prepareSettingsIfQuiet();
 
     RoomServices m_services;
     QPointer<QQuickItem> m_view;
@@ -251,6 +259,9 @@ private:
     quint64 m_prepareCheck = 0;
     // Frames the program's windows have drawn, counted on their render threads.
     std::shared_ptr<std::atomic<quint64>> m_frames = std::make_shared<std::atomic<quint64>>(0);
+    // The count last looked at, and since when (the scheduler's clock) it and the room stood still.
+    quint64 m_quietFrames = 0;
+    qint64 m_quietSinceMs = 0;
     QList<QPointer<QQuickWindow>> m_countedWindows;
     std::optional<QString> m_name;
     std::optional<qint64> m_memberCount;
