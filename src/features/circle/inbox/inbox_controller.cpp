@@ -471,8 +471,10 @@ void InboxController::openRow(int index)
     switch (row->kind) {
     case InboxRow::Kind::Activity:
         if (Navigator *navigator = m_view ? Navigator::of(m_view) : nullptr) {
-            // One made ahead for this viewer is pushed as it is, and the next one made when quiet.
-            if (std::unique_ptr<PreparedPage> ahead = std::move(m_feedAhead); ahead && ahead->user() == userNow()) {
+            // One made ahead for this viewer and this navigator is pushed as it is, and the next
+            // one made when quiet.
+            if (std::unique_ptr<PreparedPage> ahead = std::move(m_feedAhead);
+                ahead && ahead->user() == userNow() && ahead->stack() == navigator->stack()) {
                 if (ahead->open(navigator) >= 0) {
                     prepareFeedWhenQuiet();
                     return;
