@@ -258,7 +258,20 @@ private slots:
         QVERIFY(!inboxScreen()->property("ahead").toBool());
         QTRY_COMPARE(scene.frame(), opened);
 
-        // The next one is made again; gone unopened, it takes nothing with it.
+        // The next one is made again; opened, a circle fills its pane as in a page made at the
+        // press.
+        home();
+        QTRY_VERIFY_WITH_TIMEOUT(quiet() && preparedInbox(), 5000);
+        prepared = preparedInbox();
+        scene.click(scene.find(QStringLiteral("sidebarRow:Circles")));
+        QCOMPARE(inboxScreen(), prepared.data());
+        QTRY_VERIFY_WITH_TIMEOUT(inboxRowTitled(inboxScreen(), QStringLiteral("Film Club")), 10000);
+        scene.click(inboxRowTitled(inboxScreen(), QStringLiteral("Film Club")));
+        QTRY_VERIFY(findVisible(inboxScreen(), QStringLiteral("circleChatScreen")));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(inboxScreen(), QStringLiteral("messages")), 10000);
+        QVERIFY(!findVisible(inboxScreen(), QStringLiteral("chatBack")));
+
+        // One made and never opened goes with the layout it was made for.
         home();
         QTRY_VERIFY_WITH_TIMEOUT(quiet() && preparedInbox(), 5000);
         prepared = preparedInbox();
