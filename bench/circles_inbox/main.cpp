@@ -7,7 +7,9 @@
 //  - the Activity row to the first frame with feed rows; the bare feed made to its first frame;
 //  - frame times of a flick from top to bottom of each, at the same pace on both sides.
 // Each open is also split into the page made and its first frame, with CPU times beside them.
-// Rounds alternate which side goes first. With QUINTARO_BENCH_MARKS set, each measured open prints
+// Rounds alternate which side goes first. The program makes the inbox's page (with its feed's)
+// ahead in a quiet moment: each side's measures wait for that work to be done first, and each open
+// is counted as pushing a page made ahead or not. With QUINTARO_BENCH_MARKS set, each measured open prints
 // its step to the rows shown and its first frame in seconds of the monotonic clock (`perf record
 // -k CLOCK_MONOTONIC` and `perf report --time start,end` cut a profile to them), and a line just
 // before that frame, which cuts the scene graph's debug output (QSG_RENDERER_DEBUG) to it.
@@ -297,6 +299,8 @@ struct Figures {
     // software rasteriser's threads included). CPU times move less with the machine's load.
     QList<double> madeMs, bareMadeMs, cpuMs, bareCpuMs, frameMs, bareFrameMs, frameCpuMs, bareFrameCpuMs;
     FrameTimes flick, bareFlick;
+    // Opens that pushed a page made ahead in a quiet moment.
+    int ahead = 0;
 };
 
 void printSplit(const char *what, const Figures &f)
@@ -307,6 +311,7 @@ void printSplit(const char *what, const Figures &f)
                 what, median(f.madeMs), median(f.bareMadeMs), best(f.cpuMs), best(f.bareCpuMs), median(f.frameMs),
                 median(f.bareFrameMs), median(f.frameCpuMs), median(f.bareFrameCpuMs), best(f.frameCpuMs),
                 best(f.bareFrameCpuMs));
+    std::printf("  %s: %d of %d opens pushed a page made ahead\n", what, f.ahead, int(f.openMs.size()));
 }
 
 } // namespace
@@ -366,6 +371,9 @@ int main(int argc, char *argv[])
         idle(400);
     };
     const auto openInbox = [&] { scene.controller()->openLibrary(QStringLiteral("circles")); };
+    // The program makes the inbox's page (and its feed's) ahead once it has been quiet for a
+    // moment: that work is let happen before either side is measured, never inside a measure.
+    const auto madeAhead = [&] { waitFor([&] { return scene.controller()->preparedInboxScreen() != nullptr; }, 3000); };
     const auto openFeed = [&] { inbox()->openRow(0); };
 
     // The warm-up visit: the inbox and the feed loaded, their images fetched.
@@ -521,6 +529,7 @@ int main(int argc, char *argv[])
     const auto runProgram = [&](bool flicks) -> bool {
         bringForward(scene.window);
         idle(300);
+        madeAhead();
         qint64 started = monotonicNs();
         double cpu = threadCpuMs();
         openInbox();
@@ -535,11 +544,13 @@ int main(int argc, char *argv[])
         if (frame < 0)
             return false;
         mark("inbox-frame", made, frame);
+        inboxFigures.ahead += inboxScreen()->property("ahead").toBool();
         inboxFigures.frameCpuMs << processCpuMs() - pcpu;
         inboxFigures.openMs << msBetween(started, frame);
         inboxFigures.madeMs << msBetween(started, made);
         inboxFigures.frameMs << msBetween(made, frame);
         idle(400);
+        madeAhead();
         if (flicks)
             inboxFigures.flick = flick(scene.window, shownIn(inboxScreen(), QStringLiteral("inboxList")), 3000);
         started = monotonicNs();
@@ -556,6 +567,7 @@ int main(int argc, char *argv[])
         if (frame < 0)
             return false;
         mark("feed-frame", made, frame);
+        feedFigures.ahead += feedScreen()->property("ahead").toBool();
         feedFigures.frameCpuMs << processCpuMs() - pcpu;
         feedFigures.openMs << msBetween(started, frame);
         feedFigures.madeMs << msBetween(started, made);
@@ -569,6 +581,7 @@ int main(int argc, char *argv[])
     const auto runBare = [&](bool flicks) -> bool {
         bringForward(bare);
         idle(300);
+        madeAhead();
         qint64 started = monotonicNs();
         double cpu = threadCpuMs();
         bareInbox->setProperty("active", true);

@@ -167,6 +167,33 @@ int Navigator::push(const QVariant &page, const QVariantMap &properties, bool an
     return id;
 }
 
+int Navigator::pushReady(QQuickItem *page)
+{
+    if (!page)
+        return -1;
+    if (!m_stack) {
+        page->deleteLater();
+        return -1;
+    }
+    // The stack sizes only the pages that have no size of their own; one made ahead was given
+    // one, so it follows the stack's here instead.
+    const QPointer<QQuickItem> stack = m_stack;
+    page->setSize(stack->size());
+    connect(stack, &QQuickItem::widthChanged, page, [page, stack] { page->setWidth(stack->width()); });
+    connect(stack, &QQuickItem::heightChanged, page, [page, stack] { page->setHeight(stack->height()); });
+    // The stack hands an item it did not make back to its first parent, none, once the item's
+    // route is gone and its transition out has ended: that is when a page it made goes.
+    connect(page, &QQuickItem::parentChanged, page, [page](QQuickItem *parent) {
+        if (!parent)
+            page->deleteLater();
+    });
+    page->setParent(stack);
+    const int id = push(QVariant::fromValue(static_cast<QObject *>(page)));
+    if (id < 0)
+        page->deleteLater();
+    return id;
+}
+
 int Navigator::replace(const QVariant &page, const QVariantMap &properties, bool animated)
 {
     if (!m_stack || !topIsPage())

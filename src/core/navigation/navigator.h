@@ -50,6 +50,10 @@ public:
     // route in routePopped.
     Q_INVOKABLE int push(const QVariant &page, const QVariantMap &properties = {}, bool animated = true,
                          Navigator::Transition transition = Transition::Standard);
+    // Pushes a page item made ahead, outside any window, and owns it from here on as the stack
+    // owns the pages it makes: it takes the stack's size and follows it, and goes once the stack
+    // lets it go. -1 (and the page gone) when it could not be pushed.
+    int pushReady(QQuickItem *page);
     // Puts a page in place of the top page: the old route is popped (its awaiters hear no result)
     // and the new one takes its place, so going back skips the replaced page. Refused (-1) when
     // the top route is not a page or the page cannot be built.

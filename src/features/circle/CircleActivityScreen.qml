@@ -16,12 +16,14 @@ Item {
     // The body fades between its views once the page is up: lines that are there as the page is
     // made show at once, with no skeleton drawn to fade from.
     property bool fades: false
-    Component.onCompleted: Qt.callLater(() => { root.fades = true })
+    // Made ahead of its opening, outside any window: it starts when it is opened.
+    property bool ahead: false
 
     ActivityFeedController {
         id: controller
         view: root
-        Component.onCompleted: start()
+        onStarted: Qt.callLater(() => { root.fades = true })
+        Component.onCompleted: root.ahead ? prepare() : start()
     }
 
     Rectangle { anchors.fill: parent; color: AppColors.bg }

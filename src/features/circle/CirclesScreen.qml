@@ -18,7 +18,8 @@ Item {
     // The list area fades between its kinds once the page is up: a cached list that is there
     // as the page is made shows at once, with no skeleton drawn to fade from.
     property bool fades: false
-    Component.onCompleted: Qt.callLater(() => { root.fades = true })
+    // Made ahead of its opening, outside any window: it starts when it is opened.
+    property bool ahead: false
 
     // "New circle": the one place the inbox asks for a new circle.
     function newCircle() { controller.newCircle() }
@@ -27,7 +28,11 @@ Item {
         id: controller
         view: root
         onSearchOpened: if (searchField.item) searchField.item.forceActiveFocus()
-        Component.onCompleted: start()
+        onStarted: {
+            Qt.callLater(() => { root.fades = true })
+            prepareFeedAhead()
+        }
+        Component.onCompleted: root.ahead ? prepare() : start()
     }
 
     Rectangle { anchors.fill: parent; color: AppColors.bg }

@@ -8,6 +8,7 @@
 #include "core/utils/log.h"
 #include "core/widgets/app_snack_bar.h"
 #include "features/auth/open_sign_in.h"
+#include "features/circle/inbox/prepared_page.h"
 #include "features/collection/collection_screen_opener.h"
 #include "features/home/bucket_section.h"
 #include "features/home/next_watch_section.h"
@@ -471,7 +472,7 @@ void HomeController::openLibraryPage(QQuickItem *context, const QString &page)
 {
     if (page == QLatin1String("browse"))
         pushPlain(context, kBrowseScreen, {});
-    else if (page == QLatin1String("circles"))
+    else if (page == QLatin1String("circles") && !InboxAhead::open(context ? Navigator::of(context) : nullptr))
         pushPlain(context, kCirclesScreen, {});
 }
 

@@ -6,6 +6,8 @@
 #include "core/theme/nav_icon.h"
 #include "core/utils/background.h"
 #include "core/utils/log.h"
+#include "features/circle/inbox/prepared_page.h"
+#include "features/circle/room/room_services.h"
 #include "features/download/downloads_tab_opener.h"
 #include "features/home/title_opener.h"
 #include "features/player/data/subtitle_language_prefs.h"
@@ -69,10 +71,22 @@ ShellController::ShellController(QObject *parent)
 {
     connect(this, &ShellController::selectedTabChanged, this, &ShellController::selectedRowChanged);
     connect(this, &ShellController::libraryKeyChanged, this, &ShellController::selectedRowChanged);
+    const RoomServices services = RoomServices::current();
+    m_quiet = new QuietMoment(*services.scheduler, this);
+    // A page made for one viewer is never shown to another, nor to nobody.
+    connect(services.auth, &AuthService::changed, this, [this] {
+        const auto &user = RoomServices::current().auth->user();
+        const std::optional<QString> now = user ? std::optional<QString>(user->id) : std::nullopt;
+        if (m_inboxAhead && m_inboxAhead->user() != now)
+            dropPreparedInbox();
+        prepareInboxWhenQuiet();
+    });
 }
 
 ShellController::~ShellController()
 {
+    InboxAhead::slot().clear(this);
+    dropPreparedInbox();
     m_keys.reset();
     DownloadsTabOpener::slot().clear(this);
     if (DeepLinks::onTitle().clear(this))
@@ -84,6 +98,7 @@ void ShellController::componentComplete()
     m_complete = true;
     DownloadsTabOpener::slot().set([this] { openDownloadsTab(); }, this);
     DeepLinks::onTitle().set([this](qint64 id) { openLinkedTitle(id); }, this);
+    InboxAhead::slot().set([this](Navigator *navigator) { return openPreparedInbox(navigator) >= 0; }, this);
     // The host answers the launch link asynchronously: it reaches a shell that is built.
     QTimer::singleShot(0, this, [this] {
         if (DeepLinks::onTitle().owner() == this)
@@ -92,6 +107,48 @@ void ShellController::componentComplete()
     runInBackground(restoreRail(), lcShell, "rail state not restored");
     runInBackground(SubtitleLanguagePrefs::syncFromServer(), lcPlayer, "subtitle languages not synced");
     applyLayout();
+    prepareInboxWhenQuiet();
+}
+
+void ShellController::prepareInboxWhenQuiet()
+{
+    if (!m_complete || m_inboxAhead || !RoomServices::current().auth->isSignedIn())
+        return;
+    const QVariant screen = m_libraryScreens.value(QStringLiteral("circles"));
+    if (screen.metaType() != QMetaType::fromType<QString>() && screen.metaType() != QMetaType::fromType<QUrl>())
+        return;
+    m_quiet->wait([this, url = screen.toUrl()] {
+        Navigator *navigator = m_wide ? m_inner.data() : rootNavigator();
+        QQuickItem *stack = navigator ? navigator->stack() : nullptr;
+        if (m_inboxAhead || !stack || !stack->window() || !RoomServices::current().auth->isSignedIn())
+            return;
+        m_inboxAhead = prepareInboxPage(stack, url, {{QStringLiteral("maxWidth"), kLibraryMaxWidth}}, stack->size());
+    });
+}
+
+QQuickItem *ShellController::preparedInboxScreen() const
+{
+    return m_inboxAhead ? m_inboxAhead->screen() : nullptr;
+}
+
+void ShellController::dropPreparedInbox()
+{
+    m_quiet->cancel();
+    m_inboxAhead.reset();
+}
+
+int ShellController::openPreparedInbox(Navigator *navigator)
+{
+    if (!m_inboxAhead || !navigator || m_inboxAhead->stack() != navigator->stack())
+        return -1;
+    std::unique_ptr<PreparedPage> ahead = std::move(m_inboxAhead);
+    const auto &user = RoomServices::current().auth->user();
+    if (!user || ahead->user() != user->id)
+        return -1;
+    const int route = ahead->open(navigator);
+    // The next one when it is quiet again.
+    prepareInboxWhenQuiet();
+    return route;
 }
 
 void ShellController::setView(QQuickItem *view)
@@ -107,6 +164,8 @@ void ShellController::setWide(bool wide)
     if (wide == m_wide)
         return;
     m_wide = wide;
+    // Made for the wide layout's column and navigator.
+    dropPreparedInbox();
     // The narrow layout has no inner navigator; the wide one hands its own over once built.
     if (!wide)
         setInnerNavigator(nullptr);
@@ -136,6 +195,8 @@ void ShellController::attachInner(Navigator *navigator)
     // The pages of a navigator that went away closed with it.
     m_libraryRoutes.clear();
     setLibraryKey({});
+    // Made in the stack of the navigator before.
+    dropPreparedInbox();
     m_inner = navigator;
     if (navigator) {
         m_innerConnections << connect(navigator, &Navigator::routePushed, this, [this] { bumpDepth(+1); });
@@ -154,6 +215,7 @@ void ShellController::attachInner(Navigator *navigator)
         emit depthChanged();
     }
     emit innerNavigatorChanged();
+    prepareInboxWhenQuiet();
 }
 
 void ShellController::setLibraryScreens(const QVariantMap &screens)
@@ -249,6 +311,12 @@ void ShellController::go(int tab)
 void ShellController::openLibrary(const QString &key)
 {
     setLibraryKey(key);
+    if (key == u"circles" && m_inner) {
+        if (const int route = openPreparedInbox(m_inner); route >= 0) {
+            m_libraryRoutes.insert(route);
+            return;
+        }
+    }
     const QVariant screen = m_libraryScreens.value(key);
     if (!m_inner || !screen.isValid()) {
         setLibraryKey({});

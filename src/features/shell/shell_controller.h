@@ -16,6 +16,8 @@
 
 #include <QQuickItem>
 
+class PreparedPage;
+class QuietMoment;
 class ShellKeys;
 class ShellLinkRouter;
 
@@ -104,6 +106,8 @@ public:
     Q_INVOKABLE void platformBack();
 
     Navigator *rootNavigator() const;
+    // The inbox's screen made ahead and not opened yet, or null (for tests).
+    QQuickItem *preparedInboxScreen() const;
 
 signals:
     void viewChanged();
@@ -124,6 +128,12 @@ private:
     void setLibraryKey(const QString &key);
     void setSearchOpen(bool open);
     void bumpDepth(int delta);
+    // The inbox's page is made ahead in a quiet moment while someone is signed in, for the inner
+    // navigator (wide) or the root one (narrow), so that "Circles" only pushes it.
+    void prepareInboxWhenQuiet();
+    void dropPreparedInbox();
+    // The route of the inbox made ahead for navigator, pushed and started; -1 when there is none.
+    int openPreparedInbox(Navigator *navigator);
     QCoro::Task<void> restoreRail();
     QCoro::Task<void> writeRail(bool collapsed);
 
@@ -140,6 +150,8 @@ private:
     int m_visited = 1 << DockTab::Home;
     QString m_libraryKey;
     std::set<int> m_libraryRoutes;
+    QuietMoment *m_quiet = nullptr;
+    std::unique_ptr<PreparedPage> m_inboxAhead;
     bool m_railCollapsed = false;
     bool m_searchOpen = false;
 

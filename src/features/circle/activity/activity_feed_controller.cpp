@@ -77,6 +77,15 @@ void ActivityFeedController::start()
     m_started = true;
     rebuild();
     runInBackground(load(), lcCircle, "activity not loaded");
+    emit started();
+}
+
+void ActivityFeedController::prepare()
+{
+    if (m_started || m_prepared)
+        return;
+    m_prepared = true;
+    rebuild();
 }
 
 QCoro::Task<void> ActivityFeedController::load()

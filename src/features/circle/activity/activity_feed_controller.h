@@ -56,6 +56,9 @@ public:
 
     // Opening: the first load.
     Q_INVOKABLE void start();
+    // Made ahead of its opening, unseen: the loading view, nothing asked of the service until
+    // start().
+    Q_INVOKABLE void prepare();
     // Pull-to-refresh; the spinner stays until the load ends.
     Q_INVOKABLE void refresh();
     // The error view's Retry: the skeleton again, and a load.
@@ -75,6 +78,8 @@ signals:
     void viewChanged();
     void changed();
     void refreshingChanged();
+    // The feed was opened: its page is up.
+    void started();
 
 private:
     void rebuild();
@@ -87,6 +92,7 @@ private:
     QPointer<QQuickItem> m_view;
     ActivityFeedModel *m_lines = nullptr;
     bool m_started = false;
+    bool m_prepared = false;
 
     std::optional<QList<ActivityItem>> m_items;
     bool m_error = false;

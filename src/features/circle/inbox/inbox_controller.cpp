@@ -12,6 +12,7 @@
 #include "features/circle/data/circle_api.h"
 #include "features/circle/data/circle_cache.h"
 #include "features/circle/inbox/inbox_hooks.h"
+#include "features/circle/inbox/prepared_page.h"
 #include "features/circle/room/circle_chat_opener.h"
 
 #include <QQuickWindow>
@@ -157,6 +158,7 @@ InboxController::InboxController(QObject *parent) : QObject(parent), m_services(
     m_rows = new InboxRowsModel(this);
     m_owner = userNow();
     connect(m_services.auth, &AuthService::changed, this, &InboxController::onUserChanged);
+    m_quiet = new QuietMoment(*m_services.scheduler, this);
 }
 
 void InboxController::onUserChanged()
@@ -164,8 +166,9 @@ void InboxController::onUserChanged()
     const std::optional<QString> user = userNow();
     if (user == m_owner)
         return;
-    // Nothing of the earlier viewer stays on screen.
+    // Nothing of the earlier viewer stays on screen, nor in a page made for them.
     m_owner = user;
+    m_feedAhead.reset();
     m_circles.reset();
     m_newest.reset();
     m_people.reset();
@@ -178,6 +181,7 @@ void InboxController::onUserChanged()
     if (m_started) {
         runInBackground(hydrate(), lcCircle, "inbox copy not read");
         runInBackground(load(), lcCircle, "inbox not loaded");
+        prepareFeedWhenQuiet();
     }
 }
 
@@ -185,6 +189,33 @@ InboxController::~InboxController()
 {
     if (m_debounce)
         m_services.scheduler->cancel(m_debounce);
+}
+
+QQuickItem *InboxController::preparedFeedScreen() const
+{
+    return m_feedAhead ? m_feedAhead->screen() : nullptr;
+}
+
+void InboxController::prepareFeedAhead()
+{
+    m_feedWanted = true;
+    prepareFeedWhenQuiet();
+}
+
+void InboxController::prepareFeedIn(QQuickItem *stack)
+{
+    if (!m_feedAhead && stack)
+        m_feedAhead = prepareActivityPage(stack, stack->size());
+}
+
+void InboxController::prepareFeedWhenQuiet()
+{
+    if (m_feedAhead || !m_started || !m_feedWanted)
+        return;
+    m_quiet->wait([this] {
+        Navigator *navigator = m_view && m_view->window() ? Navigator::of(m_view) : nullptr;
+        prepareFeedIn(navigator ? navigator->stack() : nullptr);
+    });
 }
 
 void InboxController::setView(QQuickItem *view)
@@ -218,12 +249,33 @@ void InboxController::start()
     if (m_started)
         return;
     m_started = true;
+    if (m_prepared) {
+        // What was read ahead may be old by now: the copy as it is at this moment, else the
+        // skeleton. Rows that did not change keep their views.
+        m_circles.reset();
+        m_newest.reset();
+        m_failed = false;
+        const std::optional<QList<CircleListItem>> copy =
+            m_services.cache->isLoaded() ? m_services.cache->inbox() : std::nullopt;
+        if (copy && !copy->isEmpty())
+            m_circles = *copy;
+    }
     rebuild();
     runInBackground(hydrate(), lcCircle, "inbox copy not read");
+    emit started();
     // The load once the page's first frame is taken: an answer the memory cache holds would
     // otherwise be read while the page is being made, and hold back the first drawing of the
     // cached list it repeats.
     afterNextSync(m_view, this, [this] { runInBackground(load(), lcCircle, "inbox not loaded"); });
+}
+
+void InboxController::prepare()
+{
+    if (m_started || m_prepared)
+        return;
+    m_prepared = true;
+    rebuild();
+    runInBackground(hydrate(), lcCircle, "inbox copy not read");
 }
 
 QCoro::Task<void> InboxController::hydrate()
@@ -418,10 +470,21 @@ void InboxController::openRow(int index)
         return;
     switch (row->kind) {
     case InboxRow::Kind::Activity:
-        if (Navigator *navigator = m_view ? Navigator::of(m_view) : nullptr)
+        if (Navigator *navigator = m_view ? Navigator::of(m_view) : nullptr) {
+            // One made ahead for this viewer and this navigator is pushed as it is, and the next
+            // one made when quiet.
+            if (std::unique_ptr<PreparedPage> ahead = std::move(m_feedAhead);
+                ahead && ahead->user() == userNow() && ahead->stack() == navigator->stack()) {
+                if (ahead->open(navigator) >= 0) {
+                    prepareFeedWhenQuiet();
+                    return;
+                }
+            }
             navigator->push(QUrl(QString::fromLatin1(kInboxCappedColumn)),
                             {{QStringLiteral("screenUrl"), QUrl(QString::fromLatin1(kActivityScreen))},
                              {QStringLiteral("screenProperties"), QVariantMap()}});
+            prepareFeedWhenQuiet();
+        }
         return;
     case InboxRow::Kind::Circle:
         if (m_circles)

@@ -12,7 +12,11 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
+
+class PreparedPage;
+class QuietMoment;
 
 // The state of one open inbox: the circles (from the offline copy, then the service), the newest
 // activity, the search with its people results, and the circle whose chat the wide pane shows.
@@ -64,9 +68,14 @@ public:
     const std::optional<QList<CircleListItem>> &circles() const { return m_circles; }
     const std::optional<QList<SocialUser>> &people() const { return m_people; }
     bool failed() const { return m_failed; }
+    // The feed's screen made ahead and not opened yet, or null.
+    QQuickItem *preparedFeedScreen() const;
 
     // Opening: the offline copy and the service together.
     Q_INVOKABLE void start();
+    // Made ahead of its opening, unseen: the rows of the offline copy, nothing asked of the
+    // service. start() then shows what an inbox made at that moment would.
+    Q_INVOKABLE void prepare();
     // Pull-to-refresh: the memory cache is emptied first, so a pull always reaches the service.
     Q_INVOKABLE void refresh();
     // The failure view's Retry: the skeleton again, and a load.
@@ -77,6 +86,12 @@ public:
     Q_INVOKABLE void signIn();
     // The "New circle" button.
     Q_INVOKABLE void newCircle();
+    // From here on the feed's page is made ahead whenever the open inbox is quiet, so that the
+    // Activity row only pushes it.
+    Q_INVOKABLE void prepareFeedAhead();
+    // An inbox made ahead makes its feed's page with it, for the navigator of stack: opened, the
+    // Activity row is then at hand at once.
+    void prepareFeedIn(QQuickItem *stack);
 
     // The steps, awaitable for tests.
     QCoro::Task<void> hydrate();
@@ -93,6 +108,8 @@ signals:
     void selectionChanged();
     // The search field opened: it takes the keyboard focus.
     void searchOpened();
+    // The inbox was opened: its page is up.
+    void started();
 
 private:
     QList<CircleListItem> visibleCircles() const;
@@ -103,11 +120,17 @@ private:
     void showDmError(const QString &title, const QString &detail, bool info);
     std::optional<QString> userNow() const;
     void onUserChanged();
+    // The feed's page is made ahead once the open inbox is quiet, for its Activity row.
+    void prepareFeedWhenQuiet();
 
     RoomServices m_services;
     QPointer<QQuickItem> m_view;
     InboxRowsModel *m_rows = nullptr;
     bool m_started = false;
+    bool m_prepared = false;
+    QuietMoment *m_quiet = nullptr;
+    bool m_feedWanted = false;
+    std::unique_ptr<PreparedPage> m_feedAhead;
     // The viewer whose circles are held.
     std::optional<QString> m_owner;
 

@@ -1,7 +1,8 @@
 // The circles inbox in the program's root view against the stand-in, as ada: from the sidebar at
 // 1280x800 (the column, the empty pane, a circle in the pane, people found by the search and a
 // direct chat page, the activity feed with a pull), and from the home menu at 800x800 (rows push
-// the chat, Back reloads the list).
+// the chat, Back reloads the list). The inbox and the feed made ahead in a quiet moment: unseen
+// until opened, then as a page made at the press; never shown to another viewer or to nobody.
 
 #include "../../../shell/shell_scene.h"
 
@@ -12,12 +13,16 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/motion.h"
 #include "features/circle/activity/activity_feed_controller.h"
+#include "core/telemetry/scheduler.h"
 #include "features/circle/inbox/inbox_controller.h"
+#include "features/circle/inbox/prepared_page.h"
+#include "features/circle/room/room_services.h"
 #include "features/home/title_opener.h"
 #include "support/item_search.h"
 #include "support/stand_in.h"
 #include "support/test_main.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -60,6 +65,9 @@ class TestCirclesInboxView : public QObject
     std::unique_ptr<StandIn> m_service;
     ShellScene scene;
     Json m_examples;
+    // The quiet moments of the tests of pages made ahead come when these move.
+    std::unique_ptr<TestClock> m_clock;
+    std::unique_ptr<ManualScheduler> m_scheduler;
 
     QQuickItem *everything() const { return scene.window->contentItem(); }
     QQuickItem *inboxScreen() const { return findVisible(everything(), QStringLiteral("CirclesScreen")); }
@@ -67,6 +75,52 @@ class TestCirclesInboxView : public QObject
     {
         QQuickItem *s = inboxScreen();
         return s ? s->property("inbox").value<InboxController *>() : nullptr;
+    }
+
+    QQuickItem *preparedInbox() const { return scene.controller()->preparedInboxScreen(); }
+    // Pages made ahead wait for quiet moments on a clock of the test's own: they are made only
+    // when it moves.
+    void useTestTime()
+    {
+        m_clock = std::make_unique<TestClock>(QDateTime::currentMSecsSinceEpoch());
+        m_scheduler = std::make_unique<ManualScheduler>(*m_clock);
+        RoomServices services = RoomServices::current();
+        services.clock = m_clock.get();
+        services.scheduler = m_scheduler.get();
+        RoomServices::replace(services);
+    }
+    bool quiet()
+    {
+        m_scheduler->advance(QuietMoment::kQuietMs);
+        return true;
+    }
+    static QStringList rowTitles(InboxController *controller)
+    {
+        QStringList titles;
+        InboxRowsModel *rows = controller->rows();
+        const int title = rows->roleNames().key("title");
+        for (int r = 0; r < rows->rowCount(); ++r)
+            titles << rows->data(rows->index(r, 0), title).toString();
+        return titles;
+    }
+    // Home again, the inner navigator's pages gone.
+    void home()
+    {
+        scene.click(scene.find(QStringLiteral("sidebarRow:Home")));
+        QTRY_COMPARE(scene.inner()->depth(), 1);
+        QTRY_VERIFY(!inboxScreen());
+    }
+    // The inbox from the sidebar, once its rows and the service's answer show (asked of the
+    // service itself, not of the memory cache an earlier visit filled).
+    void openInboxFromTheSidebar()
+    {
+        api().emptyMemoryCache();
+        const int loads = m_service->count(QStringLiteral("/svc/api/social/circles"));
+        scene.click(scene.find(QStringLiteral("sidebarRow:Circles")));
+        QTRY_VERIFY(inbox());
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->count(QStringLiteral("/svc/api/social/circles")) > loads, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(inboxRowTitled(inboxScreen(), QStringLiteral("Film Club")), 10000);
+        QTRY_VERIFY(findVisible(inboxScreen(), QStringLiteral("inboxBadge")));
     }
 
 private slots:
@@ -91,6 +145,11 @@ private slots:
     void cleanup()
     {
         scene.unload();
+        if (m_scheduler) {
+            RoomServices::replace(std::nullopt);
+            m_scheduler.reset();
+            m_clock.reset();
+        }
         if (AuthService::instance().isSignedIn())
             QCoro::waitFor(AuthService::instance().signOut());
     }
@@ -155,6 +214,186 @@ private slots:
         pullDown(scene.window, top.toPoint(), 260);
         QTRY_VERIFY(m_service->count(QStringLiteral("/svc/api/social/activity")) > feedLoads);
         QTRY_VERIFY(!controller->refreshing());
+    }
+
+    // Once the shell is quiet the inbox's page is made unseen: no frame, focus or request changes.
+    // "Circles" then pushes that page, which shows what a page made at the press shows.
+    void aPreparedInboxOpensAsAPageMadeAtThePress()
+    {
+        useTestTime();
+        QVERIFY(scene.load(1280, 800));
+        openInboxFromTheSidebar();
+        home();
+        const int loads = m_service->count(QStringLiteral("/svc/api/social/circles"));
+        const int activityLoads = m_service->count(QStringLiteral("/svc/api/social/activity"));
+        QQuickItem *focused = scene.window->activeFocusItem();
+        const QImage before = scene.frame();
+        QTRY_VERIFY_WITH_TIMEOUT(quiet() && preparedInbox(), 5000);
+        QPointer<QQuickItem> prepared = preparedInbox();
+        QVERIFY(!prepared->window());
+        QVERIFY(!inboxScreen());
+        QCOMPARE(scene.window->activeFocusItem(), focused);
+        QCOMPARE(m_service->count(QStringLiteral("/svc/api/social/circles")), loads);
+        QCOMPARE(m_service->count(QStringLiteral("/svc/api/social/activity")), activityLoads);
+        QCOMPARE(scene.frame(), before);
+
+        // Opened: that page, its rows from the copy at once, then the service's answer (asked of
+        // the service itself, not of the memory cache the first visit filled).
+        api().emptyMemoryCache();
+        scene.click(scene.find(QStringLiteral("sidebarRow:Circles")));
+        QCOMPARE(inboxScreen(), prepared.data());
+        QCOMPARE(inbox()->phase(), QStringLiteral("list"));
+        QVERIFY(rowTitles(inbox()).contains(QStringLiteral("Family")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->count(QStringLiteral("/svc/api/social/circles")) > loads, 10000);
+        QTRY_VERIFY(findVisible(inboxScreen(), QStringLiteral("inboxBadge")));
+        QVERIFY(!preparedInbox());
+        const QImage opened = scene.frame(QStringLiteral("inbox_wide_prepared"));
+
+        // Back, and pressed again before the next one is made: a page made at the press. The
+        // page made ahead went with its route, as a page made at the press goes.
+        home();
+        QTRY_VERIFY(!prepared);
+        QVERIFY(!preparedInbox());
+        openInboxFromTheSidebar();
+        QVERIFY(!inboxScreen()->property("ahead").toBool());
+        QTRY_COMPARE(scene.frame(), opened);
+
+        // The next one is made again; opened, a circle fills its pane as in a page made at the
+        // press.
+        home();
+        QTRY_VERIFY_WITH_TIMEOUT(quiet() && preparedInbox(), 5000);
+        prepared = preparedInbox();
+        scene.click(scene.find(QStringLiteral("sidebarRow:Circles")));
+        QCOMPARE(inboxScreen(), prepared.data());
+        QTRY_VERIFY_WITH_TIMEOUT(inboxRowTitled(inboxScreen(), QStringLiteral("Film Club")), 10000);
+        scene.click(inboxRowTitled(inboxScreen(), QStringLiteral("Film Club")));
+        QTRY_VERIFY(findVisible(inboxScreen(), QStringLiteral("circleChatScreen")));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(inboxScreen(), QStringLiteral("messages")), 10000);
+        QVERIFY(!findVisible(inboxScreen(), QStringLiteral("chatBack")));
+
+        // One made and never opened goes with the layout it was made for.
+        home();
+        QTRY_VERIFY_WITH_TIMEOUT(quiet() && preparedInbox(), 5000);
+        prepared = preparedInbox();
+        scene.resize(800, 800);
+        QTRY_VERIFY(!prepared);
+        QVERIFY(!preparedInbox());
+    }
+
+    // The page made for ada is never shown to ben: it goes when she signs out, and his inbox is
+    // made for him.
+    void aPreparedInboxGoesWithItsViewer()
+    {
+        useTestTime();
+        QVERIFY(scene.load(1280, 800));
+        openInboxFromTheSidebar();
+        home();
+        QTRY_VERIFY_WITH_TIMEOUT(quiet() && preparedInbox(), 5000);
+        QPointer<QQuickItem> prepared = preparedInbox();
+        QVERIFY(rowTitles(prepared->property("inbox").value<InboxController *>()).contains(QStringLiteral("Family")));
+        QCoro::waitFor(AuthService::instance().signOut());
+        QTRY_VERIFY(!prepared);
+        QVERIFY(!preparedInbox());
+        auto signIn = AuthService::instance().signIn(QString::fromLatin1(kBen.email), QString::fromLatin1(kBen.password));
+        QCoro::waitFor(std::move(signIn));
+        QVERIFY(AuthService::instance().isSignedIn());
+        QTRY_VERIFY_WITH_TIMEOUT(quiet() && preparedInbox(), 5000);
+        scene.click(scene.find(QStringLiteral("sidebarRow:Circles")));
+        QTRY_VERIFY(inbox());
+        QVERIFY(!rowTitles(inbox()).contains(QStringLiteral("Family")));
+        QTRY_VERIFY_WITH_TIMEOUT(inboxRowTitled(inboxScreen(), QStringLiteral("Film Club")), 10000);
+        QVERIFY(!rowTitles(inbox()).contains(QStringLiteral("Family")));
+    }
+
+    // Signed out with a page made: it goes, and "Circles" then makes the signed-out inbox.
+    void signingOutDropsThePreparedInbox()
+    {
+        useTestTime();
+        QVERIFY(scene.load(1280, 800));
+        QTRY_VERIFY_WITH_TIMEOUT(quiet() && preparedInbox(), 5000);
+        QPointer<QQuickItem> prepared = preparedInbox();
+        QCoro::waitFor(AuthService::instance().signOut());
+        QTRY_VERIFY(!prepared);
+        scene.click(scene.find(QStringLiteral("sidebarRow:Circles")));
+        QTRY_VERIFY(inbox());
+        QVERIFY(!inbox()->signedIn());
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(inboxScreen(), QStringLiteral("inboxEmpty")), 10000);
+        QVERIFY(!preparedInbox());
+    }
+
+    // The open inbox makes its feed ahead, unseen; the Activity row pushes it, and it shows what
+    // a feed made at the press shows.
+    void aPreparedFeedOpensAsAPageMadeAtThePress()
+    {
+        useTestTime();
+        QVERIFY(scene.load(1280, 800));
+        openInboxFromTheSidebar();
+        InboxController *controller = inbox();
+        const int loads = m_service->count(QStringLiteral("/svc/api/social/activity"));
+        const QImage before = scene.frame();
+        QTRY_VERIFY_WITH_TIMEOUT(quiet() && controller->preparedFeedScreen(), 5000);
+        QPointer<QQuickItem> prepared = controller->preparedFeedScreen();
+        QVERIFY(!prepared->window());
+        QCOMPARE(m_service->count(QStringLiteral("/svc/api/social/activity")), loads);
+        QCOMPARE(scene.frame(), before);
+
+        api().emptyMemoryCache();
+        scene.click(inboxRowTitled(inboxScreen(), QStringLiteral("Activity")));
+        QQuickItem *feed = nullptr;
+        QTRY_VERIFY((feed = findVisible(everything(), QStringLiteral("circleActivityScreen"))));
+        QCOMPARE(feed, prepared.data());
+        auto *feedController = feed->property("feed").value<ActivityFeedController *>();
+        QTRY_COMPARE_WITH_TIMEOUT(feedController->phase(), QStringLiteral("feed"), 10000);
+        QVERIFY(m_service->count(QStringLiteral("/svc/api/social/activity")) > loads);
+        QTRY_VERIFY(findVisible(feed, QStringLiteral("activityRow")));
+        const QImage opened = scene.frame(QStringLiteral("activity_wide_prepared"));
+
+        // Back, and pressed again before the next one is made: a page made at the press.
+        scene.inner()->maybePop();
+        QTRY_VERIFY(!findVisible(everything(), QStringLiteral("circleActivityScreen")));
+        QTRY_VERIFY(!prepared);
+        QVERIFY(!controller->preparedFeedScreen());
+        scene.click(inboxRowTitled(inboxScreen(), QStringLiteral("Activity")));
+        QTRY_VERIFY((feed = findVisible(everything(), QStringLiteral("circleActivityScreen"))));
+        feedController = feed->property("feed").value<ActivityFeedController *>();
+        QTRY_COMPARE_WITH_TIMEOUT(feedController->phase(), QStringLiteral("feed"), 10000);
+        QTRY_COMPARE(scene.frame(), opened);
+
+        // The viewer changed with one made: it goes.
+        scene.inner()->maybePop();
+        QTRY_VERIFY(!findVisible(everything(), QStringLiteral("circleActivityScreen")));
+        QTRY_VERIFY_WITH_TIMEOUT(quiet() && controller->preparedFeedScreen(), 5000);
+        prepared = controller->preparedFeedScreen();
+        QCoro::waitFor(AuthService::instance().signOut());
+        QTRY_VERIFY(!prepared);
+    }
+
+    // Narrow, the home menu's "Circles" pushes the inbox made ahead over the shell, laid out as a
+    // page made at the press; Back takes it away.
+    void aPreparedInboxOpensFromTheHomeMenu()
+    {
+        useTestTime();
+        QVERIFY(scene.load(800, 800));
+        QQuickItem *menuButton = nullptr;
+        QTRY_VERIFY((menuButton = findVisible(everything(), QStringLiteral("homeMenuButton"))));
+        QTRY_VERIFY_WITH_TIMEOUT(quiet() && preparedInbox(), 5000);
+        QPointer<QQuickItem> prepared = preparedInbox();
+        QVERIFY(!prepared->window());
+        scene.click(menuButton);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = menuRowLabelled(everything(), QStringLiteral("Circles"))));
+        scene.click(row);
+        QTRY_VERIFY(inbox());
+        QCOMPARE(inboxScreen(), prepared.data());
+        QTRY_VERIFY_WITH_TIMEOUT(inboxRowTitled(inboxScreen(), QStringLiteral("Film Club")), 10000);
+        QCOMPARE(findVisible(inboxScreen(), QStringLiteral("inboxColumn"))->width(), inboxScreen()->width());
+        QVERIFY(!findVisible(inboxScreen(), QStringLiteral("inboxPane")));
+        Navigator *navigator = Navigator::of(inboxScreen());
+        QCOMPARE(navigator, scene.root());
+        const int depth = navigator->depth();
+        navigator->maybePop();
+        QTRY_COMPARE(navigator->depth(), depth - 1);
+        QTRY_VERIFY(!prepared);
     }
 
     void narrowFromTheHomeMenu()
