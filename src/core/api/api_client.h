@@ -102,6 +102,9 @@ public:
     // records, where copying it (on a worker, then back) would cost more than the reading. A
     // memory cache hit is there at once.
     QCoro::Task<JsonPtr> getJsonShared(QString path, QueryItems query = {});
+    // The answer a GET of path would get from the memory cache now, without sending anything or
+    // waiting; null when it holds no fresh one (or for a path it never caches).
+    JsonPtr freshInMemory(const QString &path, const QueryItems &query = {}) const;
     // The body as text (UTF-8, malformed sequences replaced), at most Limits::textBytes. No
     // cache; retry on.
     QCoro::Task<QString> getText(QString path, QueryItems query = {});

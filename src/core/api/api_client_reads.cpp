@@ -26,6 +26,13 @@ ApiClient::JsonPtr ApiClient::memoryHit(const QString &key) const
     return nullptr;
 }
 
+ApiClient::JsonPtr ApiClient::freshInMemory(const QString &path, const QueryItems &query) const
+{
+    if (path.startsWith(QLatin1String("/api/auth")))
+        return nullptr;
+    return memoryHit(uri(path, query).toString(QUrl::FullyEncoded));
+}
+
 void ApiClient::remember(const QString &key, JsonPtr value)
 {
     if (m_memory.size() >= kMemoryEntries)

@@ -75,6 +75,14 @@ void ActivityFeedController::start()
     if (m_started)
         return;
     m_started = true;
+    // Lines made ahead stay only while the cache still holds what they were read from, which the
+    // press's load reads again without a change; otherwise the page starts as it would without
+    // them.
+    if (const ApiClient::JsonPtr ahead = std::exchange(m_aheadAnswer, nullptr)) {
+        const std::optional<CircleApi::ActivityInMemory> now = CircleApi::activityInMemory(*m_services.client);
+        if (!now || (now->answer != ahead && *now->answer != *ahead))
+            m_items.reset();
+    }
     rebuild();
     runInBackground(load(), lcCircle, "activity not loaded");
     emit started();
@@ -85,6 +93,10 @@ void ActivityFeedController::prepare()
     if (m_started || m_prepared)
         return;
     m_prepared = true;
+    if (std::optional<CircleApi::ActivityInMemory> cached = CircleApi::activityInMemory(*m_services.client)) {
+        m_aheadAnswer = std::move(cached->answer);
+        m_items = std::move(cached->items);
+    }
     rebuild();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/api_client.h"
 #include "features/circle/activity/activity_entries.h"
 #include "features/circle/activity/activity_feed_model.h"
 #include "features/circle/data/activity_records.h"
@@ -56,8 +57,8 @@ public:
 
     // Opening: the first load.
     Q_INVOKABLE void start();
-    // Made ahead of its opening, unseen: the loading view, nothing asked of the service until
-    // start().
+    // Made ahead of its opening, unseen: the lines the client's memory cache holds now, else the
+    // loading view; nothing asked of the service until start().
     Q_INVOKABLE void prepare();
     // Pull-to-refresh; the spinner stays until the load ends.
     Q_INVOKABLE void refresh();
@@ -93,6 +94,8 @@ private:
     ActivityFeedModel *m_lines = nullptr;
     bool m_started = false;
     bool m_prepared = false;
+    // The cached answer the lines made ahead were read from, until the page starts.
+    ApiClient::JsonPtr m_aheadAnswer;
 
     std::optional<QList<ActivityItem>> m_items;
     bool m_error = false;

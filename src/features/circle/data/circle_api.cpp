@@ -242,23 +242,46 @@ QCoro::Task<QList<SocialUser>> searchUsers(QString query, ApiClient &client)
     co_return listOf<SocialUser>(answer);
 }
 
-QCoro::Task<QList<ActivityItem>> activity(ApiClient &client)
+namespace {
+
+const QString kActivityPath = QStringLiteral("/api/social/activity");
+
+// The inbox reads the feed for its newest item and the feed page reads it again as it opens:
+// while the client hands out the same document, its items are the ones read last time.
+QList<ActivityItem> activityOf(const ApiClient::JsonPtr &answer)
 {
-    // Read in place: the feed is large, and a copy of it would cost more than reading it.
-    const ApiClient::JsonPtr answer = co_await client.getJsonShared(QStringLiteral("/api/social/activity"));
-    // The inbox reads the feed for its newest item and the feed page reads it again as it opens:
-    // while the client hands out the same document, its items are the ones read last time.
     thread_local std::weak_ptr<const Json> readDocument;
     thread_local QList<ActivityItem> readItems;
-    if (const ApiClient::JsonPtr last = readDocument.lock(); last && last == answer) {
-        // A copy by name: GCC moves from the operand of a co_return, even from one not local.
-        QList<ActivityItem> read = readItems;
-        co_return read;
-    }
+    if (const ApiClient::JsonPtr last = readDocument.lock(); last && last == answer)
+        return readItems;
     QList<ActivityItem> items = listOf<ActivityItem>(*answer);
     readDocument = answer;
     readItems = items;
+    return items;
+}
+
+} // namespace
+
+QCoro::Task<QList<ActivityItem>> activity(ApiClient &client)
+{
+    // Read in place: the feed is large, and a copy of it would cost more than reading it.
+    const ApiClient::JsonPtr answer = co_await client.getJsonShared(kActivityPath);
+    QList<ActivityItem> items = activityOf(answer);
     co_return items;
+}
+
+std::optional<ActivityInMemory> activityInMemory(ApiClient &client)
+{
+    ApiClient::JsonPtr answer = client.freshInMemory(kActivityPath);
+    if (!answer)
+        return std::nullopt;
+    try {
+        QList<ActivityItem> items = activityOf(answer);
+        return ActivityInMemory{std::move(answer), std::move(items)};
+    } catch (const std::exception &) {
+        // The press's own read reports it.
+        return std::nullopt;
+    }
 }
 
 QCoro::Task<qint64> unread(ApiClient &client)

@@ -52,6 +52,14 @@ QCoro::Task<void> votePoll(qint64 messageId, std::optional<qint64> optionIdx, Ap
 QCoro::Task<std::optional<qint64>> openDm(QString userId, ApiClient &client = api());
 QCoro::Task<QList<SocialUser>> searchUsers(QString query, ApiClient &client = api());
 QCoro::Task<QList<ActivityItem>> activity(ApiClient &client = api());
+// The feed as activity() would read it from the client's memory cache now, without asking the
+// service: none when the cache holds no fresh answer (or one that does not read). The answer it
+// was read from comes with it, to tell later whether the cache still holds the same.
+struct ActivityInMemory {
+    ApiClient::JsonPtr answer;
+    QList<ActivityItem> items;
+};
+std::optional<ActivityInMemory> activityInMemory(ApiClient &client = api());
 QCoro::Task<qint64> unread(ApiClient &client = api());
 
 // The readers and bodies of the calls (exposed for tests).

@@ -368,6 +368,67 @@ private slots:
         QTRY_VERIFY(!prepared);
     }
 
+    // With the feed fresh in the client's memory cache (the inbox read it), the feed made ahead
+    // holds its rows already, nothing asked of the service for them; the Activity row pushes it
+    // with its rows in the first frame, the list never reset and still nothing sent, and it shows
+    // what a feed made at the press shows. One made again goes when the viewer signs out.
+    void aPreparedFeedHoldsTheRowsTheCacheHas()
+    {
+        useTestTime();
+        QVERIFY(scene.load(1280, 800));
+        openInboxFromTheSidebar();
+        InboxController *controller = inbox();
+        // The inbox's own read of the feed, which fills the cache.
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->count(QStringLiteral("/svc/api/social/activity")) > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(api().sharedGetsInFlight() == 0, 10000);
+        const int loads = m_service->count(QStringLiteral("/svc/api/social/activity"));
+        const QImage before = scene.frame();
+        QTRY_VERIFY_WITH_TIMEOUT(quiet() && controller->preparedFeedScreen(), 5000);
+        QPointer<QQuickItem> prepared = controller->preparedFeedScreen();
+        QVERIFY(!prepared->window());
+        auto *preparedFeed = prepared->property("feed").value<ActivityFeedController *>();
+        QCOMPARE(preparedFeed->phase(), QStringLiteral("feed"));
+        QVERIFY(preparedFeed->lines()->count() > 0);
+        QCOMPARE(m_service->count(QStringLiteral("/svc/api/social/activity")), loads);
+        QCOMPARE(scene.frame(), before);
+
+        QSignalSpy resets(preparedFeed->lines(), &QAbstractItemModel::modelReset);
+        scene.click(inboxRowTitled(inboxScreen(), QStringLiteral("Activity")));
+        QQuickItem *feed = findVisible(everything(), QStringLiteral("circleActivityScreen"));
+        QCOMPARE(feed, prepared.data());
+        QCOMPARE(preparedFeed->phase(), QStringLiteral("feed"));
+        const QImage first = scene.frame();
+        QVERIFY(findVisible(feed, QStringLiteral("activityDayHeading")));
+        QVERIFY(findVisible(feed, QStringLiteral("activityRow")));
+        QVERIFY(!findVisible(feed, QStringLiteral("activitySkeleton")));
+        QTRY_VERIFY_WITH_TIMEOUT(api().sharedGetsInFlight() == 0, 10000);
+        const QImage opened = scene.frame(QStringLiteral("activity_wide_prepared_rows"));
+        QCOMPARE(first, opened);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(m_service->count(QStringLiteral("/svc/api/social/activity")), loads);
+
+        // Back, and pressed again before the next one is made: a page made at the press.
+        scene.inner()->maybePop();
+        QTRY_VERIFY(!findVisible(everything(), QStringLiteral("circleActivityScreen")));
+        QTRY_VERIFY(!prepared);
+        scene.click(inboxRowTitled(inboxScreen(), QStringLiteral("Activity")));
+        QTRY_VERIFY((feed = findVisible(everything(), QStringLiteral("circleActivityScreen"))));
+        QVERIFY(!feed->property("ahead").toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(feed->property("feed").value<ActivityFeedController *>()->phase(),
+                                  QStringLiteral("feed"), 10000);
+        QTRY_COMPARE(scene.frame(), opened);
+
+        // Made again with its rows, then the viewer signs out: it goes.
+        scene.inner()->maybePop();
+        QTRY_VERIFY(!findVisible(everything(), QStringLiteral("circleActivityScreen")));
+        QTRY_VERIFY_WITH_TIMEOUT(quiet() && controller->preparedFeedScreen(), 5000);
+        prepared = controller->preparedFeedScreen();
+        QCOMPARE(prepared->property("feed").value<ActivityFeedController *>()->phase(), QStringLiteral("feed"));
+        QCoro::waitFor(AuthService::instance().signOut());
+        QTRY_VERIFY(!prepared);
+        QVERIFY(!controller->preparedFeedScreen());
+    }
+
     // Narrow, the home menu's "Circles" pushes the inbox made ahead over the shell, laid out as a
     // page made at the press; Back takes it away.
     void aPreparedInboxOpensFromTheHomeMenu()
