@@ -39,6 +39,9 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -86,6 +89,16 @@ void report(qint64 firstFrameNs, bool signedIn = false)
     if (qEnvironmentVariableIntValue("BENCH_IMAGES") == 1 && qApp->arguments().contains(QStringLiteral("--app")))
         std::fprintf(stderr, "[bench] decoded images held: %d, %.1f MiB\n", ImageMemoryCache::instance().count(),
                      double(ImageMemoryCache::instance().bytes()) / 1048576.0);
+#ifdef __GLIBC__
+    // BENCH_MALLINFO=1: what the allocator holds then, in use and free, beside what it maps apart.
+    if (qEnvironmentVariableIntValue("BENCH_MALLINFO") == 1) {
+        const struct mallinfo2 info = mallinfo2();
+        std::fprintf(stderr, "[bench] %s allocator: arenas %.1f MiB (in use %.1f, free %.1f), mapped apart %.1f MiB\n",
+                     qApp->arguments().contains(QStringLiteral("--app")) ? "program" : "bare",
+                     double(info.arena) / 1048576.0, double(info.uordblks) / 1048576.0,
+                     double(info.fordblks) / 1048576.0, double(info.hblkhd) / 1048576.0);
+    }
+#endif
     // BENCH_KILL_AT_REPORT=1: the process ends here with nothing freed, so a profiler's "leaked"
     // figure is what was held when memory was read.
     if (qEnvironmentVariableIntValue("BENCH_KILL_AT_REPORT") == 1)
