@@ -27,6 +27,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -79,7 +80,24 @@ void keepMemoryMap()
         out.write(map.readAll());
 }
 
-void report(qint64 firstFrameNs, bool signedIn = false)
+// How many pictures the window shows loaded, and how many are still loading.
+std::pair<int, int> pictures(QQuickItem *item)
+{
+    std::pair<int, int> found{0, 0};
+    if (item->inherits("QQuickImage")) {
+        const int status = item->property("status").toInt();
+        found.first += status == 1;
+        found.second += status == 2;
+    }
+    for (QQuickItem *child : item->childItems()) {
+        const auto below = pictures(child);
+        found.first += below.first;
+        found.second += below.second;
+    }
+    return found;
+}
+
+void report(qint64 firstFrameNs, bool signedIn = false, QQuickWindow *window = nullptr)
 {
     keepMemoryMap();
     std::printf("first_frame_ns=%lld rss_kb=%lld signed_in=%d\n", static_cast<long long>(firstFrameNs),
@@ -87,8 +105,12 @@ void report(qint64 firstFrameNs, bool signedIn = false)
     std::fflush(stdout);
     // BENCH_IMAGES=1: how many decoded pictures the program holds then, and their bytes.
     if (qEnvironmentVariableIntValue("BENCH_IMAGES") == 1 && qApp->arguments().contains(QStringLiteral("--app")))
-        std::fprintf(stderr, "[bench] decoded images held: %d, %.1f MiB\n", ImageMemoryCache::instance().count(),
-                     double(ImageMemoryCache::instance().bytes()) / 1048576.0);
+    {
+        const auto shown = window ? pictures(window->contentItem()) : std::pair<int, int>{0, 0};
+        std::fprintf(stderr, "[bench] decoded images held: %d, %.1f MiB; pictures loaded %d, loading %d\n",
+                     ImageMemoryCache::instance().count(), double(ImageMemoryCache::instance().bytes()) / 1048576.0,
+                     shown.first, shown.second);
+    }
 #ifdef __GLIBC__
     // BENCH_MALLINFO=1: what the allocator holds then, in use and free, beside what it maps apart.
     if (qEnvironmentVariableIntValue("BENCH_MALLINFO") == 1) {
@@ -120,9 +142,9 @@ int runProgram(int argc, char *argv[])
             },
             Qt::DirectConnection);
     };
-    hooks.afterFirstFrameJob = [](Startup &) {
-        QTimer::singleShot(kSettleMs, [] {
-            report(firstFrame.load(), AuthService::instance().isSignedIn());
+    hooks.afterFirstFrameJob = [](Startup &startup) {
+        QTimer::singleShot(kSettleMs, [window = QPointer<QQuickWindow>(startup.window())] {
+            report(firstFrame.load(), AuthService::instance().isSignedIn(), window);
             QCoreApplication::quit();
         });
     };
