@@ -99,6 +99,12 @@ std::pair<int, int> pictures(QQuickItem *item)
 
 void report(qint64 firstFrameNs, bool signedIn = false, QQuickWindow *window = nullptr)
 {
+#ifdef __GLIBC__
+    // BENCH_TRIM_AT_REPORT=1: the allocator gives its free pages back first (both runs), to see
+    // how much of the figure is freed memory the arenas keep.
+    if (qEnvironmentVariableIntValue("BENCH_TRIM_AT_REPORT") == 1)
+        malloc_trim(0);
+#endif
     keepMemoryMap();
     std::printf("first_frame_ns=%lld rss_kb=%lld signed_in=%d\n", static_cast<long long>(firstFrameNs),
                 static_cast<long long>(residentKb()), signedIn ? 1 : 0);
