@@ -27,6 +27,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -39,6 +40,9 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -76,16 +80,53 @@ void keepMemoryMap()
         out.write(map.readAll());
 }
 
-void report(qint64 firstFrameNs, bool signedIn = false)
+// How many pictures the window shows loaded, and how many are still loading.
+std::pair<int, int> pictures(QQuickItem *item)
 {
+    std::pair<int, int> found{0, 0};
+    if (item->inherits("QQuickImage")) {
+        const int status = item->property("status").toInt();
+        found.first += status == 1;
+        found.second += status == 2;
+    }
+    for (QQuickItem *child : item->childItems()) {
+        const auto below = pictures(child);
+        found.first += below.first;
+        found.second += below.second;
+    }
+    return found;
+}
+
+void report(qint64 firstFrameNs, bool signedIn = false, QQuickWindow *window = nullptr)
+{
+#ifdef __GLIBC__
+    // BENCH_TRIM_AT_REPORT=1: the allocator gives its free pages back first (both runs), to see
+    // how much of the figure is freed memory the arenas keep.
+    if (qEnvironmentVariableIntValue("BENCH_TRIM_AT_REPORT") == 1)
+        malloc_trim(0);
+#endif
     keepMemoryMap();
     std::printf("first_frame_ns=%lld rss_kb=%lld signed_in=%d\n", static_cast<long long>(firstFrameNs),
                 static_cast<long long>(residentKb()), signedIn ? 1 : 0);
     std::fflush(stdout);
     // BENCH_IMAGES=1: how many decoded pictures the program holds then, and their bytes.
     if (qEnvironmentVariableIntValue("BENCH_IMAGES") == 1 && qApp->arguments().contains(QStringLiteral("--app")))
-        std::fprintf(stderr, "[bench] decoded images held: %d, %.1f MiB\n", ImageMemoryCache::instance().count(),
-                     double(ImageMemoryCache::instance().bytes()) / 1048576.0);
+    {
+        const auto shown = window ? pictures(window->contentItem()) : std::pair<int, int>{0, 0};
+        std::fprintf(stderr, "[bench] decoded images held: %d, %.1f MiB; pictures loaded %d, loading %d\n",
+                     ImageMemoryCache::instance().count(), double(ImageMemoryCache::instance().bytes()) / 1048576.0,
+                     shown.first, shown.second);
+    }
+#ifdef __GLIBC__
+    // BENCH_MALLINFO=1: what the allocator holds then, in use and free, beside what it maps apart.
+    if (qEnvironmentVariableIntValue("BENCH_MALLINFO") == 1) {
+        const struct mallinfo2 info = mallinfo2();
+        std::fprintf(stderr, "[bench] %s allocator: arenas %.1f MiB (in use %.1f, free %.1f), mapped apart %.1f MiB\n",
+                     qApp->arguments().contains(QStringLiteral("--app")) ? "program" : "bare",
+                     double(info.arena) / 1048576.0, double(info.uordblks) / 1048576.0,
+                     double(info.fordblks) / 1048576.0, double(info.hblkhd) / 1048576.0);
+    }
+#endif
     // BENCH_KILL_AT_REPORT=1: the process ends here with nothing freed, so a profiler's "leaked"
     // figure is what was held when memory was read.
     if (qEnvironmentVariableIntValue("BENCH_KILL_AT_REPORT") == 1)
@@ -107,9 +148,9 @@ int runProgram(int argc, char *argv[])
             },
             Qt::DirectConnection);
     };
-    hooks.afterFirstFrameJob = [](Startup &) {
-        QTimer::singleShot(kSettleMs, [] {
-            report(firstFrame.load(), AuthService::instance().isSignedIn());
+    hooks.afterFirstFrameJob = [](Startup &startup) {
+        QTimer::singleShot(kSettleMs, [window = QPointer<QQuickWindow>(startup.window())] {
+            report(firstFrame.load(), AuthService::instance().isSignedIn(), window);
             QCoreApplication::quit();
         });
     };

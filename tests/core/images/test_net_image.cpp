@@ -101,6 +101,86 @@ private slots:
         setCdnHost({});
     }
 
+    // With a software GL a texture is itself a copy in memory: once a picture's texture is made
+    // the decoded copy goes, from the memory cache too; when the scene graph is made again the
+    // pictures are decoded again from the disk store and look as they did.
+    void aShownPictureIsKeptOnlyByItsTextureAndShowsAgainWhenTheSceneGraphIsMadeAgain()
+    {
+        StandIn cdn;
+        setCdnHost(QStringLiteral("127.0.0.1:%1").arg(cdn.port()));
+        QTemporaryDir dir;
+        TestClock clock;
+        ImageMemoryCache memory;
+        AppImageCache cache(dir.path(), clock, memory);
+
+        QVariantList urls;
+        for (int i = 0; i < 6; ++i)
+            urls << cdn.origin() + QStringLiteral("/poster/again%1.jpg").arg(i);
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        AppImageCache::installAsDefault(engine, &cache);
+        engine.setInitialProperties({{"urls", urls}});
+        engine.load(QUrl::fromLocalFile(QFINDTESTDATA("net_image_grid.qml")));
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QList<QQuickItem *> posters;
+        for (QQuickItem *item : images(window->contentItem()))
+            if (item->objectName().isEmpty())
+                posters << item;
+        QCOMPARE(posters.size(), 6);
+        for (QQuickItem *poster : posters)
+            QTRY_COMPARE_WITH_TIMEOUT(poster->property("status").toInt(), 1, 10000);
+
+        const QImage before = grabFrame(window, QStringLiteral("net_image_again_before"));
+        QCOMPARE(memory.count(), 0);
+        for (QQuickItem *poster : posters)
+            QVERIFY(before.pixelColor((poster->mapToScene(QPointF(55, 40)) * window->devicePixelRatio()).toPoint())
+                    != kBackground);
+
+        // The scene graph goes with the hidden window's graphics, and is made again on show.
+        window->setPersistentSceneGraph(false);
+        window->setPersistentGraphics(false);
+        window->hide();
+        window->releaseResources();
+        QTRY_VERIFY(!window->isSceneGraphInitialized());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QImage after = grabFrame(window, QStringLiteral("net_image_again_after"));
+        QCOMPARE(after, before);
+        QCOMPARE(memory.count(), 0);
+        QCOMPARE(cdn.log("/d/160/poster/again").size(), 6);
+        setCdnHost({});
+    }
+
+    // Handed to the engine and never drawn, a picture goes back to the memory cache with its
+    // texture factory.
+    void aPictureNeverDrawnGoesBackToTheMemoryCache()
+    {
+        StandIn cdn;
+        QTemporaryDir dir;
+        TestClock clock;
+        ImageMemoryCache memory;
+        AppImageCache cache(dir.path(), clock, memory);
+        NetImageProvider provider(&cache);
+
+        const NetImageAddress address{cdn.origin() + QStringLiteral("/person/portrait.jpg"), QString(), 120};
+        const QString source = address.toSource().toString().mid(QStringLiteral("image://net/").size());
+        std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(source, QSize(120, 0)));
+        QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(memory.count(), 1);
+        std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
+        QVERIFY(factory);
+        QCOMPARE(memory.count(), 0);
+        QCOMPARE(factory->textureSize().width(), 120);
+        QCOMPARE(factory->image().width(), 120);
+        factory.reset();
+        QCOMPARE(memory.count(), 1);
+        QCOMPARE(memory.find(AppImageCache::memoryKey(AppImageCache::diskKeyFor(address.url, address.key), 120)).width(),
+                 120);
+    }
+
     // The engine asks a provider for an item's sourceSize times the screen's pixel ratio, while
     // a NetImage's address already carries its width in device pixels: on a 2x screen a picture
     // fetched as given (a profile's portrait) was decoded at twice its painted width.
