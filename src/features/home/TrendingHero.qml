@@ -124,6 +124,9 @@ Item {
                     enabled: !Motion.animationsOff
                     NumberAnimation { duration: 300 }
                 }
+                // Decoded at the page's width, the picture is mostly drawn texel for pixel: then
+                // unsmoothed, at a fraction of the cost in software, with the same pixels.
+                PictureSampling { image: picture }
             }
             // The shade is clear over the top 22 % of the page, so it covers only the rest: the
             // stops are the page's 22 %, 55 % and 100 % taken over that span, the same colours.

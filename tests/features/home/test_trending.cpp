@@ -347,6 +347,36 @@ private slots:
         QTRY_COMPARE(pageDepth(), depth + 1);
     }
 
+    // The carousel's picture, decoded at the page's width, is drawn unsmoothed while it lies texel
+    // for pixel at whole pixels, with the very pixels smoothing gives; a slide between pages, at
+    // fractions of a pixel, is drawn smoothed.
+    void heroPictureSmoothedOnlyOffWholePixels()
+    {
+        QVERIFY(loadHome(1280));
+        QTRY_VERIFY_WITH_TIMEOUT(hero() && hero()->height() > 0, 10000);
+        QQuickItem *picture = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((picture = first(page(0), QStringLiteral("heroImage")))
+                                     && picture->property("status").toInt() == 1 && picture->opacity() == 1,
+                                 10000);
+        QCOMPARE(picture->implicitWidth(), picture->width());
+        QTRY_VERIFY(!picture->smooth());
+        const QImage unsmoothed = scene.window->grabWindow();
+        picture->setSmooth(true);
+        const QImage smoothed = scene.window->grabWindow();
+        QVERIFY(!unsmoothed.isNull());
+        QCOMPARE(unsmoothed, smoothed);
+        QTRY_VERIFY(!picture->smooth());
+
+        // Sliding to the next page: smoothed on the way, unsmoothed again where it stops.
+        bool smoothedOnTheWay = false;
+        QMetaObject::Connection watch = connect(scene.window, &QQuickWindow::afterAnimating, scene.window,
+                                                [&] { smoothedOnTheWay = smoothedOnTheWay || picture->smooth(); });
+        QVERIFY(pageWith(QStringLiteral("heroNext"), 1));
+        disconnect(watch);
+        QVERIFY(smoothedOnTheWay);
+        QTRY_VERIFY(!picture->smooth());
+    }
+
     void weekWindowDrawsItsOddTitles()
     {
         QVERIFY(loadHome(1280));
