@@ -202,11 +202,6 @@ void AppImageCache::sweepLegacyCache()
     });
 }
 
-QImage AppImageCache::decodeStored(const QString &path, int decodeWidth)
-{
-    return decodeFile(path, decodeWidth);
-}
-
 QString AppImageCache::memoryKey(const QString &diskKey, int decodeWidth)
 {
     return diskKey + QLatin1Char('|') + QString::number(decodeWidth);

@@ -72,9 +72,6 @@ public:
     static QString diskKeyFor(const QString &url, const QString &key);
     // Where a decoded image is kept in the memory cache.
     static QString memoryKey(const QString &diskKey, int decodeWidth);
-    // The picture of a disk store file, decoded at decodeWidth as a load decodes it; a null image
-    // when the file is gone or unreadable. On any thread.
-    static QImage decodeStored(const QString &path, int decodeWidth);
 
     ImageDiskStore &store() { return m_store; }
     ImageMemoryCache &memory() { return m_memory; }

@@ -2,29 +2,7 @@
 
 #include <algorithm>
 
-ImageMemoryCache::ImageMemoryCache(qint64 budgetBytes) : m_budget(budgetBytes)
-{
-    m_link->m_cache = this;
-}
-
-ImageMemoryCache::~ImageMemoryCache()
-{
-    QMutexLocker lock(&m_link->m_mutex);
-    m_link->m_cache = nullptr;
-}
-
-QImage ImageMemoryCache::Link::find(const QString &key)
-{
-    QMutexLocker lock(&m_mutex);
-    return m_cache ? m_cache->find(key) : QImage();
-}
-
-void ImageMemoryCache::Link::insert(const QString &key, const QImage &image)
-{
-    QMutexLocker lock(&m_mutex);
-    if (m_cache)
-        m_cache->insert(key, image);
-}
+ImageMemoryCache::ImageMemoryCache(qint64 budgetBytes) : m_budget(budgetBytes) {}
 
 ImageMemoryCache &ImageMemoryCache::instance()
 {
@@ -60,24 +38,6 @@ void ImageMemoryCache::insert(const QString &key, const QImage &image)
     m_index.insert(key, m_order.begin());
     m_bytes += size;
     m_peak = std::max(m_peak, m_bytes);
-}
-
-bool ImageMemoryCache::Link::take(const QString &key, const QImage &image)
-{
-    QMutexLocker lock(&m_mutex);
-    return m_cache && m_cache->take(key, image);
-}
-
-bool ImageMemoryCache::take(const QString &key, const QImage &image)
-{
-    QMutexLocker lock(&m_mutex);
-    const auto it = m_index.constFind(key);
-    if (it == m_index.constEnd() || (*it)->image.constBits() != image.constBits())
-        return false;
-    m_bytes -= (*it)->bytes;
-    m_order.erase(*it);
-    m_index.erase(it);
-    return true;
 }
 
 void ImageMemoryCache::clear()

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <list>
-#include <memory>
 
 // The process-wide cache of decoded images, bounded by their bytes: the least recently used go
 // first. Decoding happens on worker threads, so every call may come from any thread.
@@ -17,26 +16,6 @@ public:
     static constexpr qint64 kDefaultBudget = 67'108'864;
 
     explicit ImageMemoryCache(qint64 budgetBytes = kDefaultBudget);
-    ~ImageMemoryCache();
-
-    ImageMemoryCache(const ImageMemoryCache &) = delete;
-    ImageMemoryCache &operator=(const ImageMemoryCache &) = delete;
-
-    // The way back to a cache for what may outlive it (a picture handed to the scene graph, which
-    // Qt keeps in a store of its own until exit): once the cache is gone it leads nowhere.
-    class Link
-    {
-    public:
-        QImage find(const QString &key);
-        void insert(const QString &key, const QImage &image);
-        bool take(const QString &key, const QImage &image);
-
-    private:
-        friend class ImageMemoryCache;
-        QMutex m_mutex;
-        ImageMemoryCache *m_cache = nullptr;
-    };
-    std::shared_ptr<Link> link() const { return m_link; }
 
     static ImageMemoryCache &instance();
 
@@ -44,9 +23,6 @@ public:
     QImage find(const QString &key);
     // An image larger than the whole budget is not kept.
     void insert(const QString &key, const QImage &image);
-    // Removes the entry when it still holds this very image (the same pixels, not a copy): the
-    // picture then lives with whoever took it.
-    bool take(const QString &key, const QImage &image);
     void clear();
 
     void setBudget(qint64 bytes);
@@ -69,5 +45,4 @@ private:
     qint64 m_budget;
     qint64 m_bytes = 0;
     qint64 m_peak = 0;
-    std::shared_ptr<Link> m_link = std::make_shared<Link>();
 };
