@@ -55,6 +55,11 @@ bool PictureSampling::texelForPixel(const QQuickItem *image)
     QQuickWindow *window = image->window();
     if (!window || window->effectiveDevicePixelRatio() != 1.0)
         return false;
+    // A page's transition moves its page with animators, on the render thread: the item's place
+    // read here stays whole while the frames draw it at fractions of a pixel.
+    for (const QQuickItem *item = image->parentItem(); item; item = item->parentItem())
+        if (item->inherits("QQuickStackView") && item->property("busy").toBool())
+            return false;
     if (image->property("fillMode").toInt() != kCrop || image->property("mipmap").toBool()
         || image->property("horizontalAlignment").toInt() != kHCentre
         || image->property("verticalAlignment").toInt() != kVCentre)

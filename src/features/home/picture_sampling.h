@@ -11,7 +11,8 @@
 // gives exactly what nearest filtering gives; the software rasteriser draws the nearest texel at a
 // fraction of the cost, and the carousel's picture is a good part of the home page's frame. It is
 // checked before each frame is synchronised, so a frame that moves the picture by a fraction of a
-// pixel (a slide, a scroll, a page's transition) or scales it is drawn smoothed as before.
+// pixel (a slide, a scroll, a page's transition over it or away from it) or scales it is drawn
+// smoothed as before.
 class PictureSampling : public QObject
 {
     Q_OBJECT

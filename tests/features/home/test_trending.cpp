@@ -375,6 +375,30 @@ private slots:
         disconnect(watch);
         QVERIFY(smoothedOnTheWay);
         QTRY_VERIFY(!picture->smooth());
+
+        // A page pushed over home and closed again: the page transition slides home on the render
+        // thread, where the item's own place does not move, and every frame of it is smoothed.
+        QVERIFY(pageWith(QStringLiteral("heroPrevious"), 0));
+        QTRY_VERIFY(!picture->smooth());
+        QQuickItem *stack = scene.inner()->stack();
+        int busyFrames = 0, unsmoothedBusyFrames = 0;
+        watch = connect(scene.window, &QQuickWindow::beforeSynchronizing, scene.window, [&] {
+            if (!stack->property("busy").toBool())
+                return;
+            ++busyFrames;
+            if (!picture->smooth())
+                ++unsmoothedBusyFrames;
+        }, Qt::DirectConnection);
+        scene.click(scene.find(QStringLiteral("sidebarRow:Downloads")));
+        QTRY_VERIFY(scene.inner()->depth() == 2 && !stack->property("busy").toBool());
+        scene.key(Qt::Key_Escape);
+        QTRY_VERIFY(scene.inner()->depth() == 1 && !stack->property("busy").toBool());
+        disconnect(watch);
+        QVERIFY(busyFrames > 2);
+        QCOMPARE(unsmoothedBusyFrames, 0);
+        // Checked as a frame is made: the next one, at rest, draws it unsmoothed again.
+        scene.window->update();
+        QTRY_VERIFY(!picture->smooth());
     }
 
     void weekWindowDrawsItsOddTitles()
