@@ -28,8 +28,6 @@ ApiClient::JsonPtr ApiClient::memoryHit(const QString &key) const
 
 ApiClient::JsonPtr ApiClient::freshInMemory(const QString &path, const QueryItems &query) const
 {
-    if (path.startsWith(QLatin1String("/api/auth")))
-        return nullptr;
     return memoryHit(uri(path, query).toString(QUrl::FullyEncoded));
 }
 
