@@ -45,9 +45,29 @@ void PictureSampling::follow(QQuickWindow *window)
 
 void PictureSampling::check()
 {
-    if (!m_image || !m_image->isVisible())
+    if (!m_image || !m_image->isVisible()) {
+        m_moving = false;
         return;
-    m_image->setSmooth(!texelForPixel(m_image));
+    }
+    // A page's transition moves its page with animators, on the render thread: the item's place
+    // read here stays whole while the frames draw it at fractions of a pixel. The frame that
+    // starts a transition still draws its start, though, and a page going out starts where it
+    // stood; so that frame keeps the sampling the picture had at rest, and the rest of the
+    // transition is smoothed.
+    bool moving = false, goingOut = true;
+    const QQuickItem *page = m_image;
+    for (QQuickItem *item = m_image->parentItem(); item; page = item, item = item->parentItem()) {
+        if (!item->inherits("QQuickStackView") || !item->property("busy").toBool())
+            continue;
+        moving = true;
+        if (item->property("currentItem").value<QQuickItem *>() == page)
+            goingOut = false;
+    }
+    const bool starting = moving && !m_moving && goingOut;
+    m_moving = moving;
+    if (starting)
+        return;
+    m_image->setSmooth(moving || !texelForPixel(m_image));
 }
 
 bool PictureSampling::texelForPixel(const QQuickItem *image)
@@ -55,11 +75,6 @@ bool PictureSampling::texelForPixel(const QQuickItem *image)
     QQuickWindow *window = image->window();
     if (!window || window->effectiveDevicePixelRatio() != 1.0)
         return false;
-    // A page's transition moves its page with animators, on the render thread: the item's place
-    // read here stays whole while the frames draw it at fractions of a pixel.
-    for (const QQuickItem *item = image->parentItem(); item; item = item->parentItem())
-        if (item->inherits("QQuickStackView") && item->property("busy").toBool())
-            return false;
     if (image->property("fillMode").toInt() != kCrop || image->property("mipmap").toBool()
         || image->property("horizontalAlignment").toInt() != kHCentre
         || image->property("verticalAlignment").toInt() != kVCentre)

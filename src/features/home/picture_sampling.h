@@ -26,7 +26,8 @@ public:
     QQuickItem *image() const { return m_image; }
     void setImage(QQuickItem *image);
 
-    // Whether the picture as laid out now is drawn texel for pixel at whole pixels.
+    // Whether the picture as laid out now is drawn texel for pixel at whole pixels (page
+    // transitions aside).
     static bool texelForPixel(const QQuickItem *image);
 
 signals:
@@ -37,5 +38,7 @@ private:
     void check();
 
     QPointer<QQuickItem> m_image;
+    // A page transition above the picture was running at the last frame's check.
+    bool m_moving = false;
     QMetaObject::Connection m_windowChanged, m_frames;
 };

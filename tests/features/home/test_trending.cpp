@@ -11,6 +11,7 @@
 #include "features/home/hero_plot_state.h"
 #include "features/home/home_controller.h"
 #include "features/home/home_section_model.h"
+#include "features/home/picture_sampling.h"
 #include "features/home/rank_numeral.h"
 #include "features/home/trending_metrics.h"
 #include "features/home/trending_section.h"
@@ -21,6 +22,8 @@
 #include "support/test_main.h"
 
 #include <QCoroSignal>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -121,6 +124,48 @@ class TestTrending : public QObject
     // The narrow layout has no inner navigator.
     int pageDepth() const { return scene.root()->depth() + (scene.inner() ? scene.inner()->depth() : 0); }
     QQuickItem *page(int index) { return first(hero(), QStringLiteral("trendingHeroPage_%1").arg(index)); }
+
+    // The first frame of a push over home, read from the window as the render thread drew it,
+    // and whether the carousel's picture was smoothed in it.
+    struct FirstPushFrame
+    {
+        QByteArray pixels;
+        bool smooth = false;
+    };
+    FirstPushFrame pushDownloadsAndBack(QQuickItem *stack, QQuickItem *picture)
+    {
+        FirstPushFrame frame;
+        bool synced = false, read = false;
+        QQuickWindow *window = scene.window;
+        const auto syncing = connect(window, &QQuickWindow::beforeSynchronizing, window, [&] {
+            if (!synced && stack->property("busy").toBool()) {
+                synced = true;
+                frame.smooth = picture->smooth();
+            }
+        }, Qt::DirectConnection);
+        const auto drawn = connect(window, &QQuickWindow::afterRenderPassRecording, window, [&] {
+            if (!synced || read)
+                return;
+            read = true;
+            const QSize size = window->size() * window->effectiveDevicePixelRatio();
+            frame.pixels.resize(qsizetype(size.width()) * size.height() * 4);
+            window->beginExternalCommands();
+            QOpenGLContext::currentContext()->functions()->glReadPixels(0, 0, size.width(), size.height(), GL_RGBA,
+                                                                        GL_UNSIGNED_BYTE, frame.pixels.data());
+            window->endExternalCommands();
+        }, Qt::DirectConnection);
+        scene.click(scene.find(QStringLiteral("sidebarRow:Downloads")));
+        const bool pushed =
+            QTest::qWaitFor([&] { return scene.inner()->depth() == 2 && !stack->property("busy").toBool(); }, 5000);
+        disconnect(syncing);
+        disconnect(drawn);
+        scene.key(Qt::Key_Escape);
+        const bool popped =
+            QTest::qWaitFor([&] { return scene.inner()->depth() == 1 && !stack->property("busy").toBool(); }, 5000);
+        if (!pushed || !popped || !read)
+            frame.pixels.clear();
+        return frame;
+    }
 
 private slots:
     void initTestCase()
@@ -377,7 +422,8 @@ private slots:
         QTRY_VERIFY(!picture->smooth());
 
         // A page pushed over home and closed again: the page transition slides home on the render
-        // thread, where the item's own place does not move, and every frame of it is smoothed.
+        // thread, where the item's own place does not move, and its frames are smoothed; all but
+        // the push's first, which draws home where it stood.
         QVERIFY(pageWith(QStringLiteral("heroPrevious"), 0));
         QTRY_VERIFY(!picture->smooth());
         QQuickItem *stack = scene.inner()->stack();
@@ -389,15 +435,26 @@ private slots:
             if (!picture->smooth())
                 ++unsmoothedBusyFrames;
         }, Qt::DirectConnection);
-        scene.click(scene.find(QStringLiteral("sidebarRow:Downloads")));
-        QTRY_VERIFY(scene.inner()->depth() == 2 && !stack->property("busy").toBool());
-        scene.key(Qt::Key_Escape);
-        QTRY_VERIFY(scene.inner()->depth() == 1 && !stack->property("busy").toBool());
+        const FirstPushFrame ruled = pushDownloadsAndBack(stack, picture);
         disconnect(watch);
         QVERIFY(busyFrames > 2);
-        QCOMPARE(unsmoothedBusyFrames, 0);
+        QCOMPARE(unsmoothedBusyFrames, 1);
+        QVERIFY(!ruled.smooth);
         // Checked as a frame is made: the next one, at rest, draws it unsmoothed again.
         scene.window->update();
+        QTRY_VERIFY(!picture->smooth());
+
+        // That first frame, drawn again with the picture smoothed throughout: the same pixels.
+        auto *rule = picture->findChild<PictureSampling *>();
+        QVERIFY(rule);
+        rule->setImage(nullptr);
+        picture->setSmooth(true);
+        const FirstPushFrame plain = pushDownloadsAndBack(stack, picture);
+        rule->setImage(picture);
+        QVERIFY(plain.smooth);
+        QVERIFY(!ruled.pixels.isEmpty());
+        QCOMPARE(ruled.pixels.size(), plain.pixels.size());
+        QVERIFY2(ruled.pixels == plain.pixels, "the push's first frame differs from a smoothed one");
         QTRY_VERIFY(!picture->smooth());
     }
 
