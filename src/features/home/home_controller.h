@@ -31,6 +31,13 @@ class HomeController : public QObject, public QQmlParserStatus
     // "loading", "lockedOut", "lockedBelow" or "ready".
     Q_PROPERTY(QString nextWatchView READ nextWatchViewName NOTIFY nextWatchChanged)
     Q_PROPERTY(bool recommendationsLoading READ recommendationsLoading NOTIFY nextWatchChanged)
+    // How the page lays its first section out, as the page binds it: its width, the wide layout,
+    // the page's pixel ratio and the one a NetImage's source reads. With them the first answer's
+    // carousel picture is fetched before the page is built.
+    Q_PROPERTY(double pageWidth MEMBER m_pageWidth NOTIFY layoutChanged)
+    Q_PROPERTY(bool wide MEMBER m_wide NOTIFY layoutChanged)
+    Q_PROPERTY(double pageRatio MEMBER m_pageRatio NOTIFY layoutChanged)
+    Q_PROPERTY(double sourceRatio MEMBER m_sourceRatio NOTIFY layoutChanged)
 
 public:
     static constexpr int kSeeAllLimit = 48;
@@ -81,6 +88,7 @@ public:
 
 signals:
     void viewChanged();
+    void layoutChanged();
     void phaseChanged();
     void typeFilterChanged();
     void tailLimitChanged();
@@ -109,6 +117,9 @@ private:
     void failWithoutHome();
     // Hands the recommendations and the face to show to the next-watch section.
     void showNextWatch();
+    // Starts loading the picture the page's top section will ask for first, while the page is
+    // still being built.
+    void fetchFirstPictureAhead();
 
     HomeLoaders m_loaders;
     QPointer<QQuickItem> m_view;
@@ -127,4 +138,8 @@ private:
     bool m_started = false;
     // Raised by each home request: only the latest request's answer is applied.
     int m_homeGeneration = 0;
+    double m_pageWidth = 0;
+    bool m_wide = false;
+    double m_pageRatio = 0;
+    double m_sourceRatio = 0;
 };
