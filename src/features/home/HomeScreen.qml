@@ -53,7 +53,7 @@ Item {
         objectName: "homePage"
         anchors.fill: parent
         model: controller.phase === "ready" ? controller.sections : null
-        cacheBuffer: height
+        cacheBuffer: controller.belowFoldHeld ? 0 : height
         reuseItems: false
 
         readonly property real pixels: contentY - originY

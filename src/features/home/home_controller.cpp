@@ -332,8 +332,20 @@ void HomeController::fetchFirstPictureAhead()
     const auto *trending = qobject_cast<TrendingSection *>(m_sections.section(HomeKeys::trending));
     if (!trending)
         return;
-    if (const auto address = trending->firstPictureAt(m_pageWidth, m_pageRatio, m_sourceRatio))
-        AppImageCache::instance().fetchAhead(*address);
+    const auto address = trending->firstPictureAt(m_pageWidth, m_pageRatio, m_sourceRatio);
+    if (!address)
+        return;
+    AppImageCache::instance().fetchAhead(*address);
+    m_belowFoldHeld = true;
+    emit belowFoldHeldChanged();
+}
+
+void HomeController::releaseBelowFold()
+{
+    if (!m_belowFoldHeld)
+        return;
+    m_belowFoldHeld = false;
+    emit belowFoldHeldChanged();
 }
 
 void HomeController::setTypeFilter(const QString &filter)

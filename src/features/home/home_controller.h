@@ -38,6 +38,9 @@ class HomeController : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool wide MEMBER m_wide NOTIFY layoutChanged)
     Q_PROPERTY(double pageRatio MEMBER m_pageRatio NOTIFY layoutChanged)
     Q_PROPERTY(double sourceRatio MEMBER m_sourceRatio NOTIFY layoutChanged)
+    // While the picture fetched ahead is on its way the page builds no sections below its first
+    // screen: they would share the processor with it and with the first screen's frame.
+    Q_PROPERTY(bool belowFoldHeld READ belowFoldHeld NOTIFY belowFoldHeldChanged)
 
 public:
     static constexpr int kSeeAllLimit = 48;
@@ -59,6 +62,7 @@ public:
     NextWatchView nextWatchView() const;
     QString nextWatchViewName() const;
     bool recommendationsLoading() const { return m_recommendationsLoading; }
+    bool belowFoldHeld() const { return m_belowFoldHeld; }
     const std::optional<HomeData> &homeData() const { return m_home; }
     const std::optional<NextWatchData> &recommendations() const { return m_recommendations; }
 
@@ -67,6 +71,8 @@ public:
 
     Q_INVOKABLE void setTypeFilter(const QString &filter);
     Q_INVOKABLE void retry();
+    // The carousel's first picture settled (or the carousel went): the page builds on below.
+    Q_INVOKABLE void releaseBelowFold();
     // Pull-to-refresh; a second pull within 30 s of a successful one only says so.
     Q_INVOKABLE void refresh();
     // Four more tail rails while kept ones remain unplaced.
@@ -89,6 +95,7 @@ public:
 signals:
     void viewChanged();
     void layoutChanged();
+    void belowFoldHeldChanged();
     void phaseChanged();
     void typeFilterChanged();
     void tailLimitChanged();
@@ -142,4 +149,5 @@ private:
     bool m_wide = false;
     double m_pageRatio = 0;
     double m_sourceRatio = 0;
+    bool m_belowFoldHeld = false;
 };

@@ -448,14 +448,19 @@ private slots:
         const int before = m_service->count(path);
 
         // In the turn that applies the answer the page's own request has not reached the cache yet.
+        // Meanwhile the page holds back the sections below its first screen.
         std::optional<bool> heldAtAnswer;
+        bool foldHeld = false;
         connect(controller, &HomeController::phaseChanged, this, [&] {
-            if (!heldAtAnswer)
-                heldAtAnswer = AppImageCache::instance().holds(*ahead);
+            if (heldAtAnswer)
+                return;
+            heldAtAnswer = AppImageCache::instance().holds(*ahead);
+            foldHeld = controller->belowFoldHeld();
         });
         QCOMPARE(m_service->release(QStringLiteral("/svc/api/home")), 1);
         QTRY_VERIFY_WITH_TIMEOUT(heldAtAnswer.has_value(), 10000);
         QCOMPARE(*heldAtAnswer, signedIn);
+        QCOMPARE(foldHeld, signedIn);
 
         QQuickItem *picture = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(hero() && page(0) && (picture = first(page(0), QStringLiteral("heroImage")))
@@ -470,6 +475,10 @@ private slots:
         QCOMPARE(asked->key, ahead->key);
         QCOMPARE(asked->decodeWidth, ahead->decodeWidth);
         QCOMPARE(m_service->count(path), before + 1);
+        // Once the picture is in, the page builds on below as it always did.
+        QTRY_VERIFY(!controller->belowFoldHeld());
+        auto *page = scene.find(QStringLiteral("HomeScreen"))->property("page").value<QQuickItem *>();
+        QTRY_COMPARE(page->property("cacheBuffer").toInt(), qRound(page->height()));
         if (signedIn)
             QCoro::waitFor(auth.signOut());
     }
