@@ -172,9 +172,15 @@ void watchMarks(QQuickWindow *window)
                                 auto once = std::make_shared<QMetaObject::Connection>();
                                 *once = QObject::connect(
                                     window, &QQuickWindow::beforeSynchronizing, window,
-                                    [once] {
+                                    [once, window] {
                                         QObject::disconnect(*once);
-                                        mark("built", monotonicNs());
+                                        // The GUI thread waits while the scene is synchronised.
+                                        QStringList sections;
+                                        for (QQuickItem *item : itemsUnder(window->contentItem()))
+                                            if (item->objectName().startsWith(QLatin1String("homeSection_")))
+                                                sections << item->objectName().mid(12)
+                                                                + QString::number(itemsUnder(item).size());
+                                        mark("built", monotonicNs(), sections.join(QLatin1Char(' ')));
                                     },
                                     Qt::DirectConnection);
                             });
