@@ -10,6 +10,11 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- bash -c
 //     'echo -n x | gnome-keyring-daemon --unlock --components=secrets >/dev/null;
 //      build/bench/home/bench_home [rounds]'
+//
+// QUINTARO_BENCH_MARKS=1 also prints, for each program run, when its first frame was drawn, when
+// the home answer was applied and the page built on it, and the frames at which the page's
+// sections, the first rail's pictures and the image downloads changed, each from process start;
+// QUINTARO_BENCH_LAYOUT=1 with it, where the sections, rails and cards lay at those frames.
 
 #include "support/frame_kit.h"
 
@@ -17,8 +22,10 @@
 #include "app/startup.h"
 #include "core/api/api_client.h"
 #include "core/api/catalogue_cache.h"
+#include "core/images/app_image_cache.h"
 #include "core/api/cookie_jar.h"
 #include "core/session/auth_service.h"
+#include "features/home/home_controller.h"
 #include "core/storage/app_locations.h"
 #include "support/isolate_state.h"
 #include "support/stand_in.h"
@@ -52,6 +59,20 @@ constexpr int kDefaultRounds = 7;
 constexpr int kGiveUpMs = 30'000;
 // Posters a first rail must show loaded before its paint counts.
 constexpr int kLeastPosters = 3;
+
+bool marksWanted()
+{
+    static const bool wanted = qEnvironmentVariableIsSet("QUINTARO_BENCH_MARKS");
+    return wanted;
+}
+
+void mark(const char *name, qint64 ns, const QString &detail = {})
+{
+    if (!marksWanted())
+        return;
+    std::printf("mark_ns=%lld %s %s\n", static_cast<long long>(ns), name, qPrintable(detail));
+    std::fflush(stdout);
+}
 
 void report(qint64 paintNs, int posters, const QString &what)
 {
@@ -125,6 +146,88 @@ private:
 
 // --- The program --------------------------------------------------------------------------
 
+// The marks of a program run: the first swap, the home answer applied, and each swap after which
+// the page's state (sections made, the first rail's pictures, downloads started) changed.
+void watchMarks(QQuickWindow *window)
+{
+    static std::atomic<qint64> lastSwap{0};
+    static QString lastState;
+    static QPointer<HomeController> controller;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] { lastSwap = monotonicNs(); },
+                     Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [window] {
+            const qint64 swap = lastSwap.load();
+            if (!controller)
+                for (QQuickItem *item : itemsUnder(window->contentItem()))
+                    if (item->objectName() == QLatin1String("HomeScreen")) {
+                        auto *home = item->property("controller").value<HomeController *>();
+                        controller = home;
+                        if (home) {
+                            mark("controller", swap, home->phase());
+                            QObject::connect(home, &HomeController::rebuilt, window, [window] {
+                                mark("home-applied", monotonicNs());
+                                // The first scene synchronised after it: the page's build is done.
+                                auto once = std::make_shared<QMetaObject::Connection>();
+                                *once = QObject::connect(
+                                    window, &QQuickWindow::beforeSynchronizing, window,
+                                    [once, window] {
+                                        QObject::disconnect(*once);
+                                        // The GUI thread waits while the scene is synchronised.
+                                        QStringList sections;
+                                        for (QQuickItem *item : itemsUnder(window->contentItem()))
+                                            if (item->objectName().startsWith(QLatin1String("homeSection_")))
+                                                sections << item->objectName().mid(12)
+                                                                + QString::number(itemsUnder(item).size());
+                                        mark("built", monotonicNs(), sections.join(QLatin1Char(' ')));
+                                    },
+                                    Qt::DirectConnection);
+                            });
+                        }
+                        break;
+                    }
+            int sections = 0, pictures = 0, ready = 0;
+            for (QQuickItem *item : itemsUnder(window->contentItem())) {
+                if (item->objectName().startsWith(QLatin1String("homeSection_")))
+                    ++sections;
+                const QString name = item->objectName();
+                if (name == QLatin1String("heroImage") || name == QLatin1String("posterImage")
+                    || name == QLatin1String("trendingImage")) {
+                    if (!inWindow(item))
+                        continue;
+                    ++pictures;
+                    if (item->property("status").toInt() == 1)
+                        ++ready;
+                }
+            }
+            const QString state = QStringLiteral("sections=%1 pictures=%2 ready=%3 downloads=%4")
+                                      .arg(sections)
+                                      .arg(pictures)
+                                      .arg(ready)
+                                      .arg(AppImageCache::instance().downloadsStarted());
+            if (lastState.isEmpty())
+                mark("first-frame", swap);
+            if (state != lastState) {
+                mark("frame", swap, state);
+                if (qEnvironmentVariableIsSet("QUINTARO_BENCH_LAYOUT"))
+                    for (QQuickItem *item : itemsUnder(window->contentItem()))
+                        if (item->objectName().startsWith(QLatin1String("homeSection_"))
+                            || item->objectName() == QLatin1String("heroImage")
+                            || item->objectName() == QLatin1String("railScroller")
+                            || item->objectName() == QLatin1String("railHeadingTitle")
+                            || item->objectName() == QLatin1String("homeCard")) {
+                            const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+                            std::fprintf(stderr, "   %s %.0f,%.0f %.0fx%.0f items=%d src=%s\n", qPrintable(item->objectName()),
+                                         r.x(), r.y(), r.width(), r.height(), int(itemsUnder(item).size()),
+                                         qPrintable(item->property("source").toString().left(120)));
+                        }
+            }
+            lastState = state;
+        },
+        Qt::QueuedConnection);
+}
+
 int runProgram(int argc, char *argv[])
 {
     static PaintWatch *watch = nullptr;
@@ -132,6 +235,8 @@ int runProgram(int argc, char *argv[])
     AppMainHooks hooks;
     hooks.rootViewRunning = [](Startup &startup) {
         QQuickWindow *window = startup.window();
+        if (marksWanted())
+            watchMarks(window);
         watch = new PaintWatch(window, [window](QString &what) {
             if (!page) {
                 for (QQuickItem *item : itemsUnder(window->contentItem()))
@@ -338,12 +443,20 @@ std::optional<Sample> sample(const QString &mode)
     long long paintNs = 0, hwmKb = 0, rssKb = 0;
     int posters = 0;
     char what[128] = {};
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
+    const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+    for (const QByteArray &line : lines)
         if (line.startsWith("paint_ns="))
             std::sscanf(line.constData(), "paint_ns=%lld hwm_kb=%lld rss_kb=%lld posters=%d what=%127s", &paintNs,
                         &hwmKb, &rssKb, &posters, what);
     if (paintNs <= started || hwmKb <= 0)
         return std::nullopt;
+    if (marksWanted() && mode == QLatin1String("--app"))
+        for (const QByteArray &line : lines)
+            if (line.startsWith("mark_ns=")) {
+                const qsizetype space = line.indexOf(' ');
+                std::fprintf(stderr, "[mark] %6.1f ms %s\n", double(line.mid(8, space - 8).toLongLong() - started) / 1e6,
+                             line.mid(space + 1).constData());
+            }
     return Sample{double(paintNs - started) / 1e6, double(hwmKb) / 1024.0, double(rssKb) / 1024.0, posters,
                   QString::fromLatin1(what)};
 }

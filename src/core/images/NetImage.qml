@@ -19,7 +19,7 @@ Image {
 
     // The screen's pixel ratio. It is read on the source below, not on an item: an item's Screen
     // follows its window, and every item leaving a window then walks all the screen's connections.
-    readonly property alias pixelRatio: ref.ratio
+    readonly property alias pixelRatio: ref.pixelRatio
 
     fillMode: Image.PreserveAspectCrop
     source: ref.source
@@ -27,10 +27,10 @@ Image {
 
     NetImageSource {
         id: ref
-        property real ratio: Screen.devicePixelRatio
+        pixelRatio: Screen.devicePixelRatio
         url: root.url
         bucketWidth: root.bucketWidth
         exactWidth: root.exactWidth
-        paintedPixels: Math.round(root.paintedWidth * ratio)
+        paintedWidth: root.paintedWidth
     }
 }

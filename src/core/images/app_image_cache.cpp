@@ -3,8 +3,10 @@
 #include "core/images/folder_sweep.h"
 #include "core/images/image_memory_cache.h"
 #include "core/images/images_log.h"
+#include "core/images/net_image_address.h"
 #include "core/images/net_image_provider.h"
 #include "core/storage/app_locations.h"
+#include "core/utils/background.h"
 #include "core/utils/clock.h"
 #include "core/utils/private_files.h"
 
@@ -248,6 +250,17 @@ QCoro::Task<QImage> AppImageCache::load(QString url, QString key, int decodeWidt
     co_return image;
 }
 
+void AppImageCache::fetchAhead(const NetImageAddress &address)
+{
+    runInBackground(load(address.url, address.key, address.decodeWidth), lcImages, "picture not fetched ahead");
+}
+
+bool AppImageCache::holds(const NetImageAddress &address) const
+{
+    const QString key = memoryKey(diskKeyFor(address.url, address.key), address.decodeWidth);
+    return m_producing.contains(key) || !m_memory.find(key).isNull();
+}
+
 QCoro::Task<QImage> AppImageCache::produce(QString url, QString diskKey, int decodeWidth, QString memoryKey)
 {
     QPointer<AppImageCache> self(this);
@@ -269,8 +282,15 @@ QCoro::Task<QImage> AppImageCache::produce(QString url, QString diskKey, int dec
         const QByteArray bytes = co_await fetch;
         if (!self)
             co_return QImage();
+        // Decoded while the download is written to the store; the load answers once both are
+        // done, so what asks next, or the next run, finds the file.
         if (!bytes.isEmpty()) {
             image = co_await QtConcurrent::run(&m_workers, decodeImage, bytes, decodeWidth);
+            if (!self)
+                co_return QImage();
+        }
+        if (const SharedTask<void> storing = m_storing.value(diskKey); storing.isValid()) {
+            co_await storing;
             if (!self)
                 co_return QImage();
         }
@@ -346,16 +366,28 @@ QCoro::Task<QByteArray> AppImageCache::download(QString url, QString diskKey)
     reply->deleteLater();
     releaseSlot();
 
-    if (!bytes.isEmpty()) {
-        const QString path = m_store.pathFor(diskKey);
-        const bool written = co_await QtConcurrent::run(&m_workers, writeFile, path, bytes);
-        if (!self)
-            co_return bytes;
-        if (written)
-            m_store.commit(diskKey, bytes.size());
+    // Until the file is in the store, a load of another width joins this download's bytes.
+    if (bytes.isEmpty()) {
+        m_downloading.remove(diskKey);
+    } else {
+        SharedTask<void> storing(keep(diskKey, bytes));
+        if (!storing.isFinished())
+            m_storing.insert(diskKey, storing);
     }
-    m_downloading.remove(diskKey);
     co_return bytes;
+}
+
+QCoro::Task<void> AppImageCache::keep(QString diskKey, QByteArray bytes)
+{
+    QPointer<AppImageCache> self(this);
+    const QString path = m_store.pathFor(diskKey);
+    const bool written = co_await QtConcurrent::run(&m_workers, writeFile, path, bytes);
+    if (!self)
+        co_return;
+    if (written)
+        m_store.commit(diskKey, bytes.size());
+    m_downloading.remove(diskKey);
+    m_storing.remove(diskKey);
 }
 
 QCoro::Task<void> AppImageCache::acquireSlot()

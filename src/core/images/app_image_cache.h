@@ -16,6 +16,7 @@
 #include <memory>
 
 class Clock;
+struct NetImageAddress;
 class ImageMemoryCache;
 class QQmlEngine;
 
@@ -67,6 +68,13 @@ public:
     // a null image when it cannot be had, and the view shows its placeholder.
     QCoro::Task<QImage> load(QString url, QString key, int decodeWidth, std::shared_ptr<Ticket> ticket = {});
 
+    // Loads what a view is about to ask for at this address, so that its request finds the
+    // picture decoded or joins the load in flight. Only for an address the view will ask for
+    // anyway: it is downloaded whether or not a view comes.
+    void fetchAhead(const NetImageAddress &address);
+    // The picture at this address is decoded in memory or on its way there.
+    bool holds(const NetImageAddress &address) const;
+
     // The disk store's key of an image: the view's cache key with the address's scheme, or the
     // address itself without a key.
     static QString diskKeyFor(const QString &url, const QString &key);
@@ -85,6 +93,8 @@ public:
 private:
     QCoro::Task<QImage> produce(QString url, QString diskKey, int decodeWidth, QString memoryKey);
     QCoro::Task<QByteArray> download(QString url, QString diskKey);
+    // Writes a download to the disk store.
+    QCoro::Task<void> keep(QString diskKey, QByteArray bytes);
     QCoro::Task<void> acquireSlot();
     void releaseSlot();
     bool wanted(const QString &diskKey) const;
@@ -95,7 +105,8 @@ private:
     QThreadPool m_workers;
 
     QHash<QString, SharedTask<QImage>> m_producing;     // by memory key
-    QHash<QString, SharedTask<QByteArray>> m_downloading; // by disk key
+    QHash<QString, SharedTask<QByteArray>> m_downloading; // by disk key, until stored
+    QHash<QString, SharedTask<void>> m_storing;           // by disk key
     QHash<QString, QList<std::shared_ptr<Ticket>>> m_interest; // by disk key
     std::deque<std::unique_ptr<QPromise<void>>> m_waitingForSlot;
     int m_running = 0;

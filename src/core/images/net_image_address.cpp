@@ -1,8 +1,11 @@
 #include "core/images/net_image_address.h"
 
 #include "core/images/net_image_provider.h"
+#include "core/utils/cdn.h"
 
 #include <QUrlQuery>
+
+#include <cmath>
 
 namespace {
 constexpr auto kBase64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
@@ -20,6 +23,29 @@ std::optional<QString> decode(const QString &text)
     return QString::fromUtf8(*result);
 }
 } // namespace
+
+std::optional<NetImageAddress> NetImageAddress::forView(const QString &url, double paintedWidth, double pixelRatio,
+                                                        int bucketWidth, int exactWidth)
+{
+    if (url.isEmpty())
+        return std::nullopt;
+    if (exactWidth > 0)
+        return NetImageAddress{url, QString(), exactWidth};
+    const double pixels = paintedPixels(paintedWidth, pixelRatio);
+    if (!std::isfinite(pixels) || pixels <= 0)
+        return std::nullopt;
+    CdnBucket bucket = CdnBucket::forPixels(std::llround(pixels));
+    for (const CdnBucket fixed : {CdnBucket::w160, CdnBucket::w200, CdnBucket::w320, CdnBucket::w640, CdnBucket::w1280})
+        if (fixed.width() == bucketWidth)
+            bucket = fixed;
+    const CdnRef ref = cdnRef(url, bucket, pixels);
+    return NetImageAddress{ref.url, ref.key.value_or(QString()), ref.decodeWidth};
+}
+
+double NetImageAddress::paintedPixels(double paintedWidth, double pixelRatio)
+{
+    return std::floor(paintedWidth * pixelRatio + 0.5);
+}
 
 QUrl NetImageAddress::toSource() const
 {

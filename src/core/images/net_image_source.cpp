@@ -2,11 +2,8 @@
 
 #include "core/images/app_image_cache.h"
 #include "core/images/net_image_address.h"
-#include "core/utils/cdn.h"
 
 #include <QQmlEngine>
-
-#include <cmath>
 
 NetImageSource::NetImageSource(QObject *parent) : QObject(parent) {}
 
@@ -19,12 +16,25 @@ void NetImageSource::setUrl(const QString &url)
     update();
 }
 
-void NetImageSource::setPaintedPixels(qreal pixels)
+void NetImageSource::setPaintedWidth(qreal width)
 {
-    if (qFuzzyCompare(m_paintedPixels + 1, pixels + 1))
+    if (m_paintedWidth == width)
         return;
-    m_paintedPixels = pixels;
-    emit paintedPixelsChanged();
+    const bool samePixels = NetImageAddress::paintedPixels(width, m_pixelRatio)
+                            == NetImageAddress::paintedPixels(m_paintedWidth, m_pixelRatio);
+    m_paintedWidth = width;
+    emit paintedWidthChanged();
+    // A width that moves within a pixel (an animation) names the same rendition.
+    if (!samePixels)
+        update();
+}
+
+void NetImageSource::setPixelRatio(qreal ratio)
+{
+    if (m_pixelRatio == ratio)
+        return;
+    m_pixelRatio = ratio;
+    emit pixelRatioChanged();
     update();
 }
 
@@ -67,17 +77,9 @@ void NetImageSource::update()
 {
     QUrl source;
     int decodeWidth = 0;
-    if (!m_url.isEmpty() && m_exactWidth > 0) {
-        decodeWidth = m_exactWidth;
-        source = NetImageAddress{m_url, QString(), decodeWidth}.toSource();
-    } else if (!m_url.isEmpty() && std::isfinite(m_paintedPixels) && m_paintedPixels > 0) {
-        CdnBucket bucket = CdnBucket::forPixels(std::llround(m_paintedPixels));
-        for (const CdnBucket fixed : {CdnBucket::w160, CdnBucket::w200, CdnBucket::w320, CdnBucket::w640, CdnBucket::w1280})
-            if (fixed.width() == m_bucketWidth)
-                bucket = fixed;
-        const CdnRef ref = cdnRef(m_url, bucket, m_paintedPixels);
-        decodeWidth = ref.decodeWidth;
-        source = NetImageAddress{ref.url, ref.key.value_or(QString()), decodeWidth}.toSource();
+    if (const auto address = NetImageAddress::forView(m_url, m_paintedWidth, m_pixelRatio, m_bucketWidth, m_exactWidth)) {
+        decodeWidth = address->decodeWidth;
+        source = address->toSource();
     }
     if (source == m_source && decodeWidth == m_decodeWidth)
         return;

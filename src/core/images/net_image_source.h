@@ -5,8 +5,9 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-// Turns an image's stored URL and the physical width it is painted at into the address of its
-// smallest sufficient CDN rendition in the app's image cache, and the width to decode it at.
+// Turns an image's stored URL and the width it is painted at into the address of its smallest
+// sufficient CDN rendition in the app's image cache, and the width to decode it at
+// (NetImageAddress::forView).
 // Installs the "net" provider on its engine when the engine has none.
 class NetImageSource : public QObject, public QQmlParserStatus
 {
@@ -14,7 +15,8 @@ class NetImageSource : public QObject, public QQmlParserStatus
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
-    Q_PROPERTY(qreal paintedPixels READ paintedPixels WRITE setPaintedPixels NOTIFY paintedPixelsChanged)
+    Q_PROPERTY(qreal paintedWidth READ paintedWidth WRITE setPaintedWidth NOTIFY paintedWidthChanged)
+    Q_PROPERTY(qreal pixelRatio READ pixelRatio WRITE setPixelRatio NOTIFY pixelRatioChanged)
     Q_PROPERTY(int bucketWidth READ bucketWidth WRITE setBucketWidth NOTIFY bucketWidthChanged)
     Q_PROPERTY(int exactWidth READ exactWidth WRITE setExactWidth NOTIFY exactWidthChanged)
     Q_PROPERTY(QUrl source READ source NOTIFY sourceChanged)
@@ -25,8 +27,11 @@ public:
 
     QString url() const { return m_url; }
     void setUrl(const QString &url);
-    qreal paintedPixels() const { return m_paintedPixels; }
-    void setPaintedPixels(qreal pixels);
+    // The width it is painted at, in logical pixels, and the screen's pixel ratio.
+    qreal paintedWidth() const { return m_paintedWidth; }
+    void setPaintedWidth(qreal width);
+    qreal pixelRatio() const { return m_pixelRatio; }
+    void setPixelRatio(qreal ratio);
     // A fixed CDN rendition width (160, 200, 320, 640 or 1280); 0 picks it by the painted width.
     int bucketWidth() const { return m_bucketWidth; }
     void setBucketWidth(int width);
@@ -44,7 +49,8 @@ public:
 
 signals:
     void urlChanged();
-    void paintedPixelsChanged();
+    void paintedWidthChanged();
+    void pixelRatioChanged();
     void bucketWidthChanged();
     void exactWidthChanged();
     void sourceChanged();
@@ -54,7 +60,9 @@ private:
     void installProvider();
 
     QString m_url;
-    qreal m_paintedPixels = 0;
+    qreal m_paintedWidth = 0;
+    // Unknown until bound: nothing is asked for at a ratio it is not painted at.
+    qreal m_pixelRatio = 0;
     int m_bucketWidth = 0;
     int m_exactWidth = 0;
     QUrl m_source;

@@ -20,6 +20,12 @@ Item {
     HomeController {
         id: controller
         view: root
+        // The carousel at the top is as wide as the page, at the page's pixel ratio; NetImage's
+        // source reads the ratio as an object's Screen does.
+        pageWidth: page.width
+        wide: root.wide
+        pageRatio: root.Screen.devicePixelRatio
+        sourceRatio: Screen.devicePixelRatio
         onScrollToTop: page.positionViewAtBeginning()
         onFillRequested: root.fillPending = true
     }
@@ -47,7 +53,7 @@ Item {
         objectName: "homePage"
         anchors.fill: parent
         model: controller.phase === "ready" ? controller.sections : null
-        cacheBuffer: height
+        cacheBuffer: controller.belowFoldHeld ? 0 : height
         reuseItems: false
 
         readonly property real pixels: contentY - originY

@@ -117,8 +117,10 @@ Item {
                     if (page.index === root.index && page.image.length === 0)
                         root.firstPictureSettled = true
                 }
-                // The page's width in logical pixels picks the rendition.
-                paintedWidth: Math.round(page.width) / Screen.devicePixelRatio
+                // The page's width in logical pixels picks the rendition. The home page fetches the
+                // first page's picture ahead of the carousel with the same width
+                // (TrendingSection::firstPictureAt).
+                paintedWidth: TrendingHeroMetrics.pictureWidth(page.width, Screen.devicePixelRatio)
                 opacity: status === Image.Ready ? 1 : 0
                 Behavior on opacity {
                     enabled: !Motion.animationsOff

@@ -1,6 +1,7 @@
 #include "features/home/home_controller.h"
 
 #include "core/api/catalogue_updates.h"
+#include "core/images/app_image_cache.h"
 #include "core/navigation/navigator.h"
 #include "core/session/auth_service.h"
 #include "core/utils/background.h"
@@ -311,8 +312,40 @@ void HomeController::setHome(HomeData data)
     m_home = std::move(data);
     m_loadFailed = false;
     rebuild();
-    if (first)
+    if (first) {
+        // Before the page is built: the picture downloads and decodes while it is.
+        fetchFirstPictureAhead();
         emit phaseChanged();
+    }
+}
+
+void HomeController::fetchFirstPictureAhead()
+{
+    // Signed out, the page's top differs; in the narrow layout trending shows cards, not the
+    // carousel.
+    const AuthService &auth = AuthService::instance();
+    if (!(auth.isSignedIn() || auth.isRestoring()) || !m_wide || m_pageWidth <= 0)
+        return;
+    // Only at the top of the page is the carousel sure to be built at once.
+    if (m_sections.indexOf(HomeKeys::trending) != 0)
+        return;
+    const auto *trending = qobject_cast<TrendingSection *>(m_sections.section(HomeKeys::trending));
+    if (!trending)
+        return;
+    const auto address = trending->firstPictureAt(m_pageWidth, m_pageRatio, m_sourceRatio);
+    if (!address)
+        return;
+    AppImageCache::instance().fetchAhead(*address);
+    m_belowFoldHeld = true;
+    emit belowFoldHeldChanged();
+}
+
+void HomeController::releaseBelowFold()
+{
+    if (!m_belowFoldHeld)
+        return;
+    m_belowFoldHeld = false;
+    emit belowFoldHeldChanged();
 }
 
 void HomeController::setTypeFilter(const QString &filter)

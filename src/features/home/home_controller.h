@@ -31,6 +31,16 @@ class HomeController : public QObject, public QQmlParserStatus
     // "loading", "lockedOut", "lockedBelow" or "ready".
     Q_PROPERTY(QString nextWatchView READ nextWatchViewName NOTIFY nextWatchChanged)
     Q_PROPERTY(bool recommendationsLoading READ recommendationsLoading NOTIFY nextWatchChanged)
+    // How the page lays its first section out, as the page binds it: its width, the wide layout,
+    // the page's pixel ratio and the one a NetImage's source reads. With them the first answer's
+    // carousel picture is fetched before the page is built.
+    Q_PROPERTY(double pageWidth MEMBER m_pageWidth NOTIFY layoutChanged)
+    Q_PROPERTY(bool wide MEMBER m_wide NOTIFY layoutChanged)
+    Q_PROPERTY(double pageRatio MEMBER m_pageRatio NOTIFY layoutChanged)
+    Q_PROPERTY(double sourceRatio MEMBER m_sourceRatio NOTIFY layoutChanged)
+    // While the picture fetched ahead is on its way the page builds no sections below its first
+    // screen: they would share the processor with it and with the first screen's frame.
+    Q_PROPERTY(bool belowFoldHeld READ belowFoldHeld NOTIFY belowFoldHeldChanged)
 
 public:
     static constexpr int kSeeAllLimit = 48;
@@ -52,6 +62,7 @@ public:
     NextWatchView nextWatchView() const;
     QString nextWatchViewName() const;
     bool recommendationsLoading() const { return m_recommendationsLoading; }
+    bool belowFoldHeld() const { return m_belowFoldHeld; }
     const std::optional<HomeData> &homeData() const { return m_home; }
     const std::optional<NextWatchData> &recommendations() const { return m_recommendations; }
 
@@ -60,6 +71,8 @@ public:
 
     Q_INVOKABLE void setTypeFilter(const QString &filter);
     Q_INVOKABLE void retry();
+    // The carousel's first picture settled (or the carousel went): the page builds on below.
+    Q_INVOKABLE void releaseBelowFold();
     // Pull-to-refresh; a second pull within 30 s of a successful one only says so.
     Q_INVOKABLE void refresh();
     // Four more tail rails while kept ones remain unplaced.
@@ -81,6 +94,8 @@ public:
 
 signals:
     void viewChanged();
+    void layoutChanged();
+    void belowFoldHeldChanged();
     void phaseChanged();
     void typeFilterChanged();
     void tailLimitChanged();
@@ -109,6 +124,9 @@ private:
     void failWithoutHome();
     // Hands the recommendations and the face to show to the next-watch section.
     void showNextWatch();
+    // Starts loading the picture the page's top section will ask for first, while the page is
+    // still being built.
+    void fetchFirstPictureAhead();
 
     HomeLoaders m_loaders;
     QPointer<QQuickItem> m_view;
@@ -127,4 +145,9 @@ private:
     bool m_started = false;
     // Raised by each home request: only the latest request's answer is applied.
     int m_homeGeneration = 0;
+    double m_pageWidth = 0;
+    bool m_wide = false;
+    double m_pageRatio = 0;
+    double m_sourceRatio = 0;
+    bool m_belowFoldHeld = false;
 };

@@ -25,10 +25,17 @@ QVariant TitleListModel::data(const QModelIndex &index, int role) const
     case RuntimeRole: return qint64(c.runtimeMinutes.value_or(0));
     case PlotRole: return c.plotSummary.value_or(QString());
     case MeanRatingRole: return c.meanRating.value_or(0.0);
-    // The backdrop when the title has one, even an empty one; else the poster.
-    case ImageRole: return c.backdropUrl.value_or(c.posterUrl);
+    case ImageRole: return imageAt(index.row());
     default: return {};
     }
+}
+
+QString TitleListModel::imageAt(int row) const
+{
+    if (row < 0 || row >= m_titles.size())
+        return {};
+    const ApiContent &c = m_titles[row];
+    return c.backdropUrl.value_or(c.posterUrl);
 }
 
 QHash<int, QByteArray> TitleListModel::roleNames() const

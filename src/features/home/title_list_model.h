@@ -40,6 +40,8 @@ public:
 
     int count() const { return int(m_titles.size()); }
     const QList<ApiContent> &titles() const { return m_titles; }
+    // A row's "image": the backdrop when the title has one, even an empty one; else the poster.
+    QString imageAt(int row) const;
     void setTitles(const QList<ApiContent> &titles);
 
 signals:

@@ -20,6 +20,12 @@ double TrendingHeroMetrics::heightFor(double width, double viewHeight)
     return std::clamp(width * 9 / 16, 320.0, upper);
 }
 
+double TrendingHeroMetrics::pictureWidthFor(double pageWidth, double devicePixelRatio)
+{
+    // As QML's Math.round rounds, half up.
+    return std::floor(pageWidth + 0.5) / devicePixelRatio;
+}
+
 QList<ApiContent> TrendingHeroMetrics::pagesOf(const QList<ApiContent> &titles)
 {
     return titles.mid(0, kMaxPages);

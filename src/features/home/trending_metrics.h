@@ -29,7 +29,15 @@ public:
     // The same content ids in the same order.
     static bool sameIds(const QList<ApiContent> &a, const QList<ApiContent> &b);
 
+    // The width a page's picture is painted at, in logical pixels: the page's, rounded to whole
+    // device pixels.
+    static double pictureWidthFor(double pageWidth, double devicePixelRatio);
+
     Q_INVOKABLE double height(double width, double viewHeight) const { return heightFor(width, viewHeight); }
+    Q_INVOKABLE double pictureWidth(double pageWidth, double devicePixelRatio) const
+    {
+        return pictureWidthFor(pageWidth, devicePixelRatio);
+    }
     // One decimal: "7.0", "8.3".
     Q_INVOKABLE QString ratingText(double rating) const;
     // Whether the plot has anything beyond spaces.

@@ -49,6 +49,15 @@ QString TrendingSection::windowWord() const
     return QString::fromLatin1(kWindowWords[std::size_t(m_window)]);
 }
 
+std::optional<NetImageAddress> TrendingSection::firstPictureAt(double pageWidth, double pageRatio,
+                                                               double sourceRatio) const
+{
+    if (m_pages.count() == 0)
+        return std::nullopt;
+    return NetImageAddress::forView(m_pages.imageAt(0), TrendingHeroMetrics::pictureWidthFor(pageWidth, pageRatio),
+                                    sourceRatio);
+}
+
 void TrendingSection::update(const HomeSectionPlan &plan, const QString &filter)
 {
     // The row it first read stays; a new filter picks another of its lists.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/images/net_image_address.h"
 #include "features/home/home_section.h"
 
 #include <optional>
@@ -38,6 +39,9 @@ public:
     // The query word of the window chosen now.
     QString windowWord() const;
     TitleListModel *pages() { return &m_pages; }
+    // What the carousel's first page asks the image cache for, laid out pageWidth wide: its
+    // NetImage's address at the page's pixel ratio and at the ratio NetImage's source reads.
+    std::optional<NetImageAddress> firstPictureAt(double pageWidth, double pageRatio, double sourceRatio) const;
 
     void update(const HomeSectionPlan &plan, const QString &filter) override;
     Q_INVOKABLE void pickWindow(int index);

@@ -3,7 +3,15 @@
 // the arrows, starting over on a new list, streaming, opening a title, ranked cards with their
 // sized backdrops and a picture that fails.
 
+#include "devservice/test_accounts.h"
+
 #include "core/api/api_client.h"
+#include "core/catalogue/home_api.h"
+#include "core/images/app_image_cache.h"
+#include "core/images/image_memory_cache.h"
+#include "core/images/net_image_address.h"
+#include "core/images/net_image_provider.h"
+#include "core/session/auth_service.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/settle_latch.h"
 #include "core/telemetry/scheduler.h"
@@ -456,6 +464,80 @@ private slots:
         QCOMPARE(ruled.pixels.size(), plain.pixels.size());
         QVERIFY2(ruled.pixels == plain.pixels, "the push's first frame differs from a smoothed one");
         QTRY_VERIFY(!picture->smooth());
+    }
+
+    // The first home answer sets the carousel's first picture on its way before the page is
+    // built, at the very address the page then asks for: the page shows it from that one download.
+    // Signed out nothing is fetched ahead, and the page fetches it itself.
+    void firstPictureFetchedAhead_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("signed in") << true;
+        QTest::newRow("signed out") << false;
+    }
+    void firstPictureFetchedAhead()
+    {
+        QFETCH(bool, signedIn);
+        AuthService &auth = AuthService::instance();
+        if (signedIn)
+            QCoro::waitFor(auth.signIn(QString::fromLatin1(kAda.email), QString::fromLatin1(kAda.password)));
+        const HomeData answer = QCoro::waitFor(fetchHome());
+        const QList<ApiContent> ranked = sliceOf(answer.row(QStringLiteral("trending"))->byType, QStringLiteral("all"));
+        QVERIFY(!ranked.isEmpty());
+        const QString image = ranked.first().backdropUrl.value_or(ranked.first().posterUrl);
+
+        // The page comes up without its answer; the answer waits at the service meanwhile.
+        api().clearCache();
+        m_service->hold(QStringLiteral("/svc/api/home"));
+        QVERIFY(scene.load(1280, 800));
+        QTRY_VERIFY(home() && home()->property("pageWidth").toDouble() > 0);
+        HomeController *controller = home();
+        const auto ahead = NetImageAddress::forView(
+            image,
+            TrendingHeroMetrics::pictureWidthFor(controller->property("pageWidth").toDouble(),
+                                                 controller->property("pageRatio").toDouble()),
+            controller->property("sourceRatio").toDouble());
+        QVERIFY(ahead);
+        // Neither in memory nor on disk from an earlier test.
+        ImageMemoryCache::instance().clear();
+        AppImageCache::instance().store().remove(AppImageCache::diskKeyFor(ahead->url, ahead->key));
+        const QString path = QUrl(ahead->url).path();
+        const int before = m_service->count(path);
+
+        // In the turn that applies the answer the page's own request has not reached the cache yet.
+        // Meanwhile the page holds back the sections below its first screen.
+        std::optional<bool> heldAtAnswer;
+        bool foldHeld = false;
+        connect(controller, &HomeController::phaseChanged, this, [&] {
+            if (heldAtAnswer)
+                return;
+            heldAtAnswer = AppImageCache::instance().holds(*ahead);
+            foldHeld = controller->belowFoldHeld();
+        });
+        QCOMPARE(m_service->release(QStringLiteral("/svc/api/home")), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(heldAtAnswer.has_value(), 10000);
+        QCOMPARE(*heldAtAnswer, signedIn);
+        QCOMPARE(foldHeld, signedIn);
+
+        QQuickItem *picture = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(hero() && page(0) && (picture = first(page(0), QStringLiteral("heroImage")))
+                                     && picture->property("status").toInt() == 1,
+                                 10000);
+        const QString prefix = QStringLiteral("image://") + QLatin1String(NetImageProvider::kId) + QLatin1Char('/');
+        const QString source = picture->property("source").toUrl().toString();
+        QVERIFY(source.startsWith(prefix));
+        const auto asked = NetImageAddress::fromId(source.mid(prefix.size()));
+        QVERIFY(asked);
+        QCOMPARE(asked->url, ahead->url);
+        QCOMPARE(asked->key, ahead->key);
+        QCOMPARE(asked->decodeWidth, ahead->decodeWidth);
+        QCOMPARE(m_service->count(path), before + 1);
+        // Once the picture is in, the page builds on below as it always did.
+        QTRY_VERIFY(!controller->belowFoldHeld());
+        auto *page = scene.find(QStringLiteral("HomeScreen"))->property("page").value<QQuickItem *>();
+        QTRY_COMPARE(page->property("cacheBuffer").toInt(), qRound(page->height()));
+        if (signedIn)
+            QCoro::waitFor(auth.signOut());
     }
 
     void weekWindowDrawsItsOddTitles()
