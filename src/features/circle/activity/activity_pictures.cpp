@@ -67,7 +67,8 @@ SharedTexture pictureTexture(QQuickWindow *window, const QString &key, const QIm
     WindowTextures &textures = texturesOf(window);
     if (SharedTexture known = textures.byKey.value(key).lock())
         return known;
-    SharedTexture texture(window->createTextureFromImage(image));
+    // In the window's atlas, so that cells of different pictures, across rows, draw in one batch.
+    SharedTexture texture(window->createTextureFromImage(image, QQuickWindow::TextureCanUseAtlas));
     textures.byKey.insert(key, texture);
     // The map forgets pictures whose textures went.
     if (textures.byKey.size() > 4 * kKeptUnused)
@@ -83,7 +84,7 @@ SharedTexture solidTexture(QQuickWindow *window, const QColor &color)
     if (!known) {
         QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
         image.fill(color);
-        known.reset(window->createTextureFromImage(image));
+        known.reset(window->createTextureFromImage(image, QQuickWindow::TextureCanUseAtlas));
     }
     return known;
 }
@@ -432,7 +433,8 @@ QSGNode *ActivityPictures::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     if (look.edge > 0)
         RoundedCellMaterial::premultiplied(m_edgeColor, look.edgeColor);
     RoundedCellMaterial::premultiplied(m_fill, look.fillColor);
-    // A cell without a picture has the fill's texture to sample, which it does not draw.
+    // A cell without a picture has the fill's texture to sample, which it does not draw: in the
+    // atlas as the pictures are, it leaves such cells in their batch.
     SharedTexture fill = solidTexture(win, m_fill);
     const QRectF middle(0.5, 0.5, 0, 0);
     for (int i = 0; i < n; ++i) {
