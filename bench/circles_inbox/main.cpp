@@ -287,6 +287,18 @@ HeldFrame heldFrame(QQuickWindow *window, int frames)
     return {*std::min_element(spent.begin(), spent.end()), median(spent)};
 }
 
+// With QUINTARO_BENCH_GRAB set to a folder, the held frames are also saved there as PNG, to compare
+// what two builds draw.
+void grabHeld(QQuickWindow *window, const char *name)
+{
+    const QString folder = qEnvironmentVariable("QUINTARO_BENCH_GRAB");
+    if (folder.isEmpty())
+        return;
+    const QImage frame = window->grabWindow();
+    if (!frame.save(folder + QLatin1Char('/') + QLatin1String(name) + QLatin1String(".png")))
+        std::fprintf(stderr, "[bench] %s could not be saved\n", name);
+}
+
 void printHeld(const char *what, const HeldFrame &f)
 {
     std::printf("  %-58s best %5.2f ms, median %5.2f ms\n", what, f.bestMs, f.medianMs);
@@ -457,6 +469,7 @@ int main(int argc, char *argv[])
         if (!waitFor(inboxShown, 10'000))
             return 1;
         const HeldFrame inboxAlone = heldFrame(scene.window, kHeldFrames);
+        grabHeld(scene.window, "inbox_at_rest");
         QQuickItem *stack = navigator->stack();
         QQuickItem *beneath = scene.find(QStringLiteral("tabHost"));
         auto *page = stack->property("currentItem").value<QQuickItem *>();
@@ -467,12 +480,13 @@ int main(int argc, char *argv[])
         struct HeldPush {
             HeldFrame whole, beneath, page;
         };
-        const auto heldPush = [&](QQuickItem *under, QQuickItem *top) {
+        const auto heldPush = [&](QQuickItem *under, QQuickItem *top, const char *name) {
             HeldPush held;
             under->setVisible(true);
             top->setX(stack->property("travel").toDouble());
             top->setOpacity(stack->property("fadeInFrom").toDouble());
             held.whole = heldFrame(scene.window, kHeldFrames);
+            grabHeld(scene.window, name);
             top->setVisible(false);
             held.beneath = heldFrame(scene.window, kHeldFrames);
             top->setVisible(true);
@@ -480,7 +494,7 @@ int main(int argc, char *argv[])
             held.page = heldFrame(scene.window, kHeldFrames);
             return held;
         };
-        const HeldPush push = heldPush(beneath, page);
+        const HeldPush push = heldPush(beneath, page, "inbox_push");
         page->setVisible(false);
         const HeldFrame shell = heldFrame(scene.window, kHeldFrames);
         page->setVisible(true);
@@ -491,10 +505,11 @@ int main(int argc, char *argv[])
         if (!waitFor(feedShown, 10'000))
             return 1;
         const HeldFrame feedAlone = heldFrame(scene.window, kHeldFrames);
+        grabHeld(scene.window, "feed_at_rest");
         auto *feedPage = stack->property("currentItem").value<QQuickItem *>();
         if (!feedPage || feedPage == page)
             return 1;
-        const HeldPush feedPush = heldPush(page, feedPage);
+        const HeldPush feedPush = heldPush(page, feedPage, "feed_push");
         const std::optional<HeldFrame> bareFeedHeld = heldBare(bareFeed, "bareFeedRow", 5);
         if (!bareFeedHeld)
             return 1;

@@ -4,14 +4,13 @@
 #include "core/images/image_memory_cache.h"
 #include "core/theme/motion.h"
 #include "core/utils/cdn.h"
-#include "core/widgets/rounded_picture_material.h"
+#include "core/widgets/rounded_cell_material.h"
 
 #include <QGuiApplication>
 #include <QMutex>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QSGGeometryNode>
-#include <QSGOpacityNode>
 #include <QSGTexture>
 #include <QVariantAnimation>
 
@@ -68,7 +67,8 @@ SharedTexture pictureTexture(QQuickWindow *window, const QString &key, const QIm
     WindowTextures &textures = texturesOf(window);
     if (SharedTexture known = textures.byKey.value(key).lock())
         return known;
-    SharedTexture texture(window->createTextureFromImage(image));
+    // In the window's atlas, so that cells of different pictures, across rows, draw in one batch.
+    SharedTexture texture(window->createTextureFromImage(image, QQuickWindow::TextureCanUseAtlas));
     textures.byKey.insert(key, texture);
     // The map forgets pictures whose textures went.
     if (textures.byKey.size() > 4 * kKeptUnused)
@@ -84,7 +84,7 @@ SharedTexture solidTexture(QQuickWindow *window, const QColor &color)
     if (!known) {
         QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
         image.fill(color);
-        known.reset(window->createTextureFromImage(image));
+        known.reset(window->createTextureFromImage(image, QQuickWindow::TextureCanUseAtlas));
     }
     return known;
 }
@@ -124,39 +124,61 @@ private:
     std::vector<SharedTexture> m_drawn;
 };
 
-// One rounded rectangle of `box` drawn with `texture`, covering it (`cover`: the texture's part).
-QSGGeometryNode *cellNode(QSGTexture *texture, const QRectF &box, float radius, float pixelScale, QRectF cover)
+// The look every cell of the item shares.
+struct CellLook {
+    QSizeF size;
+    double edge = 0;
+    float radius = 0, fillRadius = 0, pictureRadius = 0;
+    float pixelScale = 1;
+    float edgeColor[4] = {0, 0, 0, 0};
+    float fillColor[4] = {0, 0, 0, 0};
+};
+
+// One cell at `at`: its edge, its fill and, with a fade above 0, `texture`'s `cover` part as its
+// picture inside the edge; without one, `texture` is not drawn.
+QSGGeometryNode *cellNode(const CellLook &look, QPointF at, QSGTexture *texture, QRectF cover, float fade)
 {
     auto *node = new QSGGeometryNode;
-    auto *geometry = new QSGGeometry(roundedPictureAttributes(), 4);
+    auto *geometry = new QSGGeometry(roundedCellAttributes(), 4);
     geometry->setDrawingMode(QSGGeometry::DrawTriangleStrip);
     node->setGeometry(geometry);
     node->setFlag(QSGNode::OwnsGeometry);
-    auto *material = new RoundedPictureMaterial;
+    auto *material = new RoundedCellMaterial;
     material->texture = texture;
-    material->radius = float(qBound<qreal>(0, radius, qMin(box.width(), box.height()) / 2));
-    material->width = float(box.width());
-    material->height = float(box.height());
-    material->pixelScale = pixelScale;
+    material->width = float(look.size.width());
+    material->height = float(look.size.height());
+    material->pixelScale = look.pixelScale;
+    material->edge = float(look.edge);
+    material->radius = look.radius;
+    material->fillRadius = look.fillRadius;
+    material->pictureRadius = look.pictureRadius;
+    std::copy(std::begin(look.edgeColor), std::end(look.edgeColor), material->edgeColor);
+    std::copy(std::begin(look.fillColor), std::end(look.fillColor), material->fillColor);
     node->setMaterial(material);
     node->setFlag(QSGNode::OwnsMaterial);
 
+    // The picture covers the box inside the edge: the texture's coordinates run on past it to
+    // the cell's corners.
     const QRectF sub = texture->normalizedTextureSubRect();
-    const float u0 = float(sub.x() + cover.left() * sub.width());
-    const float u1 = float(sub.x() + cover.right() * sub.width());
-    const float v0 = float(sub.y() + cover.top() * sub.height());
-    const float v1 = float(sub.y() + cover.bottom() * sub.height());
-    const float x0 = float(box.left());
-    const float y0 = float(box.top());
-    const float x1 = float(box.right());
-    const float y1 = float(box.bottom());
-    const float w = float(box.width());
-    const float h = float(box.height());
-    auto *v = static_cast<RoundedPictureVertex *>(geometry->vertexData());
-    v[0] = {x0, y0, u0, v0, 0, 0};
-    v[1] = {x0, y1, u0, v1, 0, h};
-    v[2] = {x1, y0, u1, v0, w, 0};
-    v[3] = {x1, y1, u1, v1, w, h};
+    const double innerW = look.size.width() - 2 * look.edge;
+    const double innerH = look.size.height() - 2 * look.edge;
+    const double du = innerW > 0 ? cover.width() * sub.width() / innerW : 0;
+    const double dv = innerH > 0 ? cover.height() * sub.height() / innerH : 0;
+    const double uIn = sub.x() + cover.left() * sub.width();
+    const double vIn = sub.y() + cover.top() * sub.height();
+    const auto u = [&](double x) { return float(uIn + (x - look.edge) * du); };
+    const auto v = [&](double y) { return float(vIn + (y - look.edge) * dv); };
+    const double w = look.size.width();
+    const double h = look.size.height();
+    const auto x0 = float(at.x());
+    const auto y0 = float(at.y());
+    const auto x1 = float(at.x() + w);
+    const auto y1 = float(at.y() + h);
+    auto *vertices = static_cast<RoundedCellVertex *>(geometry->vertexData());
+    vertices[0] = {x0, y0, u(0), v(0), 0, 0, fade};
+    vertices[1] = {x0, y1, u(0), v(h), 0, float(h), fade};
+    vertices[2] = {x1, y0, u(w), v(0), float(w), 0, fade};
+    vertices[3] = {x1, y1, u(w), v(h), float(w), float(h), fade};
     return node;
 }
 
@@ -397,36 +419,41 @@ QSGNode *ActivityPictures::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         return nullptr;
     auto *root = new PicturesNode(win);
     std::vector<SharedTexture> drawn;
-    const auto pixelScale = float(win->effectiveDevicePixelRatio());
+    CellLook look;
+    look.size = QSizeF(m_cellWidth, m_cellHeight);
+    look.edge = m_edge;
+    const QSizeF inner(m_cellWidth - 2 * look.edge, m_cellHeight - 2 * look.edge);
+    const auto bounded = [](double radius, QSizeF box) {
+        return float(qBound<qreal>(0, radius, qMin(box.width(), box.height()) / 2));
+    };
+    look.radius = bounded(m_radius, look.size);
+    look.fillRadius = bounded(m_radius - look.edge, inner);
+    look.pictureRadius = bounded(m_pictureRadius, inner);
+    look.pixelScale = float(win->effectiveDevicePixelRatio());
+    if (look.edge > 0)
+        RoundedCellMaterial::premultiplied(m_edgeColor, look.edgeColor);
+    RoundedCellMaterial::premultiplied(m_fill, look.fillColor);
+    // A cell without a picture has the fill's texture to sample, which it does not draw: in the
+    // atlas as the pictures are, it leaves such cells in their batch.
+    SharedTexture fill = solidTexture(win, m_fill);
     const QRectF middle(0.5, 0.5, 0, 0);
     for (int i = 0; i < n; ++i) {
         const Cell &cell = m_cells[i];
-        const QRectF box(i * m_step, 0, m_cellWidth, m_cellHeight);
-        if (m_edge > 0) {
-            SharedTexture edge = solidTexture(win, m_edgeColor);
-            root->appendChildNode(cellNode(edge.get(), box, float(m_radius), pixelScale, middle));
-            drawn.push_back(std::move(edge));
+        const QPointF at(i * m_step, 0);
+        SharedTexture picture;
+        if (!cell.image.isNull() && cell.opacity > 0) {
+            picture = pictureTexture(win, cell.memoryKey, cell.image);
+            if (picture && picture->textureSize().isEmpty())
+                picture.reset();
         }
-        const QRectF inner = box.adjusted(m_edge, m_edge, -m_edge, -m_edge);
-        SharedTexture fill = solidTexture(win, m_fill);
-        root->appendChildNode(cellNode(fill.get(), inner, float(m_radius - m_edge), pixelScale, middle));
-        drawn.push_back(std::move(fill));
-        if (cell.image.isNull() || cell.opacity <= 0)
+        if (!picture) {
+            root->appendChildNode(cellNode(look, at, fill.get(), middle, 0));
             continue;
-        SharedTexture picture = pictureTexture(win, cell.memoryKey, cell.image);
-        if (!picture || picture->textureSize().isEmpty())
-            continue;
-        QSGNode *node = cellNode(picture.get(), inner, float(m_pictureRadius), pixelScale,
-                                 coverOf(picture->textureSize(), inner.size()));
-        if (cell.opacity < 1) {
-            auto *fade = new QSGOpacityNode;
-            fade->setOpacity(cell.opacity);
-            fade->appendChildNode(node);
-            node = fade;
         }
-        root->appendChildNode(node);
+        root->appendChildNode(cellNode(look, at, picture.get(), coverOf(picture->textureSize(), inner), float(cell.opacity)));
         drawn.push_back(std::move(picture));
     }
+    drawn.push_back(std::move(fill));
     root->keep(std::move(drawn));
     return root;
 }
