@@ -469,8 +469,11 @@ int drive(int argc, char *argv[])
         qputenv("QUINTARO_DEVSERVICE", QUINTARO_DEVSERVICE_PATH);
     // Every run shares one scratch home: the stored session carries over.
     QTemporaryDir home;
-    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        qputenv(name, (home.path() + QLatin1Char('/') + QString::fromLatin1(name)).toUtf8());
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+        const QString path = home.path() + QLatin1Char('/') + QString::fromLatin1(name);
+        QDir().mkpath(path);
+        qputenv(name, path.toUtf8());
+    }
     StandIn service;
     qputenv("QUINTARO_SERVICE_ORIGIN", service.origin().toUtf8());
     // The stand-in is the image CDN too, as in the demo run.

@@ -23,6 +23,7 @@
 #include "devservice/test_accounts.h"
 
 #include <QCoroTimer>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -308,8 +309,11 @@ int drive(int argc, char *argv[])
         qputenv("QUINTARO_DEVSERVICE", QUINTARO_DEVSERVICE_PATH);
     // Every run shares one scratch home: the stored session and the catalogue cache carry over.
     QTemporaryDir home;
-    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        qputenv(name, (home.path() + QLatin1Char('/') + QString::fromLatin1(name)).toUtf8());
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+        const QString path = home.path() + QLatin1Char('/') + QString::fromLatin1(name);
+        QDir().mkpath(path);
+        qputenv(name, path.toUtf8());
+    }
     StandIn service;
     qputenv("QUINTARO_SERVICE_ORIGIN", service.origin().toUtf8());
 
