@@ -25,6 +25,11 @@ Item {
     // The shown page's picture has settled: the pages kept ready beside it load theirs only then,
     // so the first picture does not share the network and the decoders with pictures off screen.
     property bool firstPictureSettled: false
+    // Paging has become likely: the pointer moved over the carousel, an arrow took the keyboard's
+    // focus, or a drag or a step began. The carousel never moves on its own, so until then the
+    // pages beside the shown one keep their large pictures unloaded; from then on they load as
+    // before, ready by the time one slides in.
+    property bool pagingLikely: false
     readonly property ListView pager: pager
 
     height: count === 0 ? 0 : TrendingHeroMetrics.height(width, viewHeight)
@@ -35,6 +40,7 @@ Item {
         const target = index + delta
         if (target < 0 || target >= count)
             return
+        pagingLikely = true
         slide.stop()
         slide.from = pager.contentX
         slide.to = pager.originX + target * pager.width
@@ -60,6 +66,23 @@ Item {
     }
     onWidthChanged: if (count > 0) jumpTo(index)
 
+    // A pointer resting where the window came up, or under a page that scrolls beneath it, is
+    // not one about to page: only a move of its own counts.
+    HoverHandler {
+        // Where the pointer was first seen over the carousel since it last came in.
+        property point cameAt: Qt.point(NaN, NaN)
+        onHoveredChanged: if (!hovered) cameAt = Qt.point(NaN, NaN)
+        onPointChanged: {
+            if (!hovered)
+                return
+            const at = point.scenePosition
+            if (isNaN(cameAt.x))
+                cameAt = at
+            else if (at.x !== cameAt.x || at.y !== cameAt.y)
+                root.pagingLikely = true
+        }
+    }
+
     NumberAnimation {
         id: slide
         target: pager
@@ -84,6 +107,7 @@ Item {
         cacheBuffer: Math.max(0, Math.ceil(width) - 1)
         clip: true
         model: root.pages
+        onDraggingChanged: if (dragging) root.pagingLikely = true
         onMovementEnded: root.index = Math.max(0, Math.min(root.count - 1, Math.round((contentX - originX) / Math.max(1, width))))
 
         delegate: Item {
@@ -108,7 +132,7 @@ Item {
                 objectName: "heroImage"
                 anchors.fill: parent
                 visible: page.image.length > 0
-                url: page.index === root.index || root.firstPictureSettled ? page.image : ""
+                url: page.index === root.index || (root.firstPictureSettled && root.pagingLikely) ? page.image : ""
                 onStatusChanged: {
                     if (page.index === root.index && (status === Image.Ready || status === Image.Error))
                         root.firstPictureSettled = true
@@ -303,6 +327,7 @@ Item {
         x: 14
         y: (root.height - height) / 2
         allowed: root.index !== 0
+        onActiveFocusChanged: if (activeFocus) root.pagingLikely = true
         onTap: if (allowed) root.step(-1)
     }
     Arrow {
@@ -311,6 +336,7 @@ Item {
         x: root.width - 14 - width
         y: (root.height - height) / 2
         allowed: root.index + 1 !== root.count
+        onActiveFocusChanged: if (activeFocus) root.pagingLikely = true
         onTap: if (allowed) root.step(1)
     }
 

@@ -466,6 +466,77 @@ private slots:
         QTRY_VERIFY(!picture->smooth());
     }
 
+    // The page beside the shown one loads its large picture only once paging is likely: while the
+    // first page stands untouched, nothing of the next page's picture is asked for; a move of the
+    // pointer over the carousel, or an arrow reached with Tab, fetches it, and it is in by the
+    // time the arrow slides that page in.
+    void nextPictureWaitsForPaging_data()
+    {
+        QTest::addColumn<bool>("byPointer");
+        QTest::newRow("pointer moves over the carousel") << true;
+        QTest::newRow("arrow takes the focus") << false;
+    }
+    void nextPictureWaitsForPaging()
+    {
+        QFETCH(bool, byPointer);
+        QVERIFY(loadHome(1280));
+        QTRY_VERIFY_WITH_TIMEOUT(hero() && hero()->height() > 0 && page(1), 10000);
+        QQuickItem *shown = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((shown = first(page(0), QStringLiteral("heroImage")))
+                                     && shown->property("status").toInt() == 1,
+                                 10000);
+        QTRY_VERIFY(hero()->property("firstPictureSettled").toBool());
+        QQuickItem *next = first(page(1), QStringLiteral("heroImage"));
+        QVERIFY(next);
+        // The address the page beside asks for, neither in memory nor on disk from an earlier test.
+        const QString image = page(1)->property("image").toString();
+        QVERIFY(!image.isEmpty());
+        HomeController *controller = home();
+        const auto address = NetImageAddress::forView(
+            image,
+            TrendingHeroMetrics::pictureWidthFor(controller->property("pageWidth").toDouble(),
+                                                 controller->property("pageRatio").toDouble()),
+            controller->property("sourceRatio").toDouble());
+        QVERIFY(address);
+        ImageMemoryCache::instance().clear();
+        AppImageCache::instance().store().remove(AppImageCache::diskKeyFor(address->url, address->key));
+        const QString path = QUrl(address->url).path();
+        const auto askedForNext = [&] { return m_service->count(path) > 0; };
+        // Frames go by with no move of the pointer and no key: nothing is asked.
+        for (int i = 0; i < 3; ++i) {
+            QSignalSpy swapped(scene.window, &QQuickWindow::frameSwapped);
+            scene.window->update();
+            QVERIFY(swapped.wait(5000));
+        }
+        QVERIFY(next->property("source").toUrl().isEmpty());
+        QCOMPARE(next->property("status").toInt(), 0);
+        QVERIFY(!askedForNext());
+
+        if (byPointer) {
+            const QPointF over = hero()->mapToScene(QPointF(hero()->width() / 2, 60));
+            QTest::mouseMove(scene.window, over.toPoint());
+            QTest::mouseMove(scene.window, (over + QPointF(40, 10)).toPoint());
+        } else {
+            QQuickItem *arrow = first(hero(), QStringLiteral("heroNext"));
+            QVERIFY(arrow);
+            for (int i = 0; i < 100 && !arrow->hasActiveFocus(); ++i)
+                scene.key(Qt::Key_Tab);
+            QVERIFY(arrow->hasActiveFocus());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(next->property("status").toInt() == 1, 10000);
+        QVERIFY(askedForNext());
+        const QString prefix = QStringLiteral("image://") + QLatin1String(NetImageProvider::kId) + QLatin1Char('/');
+        const QString source = next->property("source").toUrl().toString();
+        QVERIFY(source.startsWith(prefix));
+        const auto asked = NetImageAddress::fromId(source.mid(prefix.size()));
+        QVERIFY(asked);
+        QCOMPARE(asked->url, address->url);
+        QCOMPARE(heroIndex(), 0);
+        QVERIFY(pageWith(QStringLiteral("heroNext"), 1));
+        QCOMPARE(next->property("status").toInt(), 1);
+        QCOMPARE(next->opacity(), 1.0);
+    }
+
     // The first home answer sets the carousel's first picture on its way before the page is
     // built, at the very address the page then asks for: the page shows it from that one download.
     // Signed out nothing is fetched ahead, and the page fetches it itself.
