@@ -47,9 +47,12 @@ ApiPage lenientPage(const Json &answer, const char *what)
 
 QCoro::Task<HomeData> fetchHome(ApiClient &client)
 {
-    const Json answer = co_await client.getJson(QStringLiteral("/api/home"));
+    // Read where the memory cache holds it: the answer is large, and a copy of our own would
+    // only be read once, on the way to the first screen.
+    auto reading = client.getJsonShared(QStringLiteral("/api/home"));
+    const ApiClient::JsonPtr answer = co_await std::move(reading);
     HomeData home;
-    home.rows = jsonRowsOf<ApiHomeRow>(jsonAt(requireObject(answer, "/api/home"), "rows"), "rows");
+    home.rows = jsonRowsOf<ApiHomeRow>(jsonAt(requireObject(*answer, "/api/home"), "rows"), "rows");
     co_return home;
 }
 
