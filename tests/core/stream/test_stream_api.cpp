@@ -360,7 +360,8 @@ private slots:
     {
         m_streams->prewarm(claimOf(m_candidates[0], m_film));
         const StreamSession session = claimed(m_candidates[1]);
-        QCOMPARE(m_service->count(kClaimPath), 2);
+        // The pre-warm's claim may still be on its way when the second one settles.
+        QTRY_COMPARE(m_service->count(kClaimPath), 2);
         QTRY_COMPARE(closes(), (Closes{{m_candidates[0].messageId, "abandoned"}}));
         QCOMPARE(leaseStatus(m_candidates[1].messageId), QStringLiteral("open"));
         QVERIFY(!session.url.isEmpty());
