@@ -102,6 +102,22 @@ class TestTrending : public QObject
     {
         return qobject_cast<TrendingSection *>(home()->sections()->section(QStringLiteral("row-trending")));
     }
+    // The address the carousel asks for `image` at the page's present layout, made neither in
+    // memory nor on disk from an earlier test.
+    std::optional<NetImageAddress> heroAddressForgotten(const QString &image) const
+    {
+        HomeController *controller = home();
+        const auto address = NetImageAddress::forView(
+            image,
+            TrendingHeroMetrics::pictureWidthFor(controller->property("pageWidth").toDouble(),
+                                                 controller->property("pageRatio").toDouble()),
+            controller->property("sourceRatio").toDouble());
+        if (address) {
+            ImageMemoryCache::instance().clear();
+            AppImageCache::instance().store().remove(AppImageCache::diskKeyFor(address->url, address->key));
+        }
+        return address;
+    }
     QQuickItem *hero() { return first(scene.window->contentItem(), QStringLiteral("trendingHero")); }
     int heroIndex() { return hero()->property("index").toInt(); }
     bool loadHome(int width)
@@ -488,18 +504,11 @@ private slots:
         QTRY_VERIFY(hero()->property("firstPictureSettled").toBool());
         QQuickItem *next = first(page(1), QStringLiteral("heroImage"));
         QVERIFY(next);
-        // The address the page beside asks for, neither in memory nor on disk from an earlier test.
+        // The address the page beside asks for.
         const QString image = page(1)->property("image").toString();
         QVERIFY(!image.isEmpty());
-        HomeController *controller = home();
-        const auto address = NetImageAddress::forView(
-            image,
-            TrendingHeroMetrics::pictureWidthFor(controller->property("pageWidth").toDouble(),
-                                                 controller->property("pageRatio").toDouble()),
-            controller->property("sourceRatio").toDouble());
+        const auto address = heroAddressForgotten(image);
         QVERIFY(address);
-        ImageMemoryCache::instance().clear();
-        AppImageCache::instance().store().remove(AppImageCache::diskKeyFor(address->url, address->key));
         const QString path = QUrl(address->url).path();
         const auto askedForNext = [&] { return m_service->count(path) > 0; };
         // Frames go by with no move of the pointer and no key: nothing is asked.
@@ -563,15 +572,8 @@ private slots:
         QVERIFY(scene.load(1280, 800));
         QTRY_VERIFY(home() && home()->property("pageWidth").toDouble() > 0);
         HomeController *controller = home();
-        const auto ahead = NetImageAddress::forView(
-            image,
-            TrendingHeroMetrics::pictureWidthFor(controller->property("pageWidth").toDouble(),
-                                                 controller->property("pageRatio").toDouble()),
-            controller->property("sourceRatio").toDouble());
+        const auto ahead = heroAddressForgotten(image);
         QVERIFY(ahead);
-        // Neither in memory nor on disk from an earlier test.
-        ImageMemoryCache::instance().clear();
-        AppImageCache::instance().store().remove(AppImageCache::diskKeyFor(ahead->url, ahead->key));
         const QString path = QUrl(ahead->url).path();
         const int before = m_service->count(path);
 
