@@ -47,6 +47,16 @@ void installTheme()
     }
 }
 
+// The scene graph's picture atlas is sized after the window (2048x1024 for ours) and made whole, 8 MiB,
+// with its first picture, which the software driver also clears in full; the first screens' small
+// pictures fill far less than half of it, and a picture the atlas cannot take gets a texture of its
+// own. A size the viewer set in the environment stands.
+void halveSceneGraphAtlas()
+{
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT"))
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+}
+
 } // namespace
 
 int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks)
@@ -59,6 +69,7 @@ int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks)
     qSetMessagePattern(QString::fromLatin1(kLogMessagePattern));
     // Effects and the video item need a GL scene graph; it must be chosen before any window.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    halveSceneGraphAtlas();
 #ifdef QUINTARO_WEB_ENGINE
     // The trailer's web view draws through contexts shared with the windows' (all the web
     // engine's own set-up does here); the engine itself starts only when a trailer plays.
