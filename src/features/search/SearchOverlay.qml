@@ -22,6 +22,9 @@ Popup {
     // under the window's popup layer: while it is there the overlay neither draws nor takes input.
     property bool covered: false
     enabled: !covered
+    // Fully open over its own opaque capture of the page: what lies beneath cannot show through,
+    // and the window need not draw it under every frame the overlay asks for.
+    readonly property bool coversPage: opened && !covered && !frostedPage.empty
     // Everything opened above it has gone.
     function regainFocus() {
         if (opened && !covered)

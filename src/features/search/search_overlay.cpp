@@ -11,16 +11,74 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQmlProperty>
 #include <QQuickWindow>
 #include <QSet>
 
 #include <memory>
+#include <utility>
 
 #include <stdexcept>
 
 namespace {
 
 constexpr char kOverlay[] = "qrc:/Quintaro/Search/SearchOverlay.qml";
+
+// While the overlay covers the page (its `coversPage`), the window's other top-level items (the
+// shell and the pages in it) are made fully transparent, which the scene graph skips whole: under
+// software rendering the page would otherwise be drawn again beneath every frame of the field's
+// caret, the placeholders' shimmer and the answer's rows. Opacity rather than visibility: focus,
+// layout and what the pages hold stay as they are.
+class PageBeneath : public QObject
+{
+    Q_OBJECT
+
+public:
+    PageBeneath(QQuickWindow *window, QObject *overlay) : QObject(overlay), m_window(window), m_overlay(overlay)
+    {
+        QQmlProperty(overlay, QStringLiteral("coversPage")).connectNotifySignal(this, SLOT(follow()));
+        follow();
+    }
+    ~PageBeneath() override { show(); }
+
+private slots:
+    void follow()
+    {
+        if (m_overlay && m_overlay->property("coversPage").toBool())
+            hide();
+        else
+            show();
+    }
+
+private:
+    void hide()
+    {
+        if (!m_window || !m_hidden.isEmpty())
+            return;
+        QQuickItem *layer = m_overlay ? m_overlay->property("parent").value<QQuickItem *>() : nullptr;
+        if (layer != m_window->contentItem())
+            return;
+        for (QQuickItem *item : m_window->contentItem()->childItems()) {
+            // The popup layer holds the overlay itself, and the sheets and notices above it.
+            if (item->inherits("QQuickOverlay") || item->opacity() <= 0)
+                continue;
+            m_hidden.append({item, item->opacity()});
+            item->setOpacity(0);
+        }
+    }
+    void show()
+    {
+        const auto hidden = std::exchange(m_hidden, {});
+        for (const auto &[item, opacity] : hidden)
+            // One whose opacity was set since (by its own binding) keeps that.
+            if (item && item->opacity() <= 0)
+                item->setOpacity(opacity);
+    }
+
+    QPointer<QQuickWindow> m_window;
+    QPointer<QObject> m_overlay;
+    QList<std::pair<QPointer<QQuickItem>, qreal>> m_hidden;
+};
 
 } // namespace
 
@@ -52,6 +110,7 @@ QCoro::Task<void> showSearchOverlay(QQuickItem *context)
     }
     overlay->setParent(window->contentItem());
     frost->setParent(overlay);
+    new PageBeneath(window, overlay);
 
     const int route = root->showPopup(overlay);
     // The player and other pages open on the root navigator's stack, which the window's popup
@@ -116,3 +175,4 @@ void openSearchOverlay(QQuickItem *context)
 }
 
 #include "moc_search_overlay.cpp"
+#include "search_overlay.moc"

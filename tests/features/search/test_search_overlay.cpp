@@ -727,6 +727,47 @@ private slots:
         QCOMPARE(depthNow(), depth);
     }
 
+    // Fully open, the overlay stands in for the page with its capture, so the page is not drawn
+    // beneath it; a tap on the backdrop or Esc brings the page back exactly as it was.
+    void thePageBeneathComesBackAsItWas_data()
+    {
+        QTest::addColumn<bool>("byEsc");
+        QTest::newRow("Esc") << true;
+        QTest::newRow("a tap on the backdrop") << false;
+    }
+    void thePageBeneathComesBackAsItWas()
+    {
+        QFETCH(bool, byEsc);
+        QTest::qWait(1200); // posters on the page
+        const QImage before = scene.frame();
+        QList<QQuickItem *> page;
+        for (QQuickItem *item : scene.window->contentItem()->childItems())
+            if (!item->inherits("QQuickOverlay") && item->opacity() > 0)
+                page << item;
+        QVERIFY(!page.isEmpty());
+        QVERIFY(openOverlay());
+        QTRY_VERIFY(overlay()->property("opened").toBool());
+        QTRY_VERIFY(overlay()->property("coversPage").toBool());
+        for (QQuickItem *item : page)
+            QCOMPARE(item->opacity(), 0.0);
+        // What the viewer sees is the frosted capture all the same.
+        const QPointF corner(8, scene.window->height() - 8);
+        QVERIFY(pixel(scene.frame(), scene.window, corner) != QColor(Qt::black));
+        if (byEsc) {
+            scene.key(Qt::Key_Escape);
+        } else {
+            // Beside the column of the header, the field and the panel: the backdrop alone.
+            QTest::mouseClick(scene.window, Qt::LeftButton, {}, QPoint(20, scene.window->height() - 20));
+        }
+        QTRY_VERIFY(!overlay());
+        for (QQuickItem *item : page)
+            QCOMPARE(item->opacity(), 1.0);
+        QTest::qWait(300);
+        const QImage after = scene.frame();
+        for (const QPointF at : {QPointF(40, 40), corner, QPointF(scene.window->width() / 2.0, scene.window->height() / 2.0)})
+            QCOMPARE(pixel(after, scene.window, at), pixel(before, scene.window, at));
+    }
+
     void thePanelIsFrostedWithWhatLiesBehindIt_data()
     {
         QTest::addColumn<int>("width");
