@@ -10,8 +10,8 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QQuickItem>
 #include <QQmlProperty>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
 
@@ -54,9 +54,6 @@ private:
     void hide()
     {
         if (!m_window || !m_hidden.isEmpty())
-            return;
-        QQuickItem *layer = m_overlay ? m_overlay->property("parent").value<QQuickItem *>() : nullptr;
-        if (layer != m_window->contentItem())
             return;
         for (QQuickItem *item : m_window->contentItem()->childItems()) {
             // The popup layer holds the overlay itself, and the sheets and notices above it.

@@ -750,9 +750,17 @@ private slots:
         QTRY_VERIFY(overlay()->property("coversPage").toBool());
         for (QQuickItem *item : page)
             QCOMPARE(item->opacity(), 0.0);
-        // What the viewer sees is the frosted capture all the same.
+        // What the viewer sees is the same as with the page drawn beneath.
         const QPointF corner(8, scene.window->height() - 8);
-        QVERIFY(pixel(scene.frame(), scene.window, corner) != QColor(Qt::black));
+        const QPointF middle(scene.window->width() / 2.0, scene.window->height() / 2.0);
+        const QImage covered = scene.frame();
+        for (QQuickItem *item : page)
+            item->setOpacity(1);
+        const QImage drawn = scene.frame();
+        for (QQuickItem *item : page)
+            item->setOpacity(0);
+        for (const QPointF at : {QPointF(40, 40), corner, middle})
+            QCOMPARE(pixel(covered, scene.window, at), pixel(drawn, scene.window, at));
         if (byEsc) {
             scene.key(Qt::Key_Escape);
         } else {
@@ -764,7 +772,7 @@ private slots:
             QCOMPARE(item->opacity(), 1.0);
         QTest::qWait(300);
         const QImage after = scene.frame();
-        for (const QPointF at : {QPointF(40, 40), corner, QPointF(scene.window->width() / 2.0, scene.window->height() / 2.0)})
+        for (const QPointF at : {QPointF(40, 40), corner, middle})
             QCOMPARE(pixel(after, scene.window, at), pixel(before, scene.window, at));
     }
 
