@@ -8,128 +8,28 @@
 #include "core/storage/app_locations.h"
 #include "core/utils/background.h"
 #include "core/utils/clock.h"
-#include "core/utils/private_files.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QCoroFuture>
-#include <QCoroNetworkReply>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
-#include <QImageReader>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QSaveFile>
 #include <QtConcurrent>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 constexpr int kTransferTimeoutMs = 30'000;
-constexpr qint64 kReadBufferBytes = 256 * 1024;
-constexpr int kMaxRedirects = 5;
-
-// Images are public: the session's cookies never go with them, and nothing the CDN sets is kept.
-class NoCookies final : public QNetworkCookieJar
-{
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
-    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
-};
-
-bool isLoopback(const QString &host)
-{
-    const QHostAddress address(host);
-    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
-           || (!address.isNull() && address.isLoopback());
-}
-
-// https anywhere; plain http only on this machine (the stand-in's CDN), where nobody on the way
-// can swap the picture.
-bool fetchable(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    return scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopback(url.host()));
-}
-
-// The format by its signature, among the four the CDN serves; nothing else is handed to a
-// decoder (an SVG or a rarely used format would reach code that was never meant for posters).
-QByteArray imageFormatOf(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xFF\xD8\xFF"))
-        return "jpeg";
-    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
-        return "png";
-    if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
-        return "webp";
-    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
-        return "gif";
-    return {};
-}
-
-// Decodes at decodeWidth (never larger than the picture), on a worker thread.
-QImage decodeImage(QByteArray bytes, int decodeWidth)
-{
-    const QByteArray format = imageFormatOf(bytes);
-    if (format.isEmpty())
-        return {};
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(false);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (decodeWidth > 0 && size.isValid() && size.width() > decodeWidth) {
-        const int height = std::max(1, int(std::lround(double(size.height()) * decodeWidth / size.width())));
-        reader.setScaledSize(QSize(decodeWidth, height));
-    }
-    QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    // The scene graph uploads premultiplied pixels; converting here keeps that off the GUI thread.
-    if (image.hasAlphaChannel() && image.format() != QImage::Format_ARGB32_Premultiplied)
-        image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    return image;
-}
 
 QImage decodeFile(const QString &path, int decodeWidth)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return decodeImage(file.readAll(), decodeWidth);
-}
-
-// Only what reads as an image is kept: an error page served with 200 must not stick in the cache.
-bool writeFile(const QString &path, QByteArray bytes)
-{
-    const QByteArray format = imageFormatOf(bytes);
-    if (format.isEmpty())
-        return false;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(false);
-    if (!reader.canRead())
-        return false;
-    QSaveFile file(path);
-    const bool opened = file.open(QIODevice::WriteOnly);
-    if (opened)
-        file.setPermissions(kOwnerOnlyFile);
-    if (opened && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    qCWarning(lcImages, "could not write an image to the disk cache");
-    return false;
+    return decodeImageBytes(file.readAll(), decodeWidth);
 }
 
 } // namespace
@@ -137,10 +37,11 @@ bool writeFile(const QString &path, QByteArray bytes)
 AppImageCache::AppImageCache(QString folder, Clock &clock, ImageMemoryCache &memory, int maxEntries, QObject *parent)
     : QObject(parent), m_store(std::move(folder), clock, maxEntries), m_memory(memory)
 {
-    m_network.setCookieJar(new NoCookies(&m_network));
-    m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    m_network.setTransferTimeout(kTransferTimeoutMs);
     m_workers.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 4));
+    m_fetchThread.setObjectName(QStringLiteral("image downloads"));
+    m_fetcher = new ImageFetcher(m_workers, kTransferTimeoutMs, &m_fetchThread);
+    connect(&m_fetchThread, &QThread::finished, m_fetcher, &QObject::deleteLater);
+    m_fetchThread.start();
 }
 
 AppImageCache::~AppImageCache()
@@ -148,11 +49,12 @@ AppImageCache::~AppImageCache()
     // Downloads still running end now, each finishing its own task with nothing; a reply deleted
     // with the network manager would never say it finished, and its task would stay suspended.
     m_closing = true;
-    for (QNetworkReply *reply : m_network.findChildren<QNetworkReply *>())
-        reply->abort();
+    m_fetcher->abortAll();
     // Waiters for a download slot end with nothing rather than dangle.
     for (auto &promise : m_waitingForSlot)
         promise->finish();
+    m_fetchThread.quit();
+    m_fetchThread.wait();
     m_workers.waitForDone();
 }
 
@@ -163,8 +65,7 @@ void AppImageCache::cancelDownloads()
     for (auto &tickets : m_interest)
         for (const auto &ticket : tickets)
             ticket->cancelled = true;
-    for (QNetworkReply *reply : m_network.findChildren<QNetworkReply *>())
-        reply->abort();
+    m_fetcher->abortAll();
 }
 
 AppImageCache &AppImageCache::instance()
@@ -224,7 +125,7 @@ QCoro::Task<QImage> AppImageCache::load(QString url, QString key, int decodeWidt
     const QString memoryKey = AppImageCache::memoryKey(diskKey, decodeWidth);
     if (QImage hit = m_memory.find(memoryKey); !hit.isNull())
         co_return hit;
-    if (!fetchable(QUrl(url, QUrl::StrictMode)))
+    if (!isFetchableImageUrl(QUrl(url, QUrl::StrictMode)))
         co_return QImage();
 
     if (!ticket)
@@ -273,121 +174,93 @@ QCoro::Task<QImage> AppImageCache::produce(QString url, QString diskKey, int dec
             m_store.remove(diskKey); // unreadable: fetched again below
     }
     if (image.isNull()) {
-        SharedTask<QByteArray> fetch = m_downloading.value(diskKey);
+        SharedTask<ImageFetcher::Fetched> fetch = m_downloading.value(diskKey);
         if (!fetch.isValid()) {
-            fetch = SharedTask<QByteArray>(download(url, diskKey));
+            fetch = SharedTask<ImageFetcher::Fetched>(download(url, diskKey, decodeWidth, memoryKey));
             if (!fetch.isFinished())
                 m_downloading.insert(diskKey, fetch);
         }
-        const QByteArray bytes = co_await fetch;
+        const ImageFetcher::Fetched fetched = co_await fetch;
         if (!self)
             co_return QImage();
-        // Decoded while the download is written to the store; the load answers once both are
-        // done, so what asks next, or the next run, finds the file.
-        if (!bytes.isEmpty()) {
-            image = co_await QtConcurrent::run(&m_workers, decodeImage, bytes, decodeWidth);
-            if (!self)
-                co_return QImage();
-        }
-        if (const SharedTask<void> storing = m_storing.value(diskKey); storing.isValid()) {
-            co_await storing;
+        // A load of another width joins the download's bytes and decodes them its own way.
+        if (fetched.decodeWidth == decodeWidth) {
+            image = fetched.image;
+        } else if (!fetched.bytes.isEmpty()) {
+            image = co_await QtConcurrent::run(&m_workers, decodeImageBytes, fetched.bytes, decodeWidth);
             if (!self)
                 co_return QImage();
         }
     }
     m_memory.insert(memoryKey, image);
     m_producing.remove(memoryKey);
+    {
+        // Whoever still listens is answered by the load.
+        QMutexLocker lock(&m_listenersMutex);
+        m_listeners.remove(memoryKey);
+    }
     co_return image;
 }
 
-QCoro::Task<QByteArray> AppImageCache::download(QString url, QString diskKey)
+QCoro::Task<ImageFetcher::Fetched> AppImageCache::download(QString url, QString diskKey, int decodeWidth,
+                                                           QString memoryKey)
 {
     QPointer<AppImageCache> self(this);
     co_await acquireSlot();
     if (!self)
-        co_return QByteArray();
+        co_return ImageFetcher::Fetched();
     if (!wanted(diskKey)) {
         releaseSlot();
         m_downloading.remove(diskKey);
-        co_return QByteArray();
+        co_return ImageFetcher::Fetched();
     }
-
-    QNetworkRequest request{QUrl(url, QUrl::StrictMode)};
-    request.setRawHeader("Accept", kAccept);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setMaximumRedirectsAllowed(kMaxRedirects);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    QPointer<QNetworkReply> reply = m_network.get(request);
     ++m_started;
-    // A redirect may not lead where a first request could not go (plain http off this machine).
-    connect(reply.get(), &QNetworkReply::redirected, reply.get(), [r = reply.get()](const QUrl &target) {
-        if (fetchable(target))
-            emit r->redirectAllowed();
-        else
-            r->abort();
-    });
-    auto tooLarge = std::make_shared<bool>(false);
-    const auto cap = [r = reply.get(), tooLarge, most = m_maxDownloadBytes](qint64 bytes) {
-        if (bytes > most && !*tooLarge) {
-            *tooLarge = true;
-            r->abort();
-        }
-    };
-    connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [r = reply.get(), cap] {
-        bool known = false;
-        const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (known)
-            cap(length);
-    });
-    // The body is taken as it arrives through a bounded buffer: without a bound, Qt's network
-    // thread keeps reading a body that floods in and reports nothing until it pauses, so the cap
-    // would see the bytes only when they are all in memory (or the transfer timeout ends it).
-    reply->setReadBufferSize(kReadBufferBytes);
-    auto body = std::make_shared<QByteArray>();
-    connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [r = reply.get(), body, cap, tooLarge] {
-        if (*tooLarge)
-            return;
-        body->append(r->readAll());
-        cap(body->size());
-    });
-    co_await reply.get();
-    if (!self || !reply || m_closing)
-        co_return QByteArray();
-
-    QByteArray bytes;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (*tooLarge)
-        qCWarning(lcImages, "an image download passed %lld bytes and was stopped", m_maxDownloadBytes);
-    else if (status >= 200 && status < 300 && reply->error() == QNetworkReply::NoError)
-        bytes = *body + reply->readAll();
-    else
-        qCDebug(lcImages, "an image download failed (status %d, error %d)", status, int(reply->error()));
-    reply->deleteLater();
+    // The destructor waits for the workers, so the cache outlives every call of this.
+    ImageFetcher::Job job{QUrl(url, QUrl::StrictMode), decodeWidth, m_store.pathFor(diskKey), m_maxDownloadBytes,
+                          [this, memoryKey](const QImage &image) { decoded(memoryKey, image); }};
+    QFuture<ImageFetcher::Fetched> fetching = m_fetcher->start(std::move(job));
+    ImageFetcher::Fetched fetched = co_await fetching;
+    if (!self || m_closing)
+        co_return ImageFetcher::Fetched();
     releaseSlot();
-
-    // Until the file is in the store, a load of another width joins this download's bytes.
-    if (bytes.isEmpty()) {
-        m_downloading.remove(diskKey);
-    } else {
-        SharedTask<void> storing(keep(diskKey, bytes));
-        if (!storing.isFinished())
-            m_storing.insert(diskKey, storing);
-    }
-    co_return bytes;
+    // The file is in the store before the download stops answering for its key: until then a
+    // load of another width joins these bytes, after it reads the file.
+    if (fetched.stored)
+        m_store.commit(diskKey, fetched.bytes.size());
+    m_downloading.remove(diskKey);
+    co_return fetched;
 }
 
-QCoro::Task<void> AppImageCache::keep(QString diskKey, QByteArray bytes)
+quint64 AppImageCache::listenForDecoded(const QString &memoryKey, Delivery deliver)
 {
-    QPointer<AppImageCache> self(this);
-    const QString path = m_store.pathFor(diskKey);
-    const bool written = co_await QtConcurrent::run(&m_workers, writeFile, path, bytes);
-    if (!self)
-        co_return;
-    if (written)
-        m_store.commit(diskKey, bytes.size());
-    m_downloading.remove(diskKey);
-    m_storing.remove(diskKey);
+    QMutexLocker lock(&m_listenersMutex);
+    const quint64 id = ++m_lastListener;
+    m_listeners[memoryKey].append({id, std::move(deliver)});
+    return id;
+}
+
+void AppImageCache::stopListening(const QString &memoryKey, quint64 id)
+{
+    QMutexLocker lock(&m_listenersMutex);
+    const auto it = m_listeners.find(memoryKey);
+    if (it == m_listeners.end())
+        return;
+    it->removeIf([id](const auto &listener) { return listener.first == id; });
+    if (it->isEmpty())
+        m_listeners.erase(it);
+}
+
+void AppImageCache::decoded(const QString &memoryKey, const QImage &image)
+{
+    // In memory first: a view that asks from now on finds it there.
+    m_memory.insert(memoryKey, image);
+    QList<std::pair<quint64, Delivery>> listeners;
+    {
+        QMutexLocker lock(&m_listenersMutex);
+        listeners = m_listeners.take(memoryKey);
+    }
+    for (const auto &listener : listeners)
+        listener.second(image);
 }
 
 QCoro::Task<void> AppImageCache::acquireSlot()

@@ -1,18 +1,21 @@
 #pragma once
 
 #include "core/images/image_disk_store.h"
+#include "core/images/image_fetcher.h"
 #include "core/utils/shared_task.h"
 
 #include <QCoroTask>
 #include <QHash>
 #include <QImage>
-#include <QNetworkAccessManager>
+#include <QMutex>
 #include <QObject>
 #include <QPromise>
+#include <QThread>
 #include <QThreadPool>
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 
 class Clock;
@@ -21,8 +24,9 @@ class ImageMemoryCache;
 class QQmlEngine;
 
 // The program's image cache, which every network image view goes through: decoded images in the
-// process-wide memory cache, downloaded files in the disk store, downloads over a network manager
-// of its own that never sends or keeps cookies, at most 10 at a time, each asking for WebP first.
+// process-wide memory cache, downloaded files in the disk store, downloads on a thread and over a
+// network manager of their own that never send or keep cookies, at most 10 at a time, each asking
+// for WebP first.
 // Only http and https addresses are fetched. Views reach it through the "net" image provider
 // (NetImage in QML).
 class AppImageCache : public QObject
@@ -68,6 +72,14 @@ public:
     // a null image when it cannot be had, and the view shows its placeholder.
     QCoro::Task<QImage> load(QString url, QString key, int decodeWidth, std::shared_ptr<Ticket> ticket = {});
 
+    // From any thread: deliver runs on a worker thread as soon as a download for this memory key
+    // has been decoded, ahead of load()'s answer, which waits for this object's thread to be free.
+    // The picture is in the memory cache by then. A listener is dropped once it has been called,
+    // when the load for its key ends, or by stopListening().
+    using Delivery = std::function<void(const QImage &)>;
+    quint64 listenForDecoded(const QString &memoryKey, Delivery deliver);
+    void stopListening(const QString &memoryKey, quint64 id);
+
     // Loads what a view is about to ask for at this address, so that its request finds the
     // picture decoded or joins the load in flight. Only for an address the view will ask for
     // anyway: it is downloaded whether or not a view comes.
@@ -83,7 +95,6 @@ public:
 
     ImageDiskStore &store() { return m_store; }
     ImageMemoryCache &memory() { return m_memory; }
-    QNetworkAccessManager &network() { return m_network; }
     int downloadsStarted() const { return m_started; }
     qint64 maxDownloadBytes() const { return m_maxDownloadBytes; }
     // Tests stop an endless answer sooner than 32 MiB in.
@@ -92,23 +103,27 @@ public:
 
 private:
     QCoro::Task<QImage> produce(QString url, QString diskKey, int decodeWidth, QString memoryKey);
-    QCoro::Task<QByteArray> download(QString url, QString diskKey);
-    // Writes a download to the disk store.
-    QCoro::Task<void> keep(QString diskKey, QByteArray bytes);
+    // The download decoded at decodeWidth; its file is in the store when it answers.
+    QCoro::Task<ImageFetcher::Fetched> download(QString url, QString diskKey, int decodeWidth, QString memoryKey);
+    // On a worker thread.
+    void decoded(const QString &memoryKey, const QImage &image);
     QCoro::Task<void> acquireSlot();
     void releaseSlot();
     bool wanted(const QString &diskKey) const;
 
     ImageDiskStore m_store;
     ImageMemoryCache &m_memory;
-    QNetworkAccessManager m_network;
     QThreadPool m_workers;
+    QThread m_fetchThread;
+    ImageFetcher *m_fetcher = nullptr; // on m_fetchThread; deleted there as it ends
 
     QHash<QString, SharedTask<QImage>> m_producing;     // by memory key
-    QHash<QString, SharedTask<QByteArray>> m_downloading; // by disk key, until stored
-    QHash<QString, SharedTask<void>> m_storing;           // by disk key
+    QHash<QString, SharedTask<ImageFetcher::Fetched>> m_downloading; // by disk key, until stored
     QHash<QString, QList<std::shared_ptr<Ticket>>> m_interest; // by disk key
     std::deque<std::unique_ptr<QPromise<void>>> m_waitingForSlot;
+    QMutex m_listenersMutex; // guards the two below
+    QHash<QString, QList<std::pair<quint64, Delivery>>> m_listeners; // by memory key
+    quint64 m_lastListener = 0;
     int m_running = 0;
     bool m_closing = false; // set as the cache goes: downloads cut short then end quietly
     int m_peakRunning = 0;

@@ -1,6 +1,7 @@
 #include "core/images/net_image_provider.h"
 
 #include "core/images/app_image_cache.h"
+#include "core/images/image_memory_cache.h"
 #include "core/images/net_image_address.h"
 
 #include <QMutex>
@@ -91,11 +92,15 @@ private:
     std::shared_ptr<Shared> m_shared;
 };
 
-QCoro::Task<void> serve(QPointer<AppImageCache> cache, NetImageAddress address, std::shared_ptr<Shared> shared)
+QCoro::Task<void> serve(QPointer<AppImageCache> cache, NetImageAddress address, std::shared_ptr<Shared> shared,
+                        QString memoryKey, quint64 listener)
 {
     QImage image;
-    if (cache)
+    if (cache) {
         image = co_await cache->load(address.url, address.key, address.decodeWidth, shared->ticket);
+        if (cache)
+            cache->stopListening(memoryKey, listener);
+    }
     NetImageResponse::finish(shared, image);
 }
 
@@ -116,8 +121,26 @@ QQuickImageResponse *NetImageProvider::requestImageResponse(const QString &id, c
     // sourceSize times the screen's pixel ratio, which would decode twice as wide on a 2x screen.
     if (address->decodeWidth <= 0 && requestedSize.width() > 0)
         address->decodeWidth = requestedSize.width();
+    // The load below answers on the cache's (the GUI) thread, which may be busy building the page
+    // that asked; a picture already decoded, or decoded meanwhile, is answered from here and from
+    // the decoding worker without waiting for it.
+    const QString memoryKey = AppImageCache::memoryKey(AppImageCache::diskKeyFor(address->url, address->key),
+                                                       address->decodeWidth);
+    const quint64 listener = m_cache->listenForDecoded(
+        memoryKey, [weak = std::weak_ptr<Shared>(shared)](const QImage &image) {
+            if (const auto shared = weak.lock())
+                NetImageResponse::finish(shared, image);
+        });
+    if (const QImage held = m_cache->memory().find(memoryKey); !held.isNull()) {
+        m_cache->stopListening(memoryKey, listener);
+        NetImageResponse::finish(shared, held);
+        return response;
+    }
     QMetaObject::invokeMethod(
-        m_cache.data(), [cache = m_cache, address = *address, shared] { serve(cache, address, shared); },
+        m_cache.data(),
+        [cache = m_cache, address = *address, shared, memoryKey, listener] {
+            serve(cache, address, shared, memoryKey, listener);
+        },
         Qt::QueuedConnection);
     return response;
 }

@@ -25,6 +25,10 @@ Item {
     // The shown page's picture has settled: the pages kept ready beside it load theirs only then,
     // so the first picture does not share the network and the decoders with pictures off screen.
     property bool firstPictureSettled: false
+    // The shown page's picture has settled and, when it came, has faded fully in. The home page
+    // builds its sections below the first screen from then on: built sooner, they would stall
+    // the frames of the fade.
+    property bool firstPictureShown: false
     // Paging has become likely: the pointer moved over the carousel, an arrow took the keyboard's
     // focus, or a drag or a step began. The carousel never moves on its own, so until then the
     // pages beside the shown one keep their large pictures unloaded; from then on they load as
@@ -133,13 +137,23 @@ Item {
                 anchors.fill: parent
                 visible: page.image.length > 0
                 url: page.index === root.index || (root.firstPictureSettled && root.pagingLikely) ? page.image : ""
+                function noteShown() {
+                    if (page.index === root.index
+                            && (status === Image.Error || (status === Image.Ready && opacity === 1)))
+                        root.firstPictureShown = true
+                }
                 onStatusChanged: {
                     if (page.index === root.index && (status === Image.Ready || status === Image.Error))
                         root.firstPictureSettled = true
+                    noteShown()
                 }
+                onOpacityChanged: noteShown()
                 Component.onCompleted: {
-                    if (page.index === root.index && page.image.length === 0)
+                    if (page.index === root.index && page.image.length === 0) {
                         root.firstPictureSettled = true
+                        root.firstPictureShown = true
+                    }
+                    noteShown()
                 }
                 // The page's width in logical pixels picks the rendition. The home page fetches the
                 // first page's picture ahead of the carousel with the same width

@@ -58,7 +58,7 @@ Column {
             wide: root.wide
             onOpenRequested: (index, title) => root.open(heroView, title.contentId, title.title, title.image)
             // The page holds its sections below the first screen back until then.
-            onFirstPictureSettledChanged: if (firstPictureSettled && root.controller) root.controller.releaseBelowFold()
+            onFirstPictureShownChanged: if (firstPictureShown && root.controller) root.controller.releaseBelowFold()
             Component.onDestruction: if (root.controller) root.controller.releaseBelowFold()
         }
     }

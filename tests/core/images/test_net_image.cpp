@@ -13,6 +13,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickImageProvider>
 #include <QQuickItem>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -138,6 +139,46 @@ private slots:
         std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
         QVERIFY(factory);
         QCOMPARE(factory->image().width(), decoded);
+    }
+
+    // A page being built holds the GUI thread, where the cache lives, for a while: a picture
+    // fetched ahead of it is downloaded, decoded and handed to its view meanwhile, and a view that
+    // asks once it is decoded is answered before its request returns.
+    void aPictureReachesItsViewWhileTheCachesThreadIsBusy()
+    {
+        StandIn cdn;
+        QTemporaryDir dir;
+        TestClock clock;
+        ImageMemoryCache memory;
+        AppImageCache cache(dir.path(), clock, memory);
+        NetImageProvider provider(&cache);
+        const NetImageAddress address{cdn.origin() + QStringLiteral("/poster/busy.jpg"), QString(), 120};
+        const QString id = address.toSource().toString().mid(QStringLiteral("image://net/").size());
+        const QString memoryKey = AppImageCache::memoryKey(AppImageCache::diskKeyFor(address.url, address.key), 120);
+
+        // The view asks first; its load is queued behind the work this thread is doing.
+        std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(id, QSize()));
+        QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+        QVERIFY(!response->textureFactory());
+        QSemaphore decoded;
+        cache.listenForDecoded(memoryKey, [&decoded](const QImage &) { decoded.release(); });
+        cache.fetchAhead(address);
+        // From here this thread turns no event until the picture is decoded.
+        QVERIFY(decoded.tryAcquire(1, 10000));
+        std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
+        QVERIFY(factory);
+        QCOMPARE(factory->image().width(), 120);
+
+        std::unique_ptr<QQuickImageResponse> again(provider.requestImageResponse(id, QSize()));
+        std::unique_ptr<QQuickTextureFactory> held(again->textureFactory());
+        QVERIFY(held);
+        QCOMPARE(held->image().cacheKey(), factory->image().cacheKey());
+
+        // The queued load, once it runs, finds the view answered: it finishes once.
+        QTRY_COMPARE(finished.count(), 1);
+        QTRY_VERIFY(cache.idle());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(cdn.log(QStringLiteral("/poster/busy")).size(), 1);
     }
 };
 

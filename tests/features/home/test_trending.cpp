@@ -587,6 +587,15 @@ private slots:
             heldAtAnswer = AppImageCache::instance().holds(*ahead);
             foldHeld = controller->belowFoldHeld();
         });
+        // The sections below go up once the picture has faded fully in: built during the fade, they
+        // would stall its frames.
+        std::optional<double> opacityAtRelease;
+        connect(controller, &HomeController::belowFoldHeldChanged, this, [&] {
+            if (controller->belowFoldHeld() || opacityAtRelease)
+                return;
+            QQuickItem *shown = hero() && page(0) ? first(page(0), QStringLiteral("heroImage")) : nullptr;
+            opacityAtRelease = shown ? shown->property("opacity").toDouble() : -1;
+        });
         QCOMPARE(m_service->release(QStringLiteral("/svc/api/home")), 1);
         QTRY_VERIFY_WITH_TIMEOUT(heldAtAnswer.has_value(), 10000);
         QCOMPARE(*heldAtAnswer, signedIn);
@@ -607,6 +616,8 @@ private slots:
         QCOMPARE(m_service->count(path), before + 1);
         // Once the picture is in, the page builds on below as it always did.
         QTRY_VERIFY(!controller->belowFoldHeld());
+        if (signedIn)
+            QCOMPARE(opacityAtRelease, std::optional<double>(1.0));
         auto *page = scene.find(QStringLiteral("HomeScreen"))->property("page").value<QQuickItem *>();
         QTRY_COMPARE(page->property("cacheBuffer").toInt(), qRound(page->height()));
         if (signedIn)
