@@ -38,6 +38,16 @@ QList<QQuickItem *> images(QQuickItem *root)
     return found;
 }
 
+// The "net" provider over a cache of its own, with the stand-in's CDN.
+struct ProviderRig {
+    StandIn cdn;
+    QTemporaryDir dir;
+    TestClock clock;
+    ImageMemoryCache memory;
+    AppImageCache cache{dir.path(), clock, memory};
+    NetImageProvider provider{&cache};
+};
+
 } // namespace
 
 // NetImage as a view uses it: a grid of posters from the stand-in's CDN, seen in a real window.
@@ -120,12 +130,9 @@ private slots:
         QFETCH(int, addressWidth);
         QFETCH(int, engineAsks);
         QFETCH(int, decoded);
-        StandIn cdn;
-        QTemporaryDir dir;
-        TestClock clock;
-        ImageMemoryCache memory;
-        AppImageCache cache(dir.path(), clock, memory);
-        NetImageProvider provider(&cache);
+        ProviderRig rig;
+        StandIn &cdn = rig.cdn;
+        NetImageProvider &provider = rig.provider;
 
         const NetImageAddress address{cdn.origin() + QStringLiteral("/person/portrait.jpg"), QString(), addressWidth};
         const QString prefix = QStringLiteral("image://net/");
@@ -146,12 +153,10 @@ private slots:
     // asks once it is decoded is answered before its request returns.
     void aPictureReachesItsViewWhileTheCachesThreadIsBusy()
     {
-        StandIn cdn;
-        QTemporaryDir dir;
-        TestClock clock;
-        ImageMemoryCache memory;
-        AppImageCache cache(dir.path(), clock, memory);
-        NetImageProvider provider(&cache);
+        ProviderRig rig;
+        StandIn &cdn = rig.cdn;
+        AppImageCache &cache = rig.cache;
+        NetImageProvider &provider = rig.provider;
         const NetImageAddress address{cdn.origin() + QStringLiteral("/poster/busy.jpg"), QString(), 120};
         const QString id = address.toSource().toString().mid(QStringLiteral("image://net/").size());
         const QString memoryKey = AppImageCache::memoryKey(AppImageCache::diskKeyFor(address.url, address.key), 120);
