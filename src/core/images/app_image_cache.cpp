@@ -39,8 +39,7 @@ AppImageCache::AppImageCache(QString folder, Clock &clock, ImageMemoryCache &mem
 {
     m_workers.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 4));
     m_fetchThread.setObjectName(QStringLiteral("image downloads"));
-    m_fetcher = new ImageFetcher(m_workers, kTransferTimeoutMs, &m_fetchThread);
-    connect(&m_fetchThread, &QThread::finished, m_fetcher, &QObject::deleteLater);
+    m_fetcher = std::make_unique<ImageFetcher>(m_workers, kTransferTimeoutMs, &m_fetchThread);
     m_fetchThread.start();
 }
 
@@ -49,12 +48,13 @@ AppImageCache::~AppImageCache()
     // Downloads still running end now, each finishing its own task with nothing; a reply deleted
     // with the network manager would never say it finished, and its task would stay suspended.
     m_closing = true;
-    m_fetcher->abortAll();
+    m_fetcher->retire();
     // Waiters for a download slot end with nothing rather than dangle.
     for (auto &promise : m_waitingForSlot)
         promise->finish();
     m_fetchThread.quit();
     m_fetchThread.wait();
+    m_fetcher.reset();
     m_workers.waitForDone();
 }
 

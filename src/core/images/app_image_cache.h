@@ -115,7 +115,7 @@ private:
     ImageMemoryCache &m_memory;
     QThreadPool m_workers;
     QThread m_fetchThread;
-    ImageFetcher *m_fetcher = nullptr; // on m_fetchThread; deleted there as it ends
+    std::unique_ptr<ImageFetcher> m_fetcher; // on m_fetchThread until the cache goes
 
     QHash<QString, SharedTask<QImage>> m_producing;     // by memory key
     QHash<QString, SharedTask<ImageFetcher::Fetched>> m_downloading; // by disk key, until stored

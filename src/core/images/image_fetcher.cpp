@@ -158,14 +158,28 @@ QFuture<ImageFetcher::Fetched> ImageFetcher::start(Job job)
 
 void ImageFetcher::abortAll()
 {
-    const auto abort = [this] {
-        for (QNetworkReply *reply : m_network->findChildren<QNetworkReply *>())
-            reply->abort();
-    };
     if (QThread::currentThread() == thread())
-        abort();
+        abortHere();
     else
-        QMetaObject::invokeMethod(this, abort, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { abortHere(); }, Qt::BlockingQueuedConnection);
+}
+
+void ImageFetcher::retire()
+{
+    QThread *to = QThread::currentThread();
+    QMetaObject::invokeMethod(
+        this,
+        [this, to] {
+            abortHere();
+            moveToThread(to);
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void ImageFetcher::abortHere()
+{
+    for (QNetworkReply *reply : m_network->findChildren<QNetworkReply *>())
+        reply->abort();
 }
 
 void ImageFetcher::run(const Job &job, const std::shared_ptr<Pending> &pending)

@@ -43,7 +43,7 @@ public:
         bool stored = false; // the bytes are in the file at the job's store path
     };
 
-    // Moves to thread, which must run until deleteLater() has taken the fetcher there.
+    // Moves to thread, which must run until retire() has brought the fetcher back.
     ImageFetcher(QThreadPool &workers, int transferTimeoutMs, QThread *thread);
 
     // From any thread. The future always finishes with a result, empty when the download is cut
@@ -51,10 +51,14 @@ public:
     QFuture<Fetched> start(Job job);
     // From any thread: returns once every download on the wire has ended, each with nothing.
     void abortAll();
+    // From another thread: ends every download as abortAll() does and moves the fetcher to the
+    // calling thread, where it is deleted once its own thread has stopped.
+    void retire();
 
 private:
     struct Pending;
     void run(const Job &job, const std::shared_ptr<Pending> &pending);
+    void abortHere();
 
     QThreadPool &m_workers;
     QNetworkAccessManager *m_network;

@@ -509,8 +509,9 @@ private slots:
         QVERIFY(!image.isEmpty());
         const auto address = heroAddressForgotten(image);
         QVERIFY(address);
-        const QString path = QUrl(address->url).path();
-        const auto askedForNext = [&] { return m_service->count(path) > 0; };
+        // By the picture's own address: a card lower on the page may show the same file at its
+        // own width, and it loads whenever the page builds that far.
+        const auto askedForNext = [&] { return AppImageCache::instance().holds(*address); };
         // Frames go by with no move of the pointer and no key: nothing is asked.
         for (int i = 0; i < 3; ++i) {
             QSignalSpy swapped(scene.window, &QQuickWindow::frameSwapped);
