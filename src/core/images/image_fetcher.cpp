@@ -158,10 +158,7 @@ QFuture<ImageFetcher::Fetched> ImageFetcher::start(Job job)
 
 void ImageFetcher::abortAll()
 {
-    if (QThread::currentThread() == thread())
-        abortHere();
-    else
-        QMetaObject::invokeMethod(this, [this] { abortHere(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { abortHere(); }, Qt::BlockingQueuedConnection);
 }
 
 void ImageFetcher::retire()

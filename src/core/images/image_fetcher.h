@@ -49,7 +49,7 @@ public:
     // From any thread. The future always finishes with a result, empty when the download is cut
     // short or the fetcher goes first.
     QFuture<Fetched> start(Job job);
-    // From any thread: returns once every download on the wire has ended, each with nothing.
+    // From another thread: returns once every download on the wire has ended, each with nothing.
     void abortAll();
     // From another thread: ends every download as abortAll() does and moves the fetcher to the
     // calling thread, where it is deleted once its own thread has stopped.
