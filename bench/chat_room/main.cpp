@@ -18,6 +18,7 @@
 // QUINTARO_BENCH_PART=open or sheet runs one part alone; QUINTARO_BENCH_MARKS prints when each
 // measured open ran, to cut a profile to them.
 
+#include "app/app_main.h"
 #include "features/shell/shell_scene.h"
 #include "support/frame_kit.h"
 
@@ -226,6 +227,7 @@ int main(int argc, char *argv[])
         qputenv("QUINTARO_DEVSERVICE", QUINTARO_DEVSERVICE_PATH);
     useScratchHome();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    applySceneGraphSettings();
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));

@@ -542,7 +542,7 @@ int main(int argc, char *argv[])
 
     Figures inboxFigures, feedFigures;
     const auto runProgram = [&](bool flicks) -> bool {
-        bringForward(scene.window);
+        showAlone(scene.window, bare);
         idle(300);
         madeAhead();
         qint64 started = monotonicNs();
@@ -594,7 +594,7 @@ int main(int argc, char *argv[])
         return true;
     };
     const auto runBare = [&](bool flicks) -> bool {
-        bringForward(bare);
+        showAlone(bare, scene.window);
         idle(300);
         madeAhead();
         qint64 started = monotonicNs();

@@ -13,6 +13,7 @@
 //     'echo -n x | gnome-keyring-daemon --unlock --components=secrets >/dev/null;
 //      build/bench/collection/bench_collection [rounds]'
 
+#include "app/app_main.h"
 #include "features/shell/shell_scene.h"
 #include "support/frame_kit.h"
 
@@ -219,6 +220,7 @@ int main(int argc, char *argv[])
         qputenv("QUINTARO_DEVSERVICE", QUINTARO_DEVSERVICE_PATH);
     useScratchHome();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    applySceneGraphSettings();
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));

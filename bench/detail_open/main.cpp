@@ -12,6 +12,7 @@
 //     'echo -n x | gnome-keyring-daemon --unlock --components=secrets >/dev/null;
 //      build/bench/detail_open/bench_detail_open [rounds]'
 
+#include "app/app_main.h"
 #include "features/shell/shell_scene.h"
 #include "kit/bench_kit.h"
 
@@ -153,6 +154,7 @@ int main(int argc, char *argv[])
         qputenv("QUINTARO_DEVSERVICE", QUINTARO_DEVSERVICE_PATH);
     useScratchHome();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    applySceneGraphSettings();
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));

@@ -5,6 +5,7 @@
 // frames on the render thread, frame times of a flick, a bare QML window beside the program's, and
 // the median, worst and ratio lines they print. Header only: each benchmark is one program.
 
+#include "app/app_main.h"
 #include "core/theme/app_fonts.h"
 #include "features/shell/shell_scene.h"
 #include "kit/loop_turn.h"
@@ -38,6 +39,8 @@ inline void prepareProcess(const char *name, const char *devservicePath)
         qputenv("QUINTARO_DEVSERVICE", devservicePath);
     useScratchHome();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // Drawn as the program draws; the bare views beside it in this process draw the same way.
+    applySceneGraphSettings();
 }
 
 // After it: the program's names, the C number format, the theme.
@@ -228,6 +231,21 @@ inline void bringForward(QQuickWindow *window)
 {
     window->raise();
     window->requestActivate();
+}
+
+// One side's window shown and brought forward, the other's hidden until its own turn. Both run
+// in this one process, where an animation starting in one window (a page push) makes the render
+// loop draw a frame of every window: a hidden one draws none, so one side's measures do not pay
+// for a frame of the other side's window drawn beside its own.
+inline void showAlone(QQuickWindow *shown, QQuickWindow *hidden)
+{
+    hidden->hide();
+    if (!shown->isVisible()) {
+        shown->show();
+        if (!QTest::qWaitForWindowExposed(shown))
+            std::fprintf(stderr, "[bench] a window shown again was not exposed\n");
+    }
+    bringForward(shown);
 }
 
 inline void printTimes(const char *what, const QList<double> &ms)

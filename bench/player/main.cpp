@@ -12,6 +12,7 @@
 //     'echo -n x | gnome-keyring-daemon --unlock --components=secrets >/dev/null;
 //      build/bench/player/bench_player [rounds] [soak seconds after the first minute]'
 
+#include "app/app_main.h"
 #include "player/player_bench_kit.h"
 
 #include "features/shell/shell_scene.h"
@@ -400,6 +401,7 @@ int main(int argc, char *argv[])
         qputenv("QUINTARO_DEVSERVICE", QUINTARO_DEVSERVICE_PATH);
     useScratchHome();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    applySceneGraphSettings();
     QGuiApplication app(argc, argv);
     setUpGui();
     const int number = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 0;

@@ -10,6 +10,7 @@
 //     'echo -n x | gnome-keyring-daemon --unlock --components=secrets >/dev/null;
 //      build/bench/search_typing/bench_search_typing [rounds]'
 
+#include "app/app_main.h"
 #include "features/shell/shell_scene.h"
 
 #include "core/api/api_client.h"
@@ -164,6 +165,7 @@ int main(int argc, char *argv[])
         qputenv("QUINTARO_DEVSERVICE", QUINTARO_DEVSERVICE_PATH);
     useScratchHome();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    applySceneGraphSettings();
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));

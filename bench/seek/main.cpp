@@ -8,6 +8,7 @@
 //     'echo -n x | gnome-keyring-daemon --unlock --components=secrets >/dev/null;
 //      build/bench/seek/bench_seek [seeks per side and kind]'
 
+#include "app/app_main.h"
 #include "player/player_bench_kit.h"
 
 #include "features/shell/shell_scene.h"
@@ -64,6 +65,7 @@ int main(int argc, char *argv[])
         qputenv("QUINTARO_DEVSERVICE", QUINTARO_DEVSERVICE_PATH);
     useScratchHome();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    applySceneGraphSettings();
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));

@@ -47,17 +47,24 @@ void installTheme()
     }
 }
 
-// The scene graph's picture atlas is sized after the window (2048x1024 for ours) and made whole, 8 MiB,
-// with its first picture, which the software driver also clears in full; the first screens' small
-// pictures fill far less than half of it, and a picture the atlas cannot take gets a texture of its
-// own. A size the viewer set in the environment stands.
-void halveSceneGraphAtlas()
+} // namespace
+
+void applySceneGraphSettings()
 {
+    // The scene graph's picture atlas is sized after the window (2048x1024 for ours) and made
+    // whole, 8 MiB, with its first picture, which the software driver also clears in full; the
+    // first screens' small pictures fill far less than half of it, and a picture the atlas cannot
+    // take gets a texture of its own.
     if (!qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT"))
         qputenv("QSG_ATLAS_HEIGHT", "512");
+    // Text is smoothed in grey, not by the screen's colour subpixels. Nearly all of ours is drawn
+    // over pictures, shades and translucent panels, or fades with its page, where subpixel
+    // smoothing, which assumes an opaque background behind each glyph, leaves coloured fringes;
+    // and a grey glyph reads its distance field at one point a pixel rather than at several,
+    // which a software renderer pays for on every frame of every screen.
+    if (!qEnvironmentVariableIsSet("QSG_DISTANCEFIELD_ANTIALIASING"))
+        qputenv("QSG_DISTANCEFIELD_ANTIALIASING", "gray");
 }
-
-} // namespace
 
 int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks)
 {
@@ -69,7 +76,7 @@ int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks)
     qSetMessagePattern(QString::fromLatin1(kLogMessagePattern));
     // Effects and the video item need a GL scene graph; it must be chosen before any window.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    halveSceneGraphAtlas();
+    applySceneGraphSettings();
 #ifdef QUINTARO_WEB_ENGINE
     // The trailer's web view draws through contexts shared with the windows' (all the web
     // engine's own set-up does here); the engine itself starts only when a trailer plays.

@@ -13,3 +13,8 @@ struct AppMainHooks {
 };
 
 int quintaroMain(int argc, char *argv[], const AppMainHooks &hooks = {});
+
+// How the program's scene graph draws, set in the environment before the application object; a
+// value the viewer set there stands. Programs that build the program's views without running
+// quintaroMain (benchmarks) call it too, to draw them as the program does.
+void applySceneGraphSettings();
