@@ -56,11 +56,17 @@ Item {
         cacheBuffer: controller.belowFoldHeld ? 0 : height
         reuseItems: false
 
-        readonly property real pixels: contentY - originY
-        readonly property real maxExtent: contentHeight - height
+        // Only a move of the scroll position counts: the list also shifts its content and origin
+        // together while sections above the view are laid out and measured, and at the top of a
+        // page whose height is not known yet that would read as being near its end.
+        property real scrolledTo: 0
         onContentYChanged: {
+            const at = contentY - originY
+            if (at === scrolledTo)
+                return
+            scrolledTo = at
             if (controller.phase === "ready")
-                controller.scrolled(pixels, maxExtent, height)
+                controller.scrolled(at, contentHeight - height, height)
         }
 
         // Heights follow the layout, never `visible`: a page shown over Home hides it, and a

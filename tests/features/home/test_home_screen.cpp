@@ -272,6 +272,16 @@ private slots:
         loadWith(bigHome());
         HomeController *home = controller();
         QCOMPARE(home->tailLimit(), 4);
+        // Still four once the sections below the first screen are built and measured: the list
+        // moving its content while it lays them out is no scroll towards the end.
+        QTRY_VERIFY(!home->belowFoldHeld());
+        QSignalSpy swaps(scene.window.data(), &QQuickWindow::frameSwapped);
+        for (int frame = 0; frame < 4; ++frame) {
+            const qsizetype before = swaps.count();
+            scene.window->update();
+            QTRY_VERIFY(swaps.count() > before);
+        }
+        QCOMPARE(home->tailLimit(), 4);
         auto tailKeys = [&] {
             QStringList out;
             for (const QString &k : home->sections()->keys())

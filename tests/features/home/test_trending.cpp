@@ -544,7 +544,8 @@ private slots:
         QCOMPARE(heroIndex(), 0);
         QVERIFY(pageWith(QStringLiteral("heroNext"), 1));
         QCOMPARE(next->property("status").toInt(), 1);
-        QCOMPARE(next->opacity(), 1.0);
+        // It fades in over its 300 ms from when it came, which may be just now.
+        QTRY_COMPARE(next->opacity(), 1.0);
     }
 
     // The first home answer sets the carousel's first picture on its way before the page is
