@@ -830,6 +830,8 @@ private slots:
         typeAndPause(QStringLiteral("star"));
         QTRY_COMPARE_WITH_TIMEOUT(controller()->face(), QStringLiteral("results"), 5000);
         QCOMPARE(controller()->text(), QStringLiteral("star"));
+        // The rows are made in the frame after the answer.
+        QTRY_VERIFY(summary(firstTitleRow()));
         scene.click(summary(firstTitleRow()));
         QTest::qWait(300);
         scene.frame(QStringLiteral("search_results_narrow"));
