@@ -12,7 +12,6 @@
 //     'echo -n x | gnome-keyring-daemon --unlock --components=secrets >/dev/null;
 //      build/bench/detail_open/bench_detail_open [rounds]'
 
-#include "app/app_main.h"
 #include "features/shell/shell_scene.h"
 #include "kit/bench_kit.h"
 
@@ -149,12 +148,7 @@ using bench::waitFor;
 
 int main(int argc, char *argv[])
 {
-    isolateState("bench_detail_open");
-    if (!qEnvironmentVariableIsSet("QUINTARO_DEVSERVICE"))
-        qputenv("QUINTARO_DEVSERVICE", QUINTARO_DEVSERVICE_PATH);
-    useScratchHome();
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    applySceneGraphSettings();
+    bench::prepareProcess("bench_detail_open", QUINTARO_DEVSERVICE_PATH);
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));
