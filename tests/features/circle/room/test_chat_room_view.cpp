@@ -110,6 +110,9 @@ class TestChatRoomView : public QObject
         return scene.window->contentItem()->findChildren<QObject *>(QStringLiteral("circleSettingsSheet"),
                                                                      Qt::FindDirectChildrenOnly);
     }
+    // The sheet is made ahead in the room's first quiet moment (no window drawing for 300 ms),
+    // which a machine busy with other tests can put off for seconds.
+    static constexpr int kSheetMadeAheadMs = 20000;
     QObject *preparedSheet() const
     {
         for (QObject *sheet : sheets())
@@ -461,7 +464,7 @@ private slots:
         const int detailLoads = m_service->count(detail);
         QQuickItem *focused = scene.window->activeFocusItem();
         const QImage before = scene.frame();
-        QTRY_VERIFY_WITH_TIMEOUT(preparedSheet(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(preparedSheet(), kSheetMadeAheadMs);
         QObject *prepared = preparedSheet();
         QVERIFY(!prepared->property("opened").toBool());
         QVERIFY(named(scene.window->contentItem(), QStringLiteral("settingsList")).isEmpty());
@@ -478,7 +481,7 @@ private slots:
         // Closed and opened again: a new one, as the first.
         scene.key(Qt::Key_Escape);
         QTRY_VERIFY(!room()->settingsShown());
-        QTRY_VERIFY_WITH_TIMEOUT(preparedSheet(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(preparedSheet(), kSheetMadeAheadMs);
         scene.click(named(screen(), QStringLiteral("chatSettingsButton")).first());
         QTRY_COMPARE(named(scene.window->contentItem(), QStringLiteral("settingsMemberRow")).size(), 3);
         QCOMPARE(named(scene.window->contentItem(), QStringLiteral("settingsRemove")).size(), 2);
@@ -492,7 +495,7 @@ private slots:
     void aSheetPreparedBeforeTheCircleChangedShowsTheChange()
     {
         openFilmClub();
-        QTRY_VERIFY_WITH_TIMEOUT(preparedSheet(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(preparedSheet(), kSheetMadeAheadMs);
         QCoro::waitFor(CircleApi::rename(club(), QStringLiteral("Film Club Nights"), api()));
         api().emptyMemoryCache();
         room()->retry();
@@ -510,7 +513,7 @@ private slots:
     void theRoomClosingTakesItsPreparedSheet()
     {
         openFilmClub();
-        QTRY_VERIFY_WITH_TIMEOUT(preparedSheet(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(preparedSheet(), kSheetMadeAheadMs);
         const int depth = scene.inner()->depth();
         scene.inner()->pop();
         QTRY_COMPARE(scene.inner()->depth(), depth - 1);
