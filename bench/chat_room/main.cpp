@@ -18,7 +18,7 @@
 // QUINTARO_BENCH_PART=open or sheet runs one part alone; QUINTARO_BENCH_MARKS prints when each
 // measured open ran, to cut a profile to them.
 
-#include "app/app_main.h"
+#include "kit/bench_process.h"
 #include "features/shell/shell_scene.h"
 #include "support/frame_kit.h"
 
@@ -32,7 +32,6 @@
 #include "features/circle/room/chat_rows_model.h"
 #include "features/circle/room/circle_chat_opener.h"
 #include "features/home/title_opener.h"
-#include "support/isolate_state.h"
 #include "support/stand_in.h"
 
 #include <QAbstractListModel>
@@ -222,12 +221,7 @@ bool anyShown(QQuickItem *root, const QString &name)
 
 int main(int argc, char *argv[])
 {
-    isolateState("bench_chat_room");
-    if (!qEnvironmentVariableIsSet("QUINTARO_DEVSERVICE"))
-        qputenv("QUINTARO_DEVSERVICE", QUINTARO_DEVSERVICE_PATH);
-    useScratchHome();
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    applySceneGraphSettings();
+    bench::prepareProcess("bench_chat_room", QUINTARO_DEVSERVICE_PATH);
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));

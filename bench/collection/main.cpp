@@ -13,7 +13,7 @@
 //     'echo -n x | gnome-keyring-daemon --unlock --components=secrets >/dev/null;
 //      build/bench/collection/bench_collection [rounds]'
 
-#include "app/app_main.h"
+#include "kit/bench_process.h"
 #include "features/shell/shell_scene.h"
 #include "support/frame_kit.h"
 
@@ -25,7 +25,6 @@
 #include "features/collection/collection_controller.h"
 #include "features/collection/collection_filters.h"
 #include "features/collection/collection_screen_opener.h"
-#include "support/isolate_state.h"
 #include "support/stand_in.h"
 
 #include <QQmlComponent>
@@ -215,12 +214,7 @@ QQuickItem *toolbarIn(QQuickItem *root)
 
 int main(int argc, char *argv[])
 {
-    isolateState("bench_collection");
-    if (!qEnvironmentVariableIsSet("QUINTARO_DEVSERVICE"))
-        qputenv("QUINTARO_DEVSERVICE", QUINTARO_DEVSERVICE_PATH);
-    useScratchHome();
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    applySceneGraphSettings();
+    bench::prepareProcess("bench_collection", QUINTARO_DEVSERVICE_PATH);
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));

@@ -14,14 +14,13 @@
 //     'echo -n x | gnome-keyring-daemon --unlock --components=secrets >/dev/null;
 //      build/bench/downloads_screen/bench_downloads_screen'
 
-#include "app/app_main.h"
+#include "kit/bench_process.h"
 #include "features/download/manager_rig.h"
 #include "features/shell/shell_scene.h"
 
 #include "core/theme/app_fonts.h"
 #include "core/utils/cdn.h"
 #include "features/download/downloads_screen.h"
-#include "support/isolate_state.h"
 #include "kit/loop_turn.h"
 
 #include <QQmlComponent>
@@ -246,12 +245,7 @@ QSet<QQuickItem *> delegates(QQuickItem *list)
 
 int main(int argc, char *argv[])
 {
-    isolateState("bench_downloads_screen");
-    if (!qEnvironmentVariableIsSet("QUINTARO_DEVSERVICE"))
-        qputenv("QUINTARO_DEVSERVICE", QUINTARO_DEVSERVICE_PATH);
-    useScratchHome();
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    applySceneGraphSettings();
+    bench::prepareProcess("bench_downloads_screen", QUINTARO_DEVSERVICE_PATH);
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));

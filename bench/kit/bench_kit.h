@@ -5,11 +5,10 @@
 // frames on the render thread, frame times of a flick, a bare QML window beside the program's, and
 // the median, worst and ratio lines they print. Header only: each benchmark is one program.
 
-#include "app/app_main.h"
 #include "core/theme/app_fonts.h"
 #include "features/shell/shell_scene.h"
+#include "kit/bench_process.h"
 #include "kit/loop_turn.h"
-#include "support/isolate_state.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,19 +28,6 @@
 #include <memory>
 
 namespace bench {
-
-// Before the application object: the program's state in a scratch place, the stand-in found, the
-// GL scene graph.
-inline void prepareProcess(const char *name, const char *devservicePath)
-{
-    isolateState(name);
-    if (!qEnvironmentVariableIsSet("QUINTARO_DEVSERVICE"))
-        qputenv("QUINTARO_DEVSERVICE", devservicePath);
-    useScratchHome();
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    // Drawn as the program draws; the bare views beside it in this process draw the same way.
-    applySceneGraphSettings();
-}
 
 // After it: the program's names, the C number format, the theme.
 inline void prepareApplication()

@@ -10,14 +10,13 @@
 //     'echo -n x | gnome-keyring-daemon --unlock --components=secrets >/dev/null;
 //      build/bench/search_typing/bench_search_typing [rounds]'
 
-#include "app/app_main.h"
+#include "kit/bench_process.h"
 #include "features/shell/shell_scene.h"
 
 #include "core/api/api_client.h"
 #include "core/theme/app_fonts.h"
 #include "features/search/search_controller.h"
 #include "kit/loop_turn.h"
-#include "support/isolate_state.h"
 #include "support/stand_in.h"
 
 #include <QElapsedTimer>
@@ -160,12 +159,7 @@ QStringList titlesOf(const QByteArray &body)
 
 int main(int argc, char *argv[])
 {
-    isolateState("bench_search_typing");
-    if (!qEnvironmentVariableIsSet("QUINTARO_DEVSERVICE"))
-        qputenv("QUINTARO_DEVSERVICE", QUINTARO_DEVSERVICE_PATH);
-    useScratchHome();
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    applySceneGraphSettings();
+    bench::prepareProcess("bench_search_typing", QUINTARO_DEVSERVICE_PATH);
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));

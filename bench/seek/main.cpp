@@ -8,7 +8,7 @@
 //     'echo -n x | gnome-keyring-daemon --unlock --components=secrets >/dev/null;
 //      build/bench/seek/bench_seek [seeks per side and kind]'
 
-#include "app/app_main.h"
+#include "kit/bench_process.h"
 #include "player/player_bench_kit.h"
 
 #include "features/shell/shell_scene.h"
@@ -17,7 +17,6 @@
 #include "features/player/mpv_player.h"
 #include "features/player/open_player.h"
 #include "features/player/player_controller.h"
-#include "support/isolate_state.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,12 +59,7 @@ struct Figures {
 
 int main(int argc, char *argv[])
 {
-    isolateState("bench_seek");
-    if (!qEnvironmentVariableIsSet("QUINTARO_DEVSERVICE"))
-        qputenv("QUINTARO_DEVSERVICE", QUINTARO_DEVSERVICE_PATH);
-    useScratchHome();
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    applySceneGraphSettings();
+    bench::prepareProcess("bench_seek", QUINTARO_DEVSERVICE_PATH);
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QGuiApplication::setApplicationName(QStringLiteral("Quintaro"));
